@@ -1,0 +1,36 @@
+// Where the programs find their data and where they write their own files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace hq {
+
+// Folder of the running executable (read-only installation data such as
+// "RecPlay.bin", "HqCont.ROM" and "roms.hqw" is looked up here first).
+std::filesystem::path ExecutableFolder();
+
+// Looks a data file of the installation up in the executable's folder, then
+// in the installed data folder (<prefix>/share/hq7); returns the first that
+// exists, or the executable-folder path when none does.
+std::filesystem::path FindProgramFile(std::string_view name);
+
+// Per-user writable folder for the files the programs write for themselves
+// ("HqEnv.cfg", "Profile.DAT", temporary images): $HQ_USER_DIR when set,
+// else $XDG_DATA_HOME/hq7, else ~/.local/share/hq7.  Created on demand.
+std::filesystem::path UserFolder();
+
+// A folder private to this process under the user folder (undo spill files,
+// intermediate coded data), so two running copies never share files; it is
+// created on demand and named after the program and the process id.
+std::filesystem::path ProcessFolder(std::string_view program);
+
+// Splits a path that may come from an older Windows file: both '\' and '/'
+// separate folders.
+std::string FileNameOf(std::string_view path);   // "C:\v\a.wav" -> "a.wav"
+std::string StemOf(std::string_view path);       // "C:\v\a.wav" -> "a"
+std::string ExtensionOf(std::string_view path);  // "C:\v\a.wav" -> ".wav"
+std::string FolderOf(std::string_view path);     // "C:\v\a.wav" -> "C:\v\"
+
+}  // namespace hq

@@ -1,0 +1,54 @@
+#include "hq/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("hq_atomic_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    static std::string Read(const fs::path& p) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(hq::ReadWholeFile(p, bytes));
+        return std::string(bytes.begin(), bytes.end());
+    }
+    fs::path dir;
+};
+
+TEST_F(AtomicFileTest, ReplacesTargetOnlyOnCommit) {
+    fs::path target = dir / "voice.pcm";
+    ASSERT_TRUE(hq::WriteFileAtomic(target, std::string_view("old")));
+    {
+        hq::AtomicFile f(target);
+        ASSERT_TRUE(f.Open());
+        ASSERT_TRUE(f.Write(std::string_view("new content")));
+        EXPECT_EQ(Read(target), "old");  // not yet replaced
+    }  // abandoned without commit
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    ASSERT_TRUE(hq::WriteFileAtomic(target, std::string_view("new content")));
+    EXPECT_EQ(Read(target), "new content");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicFileTest, FailsInMissingFolderAndReadRefusesOversizedFile) {
+    EXPECT_FALSE(hq::WriteFileAtomic(dir / "missing" / "x.bin", std::string_view("x")));
+    ASSERT_TRUE(hq::WriteFileAtomic(dir / "big.bin", std::string_view("0123456789")));
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(hq::ReadWholeFile(dir / "big.bin", bytes, 9));
+    EXPECT_TRUE(hq::ReadWholeFile(dir / "big.bin", bytes, 10));
+    EXPECT_FALSE(hq::ReadWholeFile(dir / "none.bin", bytes));
+}
+
+}  // namespace
