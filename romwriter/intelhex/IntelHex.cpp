@@ -1,0 +1,257 @@
+#include "hq/IntelHex.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace hq {
+
+namespace {
+
+constexpr char kDigits[] = "0123456789ABCDEF";
+
+// Value of one hexadecimal digit, or -1.
+inline int DigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Longest record line: ":" + count + address + type + 255 data bytes +
+// checksum, plus room for the line end.
+constexpr std::size_t kMaxLine = 1 + 2 + 4 + 2 + 2 * 255 + 2 + 8;
+
+}  // namespace
+
+void CIntelHex::ByteToHex(std::uint8_t value, char* out) {
+    out[0] = kDigits[value >> 4];
+    out[1] = kDigits[value & 0x0F];
+}
+
+void CIntelHex::WordToHex(std::uint16_t value, char* out) {
+    ByteToHex(static_cast<std::uint8_t>(value >> 8), out);
+    ByteToHex(static_cast<std::uint8_t>(value), out + 2);
+}
+
+std::uint8_t CIntelHex::BytesToHex(std::span<const std::uint8_t> bytes, char* out) {
+    unsigned sum = 0;
+    for (std::uint8_t b : bytes) {
+        ByteToHex(b, out);
+        out += 2;
+        sum += b;
+    }
+    return static_cast<std::uint8_t>(sum);
+}
+
+bool CIntelHex::HexToByte(const char* digits, std::uint8_t& value) {
+    int hi = DigitValue(digits[0]);
+    int lo = DigitValue(digits[1]);
+    if (hi < 0 || lo < 0) return false;
+    value = static_cast<std::uint8_t>((hi << 4) | lo);
+    return true;
+}
+
+bool CIntelHex::HexToWord(const char* digits, std::uint16_t& value) {
+    std::uint8_t hi = 0;
+    std::uint8_t lo = 0;
+    if (!HexToByte(digits, hi) || !HexToByte(digits + 2, lo)) return false;
+    value = static_cast<std::uint16_t>((hi << 8) | lo);
+    return true;
+}
+
+bool CIntelHex::HexToBytes(const char* digits, std::span<std::uint8_t> out, std::uint8_t& sum) {
+    unsigned total = 0;
+    for (std::uint8_t& b : out) {
+        if (!HexToByte(digits, b)) return false;
+        total += b;
+        digits += 2;
+    }
+    sum = static_cast<std::uint8_t>(total);
+    return true;
+}
+
+void CIntelHex::Reset() {
+    offset_ = 0;
+    upper_ = 0;
+    pending_ = false;
+    linear_ = mode_ == 1;
+    exhausted_ = false;
+}
+
+void CIntelHex::SetMode(int mode) {
+    if (mode != 0 && mode != 1) return;
+    mode_ = mode;
+    linear_ = mode == 1;
+}
+
+bool CIntelHex::WriteRecord(std::ostream& out, int count, std::uint16_t address, std::uint8_t type) {
+    if (count < 0 || count > static_cast<int>(kRecordBytes)) return false;
+    char line[kMaxLine];
+    char* p = line;
+    *p++ = ':';
+    ByteToHex(static_cast<std::uint8_t>(count), p);
+    WordToHex(address, p + 2);
+    ByteToHex(type, p + 6);
+    p += 8;
+    unsigned sum = static_cast<unsigned>(count) + (address >> 8) + (address & 0xFF) + type;
+    sum += BytesToHex(std::span<const std::uint8_t>(recordData_.data(), static_cast<std::size_t>(count)), p);
+    p += 2 * count;
+    ByteToHex(static_cast<std::uint8_t>(0x100 - (sum & 0xFF)), p);
+    p += 2;
+    std::size_t ends = std::min(lineEnd_.size(), sizeof line - static_cast<std::size_t>(p - line));
+    p = std::copy_n(lineEnd_.data(), ends, p);
+    out.write(line, p - line);
+    return static_cast<bool>(out);
+}
+
+bool CIntelHex::WriteData(std::ostream& out, std::span<const std::uint8_t> data) {
+    if (data.empty()) return WriteRecord(out, 0, 0, kEndOfFile);
+    while (!data.empty()) {
+        if (exhausted_) return false;
+        if (pending_) {
+            recordData_[0] = static_cast<std::uint8_t>(upper_ >> 8);
+            recordData_[1] = static_cast<std::uint8_t>(upper_);
+            if (!WriteRecord(out, 2, 0, linear_ ? kExtendedLinear : kExtendedSegment)) return false;
+            pending_ = false;
+        }
+        // A record never crosses the end of the 64 KiB window of its
+        // extended address.
+        std::size_t n = std::min({data.size(), kRecordBytes, std::size_t{0x10000} - offset_});
+        std::copy_n(data.begin(), n, recordData_.begin());
+        if (!WriteRecord(out, static_cast<int>(n), offset_, kData)) return false;
+        std::uint32_t next = offset_ + static_cast<std::uint32_t>(n);
+        offset_ = static_cast<std::uint16_t>(next);
+        if (next >= 0x10000) {
+            unsigned step = linear_ ? 1u : 0x1000u;
+            if (upper_ + step > 0xFFFF) {
+                exhausted_ = true;  // anything further would land on wrong addresses
+            } else {
+                upper_ = static_cast<std::uint16_t>(upper_ + step);
+            }
+            pending_ = true;
+        }
+        data = data.subspan(n);
+    }
+    return true;
+}
+
+bool CIntelHex::Write(std::span<const std::uint8_t> image, std::ostream& out) {
+    Reset();
+    linear_ = mode_ == 1 || image.size() > kSegmentReach;
+    for (std::size_t o = 0; o < image.size(); o += kRecordBytes) {
+        if (!WriteData(out, image.subspan(o, std::min(kRecordBytes, image.size() - o)))) return false;
+    }
+    return WriteData(out, {});
+}
+
+bool CIntelHex::Write(std::istream& source, std::ostream& out, std::uint64_t start, std::uint64_t length,
+                      std::uint16_t upper) {
+    Reset();
+    std::uint64_t base = linear_ ? std::uint64_t{upper} << 16 : std::uint64_t{upper} * 16;
+    if (!linear_ && base + length > kSegmentReach) {
+        // Beyond the first megabyte only type 04 records can address the data.
+        linear_ = true;
+        upper_ = static_cast<std::uint16_t>(base >> 16);
+        offset_ = static_cast<std::uint16_t>(base & 0xFFFF);
+        pending_ = upper_ != 0;
+    } else {
+        upper_ = upper;
+        pending_ = upper != 0;
+    }
+    bool ok = base + length <= (std::uint64_t{1} << 32);
+    if (ok) {
+        source.clear();
+        source.seekg(static_cast<std::streamoff>(start));
+        ok = static_cast<bool>(source);
+    }
+    std::vector<std::uint8_t> chunk(std::min<std::uint64_t>(length, 0x10000));
+    std::uint64_t rest = ok ? length : 0;
+    while (rest > 0 && ok) {
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(rest, chunk.size()));
+        source.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(want));
+        std::size_t got = static_cast<std::size_t>(source.gcount());
+        bool full = got == want;
+        if (!full) got -= got % kRecordBytes;  // only blocks read in full become records
+        for (std::size_t o = 0; o < got && ok; o += kRecordBytes) {
+            ok = WriteData(out, std::span<const std::uint8_t>(chunk.data() + o, std::min(kRecordBytes, got - o)));
+        }
+        ok = ok && full;
+        rest -= want;
+    }
+    bool ended = WriteData(out, {});
+    return ok && ended;
+}
+
+int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
+                    UserPrompt& prompt) {
+    first = 0;
+    last = -1;
+    const std::int64_t lowest = 0;  // the lowest address is taken to be 0
+    std::int64_t highest = -1;
+    std::int64_t base = 0;
+    bool ended = false;
+    std::array<std::uint8_t, kMaxReadCount> scratch{};
+    const auto size = static_cast<std::int64_t>(buffer.size());
+
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        if (ended) {
+            if (line.empty()) continue;
+            return kMalformed;
+        }
+        if (line.empty() || line[0] != ':') return kNoColon;
+        std::uint8_t count = 0;
+        if (line.size() < 3 || !HexToByte(&line[1], count)) return kMalformed;
+        if (count >= kMaxReadCount) return kCountTooLarge;
+        std::uint16_t address = 0;
+        std::uint8_t type = 0;
+        if (line.size() < 9 || !HexToWord(&line[3], address) || !HexToByte(&line[7], type)) return kMalformed;
+        if (type > kStartLinear) return kBadType;
+        std::uint8_t checksum = 0;
+        if (line.size() != 11 + 2 * std::size_t{count} || !HexToByte(&line[9 + 2 * count], checksum))
+            return kMalformed;
+        unsigned sum = count + (address >> 8) + (address & 0xFF) + type + checksum;
+        std::uint8_t dataSum = 0;
+
+        if (type == kData && count > 0) {
+            std::int64_t absolute = base + address;
+            highest = std::max(highest, absolute + count - 1);
+            if (highest >= size) {
+                char text[128];
+                std::snprintf(text, sizeof text, "adr=%llX, min=%llX, max=%llX, maxsize=%llX",
+                              static_cast<unsigned long long>(absolute), static_cast<unsigned long long>(lowest),
+                              static_cast<unsigned long long>(highest), static_cast<unsigned long long>(size));
+                prompt.Show(text, MsgIcon::Stop, MsgButtons::Ok);
+                return kOutOfRange;
+            }
+            if (!HexToBytes(&line[9], buffer.subspan(static_cast<std::size_t>(absolute), count), dataSum))
+                return kMalformed;
+        } else {
+            if (!HexToBytes(&line[9], std::span<std::uint8_t>(scratch.data(), count), dataSum)) return kMalformed;
+        }
+        if (((sum + dataSum) & 0xFF) != 0) return kChecksumError;
+
+        switch (type) {
+            case kEndOfFile:
+                ended = true;
+                first = lowest;
+                last = highest;
+                break;
+            case kExtendedSegment:
+            case kExtendedLinear: {
+                if (count != 2) return kMalformed;
+                std::int64_t word = (scratch[0] << 8) | scratch[1];
+                base = type == kExtendedSegment ? word * 16 : word << 16;
+                break;
+            }
+            default:  // data, start segment and start linear address records
+                break;
+        }
+    }
+    return ended ? kReadOk : kNoEndRecord;
+}
+
+}  // namespace hq

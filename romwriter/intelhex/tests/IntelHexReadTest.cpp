@@ -1,0 +1,158 @@
+// The HEX reader: result codes, addresses of the extended records, what it
+// leaves in the buffer, and the round trip through the writer.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hq/IntelHex.h"
+#include "hq/RecordingPrompt.h"
+
+namespace {
+
+using hq::CIntelHex;
+
+struct ReadOutcome {
+    int result;
+    std::int64_t first;
+    std::int64_t last;
+    std::vector<std::uint8_t> buffer;
+    std::vector<std::string> messages;
+};
+
+ReadOutcome ReadText(const std::string& text, std::size_t maxSize = 0x20000, std::uint8_t fill = 0xEE) {
+    ReadOutcome o;
+    o.buffer.assign(maxSize, fill);
+    std::istringstream in(text);
+    hq::RecordingPrompt prompt;
+    CIntelHex hex;
+    o.result = hex.Read(in, o.buffer, o.first, o.last, prompt);
+    o.messages = prompt.Texts();
+    for (const auto& m : prompt.messages) EXPECT_EQ(m.icon, hq::MsgIcon::Stop);
+    return o;
+}
+
+TEST(IntelHexRead, OneByteRecordThenEndRecord) {
+    auto o = ReadText(":0100000041BE\r\n:00000001FF\r\n");
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.buffer[0], 0x41);
+    EXPECT_EQ(o.buffer[1], 0xEE);  // bytes no record covers keep their content
+    EXPECT_EQ(o.first, 0);
+    EXPECT_EQ(o.last, 0);
+    EXPECT_TRUE(o.messages.empty());
+}
+
+TEST(IntelHexRead, ResultTable) {
+    const std::string end = ":00000001FF\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int result;
+        std::int64_t last;  // checked for successes only
+    } cases[] = {
+        {"LF line ends", ":0100000041BE\n" + end, CIntelHex::kReadOk, 0},
+        {"lower-case digits", ":0a00000000010203040506070809c9\n" + end, CIntelHex::kReadOk, 9},
+        {"blank lines and CR after the end record", ":0100000041BE\r\n:00000001FF\r\n\r\n\n", CIntelHex::kReadOk, 0},
+        {"end record only", end, CIntelHex::kReadOk, -1},
+        {"start segment record ignored", ":0400000300001000E9\n" + end, CIntelHex::kReadOk, -1},
+        {"start linear record ignored", ":0400000512345678E3\n" + end, CIntelHex::kReadOk, -1},
+        {"no colon", "0100000041BE\n" + end, CIntelHex::kNoColon, 0},
+        {"blank line before the end", ":0100000041BE\n\n" + end, CIntelHex::kNoColon, 0},
+        {"count 0x78", ":78000000" + std::string(242, '0') + "\n" + end, CIntelHex::kCountTooLarge, 0},
+        {"wrong checksum then end", ":0100000041BF\n" + end, CIntelHex::kChecksumError, 0},
+        {"wrong checksum, no end", ":0100000041BF\n", CIntelHex::kChecksumError, 0},
+        {"end record with wrong checksum", ":00000001FE\n", CIntelHex::kChecksumError, 0},
+        {"type 06", ":00000006FA\n" + end, CIntelHex::kBadType, 0},
+        {"line shorter than its count", ":0200000041BE\n" + end, CIntelHex::kMalformed, 0},
+        {"line longer than its count", ":0100000041BE00\n" + end, CIntelHex::kMalformed, 0},
+        {"not a digit", ":01000000G1BE\n" + end, CIntelHex::kMalformed, 0},
+        {"colon alone", ":\n" + end, CIntelHex::kMalformed, 0},
+        {"extended record of three bytes", ":03000002100000EB\n" + end, CIntelHex::kMalformed, 0},
+        {"record after the end record", end + ":0100000041BE\n", CIntelHex::kMalformed, 0},
+        {"no end record", ":0100000041BE\n", CIntelHex::kNoEndRecord, 0},
+        {"empty file", "", CIntelHex::kNoEndRecord, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto o = ReadText(c.text);
+        EXPECT_EQ(o.result, c.result);
+        if (c.result == CIntelHex::kReadOk) {
+            EXPECT_EQ(o.last, c.last);
+        }
+        EXPECT_TRUE(o.messages.empty());
+    }
+}
+
+TEST(IntelHexRead, ExtendedRecordsMoveTheBase) {
+    struct Case {
+        const char* record;
+        std::int64_t address;
+    } cases[] = {
+        {":020000021000EC", 0x10000},   // segment 0x1000
+        {":020000021234B6", 0x12340},   // segment 0x1234
+        {":020000040001F9", 0x10000},   // upper 16 bits 0x0001
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        auto o = ReadText(std::string(c.record) + "\n:0100000041BE\n:00000001FF\n");
+        ASSERT_EQ(o.result, 0);
+        EXPECT_EQ(o.buffer[c.address], 0x41);
+        EXPECT_EQ(o.last, c.address);
+    }
+}
+
+TEST(IntelHexRead, RecordBeyondTheBufferShowsItsAddressAndFails) {
+    auto o = ReadText(":02FFFF000102FD\n:00000001FF\n", 0x10000);
+    EXPECT_EQ(o.result, CIntelHex::kOutOfRange);
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_EQ(o.messages[0], "adr=FFFF, min=0, max=10000, maxsize=10000");
+
+    // Behind a type 04 record the absolute address is shown.
+    o = ReadText(":020000040002F8\n:0100000041BE\n:00000001FF\n", 0x20000);
+    EXPECT_EQ(o.result, CIntelHex::kOutOfRange);
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_EQ(o.messages[0], "adr=20000, min=0, max=20000, maxsize=20000");
+
+    // A zero-size buffer takes nothing.
+    o = ReadText(":0100000041BE\n:00000001FF\n", 0);
+    EXPECT_EQ(o.result, CIntelHex::kOutOfRange);
+}
+
+TEST(IntelHexRead, SparseFileReportsItsHighestAddress) {
+    // 16 bytes at 0x1000: data size 0x1010, the bytes below keep their content.
+    auto o = ReadText(":10100000000102030405060708090A0B0C0D0E0F68\n:00000001FF\n", 0x2000, 0x5A);
+    ASSERT_EQ(o.result, 0);
+    EXPECT_EQ(o.first, 0);
+    EXPECT_EQ(o.last, 0x100F);
+    EXPECT_EQ(o.buffer[0x0FFF], 0x5A);
+    EXPECT_EQ(o.buffer[0x1000], 0x00);
+    EXPECT_EQ(o.buffer[0x100F], 0x0F);
+}
+
+TEST(IntelHexRead, RoundTripThroughTheWriterInBothModesAndBeyondOneMegabyte) {
+    std::mt19937 rng(7);
+    for (std::size_t size : {std::size_t{1}, std::size_t{0x1FFFF}, std::size_t{0x100000}, std::size_t{0x180013}}) {
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << size << " mode " << mode);
+            std::vector<std::uint8_t> image(size);
+            for (auto& b : image) b = static_cast<std::uint8_t>(rng());
+            std::stringstream text;
+            CIntelHex writer;
+            writer.SetMode(mode);
+            ASSERT_TRUE(writer.Write(image, text));
+            std::vector<std::uint8_t> back(0x200000, 0xFF);
+            std::int64_t first = -5;
+            std::int64_t last = -5;
+            hq::RecordingPrompt prompt;
+            CIntelHex reader;
+            ASSERT_EQ(reader.Read(text, back, first, last, prompt), 0);
+            EXPECT_EQ(first, 0);
+            ASSERT_EQ(last, static_cast<std::int64_t>(size) - 1);
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), back.begin()));
+        }
+    }
+}
+
+}  // namespace
