@@ -1,0 +1,36 @@
+// Small builders for worksheet documents in the helper tests.
+#pragma once
+
+#include <string>
+
+#include "hq/WorksheetDocument.h"
+
+namespace hq::test {
+
+inline WorksheetLine Voice(std::int32_t address, std::int32_t phrase, const std::string& path = "",
+                           CodingMethod method = CodingMethod::Adpcm2_4bit, std::int32_t fs = 8000) {
+    WorksheetLine l;
+    InitLine(l);
+    l.used = 1;
+    l.position = ChainPosition::None;
+    l.kind = LineKind::Voice;
+    l.userAddress = address;
+    l.phraseNumber = phrase;
+    WriteText(l.path, path);
+    l.method = method;
+    l.samplingRate = fs;
+    return l;
+}
+
+inline WorksheetLine Silence(std::int32_t address) {
+    WorksheetLine l;
+    InitLine(l);
+    l.used = 1;
+    l.chained = 1;
+    l.position = ChainPosition::Middle;
+    l.kind = LineKind::Silence;
+    l.userAddress = address;
+    return l;
+}
+
+}  // namespace hq::test
