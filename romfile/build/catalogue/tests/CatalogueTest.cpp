@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "hq/Catalogue.h"
+#include "hq/MethodSets.h"
 
 namespace hq {
 namespace {
@@ -278,6 +280,42 @@ TEST(CatalogueApply, DefaultParameters) {
     EXPECT_EQ(MakeDeviceParams(-1).DeviceIndex, 15);
     EXPECT_EQ(ModelName(MakeDeviceParams(44)), "ZN9579");
     EXPECT_EQ(MakeDeviceParams(44).OscFrequency, 16384);
+}
+
+}  // namespace
+}  // namespace hq
+
+namespace hq {
+namespace {
+
+TEST(CatalogueMethods, SetsInOfferingOrder) {
+    struct Case {
+        int32_t device;
+        std::vector<uint32_t> methods;
+    } cases[] = {
+        {15, {5, 3}},                       // KVK3317: "4bit ADPCM", "8bit Straight PCM"
+        {13, {5, 6}},                       // KVK3122: "4bit ADPCM", "3bit ADPCM"
+        {24, {2, 3}},                       // KVK6279: PCM only
+        {30, {5, 1, 7, 8, 9, 11, 2, 3, 4}}, // KVK6284
+        {40, {3}},                          // ZN9177W
+        {41, {5, 1, 2, 3}},                 // KVK6247
+        {43, {0, 1, 2, 3, 4}},              // ZN9987
+        {44, {5, 0, 1, 7, 8, 9, 11, 2, 3, 4}},  // ZN9579
+    };
+    for (const Case& c : cases) {
+        const DeviceParams p = MakeDeviceParams(c.device);
+        EXPECT_EQ(OfferedMethods(p), c.methods) << DeviceTable[c.device].Model;
+        for (uint32_t m = 0; m < 12; ++m) {
+            const bool listed = std::find(c.methods.begin(), c.methods.end(), m) != c.methods.end();
+            EXPECT_EQ(IsMethodOffered(p, m), listed) << DeviceTable[c.device].Model << ' ' << m;
+        }
+    }
+    EXPECT_EQ(AdpcmSetMethods(1).size(), 1u);
+    EXPECT_EQ(AdpcmSetMethods(1)[0], 6u);
+    EXPECT_EQ(AdpcmSetMethods(4).size(), 5u);
+    EXPECT_EQ(AdpcmSetMethods(7).size(), 6u);
+    EXPECT_TRUE(AdpcmSetMethods(10).empty());
+    EXPECT_TRUE(PcmSetMethods(-1).empty());
 }
 
 }  // namespace
