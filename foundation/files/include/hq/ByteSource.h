@@ -1,0 +1,53 @@
+// Random-access reading of a voice or WAV file, either from disk or from
+// memory (tests and fuzz targets), so that the readers know the length of
+// what they read before they trust a size taken from it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <span>
+
+namespace hq {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Total length in bytes.
+    virtual std::uint64_t Size() const = 0;
+    // Reads up to out.size() bytes at offset; returns the number read
+    // (fewer at the end of the data or on a read error).
+    virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+
+    // True when exactly out.size() bytes were read.
+    bool ReadExact(std::uint64_t offset, std::span<std::uint8_t> out) {
+        return ReadAt(offset, out) == out.size();
+    }
+};
+
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> data) : data_(data) {}
+    std::uint64_t Size() const override { return data_.size(); }
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override;
+
+private:
+    std::span<const std::uint8_t> data_;
+};
+
+class FileSource : public ByteSource {
+public:
+    // Opens the file read-only; IsOpen() tells whether that worked.
+    explicit FileSource(const std::filesystem::path& path);
+    bool IsOpen() const { return open_; }
+    std::uint64_t Size() const override { return size_; }
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override;
+
+private:
+    std::ifstream in_;
+    std::uint64_t size_ = 0;
+    bool open_ = false;
+};
+
+}  // namespace hq

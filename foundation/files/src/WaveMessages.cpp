@@ -1,0 +1,58 @@
+#include "hq/WaveFile.h"
+
+namespace hq {
+
+std::string WaveErrorText(WaveError error, WaveProgram program) {
+    const bool romFile = program == WaveProgram::RomFile;
+    switch (error) {
+    case WaveError::None: return {};
+    case WaveError::Open: return romFile ? "File open error." : "File Open Error.";
+    case WaveError::NotPcm:
+        switch (program) {
+        case WaveProgram::WaveEditor: return "This File is Not 'PCM'.";
+        case WaveProgram::Composite: return "This file is NOT 'PCM'.";
+        case WaveProgram::RomFile: return "This file format is not PCM.";
+        }
+        break;
+    case WaveError::Read: return romFile ? "File read error." : "File Read Error.";
+    case WaveError::Write: return romFile ? "File write error." : "File Write Error.";
+    }
+    return {};
+}
+
+namespace {
+int Report(WaveError error, UserPrompt& prompt, WaveProgram program) {
+    if (error == WaveError::None) return 1;
+    prompt.Error(WaveErrorText(error, program));
+    return 0;
+}
+}  // namespace
+
+int WriteWave(const WaveInfo& info, UserPrompt& prompt, WaveProgram program) {
+    return Report(WriteWaveQuiet(info), prompt, program);
+}
+
+int WriteWaveEx(const WaveInfo& info, const VoiceHeaderBlock& headerBlock, std::span<const std::uint8_t> adpm,
+                UserPrompt& prompt, WaveProgram program) {
+    return Report(WriteWaveExQuiet(info, headerBlock, adpm), prompt, program);
+}
+
+int ProbeWave(WaveInfo& info, UserPrompt& prompt, WaveProgram program) {
+    return Report(ProbeWaveQuiet(info), prompt, program);
+}
+
+int ProbeWaveEx(WaveInfo& info, VoiceHeaderBlock* headerBlock, UserPrompt& prompt, WaveProgram program) {
+    return Report(ProbeWaveExQuiet(info, headerBlock), prompt, program);
+}
+
+int ReadWave(WaveInfo& info, UserPrompt& prompt, WaveProgram program) {
+    return Report(ReadWaveQuiet(info), prompt, program);
+}
+
+int ReadWaveEx(WaveInfo& info, VoiceHeaderBlock* headerBlock, std::span<std::uint8_t> adpm, int flags,
+               UserPrompt& prompt, WaveProgram program, std::size_t* adpmRead) {
+    if (program == WaveProgram::Composite) flags |= kWaveBothChannels;
+    return Report(ReadWaveExQuiet(info, headerBlock, adpm, flags, adpmRead), prompt, program);
+}
+
+}  // namespace hq
