@@ -1,0 +1,41 @@
+// Main window that keeps its placement (restored rectangle, minimized and
+// maximized state) and its bar layout in the program's settings, section
+// "Window Size", and restores them when it is first shown.
+#pragma once
+
+#include <wx/docview.h>
+
+#include "hq/ui/Placement.h"
+
+class CPersistentFrame : public wxDocParentFrame {
+public:
+    // `manager` may be null for a frame without documents.
+    CPersistentFrame(wxDocManager* manager, const wxString& title,
+                     long style = wxDEFAULT_FRAME_STYLE);
+
+    // The first Show(true) restores the stored placement and shows the
+    // window in the stored state instead of the one asked for; later calls
+    // go to the base class.
+    bool Show(bool show = true) override;
+
+    // The rectangle the window has when neither minimized nor maximized.
+    hq::ui::WindowRect NormalRect() const { return normalRect_; }
+
+    // Writes "Rect", "Icon" and "Max" and the bar state; runs when the window
+    // closes.
+    void SavePlacement();
+
+protected:
+    // Bar layout: the main frame keeps which bars are shown.
+    virtual void LoadBarState() {}
+    virtual void SaveBarState() {}
+
+private:
+    void RestorePlacement();
+    void TrackNormalRect();
+    void OnClose(wxCloseEvent& event);
+
+    bool firstActivation = true;
+    hq::ui::WindowRect normalRect_ = hq::ui::kDefaultFrameRect;
+    bool wasMaximized_ = false;  // the state before a minimize
+};

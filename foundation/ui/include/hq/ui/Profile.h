@@ -1,0 +1,25 @@
+// The program's settings: sections and values kept through wxConfig under
+// the maker's name "QUVO" and the program's name.
+#pragma once
+
+#include <string>
+
+namespace hq::ui {
+
+// Opens the settings store of `programName` and makes it the current one.
+// The file lives in the user's configuration folder ($XDG_CONFIG_HOME or
+// ~/.config).  Call once at start, after the wxApp exists.
+void InitProfile(const std::string& programName);
+
+// Profile functions over the current store: "section" and "key" as the
+// programs name them.  Reading a missing value gives the default.
+std::string GetProfileString(const std::string& section, const std::string& key,
+                             const std::string& defaultValue = std::string());
+int GetProfileInt(const std::string& section, const std::string& key, int defaultValue);
+bool WriteProfileString(const std::string& section, const std::string& key,
+                        const std::string& value);
+bool WriteProfileInt(const std::string& section, const std::string& key, int value);
+// Writes pending changes to the settings file.
+void FlushProfile();
+
+}  // namespace hq::ui

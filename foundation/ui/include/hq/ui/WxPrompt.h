@@ -1,0 +1,76 @@
+// Messages, questions, progress and the message pump of the programs: the
+// window-side implementations of hq::UserPrompt and hq::Progress through
+// which every domain library shows what it has to say.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <wx/string.h>
+
+#include "hq/Prompt.h"
+
+class wxWindow;
+class wxProgressDialog;
+
+namespace hq::ui {
+
+// wxMessageDialog style for an icon and a set of buttons: stop =
+// wxICON_ERROR, exclamation = wxICON_EXCLAMATION, information =
+// wxICON_INFORMATION, none = wxICON_NONE.
+long MessageStyle(MsgIcon icon, MsgButtons buttons);
+
+// Answer for a wxMessageDialog return code (wxID_YES, wxID_NO, wxID_OK,
+// wxID_CANCEL).
+MsgAnswer AnswerFromId(int id);
+
+// Shows one modal message box over `parent` (the program's top window when
+// null) with the program's display name as its caption.
+MsgAnswer MessageBox(const std::string& text, MsgIcon icon = MsgIcon::Stop,
+                     MsgButtons buttons = MsgButtons::Ok, wxWindow* parent = nullptr);
+
+// The programs' UserPrompt: each message is one modal message box.
+class WxUserPrompt : public UserPrompt {
+public:
+    explicit WxUserPrompt(wxWindow* parent = nullptr) : parent_(parent) {}
+    MsgAnswer Show(const std::string& text, MsgIcon icon = MsgIcon::Stop,
+                   MsgButtons buttons = MsgButtons::Ok) override;
+
+private:
+    wxWindow* parent_;
+};
+
+// Lets waiting window events through during a long loop.  Returns false
+// once the program is closing (its top window is gone or being deleted),
+// so that the loop ends.
+bool PumpMessages();
+
+// A small progress dialog with a Stop button, opened on the first step and
+// closed when the object goes.  Pump() returns false after the user pressed
+// Stop or the program is closing.
+class WxProgress : public Progress {
+public:
+    explicit WxProgress(const wxString& title, wxWindow* parent = nullptr);
+    ~WxProgress() override;
+    WxProgress(const WxProgress&) = delete;
+    WxProgress& operator=(const WxProgress&) = delete;
+
+    void SetText(const std::string& text) override;
+    void SetRange(long long total) override;
+    void SetPos(long long pos) override;
+    bool Pump() override;
+
+private:
+    void Open();
+    int Scaled(long long pos) const;
+
+    wxString title_;
+    wxWindow* parent_;
+    std::unique_ptr<wxProgressDialog> dialog_;
+    wxString text_;
+    long long range_ = 0;
+    long long pos_ = 0;
+    bool stopped_ = false;
+};
+
+}  // namespace hq::ui

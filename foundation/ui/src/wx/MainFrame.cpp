@@ -1,0 +1,64 @@
+#include "hq/ui/MainFrame.h"
+
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include "hq/ui/Profile.h"
+
+using namespace hq::ui;
+
+CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title, const MainFrameSpec& spec,
+                       long style)
+    : CPersistentFrame(manager, title, style) {
+    toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TOP);
+    toolBar->SetName(wxString::FromUTF8(spec.layout.toolBarTitle));
+    toolBar->SetLabel(wxString::FromUTF8(spec.layout.toolBarTitle));
+    for (const ToolSpec& tool : spec.tools) {
+        if (tool.id == wxID_SEPARATOR) {
+            toolBar->AddSeparator();
+            continue;
+        }
+        toolBar->AddTool(tool.id, tool.shortHelp, tool.bitmap, tool.shortHelp,
+                         tool.toggle ? wxITEM_CHECK : wxITEM_NORMAL);
+        toolBar->SetToolLongHelp(tool.id, tool.longHelp);
+    }
+    toolBar->Realize();
+
+    const auto& panes = spec.layout.statusPanes;
+    const int count = panes.empty() ? 1 : static_cast<int>(panes.size());
+    statusBar = CreateStatusBar(count);
+    std::vector<int> widths = spec.paneWidths;
+    if (static_cast<int>(widths.size()) != count) {
+        widths.assign(count, 100);
+        widths[0] = -1;
+    }
+    statusBar->SetStatusWidths(count, widths.data());
+    for (int i = 0; i < static_cast<int>(panes.size()); ++i)
+        statusBar->SetStatusText(wxString::FromUTF8(panes[i]), i);
+    // Fly-by help of menus and tools goes to the first pane.
+    SetStatusBarPane(0);
+}
+
+void CMainFrame::ShowToolBar(bool show) {
+    if (toolBar && toolBar->IsShown() != show) {
+        toolBar->Show(show);
+        SendSizeEvent();
+    }
+}
+
+void CMainFrame::ShowStatusBar(bool show) {
+    if (statusBar && statusBar->IsShown() != show) {
+        statusBar->Show(show);
+        SendSizeEvent();
+    }
+}
+
+void CMainFrame::LoadBarState() {
+    ShowToolBar(GetProfileInt(kBarStateSection, kToolBarKey, 1) != 0);
+    ShowStatusBar(GetProfileInt(kBarStateSection, kStatusBarKey, 1) != 0);
+}
+
+void CMainFrame::SaveBarState() {
+    WriteProfileInt(kBarStateSection, kToolBarKey, toolBar && toolBar->IsShown() ? 1 : 0);
+    WriteProfileInt(kBarStateSection, kStatusBarKey, statusBar && statusBar->IsShown() ? 1 : 0);
+}

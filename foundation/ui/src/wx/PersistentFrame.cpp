@@ -1,0 +1,109 @@
+#include "hq/ui/PersistentFrame.h"
+
+#include <vector>
+
+#include <wx/display.h>
+
+#include "hq/ui/Profile.h"
+
+using namespace hq::ui;
+
+namespace {
+
+std::vector<WindowRect> ScreenRects() {
+    std::vector<WindowRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        screens.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+    }
+    return screens;
+}
+
+}  // namespace
+
+CPersistentFrame::CPersistentFrame(wxDocManager* manager, const wxString& title, long style)
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, title,
+                       wxPoint(kDefaultFrameRect.left, kDefaultFrameRect.top),
+                       wxSize(kDefaultFrameRect.Width(), kDefaultFrameRect.Height()), style) {
+    Bind(wxEVT_CLOSE_WINDOW, &CPersistentFrame::OnClose, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { TrackNormalRect(); e.Skip(); });
+    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& e) { wasMaximized_ = true; e.Skip(); });
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& e) {
+        if (e.IsIconized()) {
+            wasMaximized_ = IsMaximized() || wasMaximized_;
+        } else {
+            wasMaximized_ = IsMaximized();
+        }
+        e.Skip();
+    });
+}
+
+void CPersistentFrame::TrackNormalRect() {
+    if (firstActivation || !IsShown() || IsIconized() || IsMaximized() || IsFullScreen()) return;
+    const wxRect r = GetRect();
+    normalRect_ = {r.x, r.y, r.x + r.width, r.y + r.height};
+    wasMaximized_ = false;
+}
+
+bool CPersistentFrame::Show(bool show) {
+    if (!show || !firstActivation) return wxDocParentFrame::Show(show);
+    RestorePlacement();
+    return true;
+}
+
+void CPersistentFrame::RestorePlacement() {
+    WindowRect rect = kDefaultFrameRect;
+    const std::string text = GetProfileString(kWindowSizeSection, kRectKey);
+    if (!text.empty()) rect = ParseRect(text).value_or(kDefaultFrameRect);
+    const std::vector<WindowRect> screens = ScreenRects();
+    if (!screens.empty()) rect = ReachableOr(rect, kDefaultFrameRect, screens);
+
+    SavedState saved;
+    saved.icon = GetProfileInt(kWindowSizeSection, kIconKey, 0) != 0;
+    saved.max = GetProfileInt(kWindowSizeSection, kMaxKey, 0) != 0;
+    const RestorePlan plan = PlanRestore(saved);
+
+    LoadBarState();
+    normalRect_ = rect;
+    wasMaximized_ = plan.restoreToMaximized;
+    SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    firstActivation = false;
+    switch (plan.show) {
+        case ShowState::Maximized:
+            Maximize(true);
+            wxDocParentFrame::Show(true);
+            break;
+        case ShowState::Minimized:
+            if (plan.restoreToMaximized) Maximize(true);
+            Iconize(true);
+            wxDocParentFrame::Show(true);
+            break;
+        default:
+            wxDocParentFrame::Show(true);
+            break;
+    }
+}
+
+void CPersistentFrame::SavePlacement() {
+    if (firstActivation) return;  // never shown: nothing to remember
+    TrackNormalRect();
+    ShowState state = ShowState::Normal;
+    if (!IsShown())
+        state = ShowState::Hidden;
+    else if (IsIconized())
+        state = ShowState::Minimized;
+    else if (IsMaximized())
+        state = ShowState::Maximized;
+    const SavedState saved = StateToSave(state, wasMaximized_);
+    WriteProfileString(kWindowSizeSection, kRectKey, FormatRect(normalRect_));
+    WriteProfileInt(kWindowSizeSection, kIconKey, saved.icon ? 1 : 0);
+    WriteProfileInt(kWindowSizeSection, kMaxKey, saved.max ? 1 : 0);
+    SaveBarState();
+    FlushProfile();
+}
+
+void CPersistentFrame::OnClose(wxCloseEvent& event) {
+    SavePlacement();
+    event.Skip();
+}

@@ -1,0 +1,114 @@
+#include "hq/ui/WxPrompt.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+
+namespace hq::ui {
+
+namespace {
+
+constexpr int kProgressSteps = 1000;
+
+wxWindow* DefaultParent(wxWindow* parent) {
+    if (parent) return parent;
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+}  // namespace
+
+long MessageStyle(MsgIcon icon, MsgButtons buttons) {
+    long style = 0;
+    switch (icon) {
+        case MsgIcon::None: style |= wxICON_NONE; break;
+        case MsgIcon::Stop: style |= wxICON_ERROR; break;
+        case MsgIcon::Exclamation: style |= wxICON_EXCLAMATION; break;
+        case MsgIcon::Information: style |= wxICON_INFORMATION; break;
+    }
+    switch (buttons) {
+        case MsgButtons::Ok: style |= wxOK; break;
+        case MsgButtons::OkCancel: style |= wxOK | wxCANCEL; break;
+        case MsgButtons::YesNo: style |= wxYES_NO; break;
+        case MsgButtons::YesNoCancel: style |= wxYES_NO | wxCANCEL; break;
+    }
+    return style;
+}
+
+MsgAnswer AnswerFromId(int id) {
+    switch (id) {
+        case wxID_YES: return MsgAnswer::Yes;
+        case wxID_NO: return MsgAnswer::No;
+        case wxID_OK: return MsgAnswer::Ok;
+        default: return MsgAnswer::Cancel;
+    }
+}
+
+MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons, wxWindow* parent) {
+    const wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+    wxMessageDialog dialog(DefaultParent(parent), wxString::FromUTF8(text), caption,
+                           MessageStyle(icon, buttons));
+    return AnswerFromId(dialog.ShowModal());
+}
+
+MsgAnswer WxUserPrompt::Show(const std::string& text, MsgIcon icon, MsgButtons buttons) {
+    return MessageBox(text, icon, buttons, parent_);
+}
+
+bool PumpMessages() {
+    if (!wxTheApp) return true;
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+        loop->YieldFor(wxEVT_CATEGORY_ALL);
+    }
+    wxWindow* top = wxTheApp->GetTopWindow();
+    return top && !top->IsBeingDeleted();
+}
+
+WxProgress::WxProgress(const wxString& title, wxWindow* parent)
+    : title_(title), parent_(DefaultParent(parent)) {}
+
+WxProgress::~WxProgress() = default;
+
+void WxProgress::Open() {
+    if (dialog_) return;
+    dialog_ = std::make_unique<wxProgressDialog>(
+        title_, text_.empty() ? wxString(" ") : text_, kProgressSteps, parent_,
+        wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
+}
+
+int WxProgress::Scaled(long long pos) const {
+    if (range_ <= 0) return 0;
+    const long long clamped = std::clamp(pos, 0LL, range_);
+    return static_cast<int>(clamped * kProgressSteps / range_);
+}
+
+void WxProgress::SetText(const std::string& text) {
+    text_ = wxString::FromUTF8(text);
+    Open();
+    if (!dialog_->Update(Scaled(pos_), text_)) stopped_ = true;
+}
+
+void WxProgress::SetRange(long long total) {
+    range_ = std::max(total, 0LL);
+    pos_ = 0;
+    Open();
+    if (!dialog_->Update(0)) stopped_ = true;
+}
+
+void WxProgress::SetPos(long long pos) {
+    pos_ = pos;
+    Open();
+    // A full bar would close the dialog (auto-hide); keep it one step short
+    // until the owner is done with it.
+    if (!dialog_->Update(std::min(Scaled(pos_), kProgressSteps - 1))) stopped_ = true;
+}
+
+bool WxProgress::Pump() {
+    if (dialog_ && dialog_->WasCancelled()) stopped_ = true;
+    if (!PumpMessages()) stopped_ = true;
+    return !stopped_;
+}
+
+}  // namespace hq::ui

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include <wx/config.h>
+
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+#include <wx/scrolbar.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "WxTestEnv.h"
+#include "hq/ui/LevelBar.h"
+#include "hq/ui/LevelMeterDlg.h"
+#include "hq/ui/MainFrame.h"
+#include "hq/ui/PersistentFrame.h"
+#include "hq/ui/Profile.h"
+#include "hq/ui/WxPrompt.h"
+
+namespace {
+
+using namespace hq::ui;
+using hq::ui::test::Flush;
+
+const auto* const env =
+    testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
+
+class Frames : public testing::Test {
+protected:
+    void SetUp() override {
+        InitProfile("Hq7UiTest");
+        wxConfigBase::Get()->DeleteAll();
+        InitProfile("Hq7UiTest");
+    }
+    static wxRect OpenAndClose(const std::function<void(CPersistentFrame*)>& change = {}) {
+        auto* frame = new CPersistentFrame(nullptr, "Test");
+        frame->Show();
+        Flush();
+        const wxRect shown = frame->GetRect();
+        if (change) change(frame);
+        Flush();
+        frame->Close(true);
+        Flush();
+        return shown;
+    }
+};
+
+TEST_F(Frames, FirstRunOpensAtTheDefaultAndPlacementComesBack) {
+    EXPECT_EQ(OpenAndClose(), wxRect(10, 10, 490, 390));
+    EXPECT_EQ(GetProfileString(kWindowSizeSection, kRectKey), "0010 0010 0500 0400");
+    EXPECT_EQ(GetProfileInt(kWindowSizeSection, kIconKey, -1), 0);
+    EXPECT_EQ(GetProfileInt(kWindowSizeSection, kMaxKey, -1), 0);
+
+    OpenAndClose([](CPersistentFrame* f) { f->SetSize(100, 50, 300, 200); });
+    EXPECT_EQ(GetProfileString(kWindowSizeSection, kRectKey), "0100 0050 0400 0250");
+    EXPECT_EQ(OpenAndClose(), wxRect(100, 50, 300, 200));
+}
+
+TEST_F(Frames, DamagedOrUnreachablePlacementGivesTheDefault) {
+    for (const char* text : {"0100 0050", "0100 0050 04x0 0250", "9000 9000 9400 9300",
+                             "-8000 0010 -7000 0400", "0400 0050 0100 0250"}) {
+        SCOPED_TRACE(text);
+        WriteProfileString(kWindowSizeSection, kRectKey, text);
+        EXPECT_EQ(OpenAndClose(), wxRect(10, 10, 490, 390));
+    }
+}
+
+TEST_F(Frames, MainFrameHasTheProgramsBarsAndKeepsTheirState) {
+    MainFrameSpec spec{RomFileFrameLayout(), {}, {}};
+    wxBitmap tool(16, 16);
+    spec.tools.push_back({wxID_OPEN, tool, "Open", "Open a worksheet", false});
+    spec.tools.push_back({wxID_SEPARATOR, {}, {}, {}, false});
+    spec.tools.push_back({wxID_SAVE, tool, "Save", "Save the worksheet", false});
+
+    auto* frame = new CMainFrame(nullptr, "Hq7Romf", spec);
+    EXPECT_EQ(frame->toolBar->GetLabel(), "Hq7Romf Tool");
+    EXPECT_EQ(frame->toolBar->GetToolsCount(), 3u);
+    EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_SAVE), "Save");
+    EXPECT_EQ(frame->toolBar->GetToolLongHelp(wxID_OPEN), "Open a worksheet");
+    ASSERT_EQ(frame->statusBar->GetFieldsCount(), 3);
+    EXPECT_EQ(frame->statusBar->GetStatusText(0), "");
+    EXPECT_EQ(frame->statusBar->GetStatusText(1), "LSI");
+    EXPECT_EQ(frame->statusBar->GetStatusText(2), "ROMSIZE");
+    frame->Show();
+    Flush();
+    frame->ShowToolBar(false);
+    frame->Close(true);
+    Flush();
+    EXPECT_EQ(GetProfileInt(kBarStateSection, kToolBarKey, -1), 0);
+    EXPECT_EQ(GetProfileInt(kBarStateSection, kStatusBarKey, -1), 1);
+
+    auto* again = new CMainFrame(nullptr, "Hq7Romf", {WaveEditorFrameLayout(), {}, {}});
+    again->Show();
+    Flush();
+    EXPECT_FALSE(again->toolBar->IsShown());
+    EXPECT_TRUE(again->statusBar->IsShown());
+    EXPECT_EQ(again->statusBar->GetFieldsCount(), 5);
+    again->Close(true);
+    Flush();
+}
+
+// A unit that records the levels the output control sends.
+struct RecordingOutput : OutputLevelTarget {
+    std::vector<int> set, sent;
+    void SetOutputLevel(int dB) override { set.push_back(dB); }
+    void SendOutputLevel(int dB) override { sent.push_back(dB); }
+};
+
+wxImage PaintedBar(int peak, int width) {
+    wxBitmap bitmap(width, 4, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        LevelBarWindow::PaintBar(dc, peak, wxSize(width, 4));
+    }
+    return bitmap.ConvertToImage();
+}
+
+TEST(LevelMeter, BarIsPaintedInItsThreeColours) {
+    const wxImage full = PaintedBar(32767, 200);
+    const wxImage part = PaintedBar(8192, 200);
+    auto colour = [](const wxImage& img, int x) {
+        return (img.GetRed(x, 2) << 16) | (img.GetGreen(x, 2) << 8) | img.GetBlue(x, 2);
+    };
+    EXPECT_EQ(colour(full, 0), 0x00FF00);
+    EXPECT_EQ(colour(full, 159), 0x00FF00);
+    EXPECT_EQ(colour(full, 160), 0xFF0000);
+    EXPECT_EQ(colour(full, 199), 0xFF0000);
+    EXPECT_EQ(colour(part, 49), 0x00FF00);
+    EXPECT_EQ(colour(part, 50), 0xC0C0C0);
+    EXPECT_EQ(colour(part, 199), 0xC0C0C0);
+    EXPECT_EQ(colour(PaintedBar(-5, 200), 0), 0xC0C0C0);
+}
+
+TEST(LevelMeter, WindowMeasuresItsBarAndStaysOpen) {
+    auto* dlg = new CLevelMeterDlg(nullptr);
+    dlg->Show();
+    Flush();
+    EXPECT_EQ(dlg->GetTitle(), "Level Meter");
+    const int w = dlg->levelBar->GetClientSize().x;
+    EXPECT_GT(w, 100);
+    EXPECT_EQ(dlg->barWidth, w + 1);
+    EXPECT_EQ(dlg->markX, (w + 1) * 80 / 100);
+    dlg->DrawLevel(12000);
+    EXPECT_EQ(dlg->levelBar->Peak(), 12000);
+    dlg->SetCurrentText("45");
+    dlg->SetMaximumText("80");
+    EXPECT_EQ(dlg->currentEdit->GetValue(), "45");
+    EXPECT_EQ(dlg->maximumEdit->GetValue(), "80");
+
+    for (int key : {WXK_ESCAPE, WXK_RETURN}) {
+        wxKeyEvent hook(wxEVT_CHAR_HOOK);
+        hook.m_keyCode = key;
+        hook.SetEventObject(dlg);
+        dlg->ProcessWindowEvent(hook);
+        wxCommandEvent button(wxEVT_BUTTON, key == WXK_ESCAPE ? wxID_CANCEL : wxID_OK);
+        dlg->ProcessWindowEvent(button);
+    }
+    EXPECT_FALSE(dlg->Close());
+    Flush();
+    EXPECT_TRUE(dlg->IsShown());
+    EXPECT_FALSE(dlg->IsBeingDeleted());
+    dlg->Destroy();
+    Flush();
+}
+
+TEST(LevelMeter, OutputScrollBarSetsAndSendsTheLevel) {
+    RecordingOutput unit;
+    auto* dlg = new CLevelMeterOutputDlg(nullptr, unit, -12);
+    dlg->Show();
+    Flush();
+    EXPECT_EQ(unit.set, std::vector<int>{-12});
+    EXPECT_TRUE(unit.sent.empty());
+    EXPECT_EQ(dlg->outputEdit->GetValue(), "-12dB");
+    EXPECT_EQ(dlg->outputScroll->GetRange(), 32);
+    EXPECT_EQ(dlg->outputScroll->GetThumbPosition(), 31 - 6);
+
+    auto scroll = [&](wxEventType type, int pos) {
+        wxScrollEvent e(type, dlg->outputScroll->GetId(), pos, wxHORIZONTAL);
+        e.SetEventObject(dlg->outputScroll);
+        dlg->outputScroll->ProcessWindowEvent(e);
+    };
+    scroll(wxEVT_SCROLL_THUMBTRACK, 0);  // dragged to the left end
+    EXPECT_EQ(dlg->outputEdit->GetValue(), "-62dB");
+    EXPECT_EQ(dlg->OutputLevel(), -62);
+    scroll(wxEVT_SCROLL_LINEDOWN, 0);
+    scroll(wxEVT_SCROLL_PAGEDOWN, 0);
+    scroll(wxEVT_SCROLL_CHANGED, 7);  // changes nothing
+    EXPECT_EQ(unit.sent, (std::vector<int>{-62, -60, -58}));
+    EXPECT_EQ(dlg->outputEdit->GetValue(), "-58dB");
+    EXPECT_EQ(dlg->outputScroll->GetThumbPosition(), 2);
+    dlg->Destroy();
+    Flush();
+}
+
+TEST(Prompt, IconsButtonsAndAnswers) {
+    using hq::MsgAnswer;
+    using hq::MsgButtons;
+    using hq::MsgIcon;
+    EXPECT_EQ(MessageStyle(MsgIcon::Stop, MsgButtons::Ok), wxICON_ERROR | wxOK);
+    EXPECT_EQ(MessageStyle(MsgIcon::Exclamation, MsgButtons::YesNo), wxICON_EXCLAMATION | wxYES_NO);
+    EXPECT_EQ(MessageStyle(MsgIcon::Exclamation, MsgButtons::OkCancel),
+              wxICON_EXCLAMATION | wxOK | wxCANCEL);
+    EXPECT_EQ(MessageStyle(MsgIcon::Information, MsgButtons::Ok), wxICON_INFORMATION | wxOK);
+    EXPECT_EQ(MessageStyle(MsgIcon::None, MsgButtons::YesNoCancel),
+              wxICON_NONE | wxYES_NO | wxCANCEL);
+    EXPECT_EQ(AnswerFromId(wxID_YES), MsgAnswer::Yes);
+    EXPECT_EQ(AnswerFromId(wxID_NO), MsgAnswer::No);
+    EXPECT_EQ(AnswerFromId(wxID_OK), MsgAnswer::Ok);
+    EXPECT_EQ(AnswerFromId(wxID_CANCEL), MsgAnswer::Cancel);
+}
+
+TEST(Profile, ValuesReadBackWithDefaults) {
+    InitProfile("Hq7UiTest");
+    EXPECT_EQ(GetProfileString("Nothing Here", "Key", "dflt"), "dflt");
+    EXPECT_EQ(GetProfileInt("Nothing Here", "Key", 7), 7);
+    WriteProfileString("Window Position", "Pos", "0020 0030");
+    WriteProfileInt("Window Size", "Max", 1);
+    WriteProfileString("Settings", "NotANumber", "abc");
+    FlushProfile();
+    InitProfile("Hq7UiTest");  // read again from the file
+    EXPECT_EQ(GetProfileString("Window Position", "Pos"), "0020 0030");
+    EXPECT_EQ(GetProfileInt("Window Size", "Max", 0), 1);
+    EXPECT_EQ(GetProfileInt("Settings", "NotANumber", 5), 5);
+    EXPECT_TRUE(std::filesystem::exists(hq::ui::test::WxEnvironment::Folder() / "Hq7UiTest.conf"));
+}
+
+}  // namespace

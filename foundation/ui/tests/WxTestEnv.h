@@ -1,0 +1,59 @@
+// Starts wxWidgets once for a window test executable (a display is needed:
+// the tests run under xvfb-run) and points the settings at a fresh folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+
+namespace hq::ui::test {
+
+class WxEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("hq_ui_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+        ::setenv("HQ_USER_DIR", folder_.c_str(), 1);
+        static char name[] = "hq_ui_test";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        loop_ = new wxEventLoop;
+        wxEventLoopBase::SetActive(loop_);
+    }
+    void TearDown() override {
+        wxEventLoopBase::SetActive(nullptr);
+        delete loop_;
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    static std::filesystem::path Folder() { return folder_; }
+
+private:
+    inline static std::filesystem::path folder_;
+    wxEventLoop* loop_ = nullptr;
+};
+
+// Lets pending window events run (pending deletions included).
+inline void Flush() {
+    for (int i = 0; i < 5; ++i) {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_ALL);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+}  // namespace hq::ui::test
