@@ -5,18 +5,6 @@
 
 namespace hq {
 
-const std::array<std::string_view, kCodingMethodCount> kCodingMethodNames = {
-    "2bit ADPCM2",        "4bit ADPCM2", "8bit Nonlinear PCM", "8bit Straight PCM",
-    "16bit Straight PCM", "4bit ADPCM",  "3bit ADPCM",         "5bit ADPCM2",
-    "6bit ADPCM2",        "7bit ADPCM2", "Melody",             "8bit ADPCM2",
-};
-
-const std::array<std::string_view, kCodingMethodCount> kCodingMethodColumnNames = {
-    "2bit ADPCM2",    "4bit ADPCM2", "8bit Nonlinear", "8bit Straight",
-    "16bit Straight", "4bit ADPCM",  "3bit ADPCM",     "5bit ADPCM2",
-    "6bit ADPCM2",    "7bit ADPCM2", "Melody",         "8bit ADPCM2",
-};
-
 std::string_view CodingMethodName(CodingMethod method) {
     const auto code = static_cast<std::uint32_t>(method);
     return code < kCodingMethodCount ? kCodingMethodNames[code] : std::string_view();

@@ -49,10 +49,18 @@ inline constexpr std::size_t kCodingMethodCount = 12;
 
 // Names shown by the Register dialog and the information file, indexed by
 // code ("2bit ADPCM2" ... "8bit ADPCM2").
-extern const std::array<std::string_view, kCodingMethodCount> kCodingMethodNames;
+inline constexpr std::array<std::string_view, kCodingMethodCount> kCodingMethodNames = {
+    "2bit ADPCM2",        "4bit ADPCM2", "8bit Nonlinear PCM", "8bit Straight PCM",
+    "16bit Straight PCM", "4bit ADPCM",  "3bit ADPCM",         "5bit ADPCM2",
+    "6bit ADPCM2",        "7bit ADPCM2", "Melody",             "8bit ADPCM2",
+};
 // Names of the view's "Play Method" column: as above, with the PCM names
 // shortened ("8bit Nonlinear", "8bit Straight", "16bit Straight").
-extern const std::array<std::string_view, kCodingMethodCount> kCodingMethodColumnNames;
+inline constexpr std::array<std::string_view, kCodingMethodCount> kCodingMethodColumnNames = {
+    "2bit ADPCM2",    "4bit ADPCM2", "8bit Nonlinear", "8bit Straight",
+    "16bit Straight", "4bit ADPCM",  "3bit ADPCM",     "5bit ADPCM2",
+    "6bit ADPCM2",    "7bit ADPCM2", "Melody",         "8bit ADPCM2",
+};
 
 // The name of a method, or "" for a code outside 0..11 (damaged files).
 std::string_view CodingMethodName(CodingMethod method);
