@@ -12,7 +12,7 @@ namespace {
 
 using M = CodingMethod;
 
-struct VoiceSpec {
+struct VoiceInput {
     int32_t n;
     M method;
     bool stereo = false;
@@ -79,7 +79,7 @@ struct FamilyCase {
     int32_t device;
     int32_t layoutMode;
     int32_t unit;
-    std::vector<VoiceSpec> voices;
+    std::vector<VoiceInput> voices;
     std::vector<Place> places;
     int32_t dataEnd;
 };
