@@ -123,7 +123,7 @@ WaveError Walk(ByteSource& source, WaveInfo& info, const WalkRequest& req) {
                                 info.left, info.right))
                     return WaveError::Read;
                 // Stereo only when both channels were delivered.
-                if (format.channels == 2) info.stereo = (both && info.right != nullptr) ? 1 : 0;
+                info.stereo = (format.channels == 2 && both && info.right != nullptr) ? 1 : 0;
             }
             info.sampleCount = static_cast<int>(kept);
             if (req.mode == Mode::Read) return WaveError::None;

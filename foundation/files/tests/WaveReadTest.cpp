@@ -1,1 +1,312 @@
 #include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+
+#include "FileFixture.h"
+#include "hq/RecordingPrompt.h"
+#include "hq/WaveFile.h"
+
+using namespace hq;
+using hqtest::Bytes;
+using hqtest::Cat;
+using hqtest::Cat16;
+using hqtest::Cat32;
+using hqtest::CatText;
+
+namespace {
+
+struct Chunk {
+    Chunk(std::string i, Bytes b, std::optional<std::uint32_t> d = std::nullopt, bool p = false)
+        : id(std::move(i)), body(std::move(b)), declared(d), pad(p) {}
+    std::string id;
+    Bytes body;
+    std::optional<std::uint32_t> declared;  // size field when it differs from the body
+    bool pad;                               // a zero pad byte follows
+};
+
+Bytes Riff(const std::vector<Chunk>& chunks, const char* form = "WAVE") {
+    Bytes body;
+    CatText(body, form);
+    for (const Chunk& c : chunks) {
+        CatText(body, c.id.c_str());
+        Cat32(body, c.declared.value_or(static_cast<std::uint32_t>(c.body.size())));
+        body.insert(body.end(), c.body.begin(), c.body.end());
+        if (c.pad) body.push_back(0);
+    }
+    Bytes file;
+    CatText(file, "RIFF");
+    Cat32(file, static_cast<std::uint32_t>(body.size()));
+    body.insert(body.begin(), file.begin(), file.end());
+    return body;
+}
+
+Chunk Fmt(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::uint16_t tag = 1, std::size_t size = 16) {
+    Bytes b;
+    Cat16(b, tag);
+    Cat16(b, channels);
+    Cat32(b, rate);
+    Cat32(b, rate * channels * bits / 8);
+    Cat16(b, static_cast<std::uint16_t>(channels * bits / 8));
+    Cat16(b, bits);
+    b.resize(size, 0);
+    return Chunk("fmt ", b);
+}
+
+Chunk Data16(std::initializer_list<int> samples) {
+    Bytes b;
+    for (int s : samples) Cat16(b, static_cast<std::uint16_t>(s));
+    return Chunk("data", b);
+}
+
+class WaveReadTest : public hqtest::FileFixture {
+protected:
+    WaveInfo Info(const std::filesystem::path& path, int capacity = 8) {
+        WaveInfo info;
+        info.path = path.string();
+        info.left = left.data();
+        info.right = right.data();
+        info.sampleCount = capacity;
+        return info;
+    }
+    std::array<std::int16_t, 8> left{}, right{};
+};
+
+}  // namespace
+
+TEST_F(WaveReadTest, StereoSixteenBitByChannelSelection) {
+    auto path = Put("s.wav", Riff({Fmt(2, 22050, 16), Data16({1, -1, 2, -2, 3, -3})}));
+    struct Case {
+        int select;
+        bool giveRight;
+        std::array<std::int16_t, 3> expectLeft;
+        std::array<std::int16_t, 3> expectRight;
+        int stereo;
+    };
+    const Case cases[] = {
+        {0, true, {1, 2, 3}, {0, 0, 0}, 0},
+        {1, true, {-1, -2, -3}, {0, 0, 0}, 0},
+        {2, true, {1, 2, 3}, {-1, -2, -3}, 1},
+        {2, false, {1, 2, 3}, {0, 0, 0}, 0},
+    };
+    for (const Case& k : cases) {
+        for (bool ex : {false, true}) {
+            left.fill(0);
+            right.fill(0);
+            WaveInfo info = Info(path);
+            info.channelSelect = k.select;
+            if (!k.giveRight) info.right = nullptr;
+            info.stereo = 7;
+            RecordingPrompt prompt;
+            ASSERT_EQ(ex ? ReadWaveEx(info, nullptr, {}, kWaveReadSamples, prompt, WaveProgram::WaveEditor)
+                         : ReadWave(info, prompt, WaveProgram::WaveEditor),
+                      1);
+            EXPECT_EQ(info.sampleCount, 3);
+            EXPECT_EQ(info.fs, 22050);
+            EXPECT_EQ(info.is16Bit, 1);
+            EXPECT_EQ(info.stereo, k.stereo) << k.select << ex;
+            EXPECT_EQ((std::array<std::int16_t, 3>{left[0], left[1], left[2]}), k.expectLeft) << k.select << ex;
+            EXPECT_EQ((std::array<std::int16_t, 3>{right[0], right[1], right[2]}), k.expectRight) << k.select << ex;
+        }
+    }
+}
+
+TEST_F(WaveReadTest, EightBitConversionAndCapacity) {
+    auto mono = Put("m8.wav", Riff({Fmt(1, 8000, 8), {"data", {0x80, 0xFF, 0x00, 0x81}}}));
+    WaveInfo info = Info(mono, 3);
+    info.stereo = 1;
+    RecordingPrompt prompt;
+    ASSERT_EQ(ReadWave(info, prompt, WaveProgram::RomFile), 1);
+    EXPECT_EQ(info.sampleCount, 3);  // cut to the capacity
+    EXPECT_EQ(info.is16Bit, 0);
+    EXPECT_EQ(info.stereo, 0);
+    EXPECT_EQ(left[0], 0);
+    EXPECT_EQ(left[1], 32512);
+    EXPECT_EQ(left[2], -32768);
+    EXPECT_EQ(left[3], 0);
+
+    // 8-bit stereo honours the channel selection in ReadWaveEx too, except
+    // in composite playback, which always takes both channels.
+    auto stereo = Put("s8.wav", Riff({Fmt(2, 8000, 8), {"data", {0x81, 0x7F, 0x82, 0x7E}}}));
+    left.fill(0);
+    info = Info(stereo);
+    info.channelSelect = 1;
+    ASSERT_EQ(ReadWaveEx(info, nullptr, {}, kWaveReadSamples, prompt, WaveProgram::WaveEditor), 1);
+    EXPECT_EQ(info.stereo, 0);
+    EXPECT_EQ(left[0], -256);
+    EXPECT_EQ(left[1], -512);
+    EXPECT_EQ(right[0], 0);
+    info = Info(stereo);
+    info.channelSelect = 1;
+    ASSERT_EQ(ReadWaveEx(info, nullptr, {}, kWaveReadSamples, prompt, WaveProgram::Composite), 1);
+    EXPECT_EQ(info.stereo, 1);
+    EXPECT_EQ(left[0], 256);
+    EXPECT_EQ(right[0], -256);
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(WaveReadTest, WalkerToleratesExtraChunksLongFormatAndPadBytes) {
+    auto path = Put("x.wav", Riff({{"LIST", {'a', 'b', 'c'}, std::nullopt, true},
+                                   Fmt(1, 16000, 16, 1, 18),
+                                   {"junk", {1, 2, 3, 4, 5}, std::nullopt, true},
+                                   Data16({5, 6}),
+                                   {"odd!", {9}, std::nullopt, true}}));
+    for (int kind = 0; kind < 4; ++kind) {
+        left.fill(0);
+        WaveInfo info = Info(path);
+        VoiceHeaderBlock block;
+        block.present = 1;
+        WaveError e = kind == 0   ? ReadWaveQuiet(info)
+                      : kind == 1 ? ReadWaveExQuiet(info, &block, {}, kWaveReadSamples)
+                      : kind == 2 ? ProbeWaveQuiet(info)
+                                  : ProbeWaveExQuiet(info, &block);
+        ASSERT_EQ(e, WaveError::None) << kind;
+        EXPECT_EQ(info.fs, 16000);
+        EXPECT_EQ(info.sampleCount, 2);
+        if (kind < 2) {
+            EXPECT_EQ(left[1], 6);
+        }
+        if (kind % 2) {
+            EXPECT_EQ(block.present, 0);
+        }
+    }
+}
+
+TEST_F(WaveReadTest, ProbesReportTheWholeFileAndTheHeaderChunk) {
+    std::vector<std::int16_t> l(20), r(20);
+    for (int i = 0; i < 20; ++i) {
+        l[i] = static_cast<std::int16_t>(i * 100);
+        r[i] = static_cast<std::int16_t>(-i);
+    }
+    WaveInfo w;
+    w.is16Bit = 0;
+    w.fs = 12000;
+    w.sampleCount = 5;  // 8-bit stereo: 10 data bytes, then "adpm"
+    w.stereo = 1;
+    w.left = l.data();
+    w.right = r.data();
+    w.path = (dir / "hq.wav").string();
+    VoiceHeaderBlock block;
+    block.present = 1;
+    block.header = VoiceFileHeader::Own(5, 12000, true);
+    block.header.attribute = 3;
+    block.header.noiseFrequency = kNoNoise;
+    const std::uint8_t codes[] = {1, 2, 3, 4, 5};
+    ASSERT_EQ(WriteWaveExQuiet(w, block, codes), WaveError::None);
+
+    WaveInfo p;
+    p.path = w.path;
+    p.sampleCount = 2;
+    ASSERT_EQ(ProbeWaveQuiet(p), WaveError::None);
+    EXPECT_EQ(p.sampleCount, 5);  // not capped
+    EXPECT_EQ(p.stereo, 1);
+    EXPECT_EQ(p.is16Bit, 0);
+    EXPECT_EQ(p.fs, 12000);
+    VoiceHeaderBlock got;
+    ASSERT_EQ(ProbeWaveExQuiet(p, &got), WaveError::None);
+    EXPECT_EQ(got.present, 1);
+    EXPECT_EQ(got.header, block.header);
+
+    // The "adpm" bytes, read up to the caller's capacity.
+    std::array<std::uint8_t, 2> small{};
+    std::array<std::uint8_t, 8> whole{};
+    std::size_t n = 0;
+    WaveInfo info = Info(w.path, 8);
+    ASSERT_EQ(ReadWaveExQuiet(info, &got, small, kWaveReadAdpm, &n), WaveError::None);
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(small, (std::array<std::uint8_t, 2>{1, 2}));
+    EXPECT_EQ(info.stereo, 1);  // samples not read: the file's channels
+    EXPECT_EQ(info.sampleCount, 5);
+    EXPECT_EQ(left[0], 0);
+    ASSERT_EQ(ReadWaveExQuiet(info = Info(w.path, 8), &got, whole, kWaveReadAdpm | kWaveReadSamples, &n),
+              WaveError::None);
+    EXPECT_EQ(n, 5u);  // ceil(2 x 5 / 2)
+    EXPECT_EQ(whole, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 0, 0, 0}));
+    EXPECT_EQ(left[4], 0x0100);  // 400 = 0x0190: the high byte survives
+    EXPECT_EQ(right[4], -256);   // -4 = 0xFFFC: high byte 0xFF
+}
+
+TEST_F(WaveReadTest, RefusalsWithEachProgramsMessage) {
+    Bytes fmtBefore = Riff({Fmt(1, 8000, 16)});
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        WaveError error;
+    };
+    const Case cases[] = {
+        {"not RIFF", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, WaveError::Read},
+        {"not WAVE", Riff({Fmt(1, 8000, 16), Data16({1})}, "AVI "), WaveError::Read},
+        {"format tag 3", Riff({Fmt(1, 8000, 32, 3), Data16({1, 2})}), WaveError::NotPcm},
+        {"three channels", Riff({Fmt(3, 8000, 16), Data16({1, 2, 3})}), WaveError::NotPcm},
+        {"24 bits", Riff({Fmt(1, 8000, 24), Data16({1, 2, 3})}), WaveError::NotPcm},
+        {"fmt of 14 bytes", Riff({Fmt(1, 8000, 16, 1, 14), Data16({1})}), WaveError::Read},
+        {"data before fmt", Riff({Data16({1}), Fmt(1, 8000, 16)}), WaveError::Read},
+        {"no data", fmtBefore, WaveError::Read},
+        {"data beyond the file", Riff({Fmt(1, 8000, 16), {"data", {1, 0}, 0x7FFFFFF0u}}), WaveError::Read},
+        {"12 bytes", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, WaveError::Read},
+    };
+    struct Texts {
+        WaveProgram program;
+        const char* notPcm;
+        const char* read;
+    };
+    const Texts programs[] = {
+        {WaveProgram::WaveEditor, "This File is Not 'PCM'.", "File Read Error."},
+        {WaveProgram::Composite, "This file is NOT 'PCM'.", "File Read Error."},
+        {WaveProgram::RomFile, "This file format is not PCM.", "File read error."},
+    };
+    for (const Case& k : cases) {
+        auto path = Put("bad.wav", k.bytes);
+        for (const Texts& t : programs) {
+            for (int fn = 0; fn < 4; ++fn) {
+                WaveInfo info = Info(path);
+                RecordingPrompt prompt;
+                VoiceHeaderBlock block;
+                int result = fn == 0   ? ReadWave(info, prompt, t.program)
+                             : fn == 1 ? ReadWaveEx(info, &block, {}, kWaveReadSamples, prompt, t.program)
+                             : fn == 2 ? ProbeWave(info, prompt, t.program)
+                                       : ProbeWaveEx(info, &block, prompt, t.program);
+                EXPECT_EQ(result, 0) << k.what;
+                ASSERT_EQ(prompt.messages.size(), 1u) << k.what;
+                EXPECT_EQ(prompt.messages[0].text, k.error == WaveError::NotPcm ? t.notPcm : t.read) << k.what;
+                EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Stop);
+            }
+        }
+        WaveInfo info = Info(path);
+        EXPECT_EQ(ReadWaveQuiet(info), k.error) << k.what;
+    }
+    WaveInfo info = Info(dir / "missing.wav");
+    RecordingPrompt prompt;
+    EXPECT_EQ(ReadWave(info, prompt, WaveProgram::RomFile), 0);
+    EXPECT_EQ(ProbeWave(info, prompt, WaveProgram::Composite), 0);
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"File open error.", "File Open Error."}));
+}
+
+TEST_F(WaveReadTest, RoundTripThroughTheWriterForEveryFormat) {
+    std::array<std::int16_t, 4> l{-32768, -1, 256, 32767}, r{5, -300, 12345, -12345};
+    for (int bits16 : {0, 1}) {
+        for (int st : {0, 1}) {
+            WaveInfo w;
+            w.is16Bit = bits16;
+            w.fs = 32000;
+            w.sampleCount = 4;
+            w.stereo = st;
+            w.left = l.data();
+            w.right = r.data();
+            w.path = (dir / "rt.wav").string();
+            ASSERT_EQ(WriteWaveQuiet(w), WaveError::None);
+            left.fill(0);
+            right.fill(0);
+            WaveInfo info = Info(w.path);
+            ASSERT_EQ(ReadWaveQuiet(info), WaveError::None);
+            EXPECT_EQ(info.sampleCount, 4);
+            EXPECT_EQ(info.stereo, st);
+            for (int i = 0; i < 4; ++i) {
+                const std::int16_t wantL = bits16 ? l[i] : static_cast<std::int16_t>(l[i] & 0xFF00);
+                const std::int16_t wantR = bits16 ? r[i] : static_cast<std::int16_t>(r[i] & 0xFF00);
+                EXPECT_EQ(left[i], wantL) << bits16 << st << i;
+                EXPECT_EQ(right[i], st ? wantR : 0) << bits16 << st << i;
+            }
+        }
+    }
+}

@@ -77,9 +77,9 @@ WaveError ProbeWaveExQuiet(WaveInfo& info, VoiceHeaderBlock* headerBlock);
 WaveError ProbeWaveExQuiet(ByteSource& source, WaveInfo& info, VoiceHeaderBlock* headerBlock);
 
 // Format and samples: sampleCount = min(frames, capacity).  Mono files go
-// into left (stereo left as it was); stereo files by channelSelect, and
-// afterwards stereo = 1 only when both channels were delivered (a null
-// right in "both" mode skips the second channel).
+// into left; stereo files by channelSelect.  Afterwards stereo = 1 only
+// when both channels were delivered (a null right in "both" mode skips the
+// second channel; a mono file gives 0).
 WaveError ReadWaveQuiet(WaveInfo& info);
 WaveError ReadWaveQuiet(ByteSource& source, WaveInfo& info);
 

@@ -1,0 +1,61 @@
+// A temporary folder per test and small helpers to build and read files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "hq/AtomicFile.h"
+
+namespace hqtest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class FileFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("hq_files_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path Put(const std::string& name, const Bytes& bytes) {
+        std::filesystem::path p = dir / name;
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return p;
+    }
+    static Bytes Get(const std::filesystem::path& p) {
+        Bytes bytes;
+        EXPECT_TRUE(hq::ReadWholeFile(p, bytes)) << p;
+        return bytes;
+    }
+    std::size_t FilesInDir() const {
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+    }
+
+    std::filesystem::path dir;
+};
+
+// Appends bytes to a vector: Cat(v, {1, 2}), text ids, little-endian words.
+inline void Cat(Bytes& v, std::initializer_list<int> bytes) {
+    for (int b : bytes) v.push_back(static_cast<std::uint8_t>(b));
+}
+inline void CatText(Bytes& v, const char* text) {
+    while (*text) v.push_back(static_cast<std::uint8_t>(*text++));
+}
+inline void Cat16(Bytes& v, std::uint16_t w) { Cat(v, {w & 0xFF, w >> 8}); }
+inline void Cat32(Bytes& v, std::uint32_t w) { Cat(v, {int(w & 0xFF), int((w >> 8) & 0xFF), int((w >> 16) & 0xFF), int(w >> 24)}); }
+inline void Zeros(Bytes& v, std::size_t n) { v.insert(v.end(), n, 0); }
+
+}  // namespace hqtest
