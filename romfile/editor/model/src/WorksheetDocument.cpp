@@ -24,6 +24,25 @@ void InitLine(WorksheetLine& line) {
     line.fileTime = 0;
 }
 
+void ClearLine(WorksheetLine& line) {
+    line.used = 0;
+    line.selected = 0;
+    line.chained = 0;
+    line.position = ChainPosition::None;
+    line.kind = LineKind::Voice;
+    line.userAddress = 0;
+    line.phraseNumber = 0;
+    line.path.fill('\0');
+    line.name.fill('\0');
+    line.title.fill('\0');
+    line.samplingRate = 8000;
+    line.stereo = 0;
+    line.sampleCount = 0;
+    line.seconds = 0.0;
+    line.method = CodingMethod::Adpcm2_2bit;
+    line.singleFlag = 0;
+}
+
 WorksheetLines MakeBlankLines() {
     WorksheetLines lines(kWorksheetLineCount);  // value-initialised
     for (auto& line : lines) InitLine(line);

@@ -41,6 +41,41 @@ TEST(WorksheetDocument, InitLineBlanksTheLineButKeepsItsSequenceFields) {
     EXPECT_EQ(l, want);
 }
 
+TEST(WorksheetDocument, ClearLineKeepsAddressesAttributesAndFileTime) {
+    WorksheetLine l;
+    l.used = l.selected = l.chained = 1;
+    l.position = ChainPosition::Middle;
+    l.kind = LineKind::Silence;
+    l.userAddress = 4;
+    l.phraseNumber = 9;
+    WriteText(l.path, "/v/a.wav");
+    WriteText(l.name, "a");
+    WriteText(l.title, "t");
+    l.samplingRate = 16000;
+    l.stereo = 1;
+    l.sampleCount = 100;
+    l.seconds = 2.5;
+    l.method = CodingMethod::Melody;
+    l.singleFlag = 1;
+    l.romStart = 5;
+    l.romEnd = 6;
+    l.romDataEnd = 7;
+    l.attribute.fill(3);
+    l.fileTime = 99;
+
+    ClearLine(l);
+
+    WorksheetLine want;  // all zero
+    want.position = ChainPosition::None;
+    want.samplingRate = 8000;
+    want.romStart = 5;
+    want.romEnd = 6;
+    want.romDataEnd = 7;
+    want.attribute.fill(3);
+    want.fileTime = 99;
+    EXPECT_EQ(l, want);
+}
+
 // A fresh block is the same bytes every time: each line is zero but for
 // samplingRate 8000 and the three addresses -1.
 TEST(WorksheetDocument, BlankBlockIsDeterministic) {

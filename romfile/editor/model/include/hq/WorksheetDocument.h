@@ -52,6 +52,13 @@ inline constexpr std::size_t kMaxRelocationFolders = 20;
 // builds a line sets them itself.
 void InitLine(WorksheetLine& line);
 
+// Clears a line in place (Cut, Delete, removed lines): used, selected,
+// chained 0, position -1, kind, userAddress, phraseNumber 0; path, name,
+// title ""; samplingRate 8000; stereo, sampleCount, seconds, method,
+// singleFlag 0.  The ROM addresses, the attributes and fileTime keep
+// their values.
+void ClearLine(WorksheetLine& line);
+
 // A fresh block of 1024 lines: each value-initialised (all zero) and then
 // passed through InitLine, so blank lines are the same every time.
 WorksheetLines MakeBlankLines();
