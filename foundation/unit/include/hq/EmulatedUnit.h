@@ -134,17 +134,18 @@ struct EmulatedTransfer {
 
 class EmulatedUnit final : public UnitDriver, public std::enable_shared_from_this<EmulatedUnit> {
 public:
+    // Make it with std::make_shared: its devices and pipes share it.
     explicit EmulatedUnit(EmulatedUnitOptions options = {});
     ~EmulatedUnit() override;
 
     // UnitDriver
     std::vector<std::string> EnumerateUnits() override;
     std::unique_ptr<DriverDevice> OpenDevice(const std::string& path) override;
-    UnitClock& Clock() override { return *clock_; }
+    UnitClock& Clock() override;
     std::string_view Kind() const override { return "emulated"; }
 
-    const EmulatedUnitOptions& Options() const { return options_; }
-    // Changes the answers and settings (not the clock) between operations.
+    EmulatedUnitOptions Options() const;
+    // Changes the answers and settings (the clock stays) between operations.
     void SetOptions(EmulatedUnitOptions options);
     void SetFaults(EmulatedFaults faults);
     EmulatedFaults Faults() const;
@@ -159,8 +160,7 @@ public:
 
     // What the unit has seen.
     std::vector<EmulatedRequest> Requests() const;
-    // Only the class requests, as (request, value, index) with data.
-    std::vector<EmulatedRequest> ClassRequests() const;
+    std::vector<EmulatedRequest> ClassRequests() const;  // only class requests
     std::vector<EmulatedTransfer> Transfers() const;
     void ClearLog();
     std::vector<std::vector<std::uint8_t>> FpgaImages() const;  // completed configurations
@@ -174,14 +174,12 @@ public:
     int OpenPipeCount() const;      // pipe handles currently open
     std::uint32_t StreamPackets() const;
 
-    // Used by the device and pipe objects.
-    struct State;
-    std::shared_ptr<State> SharedState() const { return state_; }
+    // The model itself, for the unit's own device and pipe objects.
+    struct Impl;
+    Impl& Internal() { return *impl_; }
 
 private:
-    EmulatedUnitOptions options_;
-    std::shared_ptr<UnitClock> clock_;
-    std::shared_ptr<State> state_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace hq

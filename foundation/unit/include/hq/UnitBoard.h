@@ -62,6 +62,7 @@ inline constexpr int UNIT_PLAY_PENDING_LIMIT_MS = 5000;
 
 // Results of the operations besides the ones each function lists.
 inline constexpr int UNIT_RATE_REFUSED = -4;        // fs below 1 or above 53333 Hz
+inline constexpr int UNIT_STREAM_REFUSED = -5;      // unknown format, negative size, no buffer
 inline constexpr int UNIT_FPGA_NOT_DELIVERED = 4;   // LoadFpga: the image did not reach the unit
 
 class CUnitBoard : public CUsbDevice {
@@ -92,12 +93,13 @@ public:
     int SendInputGain(int dB, int microphone);
     int SendOutputLevel(int dB);
 
-    // 0 started; -1 busy; -2 no unit; -3 no endpoint 0; UNIT_RATE_REFUSED.
+    // 0 started; -1 busy; -2 no unit; -3 no endpoint 0; UNIT_RATE_REFUSED;
+    // UNIT_STREAM_REFUSED.  Refusals send nothing.
     // `data` holds `bytes` bytes of `format`, 16-bit samples little-endian;
     // the stream works on a copy.
     int StartPlay(int fs, int format, const void* data, int bytes, StreamDoneProc doneCallback);
     // 0 started; -1 busy; -2 no unit; -3 endpoint 1 is not of 64 bytes;
-    // UNIT_RATE_REFUSED.  The worker writes into `buffer` (16-bit samples
+    // UNIT_RATE_REFUSED; UNIT_STREAM_REFUSED.  The worker writes into `buffer` (16-bit samples
     // little-endian), which must stay valid until the callback.
     int StartRecord(int fs, int format, void* buffer, int bytes, StreamDoneProc doneCallback);
     // Playback: level and position of what the unit is playing now (from its
@@ -149,17 +151,14 @@ protected:
     void ClearRings();
     // Joins a finished earlier worker, then runs `body` on a new one.
     void LaunchWorker(std::function<void()> body);
-    // Waits for the outstanding transfer of `pipe`; false (and streamError
-    // set) when it failed.
-    bool WaitTransfer(hq::DriverPipe& pipe);
+    // Waits for the outstanding transfer of `pipe`: its byte count (0 when
+    // none was outstanding), or -1 with streamError set when it failed.
+    long WaitTransfer(hq::DriverPipe& pipe);
 
 private:
     void PlayWorker();
     void RecordWorker();
-    int StartStream(int fs, int format, int endpoint, bool record);
-    int SendRateCode(int fs);
-    void SendGain(int dB, int microphone);
-    void SendLevel(int dB);
+    int StartStream(int fs, int format, const void* data, int bytes, bool record);
 
     std::vector<std::uint8_t> playCopy_;
     std::thread worker_;

@@ -1,0 +1,14 @@
+// The real unit through libusb-1.0.
+#pragma once
+
+#include <memory>
+
+#include "hq/UnitDriver.h"
+
+namespace hq {
+
+// nullptr when libusb cannot be initialised (or the suite was built
+// without it).
+std::shared_ptr<UnitDriver> MakeLibusbDriver();
+
+}  // namespace hq
