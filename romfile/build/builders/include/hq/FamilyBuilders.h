@@ -1,0 +1,19 @@
+// The family builders of the default table (src/BuilderTable.cpp).  Each
+// writes the image of its RomFamily into build.image; see ImageBuilder.h
+// for how a builder is written and registered.
+#pragma once
+
+#include "hq/ImageBuilder.h"
+
+namespace hq {
+
+// Phrase table, 64 control bytes, data in length-prefixed blocks, end marker.
+bool BuildRomFamily1(ImageBuild& build);
+// Phrase table of start and end addresses, data.
+bool BuildRomFamily2(ImageBuild& build);
+// Data only, nibbles swapped.
+bool BuildRomFamily3(ImageBuild& build);
+// Data only, as coded.
+bool BuildRomFamily4(ImageBuild& build);
+
+}  // namespace hq

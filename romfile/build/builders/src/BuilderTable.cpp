@@ -1,0 +1,17 @@
+#include "hq/FamilyBuilders.h"
+
+namespace hq {
+
+// One entry per RomFamily with an image builder: {family, builder, whether
+// its images hold "Melody" lines}.
+const BuilderTable& DefaultBuilderTable() {
+    static const BuilderTable table{
+        {1, &BuildRomFamily1, false},
+        {2, &BuildRomFamily2, false},
+        {3, &BuildRomFamily3, false},
+        {4, &BuildRomFamily4, false},
+    };
+    return table;
+}
+
+}  // namespace hq

@@ -1,0 +1,114 @@
+// Shared pieces of the builder tests: a folder of voice files made in the
+// test, worksheet lines pointing to them, and the coded bytes that the
+// encoder stored behind a ".pcm" voice.
+#pragma once
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "hq/AtomicFile.h"
+#include "hq/Bytes.h"
+#include "hq/QuvoFile.h"
+#include "hq/WaveFile.h"
+#include "hq/WorksheetDocument.h"
+
+namespace hq::test {
+
+namespace fs = std::filesystem;
+
+inline std::vector<int16_t> Signal(int n, int seed) {
+    std::vector<int16_t> s(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        s[i] = static_cast<int16_t>(9000 * std::sin(i * (0.05 + 0.013 * seed)) +
+                                    3000 * std::sin(i * 0.7 + seed));
+    return s;
+}
+
+class VoiceFolder {
+public:
+    VoiceFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  (std::string("hq_builders_") + info->test_suite_name() + "_" + info->name() + "_" +
+                   std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    ~VoiceFolder() { fs::remove_all(folder_); }
+    const fs::path& Path() const { return folder_; }
+
+    std::string Pcm(const std::string& name, int n, int seed, bool stereo = false, uint16_t rate = 8000) {
+        const std::vector<int16_t> left = Signal(n, seed), right = Signal(n, seed + 7);
+        CQuvoFile f;
+        f.kind = kVoiceOwn;
+        f.sampleCount = static_cast<uint32_t>(n);
+        f.fs = rate;
+        f.stereo = stereo ? 1 : 0;
+        const std::string path = (folder_ / name).string();
+        EXPECT_EQ(f.Write(path, left.data(), stereo ? right.data() : nullptr), 1);
+        return path;
+    }
+    std::string Wav(const std::string& name, int n, int seed, bool stereo = false) {
+        std::vector<int16_t> left = Signal(n, seed), right = Signal(n, seed + 7);
+        WaveInfo info;
+        info.is16Bit = 1;
+        info.fs = 8000;
+        info.sampleCount = n;
+        info.path = (folder_ / name).string();
+        info.left = left.data();
+        info.stereo = stereo ? 1 : 0;
+        info.right = stereo ? right.data() : nullptr;
+        EXPECT_EQ(WriteWaveQuiet(info), WaveError::None);
+        return info.path;
+    }
+
+private:
+    fs::path folder_;
+};
+
+inline Bytes FileBytes(const fs::path& path) {
+    Bytes b;
+    EXPECT_TRUE(ReadWholeFile(path, b)) << path;
+    return b;
+}
+
+// The coded bytes that EncodeVoice stored behind the samples of a ".pcm"
+// voice of n samples per channel.
+inline Bytes StoredCodes(const std::string& path, int n, int channels, std::size_t count) {
+    const Bytes file = FileBytes(path);
+    const std::size_t at = 128 + static_cast<std::size_t>(2 * n * channels);
+    EXPECT_GE(file.size(), at + count);
+    if (file.size() < at + count) return Bytes(count, 0);
+    return Bytes(file.begin() + static_cast<std::ptrdiff_t>(at),
+                 file.begin() + static_cast<std::ptrdiff_t>(at + count));
+}
+
+inline WorksheetLine VoiceLine(const std::string& path, int32_t phrase, int32_t n, CodingMethod method,
+                               int32_t rate = 8000) {
+    WorksheetLine line;
+    InitLine(line);
+    line.used = 1;
+    line.kind = LineKind::Voice;
+    line.chained = 0;
+    line.position = ChainPosition::None;
+    line.phraseNumber = phrase;
+    line.userAddress = phrase;
+    WriteText(line.path, path);
+    line.samplingRate = rate;
+    line.sampleCount = n;
+    line.method = method;
+    return line;
+}
+
+inline void SetAddresses(WorksheetLine& line, int32_t start, int32_t end, int32_t dataEnd = -1) {
+    line.romStart = start;
+    line.romEnd = end;
+    line.romDataEnd = dataEnd < 0 ? end : dataEnd;
+}
+
+}  // namespace hq::test
