@@ -1,5 +1,6 @@
 #include "hq/EncodeVoice.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -45,23 +46,25 @@ BlockEncodeFunction LinkedBlockEncoder() {
 }
 
 bool GrowWorkBuffers(WorksheetDocument& document, int64_t samples, UserPrompt& prompt) {
-    if (samples <= document.WorkCapacity) return true;
+    const auto fits = [&](const auto& buffer) {
+        return static_cast<int64_t>(buffer.size()) >= samples;
+    };
+    if (samples <= document.WorkCapacity && fits(document.WorkPcmA) && fits(document.WorkPcmB) &&
+        fits(document.WorkCodes))
+        return true;
     try {
         if (samples > INT32_MAX) throw std::bad_alloc();
         const auto n = static_cast<std::size_t>(samples);
-        std::vector<int16_t> a(n), b(n);
-        std::vector<int32_t> codes(n);
-        std::copy(document.WorkPcmA.begin(), document.WorkPcmA.end(), a.begin());
-        std::copy(document.WorkPcmB.begin(), document.WorkPcmB.end(), b.begin());
-        document.WorkPcmA.swap(a);
-        document.WorkPcmB.swap(b);
-        document.WorkCodes.swap(codes);
-        document.WorkCapacity = static_cast<int32_t>(samples);
-        return true;
+        // Work buffers: their contents need not survive the growth.
+        if (document.WorkPcmA.size() < n) document.WorkPcmA = std::vector<int16_t>(n);
+        if (document.WorkPcmB.size() < n) document.WorkPcmB = std::vector<int16_t>(n);
+        if (document.WorkCodes.size() < n) document.WorkCodes = std::vector<int32_t>(n);
     } catch (const std::bad_alloc&) {
         prompt.Error(kMsgInsufficientMemory);
         return false;
     }
+    document.WorkCapacity = std::max(document.WorkCapacity, static_cast<int32_t>(samples));
+    return true;
 }
 
 VoiceEncoder::VoiceEncoder(WorksheetDocument& document, UserPrompt& prompt, NoiseReductionAsk* ask)
