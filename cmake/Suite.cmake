@@ -78,3 +78,85 @@ function(hq_add_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
+
+# Installation (cmake --install).  The programs go side by side into bin,
+# where each finds the others and looks up its data first; the shared codec
+# libraries into the library folder, found through the programs' run path;
+# read-only data ("RecPlay.bin", "HqCont.ROM", "roms.hqw" ...) into
+# share/hq7, the installed data folder of the program-folder lookup.
+# Each target is installed once, whichever folder asks first.
+include(GNUInstallDirs)
+set(HQ_INSTALL_DATA_DESTINATION share/hq7)
+
+function(_hq_install_once target out)
+  get_property(done GLOBAL PROPERTY HQ_INSTALLED_TARGETS)
+  if(target IN_LIST done)
+    set(${out} FALSE PARENT_SCOPE)
+  else()
+    set_property(GLOBAL APPEND PROPERTY HQ_INSTALLED_TARGETS ${target})
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# hq_install_programs(<target>...): executables into bin.
+function(hq_install_programs)
+  foreach(t IN LISTS ARGN)
+    _hq_install_once(${t} fresh)
+    if(fresh)
+      set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+      install(TARGETS ${t} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+  endforeach()
+endfunction()
+
+# hq_install_libraries(<target>...): shared libraries into the library folder.
+function(hq_install_libraries)
+  foreach(t IN LISTS ARGN)
+    _hq_install_once(${t} fresh)
+    if(fresh)
+      install(TARGETS ${t} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    endif()
+  endforeach()
+endfunction()
+
+# hq_install_data(<file>...): read-only data of the installation.
+function(hq_install_data)
+  install(FILES ${ARGN} DESTINATION ${HQ_INSTALL_DATA_DESTINATION})
+endfunction()
+
+# hq_install_existing(PROGRAMS <target>... LIBRARIES <target>...): installs
+# those of the named targets that this configuration builds.
+function(hq_install_existing)
+  cmake_parse_arguments(I "" "" "PROGRAMS;LIBRARIES" ${ARGN})
+  foreach(t IN LISTS I_PROGRAMS)
+    if(TARGET ${t})
+      hq_install_programs(${t})
+    endif()
+  endforeach()
+  foreach(t IN LISTS I_LIBRARIES)
+    if(TARGET ${t})
+      hq_install_libraries(${t})
+    endif()
+  endforeach()
+endfunction()
+
+# hq_install_desktop_entry(<target> NAME <name> COMMENT <text> ICON <png>):
+# a menu entry that starts the installed program, with its icon.
+function(hq_install_desktop_entry target)
+  cmake_parse_arguments(D "" "NAME;COMMENT;ICON" "" ${ARGN})
+  set(file ${CMAKE_BINARY_DIR}/desktop/${target}.desktop)
+  file(WRITE ${file}
+    "[Desktop Entry]\n"
+    "Type=Application\n"
+    "Name=${D_NAME}\n"
+    "Comment=${D_COMMENT}\n"
+    "Exec=${CMAKE_INSTALL_FULL_BINDIR}/${target}\n"
+    "Icon=${target}\n"
+    "Terminal=false\n"
+    "Categories=Development;Audio;\n")
+  install(FILES ${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  if(D_ICON)
+    install(FILES ${D_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps
+            RENAME ${target}.png)
+  endif()
+endfunction()

@@ -1,0 +1,75 @@
+// The launcher program: one window, run modally; the program ends when it
+// closes.
+#include <cstdio>
+#include <cstring>
+
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "Hq7Dlg.h"
+#include "LauncherLayout.h"
+#include "hq/Paths.h"
+#include "hq/UnitBoard.h"
+#include "hq/ui/Profile.h"
+
+#ifndef HQ_SUPPORT_URL
+#define HQ_SUPPORT_URL ""
+#endif
+
+namespace {
+
+// Starts a program from its argument vector (no shell) and does not wait.
+void StartProgram(const std::vector<std::string>& argv) {
+    std::vector<const char*> args;
+    for (const std::string& a : argv) args.push_back(a.c_str());
+    args.push_back(nullptr);
+    wxLogNull quiet;  // a failed start is not reported
+    wxExecute(args.data(), wxEXEC_ASYNC);
+}
+
+void OpenPage(const std::string& address) {
+    wxLogNull quiet;
+    wxLaunchDefaultBrowser(wxString::FromUTF8(address));
+}
+
+}  // namespace
+
+class CHq7App : public wxApp {
+public:
+    bool OnInit() override {
+        SetAppName("Hq7");
+        SetAppDisplayName("Hq7");
+        hq::ui::InitProfile("Hq7");
+        for (int i = 1; i < argc; ++i) {
+            // Used by the window test: open, report, close.
+            if (argv[i] == "--close-after-start") closeAfterStart_ = true;
+        }
+        return true;
+    }
+
+    int OnRun() override {
+        CUnitBoard board;
+        CHq7Dlg dlg(board, hq::ExecutableFolder(), HQ_SUPPORT_URL, {&StartProgram, &OpenPage});
+        if (closeAfterStart_) {
+            dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& e) {
+                e.Skip();
+                if (!e.IsShown()) return;
+                dlg.CallAfter([&dlg] {
+                    const wxPoint pos = dlg.GetPosition();
+                    std::printf("Hq7 Launcher shown at %d,%d; FPGA load result %d\n", pos.x, pos.y,
+                                dlg.fpgaResult);
+                    std::fflush(stdout);
+                    dlg.EndModal(wxID_OK);
+                });
+            });
+        }
+        dlg.ShowModal();
+        return 0;
+    }
+
+private:
+    bool closeAfterStart_ = false;
+};
+
+wxIMPLEMENT_APP(CHq7App);

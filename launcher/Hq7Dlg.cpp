@@ -1,0 +1,202 @@
+#include "Hq7Dlg.h"
+
+#include <fstream>
+
+#include <wx/dcbuffer.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/button.h>
+#include <wx/tooltip.h>
+
+#include "LauncherLayout.h"
+#include "SkinArt.h"
+#include "SkinButton.h"
+#include "hq/UnitBoard.h"
+#include "hq/ui/Placement.h"
+#include "hq/ui/Profile.h"
+
+using namespace hq7;
+
+namespace {
+
+constexpr int kAboutCommand = 16;
+
+wxRect ToWx(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// The stored position, or the default when it lies off every screen.
+wxPoint RestoredPosition(const wxSize& size) {
+    const hq::ui::WindowPos pos =
+        PositionFromText(hq::ui::GetProfileString(kPositionSection, kPositionKey));
+    const hq::ui::WindowRect rect{pos.left, pos.top, pos.left + size.x, pos.top + size.y};
+    std::vector<hq::ui::WindowRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        screens.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+    }
+    if (!screens.empty() && !hq::ui::IsReachable(rect, screens))
+        return {hq::ui::kDefaultLauncherPos.left, hq::ui::kDefaultLauncherPos.top};
+    return {pos.left, pos.top};
+}
+
+}  // namespace
+
+CHq7Dlg::CHq7Dlg(CUnitBoard& board, std::filesystem::path folder, std::string supportAddress,
+                 Actions actions)
+    : wxDialog(nullptr, wxID_ANY, kWindowTitle, wxDefaultPosition, wxDefaultSize,
+               wxBORDER_NONE | wxFRAME_SHAPED),
+      board_(board),
+      programFolder(std::move(folder)),
+      supportAddress_(std::move(supportAddress)),
+      actions_(std::move(actions)) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    {
+        wxIconBundle icons;
+        icons.AddIcon(ProgramIcon(16));
+        icons.AddIcon(ProgramIcon(32));
+        icons.AddIcon(ProgramIcon(48));
+        SetIcons(icons);
+    }
+
+    // Skin and shape.
+    const PixelRect skinRect = DluToPixels(kSkinRect);
+    const wxSize size(skinRect.width, skinRect.height);
+    SetClientSize(size);
+    SetPosition(RestoredPosition(GetSize()));
+    skin_ = DrawSkin(size);
+    if (skin_.IsOk()) {
+        const wxRegion shape = RegionFromBitmap(skin_);
+        if (!shape.IsEmpty()) SetShape(shape);
+    }
+
+    // Buttons with their pictures and tool tips.
+    std::size_t i = 0;
+    for (const LauncherButton& b : LauncherButtons()) {
+        const wxRect r = ToWx(DluToPixels(b.rect));
+        const std::string caption = b.caption;
+        auto* button = new SkinButton(this, b.id, r.GetPosition(), r.GetSize(),
+                                      DrawButtonPicture(caption + "U", r.GetSize()),
+                                      DrawButtonPicture(caption + "D", r.GetSize()),
+                                      DrawButtonPicture(caption + "F", r.GetSize()),
+                                      DrawButtonPicture(caption + "X", r.GetSize()));
+        button->SetToolTip(b.tooltip);
+        buttons_[i++] = button;
+    }
+    SetTitle(kWindowTitle);
+
+    LoadFpga();
+
+    for (const LauncherButton& b : LauncherButtons()) {
+        if (b.action == ButtonAction::StartProgram && !ProgramAvailable(programFolder, b.program))
+            Button(b.id)->Enable(false);
+        if (b.action == ButtonAction::OpenSupportPage && supportAddress_.empty())
+            Button(b.id)->Enable(false);
+    }
+
+    Bind(wxEVT_BUTTON, &CHq7Dlg::OnButton, this);
+    Bind(wxEVT_PAINT, &CHq7Dlg::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CHq7Dlg::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &CHq7Dlg::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &CHq7Dlg::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging_ = false; });
+    Bind(wxEVT_CONTEXT_MENU, &CHq7Dlg::OnContextMenu, this);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutCommand);
+}
+
+hq7::SkinButton* CHq7Dlg::Button(int id) const {
+    for (hq7::SkinButton* b : buttons_)
+        if (b && b->GetId() == id) return b;
+    return nullptr;
+}
+
+void CHq7Dlg::LoadFpga() {
+    // Silent: a missing file or a missing unit leaves the launcher as usual.
+    std::ifstream file(programFolder / kFpgaFile, std::ios::binary);
+    if (!file) return;
+    fpgaResult = board_.LoadFpga(file);
+}
+
+void CHq7Dlg::OnButton(wxCommandEvent& event) {
+    const LauncherButton* b = FindButton(event.GetId());
+    if (!b) {
+        event.Skip();
+        return;
+    }
+    switch (b->action) {
+        case ButtonAction::StartProgram:
+            // The launcher stays open; a failed start is not reported.
+            if (actions_.startProgram) actions_.startProgram(ProgramArgv(programFolder, b->program));
+            break;
+        case ButtonAction::OpenSupportPage:
+            if (actions_.openPage && !supportAddress_.empty()) actions_.openPage(supportAddress_);
+            break;
+        case ButtonAction::Close:
+            EndModal(wxID_OK);
+            break;
+    }
+}
+
+void CHq7Dlg::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    if (skin_.IsOk()) {
+        dc.DrawBitmap(skin_, 0, 0, false);
+    } else {
+        dc.SetBackground(wxBrush(kSkinFace));
+        dc.Clear();
+    }
+}
+
+// The window is dragged by any point of its surface.
+void CHq7Dlg::OnLeftDown(wxMouseEvent& event) {
+    dragging_ = true;
+    dragOffset_ = ClientToScreen(event.GetPosition()) - GetPosition();
+    if (!HasCapture()) CaptureMouse();
+}
+
+void CHq7Dlg::OnMotion(wxMouseEvent& event) {
+    if (!dragging_ || !event.LeftIsDown()) return;
+    Move(ClientToScreen(event.GetPosition()) - dragOffset_);
+}
+
+void CHq7Dlg::OnLeftUp(wxMouseEvent&) {
+    dragging_ = false;
+    if (HasCapture()) ReleaseMouse();
+}
+
+void CHq7Dlg::OnContextMenu(wxContextMenuEvent&) {
+    wxMenu menu;
+    menu.Append(kAboutCommand, kAboutItem);
+    PopupMenu(&menu);
+}
+
+void CHq7Dlg::ShowAbout() {
+    wxDialog about(this, wxID_ANY, kAboutTitle);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    wxBitmap icon;
+    icon.CopyFromIcon(ProgramIcon(32));
+    row->Add(new wxStaticBitmap(&about, wxID_ANY, icon), 0, wxALL, 10);
+    auto* texts = new wxBoxSizer(wxVERTICAL);
+    texts->Add(new wxStaticText(&about, wxID_ANY, kVersionText), 0, wxBOTTOM, 4);
+    texts->Add(new wxStaticText(&about, wxID_ANY, "Voice ROM tool suite"), 0);
+    row->Add(texts, 1, wxALL | wxALIGN_CENTER_VERTICAL, 10);
+    sizer->Add(row, 0, wxEXPAND);
+    sizer->Add(new wxButton(&about, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxALL, 10);
+    about.SetSizerAndFit(sizer);
+    about.CentreOnParent();
+    about.ShowModal();
+}
+
+void CHq7Dlg::SavePosition() {
+    const wxPoint pos = GetPosition();
+    hq::ui::WriteProfileString(kPositionSection, kPositionKey,
+                               hq::ui::FormatPos({pos.x, pos.y}));
+    hq::ui::FlushProfile();
+}
+
+void CHq7Dlg::EndModal(int code) {
+    SavePosition();
+    wxDialog::EndModal(code);
+}

@@ -1,0 +1,68 @@
+// The launcher's window: a borderless skin with six picture buttons that
+// start the suite's programs, open the support page and close the
+// launcher.  It is dragged by any point of its surface, remembers its
+// position and configures the unit's FPGA for recording and playback when
+// it opens, without any message.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
+
+class CUnitBoard;
+
+namespace hq7 {
+class SkinButton;
+}
+
+class CHq7Dlg : public wxDialog {
+public:
+    // How the window starts programs and opens the support page; the
+    // program passes wxExecute and the default browser, tests a recorder.
+    struct Actions {
+        std::function<void(const std::vector<std::string>& argv)> startProgram;
+        std::function<void(const std::string& address)> openPage;
+    };
+
+    // `programFolder` holds the sibling programs and "RecPlay.bin";
+    // `supportAddress` is the support page (empty: its button is disabled).
+    CHq7Dlg(CUnitBoard& board, std::filesystem::path programFolder, std::string supportAddress,
+            Actions actions);
+
+    // Result of the FPGA load at start (LoadFpga's code; -2 when
+    // "RecPlay.bin" could not be opened).  Nothing is shown either way.
+    int fpgaResult = -2;
+
+    hq7::SkinButton* Button(int id) const;
+    const wxBitmap& Skin() const { return skin_; }
+    const std::filesystem::path& ProgramFolder() const { return programFolder; }
+
+    // Saves the position as the window closes.
+    void EndModal(int code) override;
+    // "Window Position"/"Pos" from the window's place.
+    void SavePosition();
+
+private:
+    void LoadFpga();
+    void OnButton(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void ShowAbout();
+
+    CUnitBoard& board_;
+    std::filesystem::path programFolder;
+    std::string supportAddress_;
+    Actions actions_;
+    wxBitmap skin_;
+    std::array<hq7::SkinButton*, 6> buttons_{};
+    bool dragging_ = false;
+    wxPoint dragOffset_;
+};

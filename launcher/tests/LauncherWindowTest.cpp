@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/image.h>
+
+#include "../../foundation/ui/tests/WxTestEnv.h"
+#include "Hq7Dlg.h"
+#include "LauncherLayout.h"
+#include "SkinArt.h"
+#include "SkinButton.h"
+#include "hq/EmulatedUnit.h"
+#include "hq/UnitBoard.h"
+#include "hq/ui/Profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hq::ui::test::Flush;
+
+const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
+
+std::vector<std::uint8_t> FpgaImage() {
+    std::vector<std::uint8_t> image(70000);  // longer than 65535 bytes
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return image;
+}
+
+void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes, bool executable) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (executable) ::chmod(path.c_str(), 0755);
+}
+
+class Launcher : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = hq::ui::test::WxEnvironment::Folder() /
+                 testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(folder);
+        WriteFile(folder / "RecPlay.bin", FpgaImage(), false);
+        WriteFile(folder / "Hq7Wedt", {'#', '!'}, true);
+        WriteFile(folder / "Hq7Romf", {'#', '!'}, true);
+        hq::ui::InitProfile("Hq7LauncherTest");
+        wxConfigBase::Get()->DeleteAll();
+        hq::ui::InitProfile("Hq7LauncherTest");
+    }
+
+    CHq7Dlg* Open(CUnitBoard& board, std::string address = "https://example.com/support") {
+        auto* dlg = new CHq7Dlg(board, folder, std::move(address),
+                                {[this](const std::vector<std::string>& argv) { starts.push_back(argv); },
+                                 [this](const std::string& page) { pages.push_back(page); }});
+        dlg->Show();
+        Flush();
+        return dlg;
+    }
+    static void Click(CHq7Dlg* dlg, int id) {
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(dlg->Button(id));
+        dlg->Button(id)->ProcessWindowEvent(e);
+    }
+
+    fs::path folder;
+    std::vector<std::vector<std::string>> starts;
+    std::vector<std::string> pages;
+};
+
+TEST_F(Launcher, ComesUpLoadsTheFpgaAndDisablesMissingPrograms) {
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    CUnitBoard board(unit);
+    CHq7Dlg* dlg = Open(board);
+
+    EXPECT_EQ(dlg->GetTitle(), "Hq7 Launcher");
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(10, 10));
+    EXPECT_EQ(dlg->fpgaResult, 0);
+    ASSERT_EQ(unit->FpgaImages().size(), 1u);
+    EXPECT_EQ(unit->FpgaImages()[0], FpgaImage());
+    EXPECT_EQ(unit->FpgaAnnouncedIndex(), 70000 & 0xFFFF);
+
+    struct Expect {
+        int id;
+        bool enabled;
+        const char* tip;
+    };
+    for (const Expect& e : {Expect{1000, true, "Wave Editor"}, Expect{1001, false, "Composite Playback"},
+                            Expect{1002, true, "ROM File"}, Expect{1003, false, "ROM Writer"},
+                            Expect{1006, true, "Samples"}, Expect{1005, true, "Close"}}) {
+        SCOPED_TRACE(e.id);
+        hq7::SkinButton* b = dlg->Button(e.id);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->IsEnabled(), e.enabled);
+        EXPECT_EQ(b->GetToolTipText(), e.tip);
+        ASSERT_TRUE(b->CurrentPicture().IsOk());
+    }
+    // A disabled button shows its "X" picture.
+    const wxSize size = dlg->Button(1001)->GetSize();
+    const wxImage shown = dlg->Button(1001)->CurrentPicture().ConvertToImage();
+    const wxImage disabled = hq7::DrawButtonPicture("HQ7COMPX", size).ConvertToImage();
+    const wxImage up = hq7::DrawButtonPicture("HQ7COMPU", size).ConvertToImage();
+    EXPECT_EQ(std::vector<unsigned char>(shown.GetData(), shown.GetData() + size.x * size.y * 3),
+              std::vector<unsigned char>(disabled.GetData(), disabled.GetData() + size.x * size.y * 3));
+    EXPECT_NE(std::vector<unsigned char>(up.GetData(), up.GetData() + size.x * size.y * 3),
+              std::vector<unsigned char>(disabled.GetData(), disabled.GetData() + size.x * size.y * 3));
+
+    Click(dlg, 1000);
+    Click(dlg, 1002);
+    Click(dlg, 1006);
+    EXPECT_EQ(starts, (std::vector<std::vector<std::string>>{{(folder / "Hq7Wedt").string()},
+                                                             {(folder / "Hq7Romf").string()}}));
+    EXPECT_EQ(pages, std::vector<std::string>{"https://example.com/support"});
+    EXPECT_TRUE(dlg->IsShown());  // starting a program leaves the launcher open
+    dlg->Destroy();
+    Flush();
+}
+
+TEST_F(Launcher, NoFpgaFileOrNoUnitIsSilent) {
+    {
+        hq::EmulatedUnitOptions none;
+        none.unitCount = 0;
+        auto unit = std::make_shared<hq::EmulatedUnit>(none);
+        CUnitBoard board(unit);
+        CHq7Dlg* dlg = Open(board, "");
+        EXPECT_EQ(dlg->fpgaResult, -1);
+        EXPECT_FALSE(dlg->Button(1006)->IsEnabled());  // no support address
+        dlg->Destroy();
+        Flush();
+    }
+    fs::remove(folder / "RecPlay.bin");
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    CUnitBoard board(unit);
+    CHq7Dlg* dlg = Open(board);
+    EXPECT_EQ(dlg->fpgaResult, -2);
+    EXPECT_TRUE(unit->FpgaImages().empty());
+    EXPECT_TRUE(unit->ClassRequests().empty());
+    dlg->Destroy();
+    Flush();
+}
+
+TEST_F(Launcher, DraggedPositionIsSavedAndRestored) {
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    CUnitBoard board(unit);
+    CHq7Dlg* dlg = Open(board);
+    // Drag by a point of the surface between the buttons and the bottom.
+    auto mouse = [&](wxEventType type, int x, int y, bool down) {
+        wxMouseEvent e(type);
+        e.m_x = x;
+        e.m_y = y;
+        e.m_leftDown = down;
+        e.SetEventObject(dlg);
+        dlg->ProcessWindowEvent(e);
+    };
+    mouse(wxEVT_LEFT_DOWN, 190, 70, true);
+    mouse(wxEVT_MOTION, 220, 80, true);
+    mouse(wxEVT_LEFT_UP, 220, 80, false);
+    Flush();
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(40, 20));
+    dlg->CallAfter([dlg] { Click(dlg, 1005); });
+    EXPECT_EQ(dlg->ShowModal(), wxID_OK);  // the close button ends the window
+    EXPECT_EQ(hq::ui::GetProfileString("Window Position", "Pos"), "0040 0020");
+    dlg->Destroy();
+    Flush();
+
+    CHq7Dlg* again = Open(board);
+    EXPECT_EQ(again->GetPosition(), wxPoint(40, 20));
+    again->Destroy();
+    Flush();
+    // A position off every screen, or a damaged text, gives the default.
+    for (const char* text : {"9000 9000", "0040", "00x0 0020"}) {
+        hq::ui::WriteProfileString("Window Position", "Pos", text);
+        CHq7Dlg* dlg2 = Open(board);
+        EXPECT_EQ(dlg2->GetPosition(), wxPoint(10, 10)) << text;
+        dlg2->Destroy();
+        Flush();
+    }
+}
+
+TEST_F(Launcher, KeyColouredPixelsAreOutsideTheShape) {
+    const wxBitmap skin = hq7::DrawSkin(wxSize(202, 78));
+    const wxRegion shape = hq7::RegionFromBitmap(skin);
+    const wxImage image = skin.ConvertToImage();
+    ASSERT_FALSE(shape.IsEmpty());
+    int outside = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const bool key = image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 0 &&
+                             image.GetBlue(x, y) == 255;
+            outside += key;
+            ASSERT_EQ(shape.Contains(x, y) == wxOutRegion, key) << x << "," << y;
+        }
+    }
+    EXPECT_GT(outside, 0);  // the rounded corners
+    EXPECT_EQ(shape.Contains(0, 77), wxOutRegion);
+    EXPECT_EQ(shape.Contains(101, 39), wxInRegion);
+    EXPECT_TRUE(hq7::RegionFromBitmap(wxBitmap()).IsEmpty());
+    EXPECT_FALSE(hq7::DrawButtonPicture("NOSUCHU", wxSize(31, 37)).IsOk());
+}
+
+#ifdef HQ7_PROGRAM
+// The program itself on the emulated unit: it comes up, loads the FPGA
+// image from its folder and ends cleanly.
+TEST_F(Launcher, ProgramStartsOnTheEmulatedUnitAndEndsCleanly) {
+    const fs::path program = folder / "Hq7";
+    fs::copy_file(HQ7_PROGRAM, program, fs::copy_options::overwrite_existing);
+    const fs::path config = folder / "config";
+    fs::create_directories(config);
+
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::setenv("HQ_UNIT", "emulated", 1);
+        ::setenv("HQ_UNIT_SOUND", "off", 1);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ::execl(program.c_str(), program.c_str(), "--close-after-start", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string output;
+    char buf[256];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(output.find("Hq7 Launcher shown at 10,10; FPGA load result 0"), std::string::npos)
+        << output;
+    ASSERT_TRUE(fs::exists(config / "Hq7.conf"));
+    wxFileConfig saved(wxEmptyString, wxEmptyString, (config / "Hq7.conf").string(), wxEmptyString,
+                       wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(saved.Read("/Window Position/Pos", ""), "0010 0010");
+}
+#endif
+
+}  // namespace
