@@ -20,6 +20,15 @@ std::string WaveErrorText(WaveError error, WaveProgram program) {
     return {};
 }
 
+std::string VoiceFileStatusText(std::uint32_t status, WaveProgram program) {
+    switch (status) {
+    case 1: return WaveErrorText(WaveError::Open, program);
+    case 2: return WaveErrorText(WaveError::Read, program);
+    case 3: return WaveErrorText(WaveError::Write, program);
+    default: return {};
+    }
+}
+
 namespace {
 int Report(WaveError error, UserPrompt& prompt, WaveProgram program) {
     if (error == WaveError::None) return 1;

@@ -207,6 +207,19 @@ TEST_F(WaveReadTest, ProbesReportTheWholeFileAndTheHeaderChunk) {
     EXPECT_EQ(got.present, 1);
     EXPECT_EQ(got.header, block.header);
 
+    // A longer "hqhd" chunk gives its first 128 bytes; the walk goes on behind it.
+    auto raw = block.header.Encode();
+    Bytes longer(raw.begin(), raw.end());
+    Cat(longer, {0xAA});
+    auto path = Put("long.wav", Riff({Fmt(1, 8000, 16), Chunk("hqhd", longer, std::nullopt, true), Data16({4})}));
+    WaveInfo q;
+    q.path = path.string();
+    VoiceHeaderBlock fromLong;
+    ASSERT_EQ(ProbeWaveExQuiet(q, &fromLong), WaveError::None);
+    EXPECT_EQ(fromLong.present, 1);
+    EXPECT_EQ(fromLong.header, block.header);
+    EXPECT_EQ(q.sampleCount, 1);
+
     // The "adpm" bytes, read up to the caller's capacity.
     std::array<std::uint8_t, 2> small{};
     std::array<std::uint8_t, 8> whole{};
@@ -275,6 +288,11 @@ TEST_F(WaveReadTest, RefusalsWithEachProgramsMessage) {
         WaveInfo info = Info(path);
         EXPECT_EQ(ReadWaveQuiet(info), k.error) << k.what;
     }
+    EXPECT_EQ(VoiceFileStatusText(1, WaveProgram::WaveEditor), "File Open Error.");
+    EXPECT_EQ(VoiceFileStatusText(2, WaveProgram::Composite), "File Read Error.");
+    EXPECT_EQ(VoiceFileStatusText(3, WaveProgram::WaveEditor), "File Write Error.");
+    EXPECT_EQ(VoiceFileStatusText(2, WaveProgram::RomFile), "File read error.");
+    EXPECT_EQ(VoiceFileStatusText(0, WaveProgram::RomFile), "");
     WaveInfo info = Info(dir / "missing.wav");
     RecordingPrompt prompt;
     EXPECT_EQ(ReadWave(info, prompt, WaveProgram::RomFile), 0);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hq/ByteSource.h"
+#include "hq/FileMessages.h"
 #include "hq/Prompt.h"
 #include "hq/VoiceFileHeader.h"
 
@@ -37,16 +38,6 @@ struct VoiceHeaderBlock {
     std::int32_t present = 0;  // 1: the "hqhd" chunk is written / was found
     VoiceFileHeader header;
 };
-
-// Why a function failed.
-enum class WaveError { None, Open, NotPcm, Read, Write };
-
-// The program whose texts (and, for composite playback, whose ReadWaveEx
-// behaviour) a call uses.
-enum class WaveProgram { WaveEditor, Composite, RomFile };
-
-// The message text of an error for a program; empty for WaveError::None.
-std::string WaveErrorText(WaveError error, WaveProgram program);
 
 // ReadWaveEx flags.
 inline constexpr int kWaveReadSamples = 1;   // read the samples

@@ -1,0 +1,25 @@
+// The file messages of the three programs that read and write voices.
+// The texts differ in wording from program to program and are kept exactly
+// as each program shows them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace hq {
+
+// The program whose texts (and, for composite playback, whose ReadWaveEx
+// behaviour) a call uses.
+enum class WaveProgram { WaveEditor, Composite, RomFile };
+
+// Why a WAV function failed.
+enum class WaveError { None, Open, NotPcm, Read, Write };
+
+// The message text of an error for a program; empty for WaveError::None.
+std::string WaveErrorText(WaveError error, WaveProgram program);
+
+// The message for a failed CQuvoFile call by its status (1 open, 2 read,
+// 3 write); empty for 0.
+std::string VoiceFileStatusText(std::uint32_t status, WaveProgram program);
+
+}  // namespace hq
