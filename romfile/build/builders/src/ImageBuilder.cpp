@@ -87,10 +87,14 @@ bool ImageBuild::ForEachUniqueVoice(const std::function<bool(const WorksheetLine
     for (std::size_t i = 0; i < doc.Lines.size(); ++i) {
         if (!unique_[i]) continue;
         if (!write(doc.Lines[i])) return false;
-        ++count_;
-        progress.SetPos(count_);
+        StepProgress();
     }
     return true;
+}
+
+void ImageBuild::StepProgress() {
+    ++count_;
+    progress.SetPos(count_);
 }
 
 bool ImageBuild::CodedBytes(const WorksheetLine& line, int64_t minBytes, std::vector<uint8_t>& out) {

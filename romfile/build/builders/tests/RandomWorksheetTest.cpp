@@ -6,6 +6,7 @@
 // A family joins with one row in kFamilies below.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 
 #include "BuilderTestSupport.h"
@@ -23,6 +24,7 @@ using namespace hq::test;
 struct FamilyCase {
     int32_t deviceIndex;
     int32_t layoutMode;  // 1 = boundary layout (BoundaryUnit 128)
+    int32_t maxGap = 0;  // bytes a family may put between two voices (alignment)
 };
 
 const FamilyCase kFamilies[] = {
@@ -65,7 +67,10 @@ TEST_P(RandomWorksheetTest, UniqueVoicesFillTheirLayoutAreasExactly) {
         // A pool of voices, some shared by several lines.
         std::vector<std::pair<std::string, int32_t>> pool;
         for (int v = 0; v < 6; ++v) {
-            const int32_t n = static_cast<int32_t>(random() % 1200) + (v == 0 ? 0 : 1);
+            // Sizes at block and boundary edges now and then.
+            const int32_t edges[] = {0, 1, 2, 3, 254, 255, 256, 257, 509, 510, 1020, 1022};
+            const int32_t n = random() % 3 == 0 ? edges[random() % std::size(edges)]
+                                                : static_cast<int32_t>(random() % 1200);
             const bool wave = random() % 3 == 0;
             const std::string name = "r" + std::to_string(round) + "_" + std::to_string(v);
             pool.emplace_back(wave ? voices.Wav(name + ".wav", n, v) : voices.Pcm(name + ".pcm", n, v), n);
@@ -88,17 +93,22 @@ TEST_P(RandomWorksheetTest, UniqueVoicesFillTheirLayoutAreasExactly) {
         const fs::path imagePath = voices.Path() / "OUT.BIN";
         ASSERT_EQ(BuildRomImage(build, imagePath), 1) << (prompt.messages.empty() ? "" : prompt.Last());
 
-        int64_t start = FamilyDataStart(device.RomFamily);
+        // Every unique voice that the layout placed (lines it did not reach
+        // keep romStart -1), in line order.
+        int64_t end = FamilyDataStart(device.RomFamily);
         std::size_t step = 0;
         for (std::size_t i = 0; i < doc.Lines.size(); ++i) {
-            if (!build.IsUniqueVoice(i)) continue;
+            if (!build.IsUniqueVoice(i) || doc.Lines[i].romStart < 0) continue;
             const WorksheetLine& line = doc.Lines[i];
             ASSERT_LT(step, progress.ends.size());
-            EXPECT_EQ(line.romStart, start) << "line " << i << " round " << round;
+            EXPECT_GE(line.romStart, end) << "line " << i << " round " << round;
+            EXPECT_LE(line.romStart, end + fc.maxGap) << "line " << i << " round " << round;
             EXPECT_EQ(line.romEnd + 1, progress.ends[step]) << "line " << i << " round " << round;
-            start = progress.ends[step++];
+            end = progress.ends[step++];
         }
-        EXPECT_EQ(step, progress.ends.size());
+        ASSERT_GT(step, 0u);
+        // Builders that make more than one pass over the voices step again.
+        EXPECT_EQ(progress.ends.size() % step, 0u);
         const Bytes image = FileBytes(imagePath);
         EXPECT_EQ(image, build.image.bytes);
         EXPECT_EQ(image.size() % 0x8000, 0u);

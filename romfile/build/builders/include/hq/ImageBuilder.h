@@ -110,7 +110,10 @@ public:
     // "Insufficient memory error.".
     bool ReadSamples(const WorksheetLine& line, SecondChannel second = SecondChannel::None);
 
-    // Number of unique voices written so far (the progress position).
+    // Counts one more phrase written and moves the progress to the count
+    // (for builders that walk the lines themselves).
+    void StepProgress();
+    // Number of phrases written so far (the progress position).
     int64_t Count() const { return count_; }
 
 private:
