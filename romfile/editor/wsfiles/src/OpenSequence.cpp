@@ -1,0 +1,237 @@
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+
+#include "hq/Catalogue.h"
+#include "hq/DocHelpers.h"
+#include "hq/Layout.h"
+#include "hq/Paths.h"
+#include "hq/QuvoFile.h"
+#include "hq/WaveFile.h"
+#include "hq/WorksheetFiles.h"
+#include "hq/WorksheetUndo.h"
+
+namespace hq {
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Format(const char* pattern, const std::string& path) {
+    std::string out(pattern);
+    const std::size_t at = out.find("%s");
+    if (at != std::string::npos) out.replace(at, 2, path);
+    return out;
+}
+
+bool Opens(const std::string& path) {
+    if (path.empty()) return false;
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+struct VoiceSize {
+    std::int32_t samplingRate = 0;
+    std::uint32_t stereo = 0;
+    std::int32_t sampleCount = 0;
+};
+
+// Sampling rate, channels and length of a voice file: the WAV probe for
+// ".WAV", the voice file header otherwise.
+bool ProbeVoice(const std::string& path, VoiceSize& size) {
+    if (Upper(ExtensionOf(path)) == ".WAV") {
+        WaveInfo info;
+        info.path = path;
+        VoiceHeaderBlock header;
+        if (ProbeWaveExQuiet(info, &header) != WaveError::None) return false;
+        size.samplingRate = info.fs;
+        size.stereo = info.stereo != 0 ? 1 : 0;
+        size.sampleCount = info.sampleCount;
+        return true;
+    }
+    CQuvoFile voice;
+    if (!voice.ReadHeader(path)) return false;
+    size.samplingRate = voice.fs;
+    size.stereo = voice.stereo != 0 ? 1 : 0;
+    size.sampleCount = static_cast<std::int32_t>(voice.sampleCount);
+    return true;
+}
+
+// The line takes a found or chosen file.  A melody line keeps its own
+// sizing (a melody file has no sampling rate of its own); a voice line
+// takes rate, channels and length from the file when they can be read.
+void TakeFile(WorksheetLine& line, const std::string& path) {
+    WriteText(line.path, path);
+    WriteText(line.name, StemOf(path));
+    if (line.method == CodingMethod::Melody) return;
+    VoiceSize size;
+    if (!ProbeVoice(path, size)) return;
+    line.samplingRate = size.samplingRate;
+    line.stereo = size.stereo;
+    line.sampleCount = size.sampleCount;
+    line.seconds = VoiceSeconds(line.sampleCount, line.samplingRate);
+}
+
+std::string JoinFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    if (last == '/' || last == '\\') return folder + name;
+    return folder + "/" + name;
+}
+
+bool IsVoiceLine(const WorksheetLine& l) { return l.used != 0 && l.kind == LineKind::Voice; }
+
+// Line i was cleared: the member of its sequence after it (it was first)
+// or before it (it was last) that is a voice takes its place; silence and
+// beep members met on the way are cleared too.
+void CloseGap(WorksheetLines& lines, std::size_t i, std::int32_t address, ChainPosition was) {
+    const bool forward = was == ChainPosition::First;
+    if (!forward && was != ChainPosition::Last) return;
+    const std::size_t n = lines.size();
+    for (std::size_t k = 1; forward ? i + k < n : k <= i; ++k) {
+        const std::size_t j = forward ? i + k : i - k;
+        WorksheetLine& l = lines[j];
+        if (l.used == 0) continue;  // a line cleared with it
+        if (l.chained == 0 || l.userAddress != address) return;
+        if (l.kind != LineKind::Voice) {
+            ClearLine(l);
+            continue;
+        }
+        if (forward) l.position = l.position == ChainPosition::Last ? ChainPosition::Single : ChainPosition::First;
+        else l.position = l.position == ChainPosition::First ? ChainPosition::Single : ChainPosition::Last;
+        return;
+    }
+}
+
+}  // namespace
+
+bool RelocateMissingFiles(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& chooser) {
+    bool changed = false;
+    WorksheetLines& lines = doc.Lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!IsVoiceLine(lines[i])) continue;
+        const std::string missing = ReadText(lines[i].path);
+        if (Opens(missing)) continue;
+
+        // A folder where moved files were found before.
+        const std::string fileName = FileNameOf(missing);
+        bool found = false;
+        for (const std::string& folder : doc.Relocations) {
+            const std::string candidate = JoinFolder(folder, fileName);
+            if (!Opens(candidate)) continue;
+            TakeFile(lines[i], candidate);
+            found = changed = true;
+            break;
+        }
+        if (found) continue;
+
+        prompt.Error(Format(kWsUnableToFind, missing));
+        FileChoice choice;
+        choice.title = Format(kWsSelectFileOf, missing);
+        choice.defaultExtension = "wav";
+        choice.filter = "Voice Files (*.wav;*.pcm)|*.wav;*.pcm||";
+        choice.initialFolder = doc.LastAccessFolder2;
+        const std::optional<std::string> chosen = chooser.ChooseOpenFile(choice);
+        changed = true;
+        if (chosen) {
+            TakeFile(lines[i], *chosen);
+            if (doc.Relocations.size() < kMaxRelocationFolders) doc.Relocations.push_back(FolderOf(*chosen));
+            for (std::size_t j = i + 1; j < lines.size(); ++j) {
+                WorksheetLine& other = lines[j];
+                if (!IsVoiceLine(other) || ReadText(other.path) != missing) continue;
+                WriteText(other.path, ReadText(lines[i].path));
+                other.name = lines[i].name;
+                if (other.method != CodingMethod::Melody) {
+                    other.samplingRate = lines[i].samplingRate;
+                    other.stereo = lines[i].stereo;
+                    other.sampleCount = lines[i].sampleCount;
+                    other.seconds = lines[i].seconds;
+                }
+            }
+            continue;
+        }
+
+        // Cancelled: every line of that file goes, and the sequences they
+        // were in close up around them.
+        std::vector<std::size_t> cleared;
+        for (std::size_t j = i; j < lines.size(); ++j) {
+            if (IsVoiceLine(lines[j]) && ReadText(lines[j].path) == missing) cleared.push_back(j);
+        }
+        std::vector<std::pair<std::int32_t, ChainPosition>> places;
+        for (std::size_t j : cleared) {
+            places.emplace_back(lines[j].chained != 0 ? lines[j].userAddress : 0,
+                                lines[j].chained != 0 ? lines[j].position : ChainPosition::None);
+            ClearLine(lines[j]);
+        }
+        for (std::size_t k = 0; k < cleared.size(); ++k)
+            CloseGap(lines, cleared[k], places[k].first, places[k].second);
+    }
+    SyncIdenticalVoices(doc);
+    LayoutRom(doc);
+    return changed;
+}
+
+int CheckChangedFiles(WorksheetDocument& doc, UserPrompt& prompt) {
+    bool changed = false;
+    for (WorksheetLine& l : doc.Lines) {
+        if (!IsVoiceLine(l)) continue;
+        const std::string path = ReadText(l.path);
+        const std::string ext = Upper(ExtensionOf(path));
+        if (ext != ".WAV" && ext != ".PCM") continue;
+        if (!Opens(path)) continue;
+        VoiceSize size;
+        if (!ProbeVoice(path, size)) continue;
+        if (size.sampleCount == l.sampleCount && size.samplingRate == l.samplingRate) continue;
+        l.sampleCount = size.sampleCount;
+        l.samplingRate = size.samplingRate;
+        l.seconds = VoiceSeconds(l.sampleCount, l.samplingRate);
+        changed = true;
+    }
+    if (!changed) return 0;
+    prompt.Notice(kWsChangedFile);
+    return 1;
+}
+
+OpenResult OpenWorksheet(WorksheetDocument& doc, CUndo* undo, const std::string& path, UserPrompt& prompt,
+                         FileChooser& chooser) {
+    OpenResult result;
+    WorksheetImage image;
+    if (!ReadWorksheetImage(doc, path, image, prompt)) return result;
+    if (undo) PushUndo(doc, *undo, WorksheetUndoKind::Open);
+
+    doc.Header = image.header;
+    doc.Lines = std::move(image.lines);
+    doc.Device = image.device;
+
+    // An older worksheet is saved as the ".rmf" beside it.
+    const std::string savePath = RmfPathFor(path);
+    const bool imported = savePath != path;
+    doc.PathName = savePath;
+    doc.DocName = StemOf(savePath);
+    ApplyDevice(doc.Device);
+    for (WorksheetLine& l : doc.Lines) l.selected = 0;
+    if (doc.Device.RomFamily == 17) {
+        for (WorksheetLine& l : doc.Lines) {
+            if (l.used == 0 || l.chained == 0 || l.kind != LineKind::Voice || l.singleFlag == 0) continue;
+            l.singleFlag = 0;
+            if (l.position == ChainPosition::Single) {
+                l.chained = 0;
+                l.position = ChainPosition::None;
+            }
+        }
+    }
+    const bool relocated = RelocateMissingFiles(doc, prompt, chooser);
+    const bool changed = CheckChangedFiles(doc, prompt) != 0;
+    SyncIdenticalVoices(doc);
+    LayoutRom(doc);
+    doc.LastAccessFolder = FolderOf(path);
+
+    result.ok = true;
+    result.modified = relocated || changed || imported;
+    result.openedPath = path;
+    return result;
+}
+
+}  // namespace hq

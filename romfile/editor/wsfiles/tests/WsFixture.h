@@ -1,0 +1,124 @@
+// Small helpers shared by the worksheet-file tests: a private temporary
+// folder, voice files written on the spot, a scripted file chooser.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "hq/Bytes.h"
+#include "hq/VoiceFileHeader.h"
+#include "hq/WaveFile.h"
+#include "hq/WorksheetFiles.h"
+
+namespace hq::test {
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() /
+                ("wsfiles-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// An own-kind ".pcm" voice file of n silent samples per channel.
+inline void WritePcm(const std::string& path, std::uint32_t fs, std::uint32_t n, bool stereo = false) {
+    const auto header = VoiceFileHeader::Own(n, fs, stereo).Encode();
+    std::vector<std::uint8_t> bytes(header.begin(), header.end());
+    bytes.resize(bytes.size() + std::size_t(n) * (stereo ? 4 : 2));
+    WriteBytes(path, bytes);
+}
+
+// A 16-bit PCM WAV file of n silent frames.
+inline void WriteWav(const std::string& path, int fs, int n, bool stereo = false) {
+    std::vector<std::int16_t> left(static_cast<std::size_t>(n)), right(static_cast<std::size_t>(n));
+    WaveInfo info;
+    info.fs = fs;
+    info.sampleCount = n;
+    info.path = path;
+    info.left = left.data();
+    info.right = right.data();
+    info.stereo = stereo ? 1 : 0;
+    WriteWaveQuiet(info);
+}
+
+class ScriptedChooser : public FileChooser {
+public:
+    std::deque<std::optional<std::string>> answers;
+    std::vector<FileChoice> asked;
+    std::optional<std::string> ChooseOpenFile(const FileChoice& choice) override {
+        asked.push_back(choice);
+        if (answers.empty()) return std::nullopt;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+// A used voice line.
+inline WorksheetLine VoiceLine(const std::string& path, std::int32_t phrase, std::int32_t fs = 8000,
+                               std::int32_t samples = 800) {
+    WorksheetLine l;
+    InitLine(l);
+    l.used = 1;
+    l.chained = 0;
+    l.position = ChainPosition::None;
+    l.kind = LineKind::Voice;
+    l.userAddress = l.phraseNumber = phrase;
+    WriteText(l.path, path);
+    WriteText(l.name, "v");
+    l.samplingRate = fs;
+    l.sampleCount = samples;
+    l.seconds = double(samples) / fs;
+    l.method = CodingMethod::Adpcm_4bit;
+    return l;
+}
+
+// Makes lines [first, first + n) one sequence of user address `address`.
+inline void Chain(WorksheetLines& lines, std::size_t first, std::size_t n, std::int32_t address) {
+    for (std::size_t k = 0; k < n; ++k) {
+        WorksheetLine& l = lines[first + k];
+        l.chained = 1;
+        l.userAddress = address;
+        l.position = n == 1 ? ChainPosition::Single
+                     : k == 0 ? ChainPosition::First
+                     : k + 1 == n ? ChainPosition::Last
+                                  : ChainPosition::Middle;
+    }
+}
+
+inline WorksheetLine SilenceLine() {
+    WorksheetLine l;
+    InitLine(l);
+    l.used = 1;
+    l.kind = LineKind::Silence;
+    l.attribute[5] = 10;
+    return l;
+}
+
+}  // namespace hq::test
