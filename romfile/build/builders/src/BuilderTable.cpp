@@ -10,6 +10,9 @@ const BuilderTable& DefaultBuilderTable() {
         {2, &BuildRomFamily2, false},
         {3, &BuildRomFamily3, false},
         {4, &BuildRomFamily4, false},
+        {5, &BuildRomFamily5, false},
+        {6, &BuildRomFamily6, false},
+        {7, &BuildRomFamily7, false},
     };
     return table;
 }

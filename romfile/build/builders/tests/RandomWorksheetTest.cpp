@@ -35,6 +35,10 @@ const FamilyCase kFamilies[] = {
     {9, 1},   // family 3, KVK3121, boundary layout
     {8, 0},   // family 4, KVK3912
     {8, 1},   // family 4, boundary layout
+    {10, 0},  // family 5, KVK3502A
+    {12, 0},  // family 6, KVK3522
+    {13, 0},  // family 6, KVK3122 (3-bit method too)
+    {14, 0},  // family 7, KVK3322
 };
 
 // Records the image length at every progress step.

@@ -15,5 +15,11 @@ bool BuildRomFamily2(ImageBuild& build);
 bool BuildRomFamily3(ImageBuild& build);
 // Data only, as coded.
 bool BuildRomFamily4(ImageBuild& build);
+// One phrase in a fixed frame of 0x89 and 0x88 fill.
+bool BuildRomFamily5(ImageBuild& build);
+// Data only, in 128-byte blocks (4-bit codes or 340 3-bit codes per block).
+bool BuildRomFamily6(ImageBuild& build);
+// Phrase table of block values, data in 128-byte blocks.
+bool BuildRomFamily7(ImageBuild& build);
 
 }  // namespace hq
