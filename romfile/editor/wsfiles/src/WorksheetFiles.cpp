@@ -133,7 +133,9 @@ std::vector<std::uint8_t> EncodeRmf(const WorksheetHeader& header, const Workshe
 int ReadWorksheetImage(const WorksheetDocument& doc, const std::string& path, WorksheetImage& image,
                        UserPrompt& prompt) {
     try {
+        // An ".MKE" of an unknown model keeps the current chip.
         image.header = doc.Header;
+        WriteText(image.header.chipNumber, doc.Device.ChipNumber);
         image.device = doc.Device;
         image.lines = MakeBlankLines();
 
