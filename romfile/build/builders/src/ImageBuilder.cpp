@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -65,16 +66,25 @@ ImageBuild::ImageBuild(WorksheetDocument& document, UserPrompt& userPrompt, Prog
       device(document.Device),
       prompt(userPrompt),
       progress(progressSink),
-      encoder(document, userPrompt, ask),
-      tempBinaryPath(ProcessFolder("Hq7Romf") / "TmpBinary.bin") {
+      encoder(document, userPrompt, ask) {
+    ScanUniqueVoices();
+}
+
+void ImageBuild::ScanUniqueVoices() {
     // The sharing rule of the layout: the first used voice line of each
     // (path, method) pair carries the data.
     std::set<std::pair<std::string_view, CodingMethod>> seen;
-    unique_.resize(doc.Lines.size(), false);
+    count_ = 0;
+    unique_.assign(doc.Lines.size(), false);
     for (std::size_t i = 0; i < doc.Lines.size(); ++i) {
         const WorksheetLine& line = doc.Lines[i];
         if (IsUsedVoice(line)) unique_[i] = seen.insert({PathOf(line), line.method}).second;
     }
+}
+
+std::filesystem::path ImageBuild::TempBinaryPath() const {
+    if (!tempBinaryPath.empty()) return tempBinaryPath;
+    return ProcessFolder("Hq7Romf") / "TmpBinary.bin";
 }
 
 void ImageBuild::BlankFillToUnit(int64_t x) { image.FillTo(U(x), Blank()); }
@@ -211,7 +221,14 @@ int BuildRomImage(ImageBuild& build, const std::filesystem::path& imagePath, con
         return 0;
     }
     build.image.bytes.clear();
-    if (!entry->build(build)) return 0;  // the temporary file goes with `file`
+    build.ScanUniqueVoices();
+    try {
+        if (!entry->build(build)) return 0;  // the temporary file goes with `file`
+    } catch (const std::bad_alloc&) {
+        build.image.bytes = {};
+        build.prompt.Error(kMsgInsufficientMemory);
+        return 0;
+    }
     if (!file.Write(build.image.bytes) || !file.Commit()) {
         build.prompt.Error(kMsgFileWriteError);
         return 0;

@@ -77,9 +77,10 @@ public:
     VoiceEncoder encoder;
     RomImage image;
     // Where the builders of RomFamily 13 and 19 leave the image before its
-    // fill ("TmpBinary.bin"); a per-process folder of the user unless the
-    // caller sets another.
+    // fill ("TmpBinary.bin"): tempBinaryPath when the caller sets one, else
+    // in the program's per-process folder of the user.
     std::filesystem::path tempBinaryPath;
+    std::filesystem::path TempBinaryPath() const;
 
     // U(x) with the document's UnitSize.
     int64_t U(int64_t x) const { return UnitCeil(x, doc.UnitSize); }
@@ -90,6 +91,9 @@ public:
     // Line i is a unique voice: used, a voice line, and no earlier used voice
     // line has the same path (byte for byte) and method.
     bool IsUniqueVoice(std::size_t index) const;
+    // Finds the unique voices of the document's lines again and restarts
+    // the count (BuildRomImage does it before the builder runs).
+    void ScanUniqueVoices();
 
     // Calls write for every unique voice in line order, then counts it and
     // moves the progress to the count.  Stops at the first false.
@@ -146,7 +150,9 @@ bool CheckWorksheetForChip(const WorksheetDocument& doc, bool takesMelody, UserP
 
 // Builds the image of the document's chip and writes it to imagePath:
 // checks the worksheet, opens the file ("File open error."), runs the
-// family's builder from table, and writes the image ("File write error.").
+// family's builder from table on an empty image, and writes the image
+// ("File write error."; "Insufficient memory error." when the image does not
+// fit in memory).
 // 1 when the whole image is written; 0 after a message, with no image left
 // at imagePath (a file that was there before stays as it was).  A family
 // without a builder gives 0 and no message.  The caller has run the layout
