@@ -1,12 +1,15 @@
-// Feeds arbitrary bytes to the WAV readers.
+// Feeds arbitrary bytes to the WAV readers: once as they are, and once
+// behind a "RIFF"/"WAVE" header so that the chunk walk is reached at once.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "hq/WaveFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    hq::MemorySource source({data, size});
+namespace {
+
+void ReadAll(std::span<const std::uint8_t> bytes) {
+    hq::MemorySource source(bytes);
     constexpr int kCapacity = 4096;
     std::vector<std::int16_t> left(kCapacity), right(kCapacity);
     std::vector<std::uint8_t> adpm(1024);
@@ -22,11 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ex.sampleCount = kCapacity;
         hq::VoiceHeaderBlock block;
         std::size_t got = 0;
-        hq::ReadWaveExQuiet(source, ex, &block, adpm, hq::kWaveReadSamples | hq::kWaveReadAdpm | (select == 2 ? hq::kWaveBothChannels : 0), &got);
+        const int flags = hq::kWaveReadSamples | hq::kWaveReadAdpm | (select == 2 ? hq::kWaveBothChannels : 0);
+        hq::ReadWaveExQuiet(source, ex, &block, adpm, flags, &got);
     }
     hq::WaveInfo probe;
     hq::ProbeWaveQuiet(source, probe);
     hq::VoiceHeaderBlock block;
     hq::ProbeWaveExQuiet(source, probe, &block);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ReadAll({data, size});
+    std::vector<std::uint8_t> wrapped = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    wrapped.insert(wrapped.end(), data, data + size);
+    ReadAll(wrapped);
     return 0;
 }

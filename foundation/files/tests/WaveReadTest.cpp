@@ -239,6 +239,37 @@ TEST_F(WaveReadTest, ProbesReportTheWholeFileAndTheHeaderChunk) {
     EXPECT_EQ(right[4], -256);   // -4 = 0xFFFC: high byte 0xFF
 }
 
+TEST_F(WaveReadTest, CodedDataBehindOddSizedSamplesWithoutPadByte) {
+    // 8-bit mono with 3 samples: "data" of 3 bytes, "adpm" follows at once.
+    std::int16_t l[] = {0x0100, 0x0200, 0x0300};
+    WaveInfo w;
+    w.is16Bit = 0;
+    w.fs = 8000;
+    w.sampleCount = 3;
+    w.left = l;
+    w.path = (dir / "odd.wav").string();
+    VoiceHeaderBlock block;
+    block.header = VoiceFileHeader::Own(3, 8000, false);
+    block.header.attribute = 3;  // "adpm" without "hqhd"
+    const std::uint8_t codes[] = {0x21, 0x03};
+    ASSERT_EQ(WriteWaveExQuiet(w, block, codes), WaveError::None);
+    Bytes file = Get(w.path);
+    ASSERT_EQ(file.size(), 44u + 3 + 8 + 2);
+    EXPECT_EQ(Bytes(file.begin() + 47, file.begin() + 51), (Bytes{'a', 'd', 'p', 'm'}));
+
+    std::array<std::uint8_t, 4> adpm{};
+    std::size_t n = 0;
+    WaveInfo info = Info(w.path);
+    VoiceHeaderBlock got;
+    got.present = 1;
+    ASSERT_EQ(ReadWaveExQuiet(info, &got, adpm, kWaveReadSamples | kWaveReadAdpm, &n), WaveError::None);
+    EXPECT_EQ(got.present, 0);
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(adpm[0], 0x21);
+    EXPECT_EQ(adpm[1], 0x03);
+    EXPECT_EQ(left[2], 0x0300);
+}
+
 TEST_F(WaveReadTest, RefusalsWithEachProgramsMessage) {
     Bytes fmtBefore = Riff({Fmt(1, 8000, 16)});
     struct Case {
