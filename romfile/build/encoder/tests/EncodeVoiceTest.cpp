@@ -188,6 +188,20 @@ TEST_F(EncodeVoiceTest, WaveVoiceCodesStayInMemoryNoFileBesideIt) {
     EXPECT_EQ(encoder.PendingWaveCodes(), 0u);
 }
 
+TEST_F(EncodeVoiceTest, StereoWaveVoiceCodesBothChannels) {
+    std::vector<int16_t> left = Tone(9, 0.4, 7000), right = Tone(9, 1.1, 15000);
+    const std::string path = WriteWav("duo.WAV", left, &right);
+    VoiceEncoder encoder(doc_, prompt_);
+    ASSERT_EQ(encoder.EncodeVoice(path, M::Adpcm2_7bit), 1);
+    std::vector<uint8_t> codes = CodeChannel(left, METHOD_7BIT_ADPCM2);
+    const std::vector<uint8_t> r = CodeChannel(right, METHOD_7BIT_ADPCM2);
+    codes.insert(codes.end(), r.begin(), r.end());
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(encoder.ReadCodedBack(path, M::Adpcm2_7bit, back));
+    EXPECT_EQ(back, PackCodes(M::Adpcm2_7bit, codes, 9, 2));
+    EXPECT_EQ(back.size(), 18u);
+}
+
 TEST_F(EncodeVoiceTest, GlobalNoiseSineOnTheLeftChannelOnly) {
     doc_.NoiseReduction.Enabled = 1;
     doc_.NoiseReduction.Global = 1;
