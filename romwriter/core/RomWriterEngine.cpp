@@ -1,0 +1,476 @@
+#include "hq/RomWriterEngine.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <new>
+#include <system_error>
+
+#include "hq/AtomicFile.h"
+#include "hq/IntelHex.h"
+
+namespace hq {
+
+namespace {
+
+using Block = std::array<std::uint8_t, CRomWriterBoard::kBlockSize>;
+
+long long BlockCount(std::size_t bytes) {
+    return static_cast<long long>((bytes + CRomWriterBoard::kBlockSize - 1) / CRomWriterBoard::kBlockSize);
+}
+
+unsigned Hex(std::size_t v) { return static_cast<unsigned>(v); }
+
+}  // namespace
+
+CRomWriterEngine::CRomWriterEngine(CRomWriterBoard& board, UserPrompt& prompt, Progress& progress,
+                                   RomWriterControls& controls)
+    : board_(board), prompt_(prompt), progress_(progress), controls_(controls) {
+    try {
+        data_.assign(kBufferCapacity, 0xFF);
+    } catch (const std::bad_alloc&) {
+        data_.clear();
+        prompt_.Error(romw::kNoMemory);
+    }
+}
+
+void CRomWriterEngine::SetDataFolder(const std::filesystem::path& folder) {
+    dataFolder_ = folder;
+    board_.SetProgramFolder(folder);
+}
+
+int CRomWriterEngine::CheckInputs() const {
+    if (romName.empty()) return 1;
+    if (hexFile.empty()) return 2;
+    return 0;
+}
+
+bool CRomWriterEngine::ApplyRomType() {
+    if (romName.empty()) return false;
+    switch (LookUpRomType(ListFile(), romName, info_)) {
+        case ROM_LOOKUP_OK:
+            break;
+        case ROM_LOOKUP_NO_FILE:
+        case ROM_LOOKUP_NOT_FOUND:
+            prompt_.Error(romw::kUndefinedRomType);
+            return false;
+        default:
+            prompt_.Error(FormatMessage(romw::kInvalidRomType, romName.c_str()));
+            return false;
+    }
+    if (info_.size == 0 || info_.size > data_.size()) {
+        prompt_.Error(FormatMessage(romw::kInvalidRomSize, Hex(info_.size)));
+        return false;
+    }
+    switch (board_.LoadRomFpga(info_.fpgaImage)) {
+        case CRomWriterBoard::kOk:
+            return true;
+        case CRomWriterBoard::kNoUnit:
+            prompt_.Error(romw::kNoRomBoard);
+            return false;
+        default:
+            prompt_.Error(romw::kUndefined);
+            return false;
+    }
+}
+
+bool CRomWriterEngine::LoadHexFile() {
+    progress_.SetText(romw::kReadingHex);
+    std::ifstream in(hexFile, std::ios::binary);
+    if (!in) {
+        prompt_.Error(FormatMessage(romw::kHexOpenError, hexFile.c_str()));
+        progress_.SetText("");
+        return false;
+    }
+    // Bytes that no record covers read as erased ROM, not as what an
+    // earlier load or read left behind.
+    std::fill(data_.begin(), data_.end(), 0xFF);
+    std::int64_t first = 0;
+    std::int64_t last = -1;
+    CIntelHex hex;
+    int result = hex.Read(in, data_, first, last, prompt_);
+    progress_.SetText("");
+    if (result != CIntelHex::kReadOk) {
+        dataSize_ = 0;
+        prompt_.Error(FormatMessage(romw::kHexReadError, result));
+        return false;
+    }
+    dataSize_ = static_cast<std::size_t>(last + 1);
+    return true;
+}
+
+void CRomWriterEngine::Finish() {
+    progress_.SetText("");
+    progress_.SetPos(0);
+}
+
+bool CRomWriterEngine::ImageFitsRom() {
+    if (dataSize_ <= info_.size) return true;
+    prompt_.Error(FormatMessage(romw::kImageTooLarge, Hex(dataSize_), Hex(info_.size)));
+    return false;
+}
+
+int CRomWriterEngine::FillBlock(std::size_t o, std::size_t n, std::uint8_t* block) const {
+    std::size_t len = std::min<std::size_t>(kBlock, n - o);
+    std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(o), len, block);
+    std::fill(block + len, block + kBlock, 0xFF);
+    return static_cast<int>(len);
+}
+
+void CRomWriterEngine::RunCommand(Command command) {
+    controls_.SetWaitCursor(true);
+    busy_ = true;
+    auto leave = [&] {
+        busy_ = false;
+        controls_.SetWaitCursor(false);
+    };
+    int check = CheckInputs();
+    if (check == 1) {
+        prompt_.Error(romw::kUndefinedRomType);
+        return leave();
+    }
+    if (check == 2 && command != Command::EraseCheck) {
+        prompt_.Error(romw::kUndefinedHexFile);
+        return leave();
+    }
+    if (command == Command::Read) {
+        std::error_code ec;
+        if (std::filesystem::exists(hexFile, ec) &&
+            !prompt_.AskYesNo(FormatMessage(romw::kOverwrite, hexFile.c_str())))
+            return leave();
+    }
+    if (!ApplyRomType()) return leave();
+    controls_.DisableControls();
+    prompt_.Notice(romw::kSetDevice);
+    switch (command) {
+        case Command::EraseCheck: EraseCheck(); break;
+        case Command::Write: WriteRom(); break;
+        case Command::Verify: VerifyRom(); break;
+        case Command::Read:
+            reading_ = true;
+            controls_.ShowReading(true);
+            ReadRom();
+            reading_ = false;
+            controls_.ShowReading(false);
+            break;
+    }
+    busy_ = false;
+    controls_.EnableControls();
+    controls_.SetWaitCursor(false);
+}
+
+void CRomWriterEngine::OnEraseCheck() { RunCommand(Command::EraseCheck); }
+void CRomWriterEngine::OnWrite() { RunCommand(Command::Write); }
+void CRomWriterEngine::OnVerify() { RunCommand(Command::Verify); }
+
+void CRomWriterEngine::OnReadRom() {
+    if (reading_) {
+        // The running read sees the cleared flag before its next block and
+        // closes its sequence itself.
+        reading_ = false;
+        controls_.DisableStop();
+        return;
+    }
+    if (busy_) return;
+    RunCommand(Command::Read);
+}
+
+bool CRomWriterEngine::EraseCheck() {
+    const std::size_t size = info_.size;
+    progress_.SetText(romw::kErasing);
+    progress_.SetRange(BlockCount(size));
+    progress_.SetPos(0);
+    Block block{};
+    Block answer{};
+    auto fail = [&](const std::string& text) {
+        if (!text.empty()) prompt_.Error(text);
+        Finish();
+        return false;
+    };
+
+    if (info_.kind == ROM_KIND_P13) {
+        if (board_.BeginWrite2(info_.kind, info_.vppBase, info_.vccBase, 0) != 0) return fail("");
+        // Probe: a block of zeros must differ from an erased ROM everywhere.
+        block.fill(0x00);
+        int r = board_.WriteBlock2(block.data(), answer.data());
+        board_.EndWrite2();
+        if (r != 0) return fail(FormatMessage(romw::kRomAccessError, 0u));
+        if (std::any_of(answer.begin(), answer.end(), [](std::uint8_t s) { return (s & 0x80) == 0; }))
+            return fail(FormatMessage(romw::kEraseCheckError, Hex(kBlock), 0u));
+
+        if (board_.BeginWrite2(info_.kind, info_.vppBase, info_.vccBase, 0) != 0) return fail("");
+        block.fill(0xFF);
+        long long index = 0;
+        for (std::size_t o = 0; o < size; o += kBlock) {
+            std::size_t len = std::min<std::size_t>(kBlock, size - o);
+            if (board_.WriteBlock2(block.data(), answer.data()) != 0) {
+                board_.EndWrite2();
+                return fail(FormatMessage(romw::kRomAccessError, Hex(o)));
+            }
+            for (std::size_t j = 0; j < len; ++j) {
+                if (answer[j] & 0x80) {
+                    board_.EndWrite2();
+                    return fail(FormatMessage(romw::kEraseCheckError, Hex(o + j), unsigned{answer[j]}));
+                }
+            }
+            progress_.SetPos(++index);
+        }
+        board_.EndWrite2();
+    } else {
+        if (board_.BeginRead(info_.kind, info_.vppBase, info_.vccBase, info_.control) != 0) return fail("");
+        long long index = 0;
+        for (std::size_t o = 0; o < size; o += kBlock) {
+            int len = static_cast<int>(std::min<std::size_t>(kBlock, size - o));
+            if (board_.ReadData(answer.data(), len) != 0) {
+                board_.EndRead();
+                return fail(FormatMessage(romw::kRomAccessError, Hex(o)));
+            }
+            for (int j = 0; j < len; ++j) {
+                if (answer[j] != 0xFF) {
+                    board_.EndRead();
+                    return fail(FormatMessage(romw::kEraseCheckError, Hex(o + j), unsigned{answer[j]}));
+                }
+            }
+            progress_.SetPos(++index);
+        }
+        board_.EndRead();
+    }
+    prompt_.Notice(romw::kSuccess);
+    Finish();
+    return true;
+}
+
+bool CRomWriterEngine::WriteRom() {
+    if (!LoadHexFile()) return false;
+    if (!ImageFitsRom()) return false;
+    progress_.SetText(romw::kWriting);
+    const std::size_t n = dataSize_;
+    auto fail = [&](std::size_t address) {
+        prompt_.Error(FormatMessage(romw::kWriteError, Hex(address)));
+        Finish();
+        return false;
+    };
+    if (info_.eraseFirst &&
+        board_.EraseRom(info_.kind, info_.vppProgram, info_.vccProgram, info_.control) != 0)
+        return fail(0);
+    progress_.SetRange(BlockCount(n));
+    progress_.SetPos(0);
+    if (board_.BeginWrite(info_.kind, info_.vppProgram, info_.vccProgram, info_.vppBase, info_.vccBase,
+                          info_.control) != 0)
+        return fail(0);
+
+    Block block{};
+    Block back{};
+    long long errorAt = -1;
+    long long index = 0;
+    for (std::size_t o = 0; o < n && errorAt < 0; o += kBlock) {
+        int len = FillBlock(o, n, block.data());
+        // The read-back lands in its own buffer, so a short or failed
+        // transfer can never compare the data with itself.
+        if (board_.WriteBlock(info_.kind, block.data(), len, back.data()) != 0) {
+            errorAt = static_cast<long long>(o);
+            break;
+        }
+        for (int j = 0; j < len; ++j) {
+            bool bad = info_.kind == ROM_KIND_P13 ? (back[j] & 0x80) != 0 : back[j] != block[j];
+            if (bad) {
+                errorAt = static_cast<long long>(o) + j;
+                break;
+            }
+        }
+        progress_.SetPos(++index);
+    }
+    // The socket goes back to its base voltages and off before any message.
+    board_.EndWrite(info_.vppBase, info_.vccBase);
+    if (errorAt >= 0) return fail(static_cast<std::size_t>(errorAt));
+    prompt_.Notice(romw::kSuccess);
+    Finish();
+    return true;
+}
+
+bool CRomWriterEngine::VerifyRom() {
+    if (!LoadHexFile()) return false;
+    if (!ImageFitsRom()) return false;
+    progress_.SetText(romw::kVerifying);
+    const std::size_t n = dataSize_;
+    progress_.SetRange(BlockCount(n));
+    progress_.SetPos(0);
+    auto fail = [&](std::size_t address) {
+        prompt_.Error(FormatMessage(romw::kVerifyError, Hex(address)));
+        Finish();
+        return false;
+    };
+    Block block{};
+    Block answer{};
+    long long index = 0;
+    if (info_.kind == ROM_KIND_P13) {
+        if (board_.BeginWrite2(info_.kind, info_.vppProgram, info_.vccProgram, 0) != 0) {
+            Finish();
+            return false;
+        }
+        for (std::size_t o = 0; o < n; o += kBlock) {
+            int len = FillBlock(o, n, block.data());
+            if (board_.WriteBlock2(block.data(), answer.data()) != 0) {
+                board_.EndWrite2();
+                return fail(o);
+            }
+            for (int j = 0; j < len; ++j) {
+                if (answer[j] & 0x80) {
+                    board_.EndWrite2();
+                    return fail(o + j);
+                }
+            }
+            progress_.SetPos(++index);
+        }
+        board_.EndWrite2();
+    } else {
+        if (board_.BeginRead(info_.kind, info_.vppBase, info_.vccBase, info_.control) != 0) {
+            Finish();
+            return false;
+        }
+        for (std::size_t o = 0; o < n; o += kBlock) {
+            int len = static_cast<int>(std::min<std::size_t>(kBlock, n - o));
+            if (board_.ReadData(answer.data(), len) != 0) {
+                board_.EndRead();
+                return fail(o);
+            }
+            for (int j = 0; j < len; ++j) {
+                if (answer[j] != data_[o + j]) {
+                    board_.EndRead();
+                    return fail(o + j);
+                }
+            }
+            progress_.SetPos(++index);
+        }
+        board_.EndRead();
+    }
+    prompt_.Notice(romw::kSuccess);
+    Finish();
+    return true;
+}
+
+bool CRomWriterEngine::ReadCompare() {
+    // Compare-and-decrement: every pass compares the ROM with the buffer and
+    // lowers each byte that differs by one, so a ROM byte v is reached after
+    // 255 - v passes.
+    const std::size_t size = info_.size;
+    progress_.SetRange(256);
+    progress_.SetPos(0);
+    std::fill_n(data_.begin(), size, 0xFF);
+    Block block{};
+    Block status{};
+    for (int pass = 0; pass < 255; ++pass) {
+        if (board_.BeginWrite2(info_.kind, info_.vppProgram, info_.vccProgram, 0) != 0) {
+            Finish();
+            return false;
+        }
+        for (std::size_t o = 0; o < size; o += kBlock) {
+            if (!progress_.Pump() || !reading_) {
+                board_.EndWrite2();
+                Finish();
+                return false;
+            }
+            int len = FillBlock(o, size, block.data());
+            if (board_.WriteBlock2(block.data(), status.data()) != 0) {
+                board_.EndWrite2();
+                prompt_.Error(FormatMessage(romw::kRomAccessError, Hex(o)));
+                Finish();
+                return false;
+            }
+            for (int j = 0; j < len; ++j) {
+                if (status[j] & 0x80) --data_[o + j];
+            }
+        }
+        board_.EndWrite2();
+        progress_.SetPos(pass + 1);
+    }
+    return true;
+}
+
+bool CRomWriterEngine::ReadPlain() {
+    const std::size_t size = info_.size;
+    progress_.SetRange(BlockCount(size));
+    progress_.SetPos(0);
+    if (board_.BeginRead(info_.kind, info_.vppBase, info_.vccBase, info_.control) != 0) {
+        Finish();
+        return false;
+    }
+    long long index = 0;
+    for (std::size_t o = 0; o < size; o += kBlock) {
+        if (!progress_.Pump() || !reading_) {
+            board_.EndRead();
+            Finish();
+            return false;
+        }
+        int len = static_cast<int>(std::min<std::size_t>(kBlock, size - o));
+        if (board_.ReadData(data_.data() + o, len) != 0) {
+            board_.EndRead();
+            prompt_.Error(FormatMessage(romw::kRomAccessError, Hex(o)));
+            Finish();
+            return false;
+        }
+        progress_.SetPos(++index);
+    }
+    board_.EndRead();
+    return true;
+}
+
+bool CRomWriterEngine::WriteHexOutput() {
+    AtomicFile file(hexFile);
+    bool ok = file.Open();
+    if (ok) {
+        CIntelHex hex;
+        ok = hex.Write(std::span<const std::uint8_t>(data_.data(), dataSize_), file.Stream());
+        ok = file.Commit() && ok;
+    }
+    return ok;
+}
+
+bool CRomWriterEngine::ReadRom() {
+    progress_.SetText(romw::kRomReading);
+    bool read = info_.kind == ROM_KIND_P13 ? ReadCompare() : ReadPlain();
+    if (!read) return false;
+    dataSize_ = info_.size;
+    progress_.SetText(romw::kHexWriting);
+    if (!WriteHexOutput()) {
+        prompt_.Error(romw::kHexWriteError);
+        Finish();
+        return false;
+    }
+    prompt_.Notice(romw::kSuccess);
+    Finish();
+    return true;
+}
+
+std::uint16_t CRomWriterEngine::Sum() const {
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < dataSize_; ++i) sum += data_[i];
+    return static_cast<std::uint16_t>(sum);
+}
+
+void CRomWriterEngine::OnCheckSum() {
+    if (busy_) return;
+    if (!LoadHexFile()) return;
+    busy_ = true;
+    controls_.DisableControls();
+    progress_.SetText(romw::kCalculating);
+    progress_.SetRange(static_cast<long long>(dataSize_ / 256));
+    progress_.SetPos(0);
+    unsigned sum = 0;
+    bool stopped = false;
+    for (std::size_t i = 0; i < dataSize_; ++i) {
+        // The window stays alive: waiting events go through every 256 bytes.
+        if ((i & 0xFF) == 0 && !progress_.Pump()) {
+            stopped = true;
+            break;
+        }
+        sum += data_[i];
+        if ((i & 0xFF) == 0xFF) progress_.SetPos(static_cast<long long>(i / 256));
+    }
+    if (!stopped) prompt_.Notice(FormatMessage(romw::kCheckSum, sum & 0xFFFFu));
+    Finish();
+    busy_ = false;
+    controls_.EnableControls();
+}
+
+}  // namespace hq

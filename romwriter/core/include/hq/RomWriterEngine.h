@@ -1,0 +1,153 @@
+// The ROM writer's commands without a window: Erase Check, Write, Verify,
+// Read from ROM and Get Check Sum over the ROM in the unit's socket, in
+// 512-byte blocks, with the status line, the progress bar and the message
+// boxes reached through the interfaces the window passes in.
+//
+// The window owns the text boxes; it copies them into romGroup, romName
+// and hexFile before a command and back after Select ROM.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hq/Prompt.h"
+#include "hq/RomTypeList.h"
+#include "hq/RomWriterBoard.h"
+
+namespace hq {
+
+// The controls of the main dialog as the commands drive them.
+class RomWriterControls {
+public:
+    virtual ~RomWriterControls() = default;
+    // Every control but the status line and the progress bar; both pump.
+    virtual void DisableControls() {}
+    virtual void EnableControls() {}
+    // Read from ROM running: its button reads "Stop to Read" and is the
+    // only one enabled; false: "Read from ROM" again.
+    virtual void ShowReading(bool /*reading*/) {}
+    // The stop was clicked: the stop button is disabled until the read ends.
+    virtual void DisableStop() {}
+    virtual void SetWaitCursor(bool /*wait*/) {}
+};
+
+// Message texts of the program.
+namespace romw {
+inline constexpr const char* kAboutMenu = "&About Hq7Romw...";
+inline constexpr const char* kUndefinedRomType = "Undefined ROM Type error";
+inline constexpr const char* kUndefinedHexFile = "Undefined HEX file error";
+inline constexpr const char* kReadingHex = "Now reading HEX file...";
+inline constexpr const char* kErasing = "Now erase checking...";
+inline constexpr const char* kWriting = "Now ROM writing...";
+inline constexpr const char* kVerifying = "Now verifying...";
+inline constexpr const char* kNoMemory = "Insufficient Memory";
+inline constexpr const char* kHexWriteError = "HEX File Write error";
+inline constexpr const char* kRomReading = "Now ROM Reading...";
+inline constexpr const char* kHexWriting = "Now HEX File Writing...";
+inline constexpr const char* kEraseCheckError = "Erase Check error (Address=%X %X)";
+inline constexpr const char* kWriteError = "ROM Write error (Address=%X)";
+inline constexpr const char* kVerifyError = "Verify error (Address=%X)";
+inline constexpr const char* kSuccess = "Process is successful";
+inline constexpr const char* kNoRomBoard = "(No ROM board.)";
+inline constexpr const char* kUndefined = "(Undefined.)";
+inline constexpr const char* kCalculating = "Now Calculating...";
+inline constexpr const char* kSetDevice = "Please Set device to socket.";
+inline constexpr const char* kHexOpenError = "Err1 : <%s>";
+inline constexpr const char* kHexReadError = "Err2 : <%d>";
+inline constexpr const char* kCheckSum = "Check Sum = %04X";
+// Refusals that keep a bad ROM type or image away from the socket.
+inline constexpr const char* kInvalidRomType = "Invalid ROM Type data error (%s)";
+inline constexpr const char* kInvalidRomSize = "Invalid ROM Size error (Size=%X)";
+inline constexpr const char* kImageTooLarge = "HEX data is larger than ROM error (Data=%X, ROM=%X)";
+inline constexpr const char* kRomAccessError = "ROM access error (Address=%X)";
+inline constexpr const char* kOverwrite = "%s\nThis file is existing.\nOver-write?";
+inline constexpr const char* kReadButton = "Read from ROM";
+inline constexpr const char* kStopButton = "Stop to Read";
+}  // namespace romw
+
+class CRomWriterEngine {
+public:
+    static constexpr std::size_t kBufferCapacity = 0x800000;
+    static constexpr int kBlock = CRomWriterBoard::kBlockSize;
+
+    // Allocates the data buffer; when that fails, shows "Insufficient
+    // Memory" and runs with capacity 0.
+    CRomWriterEngine(CRomWriterBoard& board, UserPrompt& prompt, Progress& progress, RomWriterControls& controls);
+
+    // Folder of "roms.hqw" and the FPGA images (also handed to the board).
+    void SetDataFolder(const std::filesystem::path& folder);
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+    std::filesystem::path ListFile() const { return dataFolder_ / kRomListFileName; }
+
+    // The boxes of the dialog.
+    std::string romGroup;  // "ROM Size:"
+    std::string romName;   // "ROM Type:"
+    std::string hexFile;   // "HEX File:"
+
+    // Commands as the buttons run them.
+    void OnEraseCheck();
+    void OnWrite();
+    void OnVerify();
+    // Starts a read, or while one runs, stops it.
+    void OnReadRom();
+    void OnCheckSum();
+
+    // Steps shared by the commands.
+    int CheckInputs() const;  // 1 no ROM type name, 2 no HEX file, else 0
+    bool ApplyRomType();      // looks the type up and loads its FPGA image
+    bool LoadHexFile();
+
+    // The workers (inputs checked, ROM type applied).
+    bool EraseCheck();
+    bool WriteRom();
+    bool VerifyRom();
+    bool ReadRom();
+
+    bool Busy() const { return busy_; }
+    bool Reading() const { return reading_; }
+    bool CanClose() const { return !busy_; }
+
+    const RomTypeInfo& Info() const { return info_; }
+    std::size_t Capacity() const { return data_.size(); }
+    std::size_t DataSize() const { return dataSize_; }
+    const std::vector<std::uint8_t>& Data() const { return data_; }
+    std::vector<std::uint8_t>& Data() { return data_; }
+    // 16-bit wrapping sum of the first DataSize() bytes.
+    std::uint16_t Sum() const;
+
+private:
+    enum class Command { EraseCheck, Write, Verify, Read };
+    void RunCommand(Command command);
+    void Finish();  // clears the status line and the progress bar
+    bool ImageFitsRom();
+    // Loads one 512-byte block of the data at offset o, padded with 0xFF.
+    int FillBlock(std::size_t o, std::size_t n, std::uint8_t* block) const;
+    bool ReadCompare();
+    bool ReadPlain();
+    bool WriteHexOutput();
+
+    CRomWriterBoard& board_;
+    UserPrompt& prompt_;
+    Progress& progress_;
+    RomWriterControls& controls_;
+    std::filesystem::path dataFolder_;
+    RomTypeInfo info_;
+    std::vector<std::uint8_t> data_;
+    std::size_t dataSize_ = 0;
+    bool busy_ = false;
+    bool reading_ = false;
+};
+
+// printf-style formatting of the messages above: %X takes unsigned, %d
+// int, %s a C string.
+template <typename... Args>
+std::string FormatMessage(const char* format, Args... args) {
+    char text[1024];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+}  // namespace hq
