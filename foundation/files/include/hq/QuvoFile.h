@@ -105,8 +105,10 @@ public:
     // fs, codedCode, attribute, noiseFrequency and noiseLevel (the stereo
     // flag stays that of the file) and stores the coded bytes directly
     // behind its samples.  A MIRANU or legacy file is refused with "Unable
-    // to support MIRANU file." (stop icon) and left as it was; so is a file
-    // whose samples are not all there (status 2).  Bytes behind the new
+    // to support MIRANU file." (stop icon) and left as it was; a file whose
+    // samples are not all there is left as well, without a message (status
+    // 2).  Status 1: cannot open; 3: the new file could not be written (the
+    // old one stays).  Bytes behind the new
     // coded data that a longer, earlier coding left stay.  The file is
     // replaced only once the new content is completely written.
     int WriteCodedData(const std::filesystem::path& path, std::span<const std::uint8_t> data,
