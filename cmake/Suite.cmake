@@ -141,20 +141,19 @@ function(hq_install_existing)
 endfunction()
 
 # hq_install_desktop_entry(<target> NAME <name> COMMENT <text> ICON <png>):
-# a menu entry that starts the installed program, with its icon.
+# a menu entry that starts the installed program, with its icon.  The entry
+# is written at install time so that it names the prefix actually used.
 function(hq_install_desktop_entry target)
   cmake_parse_arguments(D "" "NAME;COMMENT;ICON" "" ${ARGN})
-  set(file ${CMAKE_BINARY_DIR}/desktop/${target}.desktop)
-  file(WRITE ${file}
-    "[Desktop Entry]\n"
-    "Type=Application\n"
-    "Name=${D_NAME}\n"
-    "Comment=${D_COMMENT}\n"
-    "Exec=${CMAKE_INSTALL_FULL_BINDIR}/${target}\n"
-    "Icon=${target}\n"
-    "Terminal=false\n"
-    "Categories=Development;Audio;\n")
-  install(FILES ${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  set(text "[Desktop Entry]\nType=Application\nName=${D_NAME}\nComment=${D_COMMENT}\n")
+  string(APPEND text "Exec=@PREFIX@/${CMAKE_INSTALL_BINDIR}/${target}\nIcon=${target}\n")
+  string(APPEND text "Terminal=false\nCategories=Development;Audio;\n")
+  install(CODE "
+    set(entry \"${text}\")
+    string(REPLACE \"@PREFIX@\" \"\${CMAKE_INSTALL_PREFIX}\" entry \"\${entry}\")
+    set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${target}.desktop\")
+    message(STATUS \"Installing: \${file}\")
+    file(WRITE \"\${file}\" \"\${entry}\")")
   if(D_ICON)
     install(FILES ${D_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps
             RENAME ${target}.png)

@@ -50,7 +50,10 @@ public:
 
     int OnRun() override {
         CUnitBoard board;
-        CHq7Dlg dlg(board, hq::ExecutableFolder(), HQ_SUPPORT_URL, {&StartProgram, &OpenPage});
+        // The sibling programs sit beside the launcher; the FPGA image is
+        // installation data (the launcher's folder, then the data folder).
+        CHq7Dlg dlg(board, hq::ExecutableFolder(), hq::FindProgramFile(hq7::kFpgaFile),
+                    HQ_SUPPORT_URL, {&StartProgram, &OpenPage});
         if (closeAfterStart_) {
             dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& e) {
                 e.Skip();

@@ -43,12 +43,13 @@ wxPoint RestoredPosition(const wxSize& size) {
 
 }  // namespace
 
-CHq7Dlg::CHq7Dlg(CUnitBoard& board, std::filesystem::path folder, std::string supportAddress,
-                 Actions actions)
+CHq7Dlg::CHq7Dlg(CUnitBoard& board, std::filesystem::path folder, std::filesystem::path fpgaFile,
+                 std::string supportAddress, Actions actions)
     : wxDialog(nullptr, wxID_ANY, kWindowTitle, wxDefaultPosition, wxDefaultSize,
                wxBORDER_NONE | wxFRAME_SHAPED),
       board_(board),
       programFolder(std::move(folder)),
+      fpgaFile_(std::move(fpgaFile)),
       supportAddress_(std::move(supportAddress)),
       actions_(std::move(actions)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -76,11 +77,12 @@ CHq7Dlg::CHq7Dlg(CUnitBoard& board, std::filesystem::path folder, std::string su
     for (const LauncherButton& b : LauncherButtons()) {
         const wxRect r = ToWx(DluToPixels(b.rect));
         const std::string caption = b.caption;
-        auto* button = new SkinButton(this, b.id, r.GetPosition(), r.GetSize(),
-                                      DrawButtonPicture(caption + "U", r.GetSize()),
-                                      DrawButtonPicture(caption + "D", r.GetSize()),
-                                      DrawButtonPicture(caption + "F", r.GetSize()),
-                                      DrawButtonPicture(caption + "X", r.GetSize()));
+        const wxBitmap under = skin_.IsOk() ? skin_.GetSubBitmap(r) : wxNullBitmap;
+        auto picture = [&](const char* suffix) {
+            return DrawButtonPicture(caption + suffix, r.GetSize(), under);
+        };
+        auto* button = new SkinButton(this, b.id, r.GetPosition(), r.GetSize(), picture("U"),
+                                      picture("D"), picture("F"), picture("X"));
         button->SetToolTip(b.tooltip);
         buttons_[i++] = button;
     }
@@ -113,7 +115,7 @@ hq7::SkinButton* CHq7Dlg::Button(int id) const {
 
 void CHq7Dlg::LoadFpga() {
     // Silent: a missing file or a missing unit leaves the launcher as usual.
-    std::ifstream file(programFolder / kFpgaFile, std::ios::binary);
+    std::ifstream file(fpgaFile_, std::ios::binary);
     if (!file) return;
     fpgaResult = board_.LoadFpga(file);
 }

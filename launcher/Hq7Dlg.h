@@ -29,13 +29,14 @@ public:
         std::function<void(const std::string& address)> openPage;
     };
 
-    // `programFolder` holds the sibling programs and "RecPlay.bin";
-    // `supportAddress` is the support page (empty: its button is disabled).
-    CHq7Dlg(CUnitBoard& board, std::filesystem::path programFolder, std::string supportAddress,
-            Actions actions);
+    // `programFolder` holds the sibling programs; `fpgaFile` is the record
+    // and playback configuration "RecPlay.bin"; `supportAddress` is the
+    // support page (empty: its button is disabled).
+    CHq7Dlg(CUnitBoard& board, std::filesystem::path programFolder, std::filesystem::path fpgaFile,
+            std::string supportAddress, Actions actions);
 
-    // Result of the FPGA load at start (LoadFpga's code; -2 when
-    // "RecPlay.bin" could not be opened).  Nothing is shown either way.
+    // Result of the FPGA load at start (LoadFpga's code; -2 when the file
+    // could not be opened).  Nothing is shown either way.
     int fpgaResult = -2;
 
     hq7::SkinButton* Button(int id) const;
@@ -59,6 +60,7 @@ private:
 
     CUnitBoard& board_;
     std::filesystem::path programFolder;
+    std::filesystem::path fpgaFile_;
     std::string supportAddress_;
     Actions actions_;
     wxBitmap skin_;

@@ -162,15 +162,20 @@ wxBitmap DrawSkin(const wxSize& size) {
                                                   wxColour(0x1E, 0x29, 0x35)));
         gc->DrawRoundedRectangle(0, 0, w - 1, h - 1, 12);
         gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-        // The band that carries the buttons.
+        // The band that carries the program buttons.
         gc->SetPen(*wxTRANSPARENT_PEN);
         gc->SetBrush(wxBrush(kSkinFace));
-        gc->DrawRoundedRectangle(3, h * 0.21, w * 0.87, h * 0.55, 5);
-        // Name plate.
+        gc->DrawRoundedRectangle(2, 16, 154, h * 0.55, 5);
+        // Name plate under the band.
         gc->SetFont(wxFontInfo(9).Bold().Family(wxFONTFAMILY_SWISS), kIconInk);
-        gc->DrawText("Hq7", 10, h * 0.79);
+        double nameWidth = 0, nameHeight = 0;
+        gc->GetTextExtent("Hq7", &nameWidth, &nameHeight);
+        const double baseY = h * 0.77;
+        gc->DrawText("Hq7", 10, baseY);
         gc->SetFont(wxFontInfo(7).Family(wxFONTFAMILY_SWISS), wxColour(0xA8, 0xB8, 0xC8));
-        gc->DrawText("voice ROM suite", 38, h * 0.80);
+        double subWidth = 0, subHeight = 0;
+        gc->GetTextExtent("voice ROM suite", &subWidth, &subHeight);
+        gc->DrawText("voice ROM suite", 10 + nameWidth + 6, baseY + nameHeight - subHeight - 1);
         // Accent line at the top.
         gc->SetPen(wxPen(kAccent, 2));
         gc->StrokeLine(14, 5, w * 0.45, 5);
@@ -179,7 +184,7 @@ wxBitmap DrawSkin(const wxSize& size) {
     return bitmap;
 }
 
-wxBitmap DrawButtonPicture(const std::string& name, const wxSize& size) {
+wxBitmap DrawButtonPicture(const std::string& name, const wxSize& size, const wxBitmap& background) {
     if (name.empty()) return wxBitmap();
     const std::string caption = name.substr(0, name.size() - 1);
     State state;
@@ -194,6 +199,7 @@ wxBitmap DrawButtonPicture(const std::string& name, const wxSize& size) {
     wxMemoryDC dc(bitmap);
     dc.SetBackground(wxBrush(kSkinFace));
     dc.Clear();
+    if (background.IsOk()) dc.DrawBitmap(background, 0, 0, false);
     bool known = false;
     {
         auto gc = Context(dc);

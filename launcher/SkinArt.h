@@ -21,8 +21,11 @@ inline const wxColour kSkinFace(0x2B, 0x3A, 0x4A);
 wxBitmap DrawSkin(const wxSize& size);
 
 // The picture of a button by name: caption + "U" (up), "D" (down),
-// "F" (focused) or "X" (disabled).  An unknown name gives an invalid bitmap.
-wxBitmap DrawButtonPicture(const std::string& name, const wxSize& size);
+// "F" (focused) or "X" (disabled), drawn over `background` (the part of the
+// skin under the button) or over the skin's face colour.  An unknown name
+// gives an invalid bitmap.
+wxBitmap DrawButtonPicture(const std::string& name, const wxSize& size,
+                           const wxBitmap& background = wxNullBitmap);
 
 // The window shape of a picture: every pixel that differs from the key
 // colour (the bottom-left pixel's when none is given).  Empty when the

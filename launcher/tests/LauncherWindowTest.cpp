@@ -55,7 +55,7 @@ protected:
     }
 
     CHq7Dlg* Open(CUnitBoard& board, std::string address = "https://example.com/support") {
-        auto* dlg = new CHq7Dlg(board, folder, std::move(address),
+        auto* dlg = new CHq7Dlg(board, folder, folder / "RecPlay.bin", std::move(address),
                                 {[this](const std::vector<std::string>& argv) { starts.push_back(argv); },
                                  [this](const std::string& page) { pages.push_back(page); }});
         dlg->Show();
@@ -103,8 +103,9 @@ TEST_F(Launcher, ComesUpLoadsTheFpgaAndDisablesMissingPrograms) {
     // A disabled button shows its "X" picture.
     const wxSize size = dlg->Button(1001)->GetSize();
     const wxImage shown = dlg->Button(1001)->CurrentPicture().ConvertToImage();
-    const wxImage disabled = hq7::DrawButtonPicture("HQ7COMPX", size).ConvertToImage();
-    const wxImage up = hq7::DrawButtonPicture("HQ7COMPU", size).ConvertToImage();
+    const wxBitmap under = dlg->Skin().GetSubBitmap(dlg->Button(1001)->GetRect());
+    const wxImage disabled = hq7::DrawButtonPicture("HQ7COMPX", size, under).ConvertToImage();
+    const wxImage up = hq7::DrawButtonPicture("HQ7COMPU", size, under).ConvertToImage();
     EXPECT_EQ(std::vector<unsigned char>(shown.GetData(), shown.GetData() + size.x * size.y * 3),
               std::vector<unsigned char>(disabled.GetData(), disabled.GetData() + size.x * size.y * 3));
     EXPECT_NE(std::vector<unsigned char>(up.GetData(), up.GetData() + size.x * size.y * 3),

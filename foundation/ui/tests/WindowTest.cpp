@@ -215,6 +215,27 @@ TEST(Prompt, IconsButtonsAndAnswers) {
     EXPECT_EQ(AnswerFromId(wxID_CANCEL), MsgAnswer::Cancel);
 }
 
+TEST(Prompt, ProgressRunsUntilTheProgramCloses) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    {
+        WxProgress progress("Writing", frame);
+        progress.SetRange(200);
+        progress.SetText("Block 1");
+        progress.SetPos(100);
+        EXPECT_TRUE(progress.Pump());
+        progress.SetPos(500);  // beyond the range: held at the end
+        EXPECT_TRUE(progress.Pump());
+        EXPECT_TRUE(PumpMessages());
+        frame->Destroy();
+        EXPECT_FALSE(progress.Pump());
+        EXPECT_FALSE(PumpMessages());
+    }
+    Flush();
+    wxTheApp->SetTopWindow(nullptr);
+}
+
 TEST(Profile, ValuesReadBackWithDefaults) {
     InitProfile("Hq7UiTest");
     EXPECT_EQ(GetProfileString("Nothing Here", "Key", "dflt"), "dflt");

@@ -1,5 +1,7 @@
 #include "hq/ui/LevelMeterDlg.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
 #include <wx/scrolbar.h>
 #include <wx/textctrl.h>
@@ -118,10 +120,22 @@ CLevelMeterOutputDlg::CLevelMeterOutputDlg(wxWindow* parent, OutputLevelTarget& 
     levelBar = new LevelBarWindow(this, bar.GetPosition(), bar.GetSize());
     currentEdit = ReadOnlyEdit(this, Dlu(this, 2, 19, 40, 14));
     maximumEdit = ReadOnlyEdit(this, Dlu(this, 92, 19, 40, 14));
-    const wxRect scroll = Dlu(this, 2, 39, 102, 11);
+    // The level edit keeps its right edge and grows when the font needs
+    // more room for "-62dB"; the scroll bar gives way.
+    wxRect level = Dlu(this, 107, 38, 25, 14);
+    outputEdit = ReadOnlyEdit(this, level);
+    const int need = outputEdit->GetSizeFromTextSize(outputEdit->GetTextExtent("-62dB").x).x;
+    if (need > level.width) {
+        level.x = level.GetRight() + 1 - need;
+        level.width = need;
+        outputEdit->SetSize(level);
+    }
+    wxRect scroll = Dlu(this, 2, 39, 102, 11);
+    const int gap = ConvertDialogToPixels(wxSize(3, 0)).x;
+    scroll.width = std::min(scroll.width, level.x - gap - scroll.x);
     outputScroll = new wxScrollBar(this, wxID_ANY, scroll.GetPosition(), scroll.GetSize(),
                                    wxSB_HORIZONTAL);
-    outputEdit = ReadOnlyEdit(this, Dlu(this, 107, 38, 25, 14));
+    outputScroll->MoveBeforeInTabOrder(outputEdit);
     KeepOpen(this);
     MeasureBar(levelBar, barWidth, barHeight, markX, markPercent);
 

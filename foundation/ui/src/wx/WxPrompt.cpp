@@ -69,13 +69,20 @@ bool PumpMessages() {
 WxProgress::WxProgress(const wxString& title, wxWindow* parent)
     : title_(title), parent_(DefaultParent(parent)) {}
 
-WxProgress::~WxProgress() = default;
+WxProgress::~WxProgress() {
+    if (dialog_) dialog_->Destroy();
+}
 
-void WxProgress::Open() {
-    if (dialog_) return;
-    dialog_ = std::make_unique<wxProgressDialog>(
-        title_, text_.empty() ? wxString(" ") : text_, kProgressSteps, parent_,
-        wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
+bool WxProgress::Open() {
+    if (dialog_) return true;
+    if (opened_ || (parent_ && parent_->IsBeingDeleted())) {
+        stopped_ = true;  // the dialog or its owner is gone
+        return false;
+    }
+    opened_ = true;
+    dialog_ = new wxProgressDialog(title_, text_.empty() ? wxString(" ") : text_, kProgressSteps,
+                                   parent_, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
+    return true;
 }
 
 int WxProgress::Scaled(long long pos) const {
@@ -86,28 +93,26 @@ int WxProgress::Scaled(long long pos) const {
 
 void WxProgress::SetText(const std::string& text) {
     text_ = wxString::FromUTF8(text);
-    Open();
-    if (!dialog_->Update(Scaled(pos_), text_)) stopped_ = true;
+    if (Open() && !dialog_->Update(Scaled(pos_), text_)) stopped_ = true;
 }
 
 void WxProgress::SetRange(long long total) {
     range_ = std::max(total, 0LL);
     pos_ = 0;
-    Open();
-    if (!dialog_->Update(0)) stopped_ = true;
+    if (Open() && !dialog_->Update(0)) stopped_ = true;
 }
 
 void WxProgress::SetPos(long long pos) {
     pos_ = pos;
-    Open();
     // A full bar would close the dialog (auto-hide); keep it one step short
     // until the owner is done with it.
-    if (!dialog_->Update(std::min(Scaled(pos_), kProgressSteps - 1))) stopped_ = true;
+    if (Open() && !dialog_->Update(std::min(Scaled(pos_), kProgressSteps - 1))) stopped_ = true;
 }
 
 bool WxProgress::Pump() {
     if (dialog_ && dialog_->WasCancelled()) stopped_ = true;
     if (!PumpMessages()) stopped_ = true;
+    if (opened_ && !dialog_) stopped_ = true;
     return !stopped_;
 }
 

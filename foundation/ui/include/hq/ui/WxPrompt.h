@@ -3,10 +3,10 @@
 // which every domain library shows what it has to say.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include "hq/Prompt.h"
 
@@ -61,16 +61,20 @@ public:
     bool Pump() override;
 
 private:
-    void Open();
+    // Opens the dialog on first use; false when it is gone (the owner
+    // window closed).
+    bool Open();
     int Scaled(long long pos) const;
 
     wxString title_;
     wxWindow* parent_;
-    std::unique_ptr<wxProgressDialog> dialog_;
+    // Goes with its owner window when that closes first.
+    wxWeakRef<wxProgressDialog> dialog_;
     wxString text_;
     long long range_ = 0;
     long long pos_ = 0;
     bool stopped_ = false;
+    bool opened_ = false;
 };
 
 }  // namespace hq::ui
