@@ -24,6 +24,7 @@ using Duration = UnitClock::Duration;
 // output) is brought up to date at least this often.
 constexpr Duration kSlice = std::chrono::milliseconds(20);
 constexpr std::int64_t kNoLimit = INT64_MAX;
+constexpr std::size_t kLogLimit = 200000;
 
 struct AsyncTransfer {
     bool active = false;
@@ -156,14 +157,20 @@ struct EmulatedUnit::Impl {
             switch (format) {
             case UNIT_FMT_STEREO16:
             case UNIT_FMT_MONO16: {
-                const auto s = static_cast<std::uint16_t>(SourceSample(frame, inFrame / 2));
+                // Stereo 16-bit frames come right channel first.
+                const int channel = format == UNIT_FMT_STEREO16 ? 1 - inFrame / 2 : 0;
+                const auto s = static_cast<std::uint16_t>(SourceSample(frame, channel));
                 b = static_cast<std::uint8_t>((inFrame % 2 == 0) ? (s >> 8) : (s & 0xFF));
                 break;
             }
             case UNIT_FMT_STEREO8:
-            case UNIT_FMT_MONO8:
-                b = static_cast<std::uint8_t>(static_cast<std::uint16_t>(SourceSample(frame, inFrame)) >> 8);
+            case UNIT_FMT_MONO8: {
+                // Stereo 8-bit frames: left first, right first on units of
+                // revision 201 and later.
+                const int channel = (format == UNIT_FMT_STEREO8 && opts.revision >= 201) ? 1 - inFrame : inFrame;
+                b = static_cast<std::uint8_t>(static_cast<std::uint16_t>(SourceSample(frame, channel)) >> 8);
                 break;
+            }
             default:
                 break;
             }
@@ -471,6 +478,18 @@ public:
         rec.input.assign(in.begin(), in.end());
         rec.outputLength = out.size();
 
+        if (code == IOCTL_UNIT_CLASS_IN || code == IOCTL_UNIT_CLASS_OUT) {
+            if (const auto block = UnitRequestBlock::Decode(in)) {
+                rec.classRequest = true;
+                rec.dataIn = code == IOCTL_UNIT_CLASS_IN;
+                rec.recipient = block->Recipient();
+                rec.request = block->request;
+                rec.value = block->value;
+                rec.index = block->index;
+                if (!rec.dataIn) rec.data.assign(in.begin() + UnitRequestBlock::kSize, in.end());
+            }
+        }
+
         std::unique_lock lock(u_.m);
         const Duration now = u_.clock->Now();
         u_.Advance(now);
@@ -532,6 +551,8 @@ public:
             }
         }
         rec.ok = ok;
+        // A long session (monitoring for hours) keeps the newest entries.
+        if (u_.log.size() >= kLogLimit) u_.log.erase(u_.log.begin(), u_.log.begin() + kLogLimit / 2);
         u_.log.push_back(std::move(rec));
         lock.unlock();
         closing.reset();
@@ -553,13 +574,6 @@ private:
                       std::unique_ptr<SoundOutput>& closing) {
         const auto block = UnitRequestBlock::Decode(in);
         if (!block) return false;
-        rec.classRequest = true;
-        rec.dataIn = dataIn;
-        rec.recipient = block->Recipient();
-        rec.request = block->request;
-        rec.value = block->value;
-        rec.index = block->index;
-        if (!dataIn) rec.data.assign(in.begin() + UnitRequestBlock::kSize, in.end());
         if (block->DataIn() != dataIn) return false;
         if ((u_.faults.requestFailMask >> (block->request & 31)) & 1u) return false;
 
