@@ -38,7 +38,17 @@ bool RomSocket::Unplugged() const {
     return faults_.unplugAfterBytes >= 0 && bytesMoved_ >= faults_.unplugAfterBytes;
 }
 
-void RomSocket::Count(std::size_t bytes) { bytesMoved_ += static_cast<std::int64_t>(bytes); }
+void RomSocket::Count(std::size_t bytes) {
+    bytesMoved_ += static_cast<std::int64_t>(bytes);
+    if (Unplugged()) {
+        // An unplugged unit has no power: the socket is off.
+        vcc_ = 0;
+        vpp_ = 0;
+        selected_ = false;
+        mode_ = RomSocketMode::Idle;
+        answers_.clear();
+    }
+}
 
 void RomSocket::SaveIfChanged() {
     if (!dirty_ || imageFile_.empty()) return;

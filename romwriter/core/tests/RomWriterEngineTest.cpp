@@ -1,0 +1,454 @@
+// The ROM writer's commands end to end on the emulated unit: inputs, ROM
+// type, FPGA load, the socket message, the block loops with their error
+// addresses, the HEX files in and out, the check sum, and Stop.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "RomBench.h"
+#include "hq/IntelHex.h"
+#include "hq/RecordingPrompt.h"
+#include "hq/RomWriterEngine.h"
+
+namespace {
+
+using romtest::Bench;
+using romtest::TempFolder;
+using Strings = std::vector<std::string>;
+
+const char* const kList =
+    "# test list\n"
+    "%RUV OTP\n"
+    "OTP8K\tOTP\t2000\tP8\t3\t0\t0\t500\t1250\t625\t30\t20\t1\n"
+    "%P13\n"
+    "P13K\tOTP\t1000\tP13\t4\t0\t0\t500\t1250\t625\t30\t20\t1\n"
+    "%Flash\n"
+    "FL8K\tFlash\t2000\tFx8\t5\t0\t0\t500\t500\t500\t30\t20\t1\n"
+    "%Bad\n"
+    "BADKIND\tx\t2000\tQ9\t3\t0\n"
+    "BIGVAL\tx\t2000\tP8\t3\t0\t0\t500\t1400\t625\n"
+    "ZEROSZ\tx\t0\tP8\t3\t0\t0\t500\t1250\t625\n"
+    "HUGE\tx\t1000000\tP8\t3\t0\t0\t500\t1250\t625\n"
+    "NOIMAGE\tx\t2000\tP8\t7\t0\t0\t500\t1250\t625\n";
+
+const char* const kSet = "Please Set device to socket.";
+const char* const kOk = "Process is successful";
+
+class RecordingControls : public hq::RomWriterControls {
+public:
+    Strings calls;
+    void DisableControls() override { calls.push_back("disable"); }
+    void EnableControls() override { calls.push_back("enable"); }
+    void ShowReading(bool reading) override { calls.push_back(reading ? "Stop to Read" : "Read from ROM"); }
+    void DisableStop() override { calls.push_back("stop disabled"); }
+};
+
+struct EngineBench : Bench {
+    explicit EngineBench(std::size_t socketSize = 0x2000, hq::EmulatedUnitOptions options = {})
+        : Bench(socketSize, std::move(options)), engine(board, prompt, progress, controls) {
+        folder.WriteText("roms.hqw", kList);
+        for (const char* image : {"ROM3.BIN", "ROM4.BIN", "ROM5.BIN"}) folder.WriteText(image, image);
+        engine.SetDataFolder(folder.Path());
+        engine.romGroup = "RUV OTP";
+        engine.romName = "OTP8K";
+        engine.hexFile = (folder / "image.hex").string();
+    }
+
+    // A HEX file written the way Create ROM File writes one: the binary
+    // image file cut into records with extended segment address records.
+    void WriteHex(const std::vector<std::uint8_t>& image, const std::string& name = "image.hex") {
+        folder.WriteBytes("image.bin", image);
+        std::ifstream source(folder / "image.bin", std::ios::binary);
+        std::ofstream out(folder / name, std::ios::binary);
+        hq::CIntelHex hex;
+        hex.SetMode(0);
+        ASSERT_TRUE(hex.Write(source, out, 0, image.size()));
+    }
+
+    std::string ReadText(const std::string& name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    bool SocketTouched() const {
+        for (const auto& r : unit->ClassRequests())
+            if (r.request == UNIT_REQ_ROM_SELECT) return true;
+        return false;
+    }
+
+    void ExpectFinished() {
+        EXPECT_FALSE(engine.Busy());
+        EXPECT_FALSE(engine.Reading());
+        if (!progress.texts.empty()) {
+            EXPECT_EQ(progress.texts.back(), "");
+        }
+        ExpectIdle();
+    }
+
+    TempFolder folder;
+    hq::RecordingPrompt prompt;
+    hq::RecordingProgress progress;
+    RecordingControls controls;
+    hq::CRomWriterEngine engine;
+};
+
+std::vector<std::uint8_t> RandomImage(std::size_t n, unsigned seed = 3) {
+    std::mt19937 rng(seed);
+    std::vector<std::uint8_t> v(n);
+    for (auto& b : v) b = static_cast<std::uint8_t>(rng());
+    return v;
+}
+
+enum class Cmd { EraseCheck, Write, Verify, Read };
+
+void RunCommand(EngineBench& b, Cmd c) {
+    switch (c) {
+        case Cmd::EraseCheck: b.engine.OnEraseCheck(); break;
+        case Cmd::Write: b.engine.OnWrite(); break;
+        case Cmd::Verify: b.engine.OnVerify(); break;
+        case Cmd::Read: b.engine.OnReadRom(); break;
+    }
+}
+
+TEST(RomWriterCommands, MissingInputsStopBeforeTheUnit) {
+    for (Cmd c : {Cmd::EraseCheck, Cmd::Write, Cmd::Verify, Cmd::Read}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        EngineBench noType;
+        noType.engine.romName = "";
+        RunCommand(noType, c);
+        EXPECT_EQ(noType.prompt.Texts(), Strings{"Undefined ROM Type error"});
+        EXPECT_EQ(noType.prompt.messages[0].icon, hq::MsgIcon::Stop);
+        EXPECT_TRUE(noType.unit->ClassRequests().empty());
+
+        EngineBench noHex;
+        noHex.engine.hexFile = "";
+        RunCommand(noHex, c);
+        if (c == Cmd::EraseCheck) {
+            EXPECT_EQ(noHex.prompt.Texts(), (Strings{kSet, kOk}));
+            EXPECT_EQ(noHex.prompt.messages[0].icon, hq::MsgIcon::Information);
+            EXPECT_EQ(noHex.prompt.messages[1].icon, hq::MsgIcon::Information);
+        } else {
+            EXPECT_EQ(noHex.prompt.Texts(), Strings{"Undefined HEX file error"});
+            EXPECT_TRUE(noHex.unit->ClassRequests().empty());
+        }
+        noHex.ExpectFinished();
+    }
+}
+
+TEST(RomWriterCommands, WriteVerifyAndReadBackTheHexFileOfCreateRomFile) {
+    EngineBench b;
+    const auto image = RandomImage(0x2000);
+    b.WriteHex(image);
+
+    b.engine.OnWrite();
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk}));
+    EXPECT_EQ(b.socket->Contents(), image);
+    EXPECT_EQ(b.controls.calls, (Strings{"disable", "enable"}));
+    EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", "", "Now ROM writing...", ""}));
+    EXPECT_EQ(b.progress.range, 16);
+    b.ExpectFinished();
+
+    b.engine.OnVerify();
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk, kSet, kOk}));
+
+    b.engine.hexFile = (b.folder / "back.hex").string();
+    b.engine.OnReadRom();
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk, kSet, kOk, kSet, kOk}));
+    EXPECT_EQ(b.ReadText("back.hex"), b.ReadText("image.hex"));
+    EXPECT_EQ(b.engine.DataSize(), 0x2000u);
+    b.ExpectFinished();
+    EXPECT_EQ(b.controls.calls,
+              (Strings{"disable", "enable", "disable", "enable", "disable", "Stop to Read", "Read from ROM", "enable"}));
+
+    // Every command loaded the type's FPGA image first.
+    const auto images = b.unit->FpgaImages();
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(std::string(images[2].begin(), images[2].end()), "ROM3.BIN");
+}
+
+TEST(RomWriterCommands, ShortLastBlockIsPaddedAndComparedOnItsData) {
+    EngineBench b;
+    const auto image = RandomImage(0x300);
+    b.WriteHex(image);
+    b.engine.OnWrite();
+    b.engine.OnVerify();
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk, kSet, kOk}));
+    auto rom = b.socket->Contents();
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), rom.begin()));
+    EXPECT_TRUE(std::all_of(rom.begin() + 0x300, rom.end(), [](std::uint8_t v) { return v == 0xFF; }));
+
+    // An image longer than the ROM is refused before the socket is used.
+    EngineBench large;
+    large.WriteHex(RandomImage(0x2001));
+    large.engine.OnWrite();
+    large.engine.OnVerify();
+    const std::string refusal = "HEX data is larger than ROM error (Data=2001, ROM=2000)";
+    EXPECT_EQ(large.prompt.Texts(), (Strings{kSet, refusal, kSet, refusal}));
+    EXPECT_FALSE(large.SocketTouched());
+    large.ExpectFinished();
+}
+
+TEST(RomWriterCommands, FailuresNameTheirAddress) {
+    auto stuck = [](std::int64_t address, std::uint8_t value) {
+        hq::RomSocketFaults f;
+        f.stuckAddress = address;
+        f.stuckValue = value;
+        return f;
+    };
+    hq::RomSocketFaults stall;
+    stall.readBackStalls = true;
+    hq::RomSocketFaults unplug;
+    unplug.unplugAfterBytes = 1024;  // one block out and its read-back
+
+    struct Case {
+        const char* what;
+        const char* type;
+        Cmd command;
+        hq::RomSocketFaults faults;
+        std::int64_t changeAt;  // a ROM byte set to changeValue before the command
+        std::uint8_t changeValue;
+        std::string message;
+    } cases[] = {
+        {"write, stuck byte", "OTP8K", Cmd::Write, stuck(0x123, 0x00), -1, 0, "ROM Write error (Address=123)"},
+        {"write, no read-back", "OTP8K", Cmd::Write, stall, -1, 0, "ROM Write error (Address=0)"},
+        {"write, unit unplugged", "OTP8K", Cmd::Write, unplug, -1, 0, "ROM Write error (Address=200)"},
+        {"verify, changed byte", "OTP8K", Cmd::Verify, {}, 0x456, 0x00, "Verify error (Address=456)"},
+        {"erase check, written byte", "OTP8K", Cmd::EraseCheck, {}, 0x345, 0x12, "Erase Check error (Address=345 12)"},
+        {"kind 9 erase check, probe finds a zero", "P13K", Cmd::EraseCheck, {}, 0x10, 0x00,
+         "Erase Check error (Address=200 0)"},
+        {"kind 9 erase check, written byte", "P13K", Cmd::EraseCheck, {}, 0x345, 0x12,
+         "Erase Check error (Address=345 80)"},
+        {"kind 9 verify, changed byte", "P13K", Cmd::Verify, {}, 0x777, 0x00, "Verify error (Address=777)"},
+        {"read, unit unplugged", "OTP8K", Cmd::Read, unplug, -1, 0, "ROM access error (Address=400)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineBench b;
+        b.engine.romName = c.type;
+        const auto image = std::vector<std::uint8_t>(0x1000, 0x55);
+        b.WriteHex(image);
+        if (c.command == Cmd::Verify) b.socket->SetContents(image);
+        if (c.changeAt >= 0) b.socket->SetContents(std::vector<std::uint8_t>{c.changeValue}, c.changeAt);
+        b.socket->SetFaults(c.faults);
+        if (c.command == Cmd::Read) b.engine.hexFile = (b.folder / "out.hex").string();
+        RunCommand(b, c.command);
+        EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, c.message}));
+        EXPECT_EQ(b.prompt.messages.back().icon, hq::MsgIcon::Stop);
+        b.socket->SetFaults({});
+        b.ExpectFinished();
+        EXPECT_FALSE(std::filesystem::exists(b.folder / "out.hex"));
+    }
+}
+
+TEST(RomWriterCommands, FlashIsErasedBeforeWriting) {
+    EngineBench b;
+    b.engine.romName = "FL8K";
+    b.socket->Fill(0x00);
+    const auto image = RandomImage(0x2000, 9);
+    b.WriteHex(image);
+    b.engine.OnWrite();
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk}));
+    EXPECT_EQ(b.socket->ErasesDone(), 1);
+    EXPECT_EQ(b.socket->Contents(), image);
+    b.ExpectFinished();
+
+    EngineBench stuck;
+    stuck.engine.romName = "FL8K";
+    stuck.WriteHex(image);
+    hq::RomSocketFaults never;
+    never.eraseNeverEnds = true;
+    stuck.socket->SetFaults(never);
+    stuck.board.eraseTimeLimitMs = 2000;
+    stuck.engine.OnWrite();
+    EXPECT_EQ(stuck.prompt.Texts(), (Strings{kSet, "ROM Write error (Address=0)"}));
+    stuck.ExpectFinished();
+}
+
+TEST(RomWriterCommands, KindNineReadsByCompareAndDecrement) {
+    EngineBench b;
+    b.engine.romName = "P13K";
+    auto rom = RandomImage(0x1000, 5);
+    rom[0] = 0x00;
+    rom[1] = 0xFF;
+    rom[0xFFF] = 0x01;
+    b.socket->SetContents(rom);
+    b.engine.OnReadRom();
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk}));
+    EXPECT_EQ(b.progress.range, 256);
+    EXPECT_EQ(b.progress.positions[b.progress.positions.size() - 2], 255);
+
+    std::ifstream in(b.folder / "image.hex", std::ios::binary);
+    std::vector<std::uint8_t> back(0x1000, 0xAA);
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    hq::CIntelHex hex;
+    ASSERT_EQ(hex.Read(in, back, first, last, b.prompt), 0);
+    EXPECT_EQ(last, 0xFFF);
+    EXPECT_EQ(back, rom);
+    b.ExpectFinished();
+}
+
+// A progress sink whose pumps deliver a click on the stop button.
+class ClickingProgress : public hq::Progress {
+public:
+    hq::CRomWriterEngine* engine = nullptr;
+    int clickAt = 0;
+    int pumps = 0;
+    bool Pump() override {
+        if (++pumps == clickAt) engine->OnReadRom();
+        return true;
+    }
+};
+
+TEST(RomWriterCommands, StopDuringReadLeavesNoHexFile) {
+    for (const char* type : {"OTP8K", "P13K"}) {
+        SCOPED_TRACE(type);
+        EngineBench b;
+        b.engine.romName = type;
+        b.progress.stopAfterPumps = 3;  // the program is quitting
+        b.engine.OnReadRom();
+        EXPECT_EQ(b.prompt.Texts(), Strings{kSet});
+        EXPECT_FALSE(std::filesystem::exists(b.engine.hexFile));
+        EXPECT_EQ(b.controls.calls, (Strings{"disable", "Stop to Read", "Read from ROM", "enable"}));
+        b.ExpectFinished();
+    }
+
+    EngineBench b;
+    ClickingProgress clicks;
+    hq::CRomWriterEngine engine(b.board, b.prompt, clicks, b.controls);
+    engine.SetDataFolder(b.folder.Path());
+    engine.romName = "OTP8K";
+    engine.hexFile = b.engine.hexFile;
+    clicks.engine = &engine;
+    clicks.clickAt = 4;
+    engine.OnReadRom();
+    EXPECT_EQ(clicks.pumps, 4);
+    EXPECT_EQ(b.prompt.Texts(), Strings{kSet});
+    EXPECT_FALSE(std::filesystem::exists(engine.hexFile));
+    EXPECT_EQ(b.controls.calls, (Strings{"disable", "Stop to Read", "stop disabled", "Read from ROM", "enable"}));
+    EXPECT_FALSE(engine.Busy());
+    b.ExpectIdle();
+}
+
+TEST(RomWriterCommands, ReadAsksBeforeReplacingAHexFile) {
+    EngineBench b;
+    b.folder.WriteText("image.hex", "old");
+    b.prompt.answers.push_back(hq::MsgAnswer::No);
+    b.engine.OnReadRom();
+    const std::string question = b.engine.hexFile + "\nThis file is existing.\nOver-write?";
+    EXPECT_EQ(b.prompt.Texts(), Strings{question});
+    EXPECT_EQ(b.prompt.messages[0].buttons, hq::MsgButtons::YesNo);
+    EXPECT_EQ(b.ReadText("image.hex"), "old");
+    EXPECT_TRUE(b.unit->ClassRequests().empty());
+
+    b.engine.OnReadRom();  // Yes
+    EXPECT_EQ(b.prompt.Texts(), (Strings{question, question, kSet, kOk}));
+    EXPECT_EQ(b.ReadText("image.hex").substr(0, 9), ":20000000");
+}
+
+TEST(RomWriterCommands, CheckSumOfTheLoadedImage) {
+    struct Case {
+        const char* hex;
+        std::size_t dataSize;
+        const char* message;
+    } cases[] = {
+        {":03000000010203F7\r\n:00000001FF\r\n", 3, "Check Sum = 0006"},
+        // 16 bytes at 0x1000: the 0x1000 bytes below count as erased (0xFF).
+        {":10100000000102030405060708090A0B0C0D0E0F68\n:00000001FF\n", 0x1010, "Check Sum = F078"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EngineBench b;
+        b.engine.romName = "";  // needs neither a ROM type nor the unit
+        b.folder.WriteText("image.hex", c.hex);
+        b.engine.OnCheckSum();
+        EXPECT_EQ(b.prompt.Texts(), Strings{c.message});
+        EXPECT_EQ(b.prompt.messages[0].icon, hq::MsgIcon::Information);
+        EXPECT_EQ(b.engine.DataSize(), c.dataSize);
+        EXPECT_EQ(b.controls.calls, (Strings{"disable", "enable"}));
+        EXPECT_TRUE(b.unit->ClassRequests().empty());
+        b.ExpectFinished();
+    }
+}
+
+TEST(RomWriterCommands, HexFileProblems) {
+    struct Case {
+        const char* what;
+        const char* text;  // nullptr: no file
+        Strings messages;
+    } cases[] = {
+        {"missing", nullptr, {"Err1 : <@>"}},
+        {"no colon", "0100000041BE\n:00000001FF\n", {"Err2 : <1>"}},
+        {"checksum", ":0100000041BF\n:00000001FF\n", {"Err2 : <4>"}},
+        {"no end record", ":0100000041BE\n", {"Err2 : <7>"}},
+        {"beyond the buffer", ":0200000400807A\n:0100000041BE\n:00000001FF\n",
+         {"adr=800000, min=0, max=800000, maxsize=800000", "Err2 : <3>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineBench b;
+        if (c.text) b.folder.WriteText("image.hex", c.text);
+        b.engine.OnCheckSum();
+        Strings expected = c.messages;
+        if (expected[0] == "Err1 : <@>") expected[0] = "Err1 : <" + b.engine.hexFile + ">";
+        EXPECT_EQ(b.prompt.Texts(), expected);
+        EXPECT_TRUE(b.controls.calls.empty());
+        EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));
+    }
+}
+
+TEST(RomWriterCommands, BadRomTypesAndUnitProblemsAreRefused) {
+    struct Case {
+        const char* type;
+        int units;
+        std::int64_t shortFpga;
+        std::string message;
+        bool unitTouched;
+    } cases[] = {
+        {"NOSUCH", 1, -1, "Undefined ROM Type error", false},
+        {"OTP8", 1, -1, "Undefined ROM Type error", false},  // a prefix is not the name
+        {"BADKIND", 1, -1, "Invalid ROM Type data error (BADKIND)", false},
+        {"BIGVAL", 1, -1, "Invalid ROM Type data error (BIGVAL)", false},
+        {"ZEROSZ", 1, -1, "Invalid ROM Size error (Size=0)", false},
+        {"HUGE", 1, -1, "Invalid ROM Size error (Size=1000000)", false},
+        {"OTP8K", 0, -1, "(No ROM board.)", false},
+        {"NOIMAGE", 1, -1, "(No ROM board.)", true},
+        {"OTP8K", 1, 4, "(Undefined.)", true},
+    };
+    for (const auto& c : cases) {
+        for (Cmd cmd : {Cmd::EraseCheck, Cmd::Write}) {
+            SCOPED_TRACE(testing::Message() << c.type << " " << static_cast<int>(cmd));
+            hq::EmulatedUnitOptions options;
+            options.unitCount = c.units;
+            EngineBench b(0x2000, options);
+            hq::EmulatedFaults faults;
+            faults.shortWriteOnFpgaPipe = c.shortFpga;
+            b.unit->SetFaults(faults);
+            b.engine.romName = c.type;
+            b.WriteHex(std::vector<std::uint8_t>(16, 0));
+            RunCommand(b, cmd);
+            EXPECT_EQ(b.prompt.Texts(), Strings{c.message});
+            EXPECT_EQ(!b.unit->Requests().empty(), c.unitTouched);
+            EXPECT_FALSE(b.SocketTouched());
+            EXPECT_TRUE(b.controls.calls.empty());
+            EXPECT_FALSE(b.engine.Busy());
+        }
+    }
+
+    // Applying the stored type at start: without the unit, the message comes
+    // at once; without a type name, nothing is said.
+    hq::EmulatedUnitOptions none;
+    none.unitCount = 0;
+    EngineBench start(0x2000, none);
+    EXPECT_FALSE(start.engine.ApplyRomType());
+    EXPECT_EQ(start.prompt.Texts(), Strings{"(No ROM board.)"});
+    start.engine.romName = "";
+    EXPECT_FALSE(start.engine.ApplyRomType());
+    EXPECT_EQ(start.prompt.Texts().size(), 1u);
+}
+
+}  // namespace
