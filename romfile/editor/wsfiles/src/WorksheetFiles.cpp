@@ -66,7 +66,7 @@ bool TakeChipFromHeader(WorksheetImage& image) {
     return SetChipByNumber(image.device, ReadText(image.header.chipNumber), ReadText(image.header.serialRom));
 }
 
-bool ReadRmf(const std::vector<std::uint8_t>& file, WorksheetImage& image) {
+bool ReadRmf(std::span<const std::uint8_t> file, WorksheetImage& image) {
     if (file.size() < kWorksheetSnapshotSize) return false;
     const std::span<const std::uint8_t> bytes(file.data(), kWorksheetSnapshotSize);
     WorksheetHeader header;
@@ -81,7 +81,7 @@ bool ReadRmf(const std::vector<std::uint8_t>& file, WorksheetImage& image) {
     return true;
 }
 
-bool ReadMke(const std::vector<std::uint8_t>& file, WorksheetImage& image) {
+bool ReadMke(std::span<const std::uint8_t> file, WorksheetImage& image) {
     if (file.size() < kMkeHeaderSize + kMkeBlockSize) return false;
     ConvertMkeWorksheet(std::span<const std::uint8_t, kMkeHeaderSize>(file.data(), kMkeHeaderSize),
                         std::span<const std::uint8_t, kMkeBlockSize>(file.data() + kMkeHeaderSize, kMkeBlockSize),
@@ -90,7 +90,7 @@ bool ReadMke(const std::vector<std::uint8_t>& file, WorksheetImage& image) {
     return true;
 }
 
-bool ReadBinaryMkr(const std::vector<std::uint8_t>& file, WorksheetImage& image) {
+bool ReadBinaryMkr(std::span<const std::uint8_t> file, WorksheetImage& image) {
     if (file.size() < kMkrHeaderSize) return false;
     const MkrHeader header = DecodeMkrHeader(std::span<const std::uint8_t, kMkrHeaderSize>(file.data(), kMkrHeaderSize));
     if (header.phraseCount > kMkrMaxPhrases || header.sequenceCount > kMkrMaxAddresses) return false;
@@ -130,6 +130,25 @@ std::vector<std::uint8_t> EncodeRmf(const WorksheetHeader& header, const Workshe
     return EncodeSnapshot(header, lines);
 }
 
+bool DecodeWorksheetFile(std::span<const std::uint8_t> file, WorksheetFormat format, WorksheetImage& image) {
+    bool ok = false;
+    bool chipDone = false;  // the ".mkr" conversions apply the chip themselves
+    switch (format) {
+        case WorksheetFormat::Rmf: ok = ReadRmf(file, image); break;
+        case WorksheetFormat::Mke: ok = ReadMke(file, image); break;
+        case WorksheetFormat::Mkr:
+            chipDone = true;
+            if (file.size() < 4) break;
+            if (std::memcmp(file.data(), "6247", 4) == 0)
+                ok = ReadTextMkr(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), image);
+            else
+                ok = ReadBinaryMkr(file, image);
+            break;
+    }
+    if (ok && !chipDone) ok = TakeChipFromHeader(image);
+    return ok && LinesValid(image.lines);
+}
+
 int ReadWorksheetImage(const WorksheetDocument& doc, const std::string& path, WorksheetImage& image,
                        UserPrompt& prompt) {
     try {
@@ -146,22 +165,7 @@ int ReadWorksheetImage(const WorksheetDocument& doc, const std::string& path, Wo
             case Load::Ok: break;
         }
 
-        bool ok = false;
-        bool chipDone = false;  // the ".mkr" conversions apply the chip themselves
-        switch (WorksheetFormatOf(path)) {
-            case WorksheetFormat::Rmf: ok = ReadRmf(file, image); break;
-            case WorksheetFormat::Mke: ok = ReadMke(file, image); break;
-            case WorksheetFormat::Mkr:
-                chipDone = true;
-                if (file.size() < 4) break;
-                if (std::memcmp(file.data(), "6247", 4) == 0)
-                    ok = ReadTextMkr(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), image);
-                else
-                    ok = ReadBinaryMkr(file, image);
-                break;
-        }
-        if (ok && !chipDone) ok = TakeChipFromHeader(image);
-        if (ok) ok = LinesValid(image.lines);
+        const bool ok = DecodeWorksheetFile(file, WorksheetFormatOf(path), image);
         if (!ok) {
             prompt.Error(kWsFileReadError);
             return 0;

@@ -223,6 +223,20 @@ TEST_F(Opening, OpenRunsTheWholeSequence) {
     EXPECT_EQ(undo.CurrentLabel(), "&Undo [Open]\tCtrl+Z");
 }
 
+TEST_F(Opening, UndoOfOpenBringsBackChipPathAndName) {
+    ASSERT_TRUE(OpenWorksheet(doc, &undo, dir / "w.rmf", prompt, chooser).ok);
+    const UndoRestore r = UndoWorksheet(doc, undo, prompt);
+    ASSERT_EQ(r.ok, 1);
+    EXPECT_TRUE(r.wholeDocument);
+    EXPECT_EQ(doc.PathName, "/keep/old.rmf");
+    EXPECT_EQ(doc.DocName, "old");
+    EXPECT_EQ(doc.Device.DeviceIndex, kDefaultDeviceIndex);
+    EXPECT_STREQ(doc.Device.ChipNumber, "3317");
+    EXPECT_EQ(doc.Device.RomFamily, 8);
+    EXPECT_EQ(doc.Lines[9].used, 1u);
+    EXPECT_EQ(doc.Lines[0].used, 0u);
+}
+
 TEST_F(Opening, FailedOpenLeavesEverything) {
     test::WriteBytes(dir / "bad.rmf", {1, 2, 3});
     const WorksheetLines before = doc.Lines;

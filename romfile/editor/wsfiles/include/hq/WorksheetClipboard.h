@@ -20,8 +20,10 @@ namespace hq {
 
 inline constexpr std::string_view kClipTag = "Hq7Romf";
 inline constexpr std::size_t kClipHeaderSize = 11;  // tag + count
-// The private format number the block is known by.
+// The private format the block is known by: a number on the original
+// platform, a format name on this one.
 inline constexpr std::uint32_t kClipFormatNumber = 0x0201;
+inline constexpr std::string_view kClipFormatName = "Hq7Romf";
 
 // One clipboard for one kind of data.  Each call opens and closes the
 // system clipboard itself.

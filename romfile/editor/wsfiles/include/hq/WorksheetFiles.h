@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,11 @@ WorksheetFormat WorksheetFormatOf(std::string_view path);
 // (".mkr", ".MKE", ".MKX") becomes the ".rmf" of the same name beside it;
 // any other path stays as it is.
 std::string RmfPathFor(std::string_view path);
+
+// Decodes the bytes of a worksheet file of `format` into image (which
+// holds the current header, chip and blank lines when called); false for
+// any fault of the file.  Shows nothing.
+bool DecodeWorksheetFile(std::span<const std::uint8_t> file, WorksheetFormat format, WorksheetImage& image);
 
 // Reads a worksheet file into `image`, which starts as a copy of the
 // document's header and chip (so an ".MKE" of an unknown model keeps the
