@@ -56,7 +56,12 @@ private:
     int channels_;
 };
 
+// ALSA reports a missing sound card on stderr; the emulated unit then
+// simply drops the samples, so those reports are kept quiet.
+void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
 snd_pcm_t* OpenPcm(snd_pcm_stream_t stream, snd_pcm_format_t format, int rate, int channels) {
+    snd_lib_error_set_handler(QuietAlsaErrors);
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, "default", stream, SND_PCM_NONBLOCK) < 0) return nullptr;
     if (snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, static_cast<unsigned>(channels),

@@ -158,19 +158,13 @@ void CUnitBoard::ConvertPlayPiece(std::uint8_t* p, std::size_t n, std::int64_t s
     }
 }
 
-void CUnitBoard::EndPlayStream(hq::DriverPipe& pipe, int /*fs*/) {
-    bool ok = true;
+void CUnitBoard::EndPlayStream(hq::DriverPipe& pipe) {
     if (endMode == 1) {
-        ok = WaitTransfer(pipe) >= 0;
-        if (ok) {
+        // 2176 zero bytes flush the unit.
+        if (WaitTransfer(pipe) >= 0) {
             static const std::vector<std::uint8_t> zeros(UNIT_ZERO_TAIL_BYTES, 0);
-            if (!pipe.BeginWrite(zeros)) {
+            if (!pipe.BeginWrite(zeros) || WaitTransfer(pipe) != UNIT_ZERO_TAIL_BYTES)
                 streamError = STREAM_TRANSFER_FAILED;
-                ok = false;
-            } else {
-                ok = WaitTransfer(pipe) == UNIT_ZERO_TAIL_BYTES;
-                if (!ok) streamError = STREAM_TRANSFER_FAILED;
-            }
         }
     } else {
         // Poll until the unit has played everything; the poll ends early
@@ -199,7 +193,6 @@ void CUnitBoard::EndPlayStream(hq::DriverPipe& pipe, int /*fs*/) {
             }
         }
     }
-    (void)ok;
     WaitTransfer(pipe);
     ClassRequest(0, 0, UNIT_REQ_PLAY, 1, 0, 0, nullptr);
 }
@@ -244,7 +237,7 @@ void CUnitBoard::PlayWorker() {
         if (n < chunk || stop) break;
     }
     if (ok) {
-        EndPlayStream(*pipe, b.fs);
+        EndPlayStream(*pipe);
     } else {
         // A failed transfer ends the stream; the unit still gets its end
         // request.

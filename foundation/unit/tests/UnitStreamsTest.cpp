@@ -421,13 +421,18 @@ TEST(Streams, DestructorStopsAndJoinsARunningStream) {
     Done done;
     {
         CUnitBoard board(unit);
+        // The worker holds its first chunk until the destructor asks it to stop.
+        unit->SetStreamHook([&](int, std::int64_t offset, std::size_t) {
+            while (offset == 0 && !board.stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
         const std::vector<std::uint8_t> data(1 << 20, 1);
         ASSERT_EQ(board.StartPlay(44100, UNIT_FMT_STEREO16, data.data(), 1 << 20, done.Proc()), 0);
     }
     EXPECT_EQ(done.calls, 1);
     EXPECT_EQ(unit->OpenDeviceCount(), 0);
     EXPECT_EQ(unit->OpenPipeCount(), 0);
-    EXPECT_LT(unit->PlayedBytes().size(), (1u << 20) + 2176u);
+    EXPECT_EQ(PipeWrites(*unit, UNIT_PIPE_PLAY), (std::vector<std::size_t>{32768, 2176}));
+    EXPECT_EQ(CountRequests(*unit, UNIT_REQ_PLAY, 1), 1);
 }
 
 TEST(Streams, ABoardStreamsAgainAfterAStreamEnded) {

@@ -145,7 +145,7 @@ protected:
     // Ends a playback after its last chunk went out: zero tail or play-pending
     // poll by endMode, wait for the last write, UNIT_REQ_PLAY 1.  Records a
     // failure in streamError.
-    void EndPlayStream(hq::DriverPipe& pipe, int fs);
+    void EndPlayStream(hq::DriverPipe& pipe);
     // Closes the device, calls the callback, clears busy.
     void FinishStream();
     void ClearRings();
