@@ -13,6 +13,10 @@ const BuilderTable& DefaultBuilderTable() {
         {5, &BuildRomFamily5, false},
         {6, &BuildRomFamily6, false},
         {7, &BuildRomFamily7, false},
+        {8, &BuildRomFamily8, true},
+        {10, &BuildRomFamily10, false},
+        {11, &BuildRomFamily11, false},
+        {14, &BuildRomFamily14, false},
     };
     return table;
 }

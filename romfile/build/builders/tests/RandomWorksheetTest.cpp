@@ -39,6 +39,11 @@ const FamilyCase kFamilies[] = {
     {12, 0},  // family 6, KVK3522
     {13, 0},  // family 6, KVK3122 (3-bit method too)
     {14, 0},  // family 7, KVK3322
+    {15, 0},  // family 8, KVK3317 (no end marker)
+    {16, 0},  // family 8, KVK3319
+    {25, 0},  // family 10, KVK6275
+    {28, 0},  // family 11, KVK6253
+    {32, 0},  // family 14, KVK6254
 };
 
 // Records the image length at every progress step.

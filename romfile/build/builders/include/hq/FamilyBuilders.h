@@ -21,5 +21,13 @@ bool BuildRomFamily5(ImageBuild& build);
 bool BuildRomFamily6(ImageBuild& build);
 // Phrase table of block values, data in 128-byte blocks.
 bool BuildRomFamily7(ImageBuild& build);
+// User-address table, phrase table, control block, data in length-prefixed
+// blocks, end marker.
+bool BuildRomFamily8(ImageBuild& build);
+// User-address table, phrase table, control block, 8-bit PCM with the
+// missing head and tail silence added (families 10, 11) or as it is (14).
+bool BuildRomFamily10(ImageBuild& build);
+bool BuildRomFamily11(ImageBuild& build);
+bool BuildRomFamily14(ImageBuild& build);
 
 }  // namespace hq
