@@ -1,5 +1,7 @@
-// Throughput of the ADPCM codec library on one minute of speech-like
-// 16 kHz mono signal, beside spandsp's OKI/VOX 4-bit ADPCM encoder.
+// Throughput of the codec libraries on one minute of speech-like 16 kHz
+// mono signal: the ADPCM codec library beside spandsp's OKI/VOX 4-bit
+// ADPCM encoder, and the block-format library's G.726 4-bit encoder beside
+// spandsp's G.726 encoder.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +11,9 @@
 
 #include "CRuvADPCM.h"
 #include "TestSignals.h"
+#if defined(HQ_BENCH_ZN9579)
+#include "ZN9579.h"
+#endif
 
 namespace {
 
@@ -72,6 +77,36 @@ void BM_spandsp_oki_adpcm_encode(benchmark::State& state)
     }
     Finish(state);
 }
+
+#if defined(HQ_BENCH_ZN9579)
+void BM_zn9579_enc_G726_4bit(benchmark::State& state)
+{
+    const auto& pcm = Minute();
+    std::vector<unsigned char> codes(pcm.size() / 2 + 1);
+    for (auto _ : state) {
+        zn9579_enc(OP_RESET, 0, 0, nullptr, 0, nullptr);
+        benchmark::DoNotOptimize(zn9579_enc(OP_BUFFER, 1, ZN9579_G726_4BIT, pcm.data(),
+                                            static_cast<std::uint32_t>(pcm.size()), codes.data()));
+        benchmark::ClobberMemory();
+    }
+    Finish(state);
+}
+BENCHMARK(BM_zn9579_enc_G726_4bit)->Unit(benchmark::kMillisecond);
+#endif
+
+void BM_spandsp_g726_encode_4bit(benchmark::State& state)
+{
+    const auto& pcm = Minute();
+    std::vector<std::uint8_t> codes(pcm.size() / 2 + 1);
+    for (auto _ : state) {
+        g726_state_t* s = g726_init(nullptr, 32000, G726_ENCODING_LINEAR, G726_PACKING_LEFT);
+        benchmark::DoNotOptimize(g726_encode(s, codes.data(), pcm.data(), static_cast<int>(pcm.size())));
+        benchmark::ClobberMemory();
+        g726_free(s);
+    }
+    Finish(state);
+}
+BENCHMARK(BM_spandsp_g726_encode_4bit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
