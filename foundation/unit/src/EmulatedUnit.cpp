@@ -405,10 +405,12 @@ private:
         const std::int64_t end = u.streamBytes + static_cast<std::int64_t>(n);
         const std::int64_t failAt = u.faults.transferErrorAfter >= 0 ? u.faults.transferErrorAfter : kNoLimit;
         const std::int64_t unplugAt = u.faults.unplugAfter >= 0 ? u.faults.unplugAfter : kNoLimit;
-        if (std::min(failAt, unplugAt) < end) {
-            t.limit = static_cast<std::size_t>(std::max<std::int64_t>(std::min(failAt, unplugAt) - u.streamBytes, 0));
-            t.failAtLimit = failAt <= unplugAt;
-            t.unplugAtLimit = !t.failAtLimit;
+        const std::int64_t shortAt = u.faults.shortTransferAfter >= 0 ? u.faults.shortTransferAfter : kNoLimit;
+        const std::int64_t firstAt = std::min({failAt, unplugAt, shortAt});
+        if (firstAt < end) {
+            t.limit = static_cast<std::size_t>(std::max<std::int64_t>(firstAt - u.streamBytes, 0));
+            t.failAtLimit = firstAt == failAt;
+            t.unplugAtLimit = !t.failAtLimit && firstAt == unplugAt;
         }
         ours_ = true;
         if (write) u.Accept();

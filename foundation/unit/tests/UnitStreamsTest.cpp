@@ -565,6 +565,35 @@ TEST(RecordStream, TransferErrorEndsTheRecordingWithTheEndRequests) {
     EXPECT_EQ(CountRequests(*unit, UNIT_REQ_RECORD_END), 1);
 }
 
+TEST(RecordStream, AShortBlockIsConvertedAsFarAsItCameAndEndsTheRecording) {
+    hq::EmulatedUnitOptions options;
+    options.recordSource = hq::RecordSource::Samples;
+    for (int i = 0; i < 8192; ++i) options.recordSamples.push_back(static_cast<std::int16_t>(i * 3));
+    auto unit = MakeUnit(options);
+    hq::EmulatedFaults f;
+    f.shortTransferAfter = 4096 + 1001;  // the second block stops in the middle of a word
+    unit->SetFaults(f);
+    CUnitBoard board(unit);
+    unit->SetStreamHook([&](int, std::int64_t, std::size_t) { board.recordAdvance = 1; });
+    std::vector<std::uint8_t> buffer(16384, 0xEE);
+    Done done;
+    ASSERT_EQ(board.StartRecord(8000, UNIT_FMT_MONO16, buffer.data(), 16384, done.Proc()), 0);
+    ASSERT_TRUE(WaitIdle(board));
+    EXPECT_EQ(board.streamError, STREAM_OK);
+    EXPECT_EQ(done.calls, 1);
+    // Whole words are converted to memory order up to what came.
+    for (int i = 0; i < (4096 + 1000) / 2; ++i) {
+        const auto v = static_cast<std::int16_t>(buffer[2 * i] | (buffer[2 * i + 1] << 8));
+        ASSERT_EQ(v, static_cast<std::int16_t>(i * 3)) << i;
+    }
+    // The odd byte stays as it came (the high byte of the next word); the
+    // rest of the buffer is untouched.
+    EXPECT_EQ(buffer[5096], static_cast<std::uint8_t>((2548 * 3) >> 8));
+    EXPECT_EQ(buffer[5097], 0xEE);
+    EXPECT_EQ(CountRequests(*unit, UNIT_REQ_RECORD, 1), 1);
+    EXPECT_EQ(CountRequests(*unit, UNIT_REQ_RECORD_END), 1);
+}
+
 TEST(EmulatedSound, PlayStreamIsCapturedToAWavFile) {
     const auto path = std::filesystem::temp_directory_path() / "hq_unit_play_capture.wav";
     std::filesystem::remove(path);

@@ -214,3 +214,21 @@ TEST(UsbDevice, PipesOpenOnlyForEndpointsThatExist) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnitDriverChoice, BackEndsByName) {
+    const auto emulated = hq::MakeUnitDriver("emulated");
+    ASSERT_NE(emulated, nullptr);
+    EXPECT_EQ(emulated->Kind(), "emulated");
+    EXPECT_EQ(emulated->EnumerateUnits().size(), 1u);
+    // Without a unit attached (or without USB at all) the real back end
+    // finds nothing with the unit's identity; it never fails to exist.
+    const auto usb = hq::MakeUnitDriver("usb");
+    ASSERT_NE(usb, nullptr);
+    EXPECT_TRUE(usb->Kind() == "usb" || usb->Kind() == "none");
+    EXPECT_NE(hq::MakeUnitDriver(""), nullptr);
+    EXPECT_EQ(hq::MakeUnitDriver("emulate"), nullptr);
+}
+
+}  // namespace

@@ -100,6 +100,9 @@ struct EmulatedFaults {
     // The unit disappears once this many stream bytes have moved: every
     // later call fails and it is no longer enumerated; negative = never.
     std::int64_t unplugAfter = -1;
+    // A stream transfer ends early, without error, once this many stream
+    // bytes have moved (a short block); negative = never.
+    std::int64_t shortTransferAfter = -1;
     bool playPendingStuck = false;      // UNIT_REQ_GET_PLAY_PENDING never answers 0
     std::int64_t shortWriteOnFpgaPipe = -1;  // pipe 2 writes stop accepting after this many bytes
 };
