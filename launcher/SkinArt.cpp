@@ -21,6 +21,10 @@ const wxColour kAccent(0x4F, 0xC3, 0xF7);
 const wxColour kIconInk(0xF5, 0xF8, 0xFA);
 const wxColour kDisabledInk(0x7A, 0x86, 0x92);
 
+void StrokeWith(wxGraphicsContext& gc, const wxColour& colour, double width) {
+    gc.SetPen(gc.CreatePen(wxGraphicsPenInfo(colour, width)));
+}
+
 std::unique_ptr<wxGraphicsContext> Context(wxMemoryDC& dc) {
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
     return gc;
@@ -39,7 +43,7 @@ void DrawTile(wxGraphicsContext& gc, const wxSize& size, State state) {
     }
     gc.SetBrush(gc.CreateLinearGradientBrush(0, 0, 0, h, top, bottom));
     wxColour edge = state == State::Focused ? kAccent : wxColour(0x1B, 0x25, 0x30);
-    gc.SetPen(wxPen(edge, state == State::Focused ? 2 : 1));
+    StrokeWith(gc, edge, state == State::Focused ? 2 : 1);
     const double inset = state == State::Focused ? 1.0 : 0.5;
     gc.DrawRoundedRectangle(inset, inset, w - 2 * inset, h - 2 * inset, 4);
 }
@@ -81,7 +85,7 @@ void DrawSheet(wxGraphicsContext& gc, double cx, double cy, double w, double h,
         const double y = cy - h / 2 + i * h / 5;
         gc.StrokeLine(cx - w / 2 + 2.5, y, cx + w / 2 - 2.5, y);
     }
-    gc.SetPen(wxPen(ink, 1));
+    StrokeWith(gc, ink, 1);
     gc.StrokeLine(cx - w / 2 + 6, cy - h / 2, cx - w / 2 + 6, cy + h / 2);
 }
 
@@ -120,24 +124,24 @@ bool DrawSymbol(wxGraphicsContext& gc, const std::string& caption, const wxSize&
     const wxColour ink = enabled ? kIconInk : kDisabledInk;
     const double shift = state == State::Down ? 1.0 : 0.0;
     const double cx = size.x / 2.0 + shift, cy = size.y / 2.0 + shift;
-    gc.SetPen(wxPen(ink, 1.6));
+    StrokeWith(gc, ink, 1.6);
     if (caption == "HQ7WEDT") {
-        gc.SetPen(wxPen(enabled ? kAccent : ink, 1.6));
+        StrokeWith(gc, enabled ? kAccent : ink, 1.6);
         DrawWave(gc, cx, cy, size.x - 10, size.y * 0.5);
     } else if (caption == "HQ7COMP") {
         gc.SetPen(*wxTRANSPARENT_PEN);
         DrawGrid(gc, cx, cy, std::min(size.x, size.y) - 12, ink, enabled);
     } else if (caption == "HQ7ROMF") {
-        gc.SetPen(wxPen(ink, 1.2));
+        StrokeWith(gc, ink, 1.2);
         DrawSheet(gc, cx, cy, size.x - 14, size.y - 14, ink);
     } else if (caption == "HQ7ROMW") {
-        gc.SetPen(wxPen(ink, 1.2));
+        StrokeWith(gc, ink, 1.2);
         DrawChip(gc, cx, cy, size.x - 16, size.y - 14, ink, enabled);
     } else if (caption == "HQ7WEB") {
-        gc.SetPen(wxPen(ink, 1.2));
+        StrokeWith(gc, ink, 1.2);
         DrawGlobe(gc, cx, cy, (std::min(size.x, size.y) - 12) / 2.0);
     } else if (caption == "CLOSE") {
-        gc.SetPen(wxPen(ink, 2));
+        StrokeWith(gc, ink, 2);
         DrawCross(gc, cx, cy, std::min(size.x, size.y) - 9);
     } else {
         return false;
@@ -157,7 +161,7 @@ wxBitmap DrawSkin(const wxSize& size) {
         const double w = size.x, h = size.y;
         // The outline stays hard-edged so that the key colour cuts it cleanly.
         gc->SetAntialiasMode(wxANTIALIAS_NONE);
-        gc->SetPen(wxPen(wxColour(0x12, 0x1A, 0x22), 1));
+        StrokeWith(*gc, wxColour(0x12, 0x1A, 0x22), 1);
         gc->SetBrush(gc->CreateLinearGradientBrush(0, 0, 0, h, wxColour(0x3C, 0x50, 0x66),
                                                   wxColour(0x1E, 0x29, 0x35)));
         gc->DrawRoundedRectangle(0, 0, w - 1, h - 1, 12);
@@ -177,7 +181,7 @@ wxBitmap DrawSkin(const wxSize& size) {
         gc->GetTextExtent("voice ROM suite", &subWidth, &subHeight);
         gc->DrawText("voice ROM suite", 10 + nameWidth + 6, baseY + nameHeight - subHeight - 1);
         // Accent line at the top.
-        gc->SetPen(wxPen(kAccent, 2));
+        StrokeWith(*gc, kAccent, 2);
         gc->StrokeLine(14, 5, w * 0.45, 5);
     }
     dc.SelectObject(wxNullBitmap);
@@ -236,12 +240,12 @@ wxIcon ProgramIcon(int size) {
         dc.Clear();
         auto gc = Context(dc);
         gc->SetAntialiasMode(wxANTIALIAS_NONE);
-        gc->SetPen(wxPen(wxColour(0x12, 0x1A, 0x22), 1));
+        StrokeWith(*gc, wxColour(0x12, 0x1A, 0x22), 1);
         gc->SetBrush(gc->CreateLinearGradientBrush(0, 0, 0, size, wxColour(0x3C, 0x50, 0x66),
                                                   wxColour(0x1E, 0x29, 0x35)));
         gc->DrawRoundedRectangle(0, 0, size - 1, size - 1, size / 6.0);
         gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-        gc->SetPen(wxPen(kAccent, std::max(1.0, size / 16.0)));
+        StrokeWith(*gc, kAccent, std::max(1.0, size / 16.0));
         DrawWave(*gc, size / 2.0, size / 2.0, size * 0.75, size * 0.55);
     }
     wxImage image = bitmap.ConvertToImage();

@@ -12,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 namespace hq::ui::test {
 
@@ -29,6 +30,15 @@ public:
         wxApp::SetInstance(new wxApp);
         ASSERT_TRUE(wxEntryStart(argc, argv));
         ASSERT_TRUE(wxTheApp->CallOnInit());
+        // Log messages and failed wx assertions go to the test output, never
+        // to a dialog that would wait for a click.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                              const wxString& cond, const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_str(), line)
+                << "wx assertion " << cond.utf8_string() << " in " << func.utf8_string() << ": "
+                << msg.utf8_string();
+        });
         loop_ = new wxEventLoop;
         wxEventLoopBase::SetActive(loop_);
     }

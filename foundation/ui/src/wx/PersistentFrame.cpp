@@ -28,7 +28,13 @@ CPersistentFrame::CPersistentFrame(wxDocManager* manager, const wxString& title,
     Bind(wxEVT_CLOSE_WINDOW, &CPersistentFrame::OnClose, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { TrackNormalRect(); e.Skip(); });
-    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& e) { wasMaximized_ = true; e.Skip(); });
+    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& e) {
+        const wxRect r = GetRect();
+        if (normalRect_ == WindowRect{r.x, r.y, r.x + r.width, r.y + r.height})
+            normalRect_ = previousRect_;
+        wasMaximized_ = true;
+        e.Skip();
+    });
     Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& e) {
         if (e.IsIconized()) {
             wasMaximized_ = IsMaximized() || wasMaximized_;
@@ -42,7 +48,11 @@ CPersistentFrame::CPersistentFrame(wxDocManager* manager, const wxString& title,
 void CPersistentFrame::TrackNormalRect() {
     if (firstActivation || !IsShown() || IsIconized() || IsMaximized() || IsFullScreen()) return;
     const wxRect r = GetRect();
-    normalRect_ = {r.x, r.y, r.x + r.width, r.y + r.height};
+    const WindowRect now{r.x, r.y, r.x + r.width, r.y + r.height};
+    if (now != normalRect_) {
+        previousRect_ = normalRect_;
+        normalRect_ = now;
+    }
     wasMaximized_ = false;
 }
 
@@ -65,7 +75,7 @@ void CPersistentFrame::RestorePlacement() {
     const RestorePlan plan = PlanRestore(saved);
 
     LoadBarState();
-    normalRect_ = rect;
+    normalRect_ = previousRect_ = rect;
     wasMaximized_ = plan.restoreToMaximized;
     SetSize(rect.left, rect.top, rect.Width(), rect.Height());
     firstActivation = false;

@@ -37,5 +37,8 @@ private:
 
     bool firstActivation = true;
     hq::ui::WindowRect normalRect_ = hq::ui::kDefaultFrameRect;
+    // The one before, for a size event that arrives before the window
+    // reports itself maximized.
+    hq::ui::WindowRect previousRect_ = hq::ui::kDefaultFrameRect;
     bool wasMaximized_ = false;  // the state before a minimize
 };
