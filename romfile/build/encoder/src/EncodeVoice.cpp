@@ -36,10 +36,7 @@ uint64_t FileSizeOf(const std::string& path) {
 
 BlockEncodeFunction LinkedBlockEncoder() {
 #if defined(HQ_LINK_ZN9579)
-    return [](char op, char channel, char kind, const int16_t* pcm, uint32_t count,
-              uint8_t* out) -> uint32_t {
-        return zn9579_enc(op, channel, kind, const_cast<int16_t*>(pcm), count, out);
-    };
+    return &zn9579_enc;
 #else
     return nullptr;
 #endif

@@ -6,6 +6,9 @@
 #include <filesystem>
 
 #include "CRuvADPCM.h"
+#if defined(HQ_HAVE_ZN9579)
+#include "ZN9579.h"
+#endif
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
 #include "hq/Catalogue.h"
@@ -332,6 +335,29 @@ TEST_F(EncodeVoiceTest, BlockFormatFamilyCodesTheLeftChannelOnly) {
     EXPECT_EQ(GetU16(&file[8]), 11);  // codedCode "4bit ADPCM2" of family 19
     EXPECT_EQ(file.size(), 128u + 4 * 1022 + 515);
 }
+
+#if defined(HQ_HAVE_ZN9579)
+TEST_F(EncodeVoiceTest, BlockFormatFamilyThroughTheLinkedLibrary) {
+    ASSERT_EQ(LinkedBlockEncoder(), &zn9579_enc);
+    doc_.Device = MakeDeviceParams(44);  // ZN9579, family 19
+    const std::vector<int16_t> left = Tone(1020, 0.03, 12000), right = Tone(1020, 0.2, 5000);
+    const std::string path = WritePcm("zn.pcm", left, &right);
+    VoiceEncoder encoder(doc_, prompt_);
+    ASSERT_EQ(encoder.EncodeVoice(path, M::Adpcm2_4bit), 1);
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(encoder.ReadCodedBack(path, M::Adpcm2_4bit, back));
+    ASSERT_EQ(back.size(), 512u);  // one block: header and 510 code bytes
+    EXPECT_EQ(back[0], 0);
+    EXPECT_EQ(back[1], 0);
+    // The left channel alone, as one mono stream.
+    std::vector<uint8_t> direct(600);
+    zn9579_enc(OP_RESET, 0, 0, nullptr, 0, nullptr);
+    ASSERT_EQ(zn9579_enc(OP_BUFFER, 1, ZN9579_4BIT_ADPCM2, left.data(), 1020, direct.data()), 512u);
+    direct.resize(512);
+    EXPECT_EQ(back, direct);
+    EXPECT_TRUE(prompt_.messages.empty());
+}
+#endif
 
 TEST_F(EncodeVoiceTest, FailuresShowTheirMessage) {
     VoiceEncoder encoder(doc_, prompt_);
