@@ -183,6 +183,21 @@ TEST(RmfFile, WriteReplacesWholeAndNeverWritesUnderAnOldExtension) {
     EXPECT_EQ(prompt.Last(), "File open error.");
 }
 
+// A name of no worksheet kind (typed, dropped, from the command line) is
+// read as a worksheet and refused unless it is one.
+TEST(RmfFile, OtherExtensionsMustHoldAWorksheet) {
+    TempDir dir;
+    WorksheetDocument good = DemoDocument();
+    WriteBytes(dir / "w.bak", EncodeRmf(good.Header, good.Lines));
+    WriteBytes(dir / "notes.txt", {'h', 'i'});
+    WorksheetDocument doc;
+    RecordingPrompt prompt;
+    EXPECT_EQ(ReadWorksheet(doc, dir / "w.bak", prompt), 1);
+    EXPECT_EQ(doc.Lines[0], good.Lines[0]);
+    EXPECT_EQ(ReadWorksheet(doc, dir / "notes.txt", prompt), 0);
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error."});
+}
+
 TEST(RmfFile, FormatByExtension) {
     EXPECT_EQ(WorksheetFormatOf("a.RMF"), WorksheetFormat::Rmf);
     EXPECT_EQ(WorksheetFormatOf("C:\\w\\a.mke"), WorksheetFormat::Mke);
