@@ -122,6 +122,58 @@ TEST_F(Launcher, ComesUpLoadsTheFpgaAndDisablesMissingPrograms) {
     Flush();
 }
 
+std::vector<unsigned char> Pixels(const wxBitmap& bitmap) {
+    const wxImage image = bitmap.ConvertToImage();
+    return {image.GetData(), image.GetData() + image.GetWidth() * image.GetHeight() * 3};
+}
+
+TEST_F(Launcher, ButtonsShowTheirStateAndClickOnRelease) {
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    CUnitBoard board(unit);
+    CHq7Dlg* dlg = Open(board);
+    hq7::SkinButton* wedt = dlg->Button(1000);
+    const wxBitmap under = dlg->Skin().GetSubBitmap(wedt->GetRect());
+    auto picture = [&](const char* suffix) {
+        return Pixels(hq7::DrawButtonPicture(std::string("HQ7WEDT") + suffix, wedt->GetSize(), under));
+    };
+    auto mouse = [](hq7::SkinButton* b, wxEventType type, int x, int y) {
+        wxMouseEvent e(type);
+        e.m_x = x;
+        e.m_y = y;
+        e.m_leftDown = type == wxEVT_LEFT_DOWN;
+        e.SetEventObject(b);
+        b->ProcessWindowEvent(e);
+    };
+
+    mouse(wedt, wxEVT_LEFT_DOWN, 5, 5);
+    EXPECT_EQ(Pixels(wedt->CurrentPicture()), picture("D"));
+    EXPECT_TRUE(starts.empty());  // nothing happens before the release
+    mouse(wedt, wxEVT_LEFT_UP, 6, 6);
+    ASSERT_EQ(starts.size(), 1u);
+    Flush();
+    EXPECT_EQ(Pixels(wedt->CurrentPicture()), wedt->HasFocus() ? picture("F") : picture("U"));
+
+    // Released outside: no start.
+    mouse(wedt, wxEVT_LEFT_DOWN, 5, 5);
+    mouse(wedt, wxEVT_LEFT_UP, 200, 5);
+    EXPECT_EQ(starts.size(), 1u);
+
+    // A disabled button does nothing.
+    hq7::SkinButton* comp = dlg->Button(1001);
+    mouse(comp, wxEVT_LEFT_DOWN, 5, 5);
+    mouse(comp, wxEVT_LEFT_UP, 5, 5);
+    EXPECT_EQ(starts.size(), 1u);
+
+    // Space on the focused button starts its program too.
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_SPACE;
+    key.SetEventObject(wedt);
+    wedt->ProcessWindowEvent(key);
+    EXPECT_EQ(starts.size(), 2u);
+    dlg->Destroy();
+    Flush();
+}
+
 TEST_F(Launcher, NoFpgaFileOrNoUnitIsSilent) {
     {
         hq::EmulatedUnitOptions none;
