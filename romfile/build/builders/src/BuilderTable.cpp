@@ -17,6 +17,13 @@ const BuilderTable& DefaultBuilderTable() {
         {10, &BuildRomFamily10, false},
         {11, &BuildRomFamily11, false},
         {14, &BuildRomFamily14, false},
+        {13, &BuildRomFamily13, false},
+        {15, &BuildRomFamily15, true},
+        {16, &BuildRomFamily16, false},
+        {17, &BuildRomFamily17, false},
+        {18, &BuildRomFamily18, false},
+        {19, &BuildRomFamily19, false},
+        {20, &BuildRomFamily20, false},
     };
     return table;
 }

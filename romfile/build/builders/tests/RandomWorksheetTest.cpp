@@ -6,6 +6,7 @@
 // A family joins with one row in kFamilies below.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 
@@ -25,6 +26,7 @@ struct FamilyCase {
     int32_t deviceIndex;
     int32_t layoutMode;  // 1 = boundary layout (BoundaryUnit 128)
     int32_t maxGap = 0;  // bytes a family may put between two voices (alignment)
+    int32_t minSamples = 0;  // shortest voice the family's builder takes
 };
 
 const FamilyCase kFamilies[] = {
@@ -44,6 +46,15 @@ const FamilyCase kFamilies[] = {
     {25, 0},  // family 10, KVK6275
     {28, 0},  // family 11, KVK6253
     {32, 0},  // family 14, KVK6254
+    {30, 0},  // family 13, KVK6284
+    {31, 1},  // family 13, KVK6289, boundary layout
+    {34, 0},  // family 15, ZN9945
+    {40, 0},  // family 16, ZN9177W
+    {41, 0},  // family 17, KVK6247
+    {43, 0, 1},  // family 18, ZN9987 (16-bit voices at even addresses)
+    {44, 0},  // family 19, ZN9579
+    {44, 1},  // family 19, boundary layout
+    {45, 0, 1, 80},  // family 20, ZN9919 (minimum voice lengths)
 };
 
 // Records the image length at every progress step.
@@ -78,8 +89,8 @@ TEST_P(RandomWorksheetTest, UniqueVoicesFillTheirLayoutAreasExactly) {
         for (int v = 0; v < 6; ++v) {
             // Sizes at block and boundary edges now and then.
             const int32_t edges[] = {0, 1, 2, 3, 254, 255, 256, 257, 509, 510, 1020, 1022};
-            const int32_t n = random() % 3 == 0 ? edges[random() % std::size(edges)]
-                                                : static_cast<int32_t>(random() % 1200);
+            const int32_t n = std::max(fc.minSamples, random() % 3 == 0 ? edges[random() % std::size(edges)]
+                                                                       : static_cast<int32_t>(random() % 1200));
             const bool wave = random() % 3 == 0;
             const std::string name = "r" + std::to_string(round) + "_" + std::to_string(v);
             pool.emplace_back(wave ? voices.Wav(name + ".wav", n, v) : voices.Pcm(name + ".pcm", n, v), n);
@@ -98,6 +109,7 @@ TEST_P(RandomWorksheetTest, UniqueVoicesFillTheirLayoutAreasExactly) {
         LengthAtStep progress;
         RecordingPrompt prompt;
         ImageBuild build(doc, prompt, progress);
+        build.tempBinaryPath = voices.Path() / "TmpBinary.bin";
         progress.image = &build.image;
         const fs::path imagePath = voices.Path() / "OUT.BIN";
         ASSERT_EQ(BuildRomImage(build, imagePath), 1) << (prompt.messages.empty() ? "" : prompt.Last());

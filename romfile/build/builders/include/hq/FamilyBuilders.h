@@ -29,5 +29,20 @@ bool BuildRomFamily8(ImageBuild& build);
 bool BuildRomFamily10(ImageBuild& build);
 bool BuildRomFamily11(ImageBuild& build);
 bool BuildRomFamily14(ImageBuild& build);
+// Phrase data only (the control table holds the addresses), each channel
+// padded to the boundary unit in boundary layout; the image before its fill
+// is also left as the unpadded copy.  13: mono and stereo; 19: one channel
+// of the block-format codec's stream.
+bool BuildRomFamily13(ImageBuild& build);
+bool BuildRomFamily19(ImageBuild& build);
+// Phrase table of voices, melodies and beeps, chip bytes, data, end marker.
+bool BuildRomFamily15(ImageBuild& build);
+// Word-wide header and samples as a high-byte and a low-byte image.
+bool BuildRomFamily16(ImageBuild& build);
+// User-address table of phrase descriptors and sequence pointers, data,
+// silent block (17, 18), sequence table.
+bool BuildRomFamily17(ImageBuild& build);
+bool BuildRomFamily18(ImageBuild& build);
+bool BuildRomFamily20(ImageBuild& build);
 
 }  // namespace hq

@@ -1,0 +1,90 @@
+#include "PhraseChannels.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "hq/AtomicFile.h"
+#include "hq/EncoderMessages.h"
+#include "hq/QuvoFile.h"
+#include "hq/VoiceHelpers.h"
+#include "hq/WaveFile.h"
+
+namespace hq {
+
+namespace {
+
+// Whether the voice file has two channels; false when it cannot be read
+// (ReadSamples reports that itself).
+bool FileHasTwoChannels(const std::string& path) {
+    if (IsNotWaveFile(path) == 0) {
+        WaveInfo info;
+        info.path = path;
+        return ProbeWaveExQuiet(info, nullptr) == WaveError::None && info.stereo != 0;
+    }
+    CQuvoCodedFile voice;
+    return voice.ReadHeader(std::filesystem::path(path)) != 0 && voice.stereo != 0;
+}
+
+}  // namespace
+
+bool ReadLineChannels(ImageBuild& build, const WorksheetLine& line, bool bothChannels) {
+    if (bothChannels && !FileHasTwoChannels(ReadText(line.path))) {
+        build.prompt.Error(kMsgFileReadError);
+        return false;
+    }
+    return build.ReadSamples(line, bothChannels ? ImageBuild::SecondChannel::IntoB
+                                                : ImageBuild::SecondChannel::None);
+}
+
+std::span<const int16_t> Channel(const ImageBuild& build, int channel, int64_t n) {
+    const std::vector<int16_t>& buffer = channel == 0 ? build.doc.WorkPcmA : build.doc.WorkPcmB;
+    return std::span<const int16_t>(buffer.data(), static_cast<std::size_t>(n));
+}
+
+void AppendNonlinear(RomImage& image, std::span<const int16_t> samples) {
+    for (int16_t s : samples) image.Append(LinearToNonlinear(s));
+}
+
+void AppendStraight(RomImage& image, std::span<const int16_t> samples) {
+    for (int16_t s : samples) image.Append(StraightByte(s));
+}
+
+void AppendWordsHighFirst(RomImage& image, std::span<const int16_t> samples) {
+    for (int16_t s : samples) {
+        const auto word = static_cast<uint16_t>(s);
+        image.Append(static_cast<uint8_t>(word >> 8));
+        image.Append(static_cast<uint8_t>(word));
+    }
+}
+
+void AppendWordsLowFirst(RomImage& image, std::span<const int16_t> samples) {
+    for (int16_t s : samples) {
+        const auto word = static_cast<uint16_t>(s);
+        image.Append(static_cast<uint8_t>(word));
+        image.Append(static_cast<uint8_t>(word >> 8));
+    }
+}
+
+void AppendNibbleSwapped(RomImage& image, std::span<const uint8_t> data) {
+    for (uint8_t b : data) image.Append(NibbleSwap(b));
+}
+
+void PadToBoundary(RomImage& image, int64_t written, int64_t unit, uint8_t pad) {
+    if (unit > 0) image.AppendFill(pad, UnitCeil(written, unit) - written);
+}
+
+void RemoveUnpaddedCopy(const ImageBuild& build) {
+    std::error_code ec;
+    std::filesystem::remove(build.TempBinaryPath(), ec);
+}
+
+void SaveUnpaddedCopy(const ImageBuild& build) {
+    if (!WriteFileAtomic(build.TempBinaryPath(), build.image.bytes)) RemoveUnpaddedCopy(build);
+}
+
+void FinishWithUnpaddedCopy(ImageBuild& build) {
+    SaveUnpaddedCopy(build);
+    build.BlankFillToUnit(build.doc.DataEnd);
+}
+
+}  // namespace hq

@@ -1,0 +1,56 @@
+// Pieces shared by the builders of RomFamily 13, 15, 16, 17, 18, 19 and 20:
+// a line's samples channel by channel, the chips' PCM byte formats, the
+// boundary padding and the unpadded copy of the image that Create ROM File
+// keeps for the control-table families.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "hq/ImageBuilder.h"
+
+namespace hq {
+
+// The line's sample count, 0 when negative.
+inline int64_t SamplesOf(const WorksheetLine& line) {
+    return line.sampleCount > 0 ? line.sampleCount : 0;
+}
+inline int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
+
+// Reads the line's samples: the left (or only) channel into WorkPcmA and,
+// with bothChannels, the right channel into WorkPcmB.  With bothChannels
+// the voice file must still hold two channels, as the line says: a file
+// that has become mono since it was registered is "File read error.", like
+// one that has become shorter.  False after the message.
+bool ReadLineChannels(ImageBuild& build, const WorksheetLine& line, bool bothChannels);
+
+// The first n samples of the left (0) or right (1) channel that
+// ReadLineChannels left in the work buffers.
+std::span<const int16_t> Channel(const ImageBuild& build, int channel, int64_t n);
+
+// 16-bit samples as the chips' PCM bytes.
+void AppendNonlinear(RomImage& image, std::span<const int16_t> samples);
+void AppendStraight(RomImage& image, std::span<const int16_t> samples);
+void AppendWordsHighFirst(RomImage& image, std::span<const int16_t> samples);
+void AppendWordsLowFirst(RomImage& image, std::span<const int16_t> samples);
+
+// Appends count bytes of data nibble-swapped, or as they are.
+void AppendNibbleSwapped(RomImage& image, std::span<const uint8_t> data);
+
+// Boundary layout: pad bytes after a channel of `written` bytes up to the
+// next multiple of unit (nothing without a unit).
+void PadToBoundary(RomImage& image, int64_t written, int64_t unit, uint8_t pad);
+
+// The unpadded copy of the image ("TmpBinary.bin") at build.TempBinaryPath().
+// RemoveUnpaddedCopy clears a copy of an earlier build, so a build that
+// fails leaves none behind; SaveUnpaddedCopy writes the image as it stands
+// (complete or not at all).  A copy that cannot be written is left out
+// without a message: the image itself does not depend on it.
+void RemoveUnpaddedCopy(const ImageBuild& build);
+void SaveUnpaddedCopy(const ImageBuild& build);
+
+// The end of the images of RomFamily 13 and 19: the unpadded copy of the
+// phrase data, then the blank fill from DataEnd to U(DataEnd).
+void FinishWithUnpaddedCopy(ImageBuild& build);
+
+}  // namespace hq
