@@ -2,6 +2,7 @@
 // code) on 16-bit linear samples, bit-exact to the Recommendation.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -85,25 +86,30 @@ struct RateTables<5> {
 // value among the powers of two 1, 2, 4, ... 0x4000).
 inline int Exponent(int value) { return std::bit_width(static_cast<unsigned>(value)); }
 
-// FMULT: a predictor coefficient times a signal in floating format.
+// Two's-complement negation of v when mask is -1, v itself when it is 0.
+inline int Negate(int v, int mask) { return (v ^ mask) - mask; }
+
+// FMULT: a predictor coefficient times a signal in floating format.  The
+// coefficient is normalised to a 6-bit mantissa; the product's mantissa is
+// shifted to its exponent.  Written without branches: signs and exponents
+// of speech change from sample to sample.
 inline int Fmult(int an, int srn)
 {
     const int anmag = an > 0 ? an : ((-an) & 0x1FFF);
-    const int anexp = Exponent(anmag) - 6;
-    const int anmant = anmag == 0 ? 32 : (anexp >= 0 ? anmag >> anexp : anmag << -anexp);
-    const int wanexp = anexp + ((srn >> 6) & 0xF) - 13;
-    const int wanmant = (anmant * (srn & 0x3F) + 0x30) >> 4;
-    const int retval = wanexp >= 0 ? ((wanmant << wanexp) & 0x7FFF) : (wanmant >> -wanexp);
-    return (an ^ srn) < 0 ? -retval : retval;
+    const int bits = Exponent(anmag);
+    const int anmant = anmag == 0 ? 32 : (anmag << 6) >> bits;  // anmag shifted to 6 bits
+    const int wanexp = bits - 6 + ((srn >> 6) & 0xF) - 13;      // -19 .. 9
+    const std::uint64_t wanmant = static_cast<std::uint64_t>((anmant * (srn & 0x3F) + 0x30) >> 4);
+    const int retval = static_cast<int>(((wanmant << 19) >> (19 - wanexp)) & 0x7FFF);
+    return Negate(retval, (an ^ srn) >> 31);
 }
 
 // The floating format of a 16-bit value (FLOATA / FLOATB).
 inline std::int16_t ToFloat(int magnitude, bool negative)
 {
-    if (magnitude == 0) return static_cast<std::int16_t>(negative ? -992 : 0x20);  // 0xFC20 / 0x20
     const int exp = Exponent(magnitude);
-    const int f = (exp << 6) + ((magnitude << 6) >> exp);
-    return static_cast<std::int16_t>(negative ? f - 0x400 : f);
+    const int f = magnitude == 0 ? 0x20 : (exp << 6) + ((magnitude << 6) >> exp);  // zero: mantissa 32
+    return static_cast<std::int16_t>(f - (0x400 & -static_cast<int>(negative)));
 }
 
 // One sample's common front: the signal estimate and the step size.
@@ -126,8 +132,7 @@ inline Estimate Predict(const G726State& s)
         y = s.yl >> 6;
         const int dif = s.yu - y;
         const int al = s.ap >> 2;
-        if (dif > 0) y += (dif * al) >> 6;
-        else if (dif < 0) y += (dif * al + 0x3F) >> 6;
+        y += (dif * al + (0x3F & (dif >> 31))) >> 6;  // rounded towards zero
     }
     return {sezi, sei >> 1, y};
 }
@@ -136,11 +141,10 @@ inline Estimate Predict(const G726State& s)
 inline int Reconstruct(bool negative, int dqln, int y)
 {
     const int dql = dqln + (y >> 2);
-    if (dql < 0) return negative ? -0x8000 : 0;
     const int dex = (dql >> 7) & 15;
     const int dqt = 128 + (dql & 127);
-    const int dq = (dqt << 7) >> (14 - dex);
-    return negative ? dq - 0x8000 : dq;
+    const int dq = dql < 0 ? 0 : (dqt << 7) >> (14 - dex);
+    return dq - (0x8000 & -static_cast<int>(negative));
 }
 
 // Adaptation after one sample: scale factors, predictor coefficients,
@@ -173,33 +177,23 @@ inline void Update(G726State& s, int y, int wi, int fi, int dq, int sr, int dqse
         // UPA2, LIMC
         a2p = s.a[1] - (s.a[1] >> 7);
         if (dqsez != 0) {
-            const int fa1 = pks1 ? s.a[0] : -s.a[0];
-            if (fa1 < -8191) a2p -= 0x100;
-            else if (fa1 > 8191) a2p += 0xFF;
-            else a2p += fa1 >> 5;
-            if (pk0 ^ s.pk[1]) {
-                if (a2p <= -12160) a2p = -12288;
-                else if (a2p >= 12416) a2p = 12288;
-                else a2p -= 0x80;
-            } else if (a2p <= -12416) {
-                a2p = -12288;
-            } else if (a2p >= 12160) {
-                a2p = 12288;
-            } else {
-                a2p += 0x80;
-            }
+            // FA1 limited to -8192..8191 gives -0x100 .. 0xFF; LIMC keeps
+            // the new coefficient within -12288..12288 (0.75).
+            const int fa1 = std::clamp(Negate(s.a[0], pks1 - 1), -8192, 8191);
+            a2p += fa1 >> 5;
+            a2p = std::clamp(a2p + Negate(0x80, -(pk0 ^ s.pk[1])), -12288, 12288);
         }
         s.a[1] = static_cast<std::int16_t>(a2p);
         // UPA1, LIMD
         int a1 = s.a[0] - (s.a[0] >> 8);
-        if (dqsez != 0) a1 += pks1 ? -192 : 192;
+        if (dqsez != 0) a1 += Negate(192, -pks1);
         const int a1ul = 15360 - a2p;
         a1 = a1 < -a1ul ? -a1ul : (a1 > a1ul ? a1ul : a1);
         s.a[0] = static_cast<std::int16_t>(a1);
         // UPB (the 40 kbit/s rate leaks more slowly)
         for (int i = 0; i < 6; ++i) {
             int bn = s.b[i] - (s.b[i] >> (Bits == 5 ? 9 : 8));
-            if (mag != 0) bn += (dq ^ s.dq[i]) >= 0 ? 128 : -128;
+            if (mag != 0) bn += Negate(128, (dq ^ s.dq[i]) >> 31);
             s.b[i] = static_cast<std::int16_t>(bn);
         }
     }
@@ -256,8 +250,10 @@ inline std::uint8_t G726EncodeSample(G726State& s, std::int16_t sample)
     const int exp = detail::Exponent(dqm >> 1);
     const int mant = ((dqm << 7) >> exp) & 0x7F;
     const int dln = (exp << 7) + mant - (e.y >> 2);
+    // The decision levels rise: the interval is the number of levels at or
+    // below dln.
     int i = 0;
-    while (i < static_cast<int>(T::quan.size()) && dln >= T::quan[i]) ++i;
+    for (std::int16_t level : T::quan) i += dln >= level;
     const int size = static_cast<int>(T::quan.size());
     unsigned code;
     if (d < 0) code = static_cast<unsigned>((size << 1) + 1 - i);
