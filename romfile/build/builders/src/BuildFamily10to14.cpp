@@ -71,6 +71,9 @@ bool BuildPcmEditRom(ImageBuild& build) {
     });
     if (!ok) return false;
 
+    // The ROM is sized for the data and all the silence codes the check
+    // counted (a phrase on several lines is counted on each, but written
+    // once), so the fill runs from the image's end to that unit.
     build.BlankFillToUnit(static_cast<int64_t>(doc.DataEnd) + (addsSilence ? doc.SilenceTotal : 0));
     return true;
 }
