@@ -290,8 +290,8 @@ TEST_F(Launcher, ProgramStartsOnTheEmulatedUnitAndEndsCleanly) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(output.find("Hq7 Launcher shown at 10,10; FPGA load result 0"), std::string::npos)
         << output;
-    ASSERT_TRUE(fs::exists(config / "Hq7.conf"));
-    wxFileConfig saved(wxEmptyString, wxEmptyString, (config / "Hq7.conf").string(), wxEmptyString,
+    ASSERT_TRUE(fs::exists(config / "QUVO" / "Hq7.conf"));
+    wxFileConfig saved(wxEmptyString, wxEmptyString, (config / "QUVO" / "Hq7.conf").string(), wxEmptyString,
                        wxCONFIG_USE_LOCAL_FILE);
     EXPECT_EQ(saved.Read("/Window Position/Pos", ""), "0010 0010");
 }

@@ -248,7 +248,7 @@ TEST(Profile, ValuesReadBackWithDefaults) {
     EXPECT_EQ(GetProfileString("Window Position", "Pos"), "0020 0030");
     EXPECT_EQ(GetProfileInt("Window Size", "Max", 0), 1);
     EXPECT_EQ(GetProfileInt("Settings", "NotANumber", 5), 5);
-    EXPECT_TRUE(std::filesystem::exists(hq::ui::test::WxEnvironment::Folder() / "Hq7UiTest.conf"));
+    EXPECT_TRUE(std::filesystem::exists(hq::ui::test::WxEnvironment::Folder() / "QUVO" / "Hq7UiTest.conf"));
 }
 
 }  // namespace

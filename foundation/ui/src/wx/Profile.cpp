@@ -1,6 +1,10 @@
 #include "hq/ui/Profile.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/stdpaths.h>
 #include <wx/string.h>
 
@@ -12,15 +16,24 @@ wxString Path(const std::string& section, const std::string& key) {
     return "/" + wxString::FromUTF8(section) + "/" + wxString::FromUTF8(key);
 }
 
+constexpr const char* kVendor = "QUVO";
+
 wxConfigBase* Store() { return wxConfigBase::Get(true); }
 
 }  // namespace
 
 void InitProfile(const std::string& programName) {
-    // Settings go to the XDG configuration folder rather than a dot file in
-    // the home folder.
+    // One file per program in the maker's folder of the user's XDG
+    // configuration folder: <config>/QUVO/<program>.conf.
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    delete wxConfigBase::Set(new wxConfig(wxString::FromUTF8(programName), "QUVO"));
+    const std::filesystem::path folder =
+        std::filesystem::path(wxStandardPaths::Get().GetUserConfigDir().utf8_string()) / kVendor;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path file = folder / (programName + ".conf");
+    delete wxConfigBase::Set(new wxFileConfig(wxString::FromUTF8(programName), kVendor,
+                                              wxString::FromUTF8(file.string()), wxEmptyString,
+                                              wxCONFIG_USE_LOCAL_FILE));
 }
 
 std::string GetProfileString(const std::string& section, const std::string& key,

@@ -6,9 +6,10 @@
 
 namespace hq::ui {
 
-// Opens the settings store of `programName` and makes it the current one.
-// The file lives in the user's configuration folder ($XDG_CONFIG_HOME or
-// ~/.config).  Call once at start, after the wxApp exists.
+// Opens the settings store of `programName` and makes it the current one:
+// the file "QUVO/<programName>.conf" in the user's configuration folder
+// ($XDG_CONFIG_HOME or ~/.config).  Call once at start, after the wxApp
+// exists.
 void InitProfile(const std::string& programName);
 
 // Profile functions over the current store: "section" and "key" as the
