@@ -214,6 +214,7 @@ bool CRomWriterEngine::EraseCheck() {
                 }
             }
             progress_.SetPos(++index);
+            progress_.Pump();
         }
         board_.EndWrite2();
     } else {
@@ -232,6 +233,7 @@ bool CRomWriterEngine::EraseCheck() {
                 }
             }
             progress_.SetPos(++index);
+            progress_.Pump();
         }
         board_.EndRead();
     }
@@ -279,6 +281,7 @@ bool CRomWriterEngine::WriteRom() {
             }
         }
         progress_.SetPos(++index);
+        progress_.Pump();
     }
     // The socket goes back to its base voltages and off before any message.
     board_.EndWrite(info_.vppBase, info_.vccBase);
@@ -321,6 +324,7 @@ bool CRomWriterEngine::VerifyRom() {
                 }
             }
             progress_.SetPos(++index);
+            progress_.Pump();
         }
         board_.EndWrite2();
     } else {
@@ -341,6 +345,7 @@ bool CRomWriterEngine::VerifyRom() {
                 }
             }
             progress_.SetPos(++index);
+            progress_.Pump();
         }
         board_.EndRead();
     }

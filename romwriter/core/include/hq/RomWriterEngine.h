@@ -3,6 +3,10 @@
 // 512-byte blocks, with the status line, the progress bar and the message
 // boxes reached through the interfaces the window passes in.
 //
+// Every block loop lets waiting window events through (Progress::Pump), so
+// the window stays alive; only Read from ROM stops on it (Stop, or the
+// program closing).  Closing is refused while a command runs (Busy).
+//
 // The window owns the text boxes; it copies them into romGroup, romName
 // and hexFile before a command and back after Select ROM.
 #pragma once

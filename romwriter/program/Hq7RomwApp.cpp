@@ -1,0 +1,34 @@
+// Hq7Romw: the ROM writer control program.  One dialog, run modally; the
+// program ends when it closes.
+#include <wx/app.h>
+#include <wx/image.h>
+
+#include "Hq7RomwDlg.h"
+#include "hq/Paths.h"
+#include "hq/RomSocket.h"
+#include "hq/RomWriterSettings.h"
+#include "hq/ui/Profile.h"
+
+class CHq7RomwApp : public wxApp {
+public:
+    bool OnInit() override {
+        SetAppName(hq::romw::kProgramName);
+        SetVendorName("QUVO");
+        hq::ui::InitProfile(hq::romw::kProgramName);
+        std::shared_ptr<hq::UnitDriver> driver = hq::DefaultUnitDriver();
+        if (!driver) return false;
+        // The emulated unit gets its ROM socket; its contents are kept in the
+        // user's folder between runs.
+        hq::AttachRomSocket(driver, hq::UserFolder() / "EmulatedRom.bin");
+        {
+            CHq7RomwDlg dialog(nullptr, driver);
+            SetTopWindow(&dialog);
+            dialog.CallAfter(&CHq7RomwDlg::ApplyStoredRomType);
+            dialog.ShowModal();
+            SetTopWindow(nullptr);
+        }
+        return false;
+    }
+};
+
+wxIMPLEMENT_APP(CHq7RomwApp);
