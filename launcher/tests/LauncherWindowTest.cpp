@@ -12,7 +12,7 @@
 #include <wx/fileconf.h>
 #include <wx/image.h>
 
-#include "../../foundation/ui/tests/WxTestEnv.h"
+#include "WxTestEnv.h"
 #include "Hq7Dlg.h"
 #include "LauncherLayout.h"
 #include "SkinArt.h"
