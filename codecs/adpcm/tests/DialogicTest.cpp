@@ -1,0 +1,37 @@
+// Kind 5 decodes exactly like the published Dialogic/VOX ADPCM decoder
+// (here spandsp's OKI decoder at 32 kbit/s, high nibble first), its
+// 12-bit output shifted to 16 bits, rails included.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include <spandsp.h>
+
+#include "adpcm/AdpcmCore.h"
+
+TEST(Dialogic, Kind5DecodesLikeTheVoxDecoder)
+{
+    std::vector<std::uint8_t> bytes(60000);
+    std::uint32_t r = 1;
+    for (auto& b : bytes) b = static_cast<std::uint8_t>((r = r * 1664525u + 1013904223u) >> 24);
+    // Runs of the largest rising and falling codes drive the predictor to
+    // both rails and the step index to both ends.
+    std::fill(bytes.begin() + 10000, bytes.begin() + 12000, 0x77);
+    std::fill(bytes.begin() + 12000, bytes.begin() + 14000, 0xFF);
+    std::fill(bytes.begin() + 14000, bytes.begin() + 16000, 0x00);
+    std::fill(bytes.begin() + 16000, bytes.begin() + 17000, 0x88);
+
+    oki_adpcm_state_t* vox = oki_adpcm_init(nullptr, 32000);
+    std::vector<std::int16_t> expected(bytes.size() * 2);
+    const int n = oki_adpcm_decode(vox, expected.data(), bytes.data(), static_cast<int>(bytes.size()));
+    oki_adpcm_free(vox);
+    ASSERT_EQ(n, static_cast<int>(expected.size()));
+
+    adpcm::AdpcmChannelState st;
+    for (int i = 0; i < n; ++i) {
+        st.code = (i % 2 == 0) ? bytes[i / 2] >> 4 : bytes[i / 2] & 15;
+        adpcm::DecodeSample(adpcm::KIND_4BIT_ADPCM1, st);
+        ASSERT_EQ(st.sample, expected[i]) << "code " << i;
+    }
+}
