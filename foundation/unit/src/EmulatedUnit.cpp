@@ -26,6 +26,16 @@ constexpr Duration kSlice = std::chrono::milliseconds(20);
 constexpr std::int64_t kNoLimit = INT64_MAX;
 constexpr std::size_t kLogLimit = 200000;
 
+// A sound output that hands the samples to a function.
+class SinkOutput final : public SoundOutput {
+public:
+    explicit SinkOutput(std::function<void(std::span<const std::uint8_t>)> sink) : sink_(std::move(sink)) {}
+    void Write(std::span<const std::uint8_t> wire) override { sink_(wire); }
+
+private:
+    std::function<void(std::span<const std::uint8_t>)> sink_;
+};
+
 struct AsyncTransfer {
     bool active = false;
     bool complete = false;
@@ -73,12 +83,19 @@ struct EmulatedUnit::Impl {
     Duration last{};
     AsyncTransfer async[2];
     std::vector<std::uint8_t> playedAll;
-    std::vector<std::uint8_t> streamWire;  // this play stream
-    std::int64_t soundPos = 0;
+    std::vector<std::uint8_t> streamWire;  // this play stream, from stream offset wireBase
+    std::int64_t wireBase = 0;
+    std::int64_t soundPos = 0;             // stream offset handed to the sound output
     std::unique_ptr<SoundOutput> soundOut;
     std::unique_ptr<SoundInput> soundIn;
-    std::vector<std::int16_t> source;  // record samples, interleaved
+    std::vector<std::int16_t> source;  // record samples, interleaved, from frame sourceBase
+    std::int64_t sourceBase = 0;
     int sourceChannels = 1;
+
+    void LogTransfer(EmulatedTransfer t) {
+        if (transfers.size() >= kLogLimit) transfers.erase(transfers.begin(), transfers.begin() + kLogLimit / 2);
+        transfers.push_back(t);
+    }
 
     double ByteRate() const {
         return static_cast<double>(NominalRate(rateCode)) * UnitFrameBytes(format);
@@ -107,8 +124,8 @@ struct EmulatedUnit::Impl {
             static_cast<std::size_t>(std::clamp<std::int64_t>(room, 0, static_cast<std::int64_t>(t.limit - t.done)));
         if (take > 0) {
             const std::uint8_t* p = t.writeData + t.done;
-            streamWire.insert(streamWire.end(), p, p + take);
-            playedAll.insert(playedAll.end(), p, p + take);
+            if (soundOut || !opts.playCapturePath.empty()) streamWire.insert(streamWire.end(), p, p + take);
+            if (opts.keepPlayedBytes) playedAll.insert(playedAll.end(), p, p + take);
             t.done += take;
             CountStream(take);
         }
@@ -132,17 +149,25 @@ struct EmulatedUnit::Impl {
 
     std::int16_t SourceSample(std::int64_t frame, int channel) {
         const int wanted = (format == UNIT_FMT_STEREO16 || format == UNIT_FMT_STEREO8) ? 2 : 1;
+        const auto channels = static_cast<std::size_t>(sourceChannels);
         if (soundIn) {
-            const auto need = static_cast<std::size_t>(frame + 1) * static_cast<std::size_t>(sourceChannels);
+            // Frames long behind the stream are not needed again.
+            constexpr std::int64_t kKeep = 1 << 16;
+            if (frame - sourceBase > 2 * kKeep) {
+                const auto drop = static_cast<std::size_t>(frame - sourceBase - kKeep);
+                source.erase(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(std::min(drop * channels, source.size())));
+                sourceBase += static_cast<std::int64_t>(drop);
+            }
+            const auto need = static_cast<std::size_t>(frame - sourceBase + 1) * channels;
             if (source.size() < need) {
-                const std::size_t missing = (need - source.size()) / static_cast<std::size_t>(sourceChannels);
+                const std::size_t missing = (need - source.size()) / channels;
                 const std::size_t got = soundIn->Read(source, missing);
                 if (got < missing) source.resize(need, 0);  // the input lags: silence
             }
         }
+        if (frame < sourceBase) return 0;
         const int c = (sourceChannels == 2 && wanted == 2) ? channel : 0;
-        const auto at = static_cast<std::size_t>(frame) * static_cast<std::size_t>(sourceChannels) +
-                        static_cast<std::size_t>(c);
+        const auto at = static_cast<std::size_t>(frame - sourceBase) * channels + static_cast<std::size_t>(c);
         return at < source.size() ? source[at] : 0;
     }
 
@@ -193,11 +218,20 @@ struct EmulatedUnit::Impl {
                 budget -= step;
             }
             Accept();
-            const auto upTo = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(progress)),
-                                                     static_cast<std::int64_t>(streamWire.size()));
-            if (soundOut && upTo > soundPos)
-                soundOut->Write(std::span(streamWire.data() + soundPos, static_cast<std::size_t>(upTo - soundPos)));
-            soundPos = std::max(soundPos, upTo);
+            if (soundOut) {
+                const std::int64_t upTo = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(progress)),
+                                                                 wireBase + static_cast<std::int64_t>(streamWire.size()));
+                if (upTo > soundPos) {
+                    soundOut->Write(std::span(streamWire.data() + (soundPos - wireBase),
+                                              static_cast<std::size_t>(upTo - soundPos)));
+                    soundPos = upTo;
+                }
+                if (opts.playCapturePath.empty()) {
+                    // Without a capture only what the sound output still needs is kept.
+                    streamWire.erase(streamWire.begin(), streamWire.begin() + (soundPos - wireBase));
+                    wireBase = soundPos;
+                }
+            }
         } else if (mode == Mode::Record) {
             progress += seconds * ByteRate();
             // Without a read outstanding the unit holds at most its buffer.
@@ -233,15 +267,19 @@ struct EmulatedUnit::Impl {
         progress = 0;
         last = now;
         streamWire.clear();
+        wireBase = 0;
         soundPos = 0;
         soundIn.reset();
         for (AsyncTransfer& t : async) t = AsyncTransfer{};
         const int channels = (format == UNIT_FMT_STEREO16 || format == UNIT_FMT_STEREO8) ? 2 : 1;
         const bool eightBit = (format == UNIT_FMT_STEREO8 || format == UNIT_FMT_MONO8);
-        if (newMode == Mode::Play && opts.soundOutput && streamRate > 0)
+        if (newMode == Mode::Play && opts.soundSink)
+            soundOut = std::make_unique<SinkOutput>(opts.soundSink);
+        else if (newMode == Mode::Play && opts.soundOutput && streamRate > 0)
             soundOut = SoundOutput::Open(streamRate, channels, eightBit);
         if (newMode == Mode::Record) {
             source.clear();
+            sourceBase = 0;
             sourceChannels = 1;
             switch (opts.recordSource) {
             case RecordSource::Silence: break;
@@ -266,7 +304,14 @@ struct EmulatedUnit::Impl {
     }
 
     // Ends a play stream; returns what must be closed outside the lock.
+    // What the unit still holds is played out.
     std::unique_ptr<SoundOutput> EndPlay() {
+        if (soundOut) {
+            const std::int64_t end = wireBase + static_cast<std::int64_t>(streamWire.size());
+            if (end > soundPos)
+                soundOut->Write(std::span(streamWire.data() + (soundPos - wireBase), static_cast<std::size_t>(end - soundPos)));
+            soundPos = end;
+        }
         if (!opts.playCapturePath.empty() && format >= 0) {
             const int channels = (format == UNIT_FMT_STEREO16 || format == UNIT_FMT_STEREO8) ? 2 : 1;
             const bool eightBit = (format == UNIT_FMT_STEREO8 || format == UNIT_FMT_MONO8);
@@ -353,7 +398,7 @@ public:
                 if (!t.active || !ours_) return 0;
                 if (t.complete) {
                     const long result = t.result;
-                    u.transfers.push_back({n_, n_ == UNIT_PIPE_PLAY, t.bytes, result, true, t.streamOffset});
+                    u.LogTransfer({n_, n_ == UNIT_PIPE_PLAY, t.bytes, result, true, t.streamOffset});
                     t = AsyncTransfer{};
                     ours_ = false;
                     return result;
@@ -392,7 +437,7 @@ private:
         AsyncTransfer& t = u.async[n_];
         const auto wanted = write ? EmulatedUnit::Impl::Mode::Play : EmulatedUnit::Impl::Mode::Record;
         if (t.active || u.unplugged || u.mode != wanted || u.ByteRate() <= 0) {
-            u.transfers.push_back({n_, write, n, -1, true, u.streamBytes});
+            u.LogTransfer({n_, write, n, -1, true, u.streamBytes});
             return false;
         }
         t = AsyncTransfer{};
@@ -425,7 +470,7 @@ private:
         {
             std::lock_guard lock(u.m);
             if (u.unplugged) {
-                u.transfers.push_back({n_, write, n, -1, false, 0});
+                u.LogTransfer({n_, write, n, -1, false, 0});
                 return -1;
             }
             if (n_ == UNIT_PIPE_FPGA) {
@@ -438,7 +483,7 @@ private:
                     if (u.configuring) u.fpgaCurrent.insert(u.fpgaCurrent.end(), data, data + take);
                     result = static_cast<long>(take);
                 }
-                u.transfers.push_back({n_, write, n, result, false, 0});
+                u.LogTransfer({n_, write, n, result, false, 0});
                 return result;
             }
             extension = u.extension;
@@ -448,7 +493,7 @@ private:
                            : extension->PipeRead(*unit_, n_, std::span<std::uint8_t>(data, n));
         }
         std::lock_guard lock(u.m);
-        u.transfers.push_back({n_, write, n, result, false, 0});
+        u.LogTransfer({n_, write, n, result, false, 0});
         return result;
     }
 

@@ -43,6 +43,7 @@ std::string Environment(const char* name) {
 std::shared_ptr<UnitDriver> MakeEmulatedFromEnvironment() {
     EmulatedUnitOptions options;
     options.clock = std::make_shared<SteadyUnitClock>();
+    options.keepPlayedBytes = false;
     const std::string sound = Environment("HQ_UNIT_SOUND");
     options.soundOutput = !(sound == "off" || sound == "0" || sound == "no");
     options.playCapturePath = Environment("HQ_UNIT_PLAY_WAV");

@@ -128,6 +128,34 @@ TEST(EmulatedUnit, PlayStreamIsPacedAtTheSamplingRate) {
     EXPECT_EQ(unit->PlayedBytes(), data);
 }
 
+TEST(EmulatedUnit, SoundGetsThePlayStreamAsItIsPlayed) {
+    hq::EmulatedUnitOptions options;
+    std::vector<std::uint8_t> heard;
+    std::vector<double> times;
+    std::shared_ptr<hq::UnitClock> clock = std::make_shared<hq::FastUnitClock>();
+    options.clock = clock;
+    options.soundSink = [&](std::span<const std::uint8_t> bytes) {
+        heard.insert(heard.end(), bytes.begin(), bytes.end());
+        times.push_back(Seconds(clock->Now()));
+    };
+    auto unit = MakeUnit(options);
+    CUsbDevice device(unit);
+    ASSERT_EQ(device.Open(), 1);
+    device.ClassRequest(0, 0, UNIT_REQ_PLAY, UNIT_FMT_STEREO8 * 256, 0, 0, nullptr);  // 8000 Hz: 16000 B/s
+    std::vector<std::uint8_t> data(32000);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i);
+    PipeHandle pipe = device.OpenPipeOverlapped(UNIT_PIPE_PLAY);
+    ASSERT_TRUE(pipe->BeginWrite(data));
+    ASSERT_EQ(pipe->Wait(std::chrono::milliseconds(-1)), 32000);
+    // Played in small steps at the sampling rate, not all at once.
+    EXPECT_GT(times.size(), 40u);
+    EXPECT_LT(heard.size(), data.size());
+    EXPECT_NEAR(static_cast<double>(heard.size()) / 16000.0, times.back(), 0.03);
+    // Ending the stream plays out what the unit still holds.
+    device.ClassRequest(0, 0, UNIT_REQ_PLAY, 1, 0, 0, nullptr);
+    EXPECT_EQ(heard, data);
+}
+
 TEST(EmulatedUnit, UnplugDuringAStreamFailsTheTransferAndEverythingAfter) {
     auto unit = MakeUnit();
     hq::EmulatedFaults f;

@@ -69,14 +69,21 @@ struct EmulatedUnitOptions {
     // wMaxPacketSize of endpoints 0..4; fewer entries = fewer endpoints.
     std::vector<std::uint16_t> packetSizes{64, 64, 32, 64, 64};
     // Bytes the unit buffers ahead of what it plays (play pending while it
-    // holds any).
-    std::size_t playBufferBytes = 4096;
+    // holds any); the 2176 zero bytes of end mode 1 push it all through.
+    std::size_t playBufferBytes = 2048;
+
+    // Keeps every byte of pipe 0 for PlayedBytes(); the unit made for the
+    // programs turns it off.
+    bool keepPlayedBytes = true;
 
     // Clock: nullptr = a FastUnitClock of its own.
     std::shared_ptr<UnitClock> clock;
     // Plays the stream through the computer's sound output (ALSA) when one
     // exists.  Off by default, so tests never touch the sound card.
     bool soundOutput = false;
+    // When set, takes the play stream's wire bytes as the unit plays them,
+    // in place of the sound output (tests listen here).
+    std::function<void(std::span<const std::uint8_t>)> soundSink;
     // When set, every play stream is written to this 16-bit PCM WAV file at
     // its end.
     std::filesystem::path playCapturePath;
