@@ -34,8 +34,17 @@ std::string PathOf(libusb_device* device) {
     return path;
 }
 
+// The libusb context, kept alive by the driver and every open device.
+struct Context {
+    libusb_context* context = nullptr;
+    ~Context() {
+        if (context) libusb_exit(context);
+    }
+};
+
 // The open device, shared by its pipes.
 struct Connection {
+    std::shared_ptr<Context> owner;
     libusb_context* context = nullptr;
     libusb_device_handle* handle = nullptr;
     bool claimed = false;
@@ -273,8 +282,8 @@ private:
 
 class LibusbDriver final : public UnitDriver {
 public:
-    explicit LibusbDriver(libusb_context* context) : context_(context) {}
-    ~LibusbDriver() override { libusb_exit(context_); }
+    explicit LibusbDriver(std::shared_ptr<Context> context)
+        : owner_(std::move(context)), context_(owner_->context) {}
 
     std::vector<std::string> EnumerateUnits() override {
         std::vector<std::string> paths;
@@ -294,6 +303,7 @@ public:
         libusb_device** list = nullptr;
         const ssize_t n = libusb_get_device_list(context_, &list);
         auto connection = std::make_shared<Connection>();
+        connection->owner = owner_;
         connection->context = context_;
         for (ssize_t i = 0; i < n && !connection->handle; ++i) {
             if (PathOf(list[i]) != path) continue;
@@ -320,6 +330,7 @@ public:
     std::string_view Kind() const override { return "usb"; }
 
 private:
+    std::shared_ptr<Context> owner_;
     libusb_context* context_;
     SteadyUnitClock clock_;
 };
@@ -327,9 +338,12 @@ private:
 }  // namespace
 
 std::shared_ptr<UnitDriver> MakeLibusbDriver() {
-    libusb_context* context = nullptr;
-    if (libusb_init(&context) != 0) return nullptr;
-    return std::make_shared<LibusbDriver>(context);
+    auto context = std::make_shared<Context>();
+    if (libusb_init(&context->context) != 0) {
+        context->context = nullptr;
+        return nullptr;
+    }
+    return std::make_shared<LibusbDriver>(std::move(context));
 }
 
 }  // namespace hq

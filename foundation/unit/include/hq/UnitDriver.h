@@ -113,8 +113,9 @@ public:
 std::shared_ptr<UnitDriver> DefaultUnitDriver();
 // A back end by name: "usb" (also empty) or "emulated"; nullptr for an
 // unknown name.  The emulated unit made here runs in real time, plays
-// through the sound output (unless HQ_UNIT_SOUND is "off") and takes its
-// record and capture settings from HQ_UNIT_RECORD and HQ_UNIT_PLAY_WAV.
+// through the sound output (unless HQ_UNIT_SOUND is "off"), takes its
+// record and capture settings from HQ_UNIT_RECORD ("silence", "sound" or a
+// WAV file) and HQ_UNIT_PLAY_WAV, and its revision from HQ_UNIT_REVISION.
 std::shared_ptr<UnitDriver> MakeUnitDriver(std::string_view kind);
 
 // The unit's USB identity (set when the suite is configured).
