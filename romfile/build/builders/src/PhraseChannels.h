@@ -34,7 +34,7 @@ void AppendStraight(RomImage& image, std::span<const int16_t> samples);
 void AppendWordsHighFirst(RomImage& image, std::span<const int16_t> samples);
 void AppendWordsLowFirst(RomImage& image, std::span<const int16_t> samples);
 
-// Appends count bytes of data nibble-swapped, or as they are.
+// Appends code bytes with their nibbles swapped (first 4-bit code high).
 void AppendNibbleSwapped(RomImage& image, std::span<const uint8_t> data);
 
 // Boundary layout: pad bytes after a channel of `written` bytes up to the
