@@ -20,8 +20,8 @@ namespace {
 
 constexpr int64_t kEntrySize = 8;
 constexpr int64_t kSilentBlockSize = 20;
-// The right channel of a stereo sequence is assembled aside in a buffer of
-// this size on the chip's side too (256 voice elements).
+// The right part of a stereo sequence holds at most 2048 bytes (256 voice
+// elements); a longer stereo sequence is refused with a message.
 constexpr std::size_t kMaxRightSequence = 2048;
 constexpr std::array<uint8_t, 8> kFamily20Fixed{0x13, 0x00, 0x08, 0x00, 0x40, 0x00, 0x08, 0x07};
 // Entry of an unused user address on family 20: bytes 0x801..0x803 of the
