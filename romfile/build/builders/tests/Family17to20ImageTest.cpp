@@ -206,6 +206,20 @@ TEST_F(Family17to20ImageTest, Family17WithoutSilentBlockLeavesUnusedEntriesZero)
     ExpectImage(expected);
 }
 
+TEST_F(Family17to20ImageTest, ImageOfWholeUnitsGetsNoFill) {
+    UseChip(kZn9919);
+    // 0x808 header bytes and 0x77F8 data bytes end exactly at 0x8000.
+    std::vector<int16_t> samples(0x8000 - 0x808, 0x0100);
+    samples.back() = 0x0200;
+    Voice(0, PcmWith(voices_, "s.pcm", samples), 0, 0, static_cast<int32_t>(samples.size()), M::StraightPcm8, 8000);
+    LayoutRom(doc_);
+    ASSERT_EQ(doc_.DataEnd, 0x8000);
+    ASSERT_EQ(Build(), 1) << prompt_.Last();
+    const Bytes image = FileBytes(image_);
+    ASSERT_EQ(image.size(), 0x8000u);
+    EXPECT_EQ(Slice(image, 0x7FFE, 2), HexRows({"01 02"}));
+}
+
 // What the address-list builders refuse, with the message and no image.
 TEST_F(Family17to20ImageTest, RefusedWorksheets) {
     const std::string v = voices_.Pcm("v.pcm", 100, 1, true);
