@@ -1,0 +1,286 @@
+#include "hq/MakeRomFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <span>
+#include <system_error>
+
+#include "hq/AtomicFile.h"
+#include "hq/DocHelpers.h"
+#include "hq/EncoderMessages.h"
+#include "hq/InfoFile.h"
+#include "hq/IntelHex.h"
+#include "hq/Layout.h"
+#include "hq/Paths.h"
+
+namespace hq {
+
+namespace {
+
+std::string HexMessage(const char* format, int32_t value) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, static_cast<unsigned>(value));
+    return text;
+}
+
+bool KeepsUnpaddedCopy(int32_t family) { return family == 13 || family == 19; }
+bool UsesAddressList(int32_t family) { return family == 17 || family == 18 || family == 20; }
+
+// The longest voice of the worksheet in samples, both channels of a stereo
+// voice counted (some builders read them one after the other).
+int64_t LongestVoice(const WorksheetDocument& doc) {
+    int64_t longest = 0;
+    for (const WorksheetLine& line : doc.Lines) {
+        if (line.used == 0 || line.kind != LineKind::Voice || line.sampleCount <= 0) continue;
+        longest = std::max<int64_t>(longest, static_cast<int64_t>(line.sampleCount) * (line.stereo ? 2 : 1));
+    }
+    return longest;
+}
+
+// Clears the busy mark and the wait cursor however the command ends.
+class CommandScope {
+public:
+    explicit CommandScope(MakeRomUi& ui) : ui_(ui) { ui_.SetBusy(true); }
+    ~CommandScope() {
+        if (waiting_) ui_.SetWaitCursor(false);
+        if (progress_) ui_.ShowProgress(false);
+        ui_.SetBusy(false);
+    }
+    void Wait(bool on) {
+        if (on != waiting_) ui_.SetWaitCursor(on);
+        waiting_ = on;
+    }
+    void ShowProgress(bool on) {
+        if (on != progress_) ui_.ShowProgress(on);
+        progress_ = on;
+    }
+
+private:
+    MakeRomUi& ui_;
+    bool waiting_ = false;
+    bool progress_ = false;
+};
+
+}  // namespace
+
+MakeRomFile::MakeRomFile(WorksheetDocument& doc, UserPrompt& prompt, MakeRomUi& ui, Progress& progress,
+                         NoiseReductionAsk* ask)
+    : doc_(doc), prompt_(prompt), ui_(ui), progress_(progress), ask_(ask), table_(&DefaultBuilderTable()) {}
+
+std::filesystem::path MakeRomFile::WorkFolder() const {
+    return workFolder_.empty() ? ProcessFolder("Hq7Romf") : workFolder_;
+}
+
+MakeRomOutcome MakeRomFile::Stop(const std::string& message) {
+    prompt_.Error(message);
+    return MakeRomOutcome::Stopped;
+}
+
+bool MakeRomFile::CheckWorksheet() {
+    const DeviceParams& device = doc_.Device;
+    const int32_t family = device.RomFamily;
+    int32_t value = 0;
+    if (FindDuplicateUserAddress(doc_, value)) {
+        prompt_.Error(HexMessage("'User No : %X' are duplicated with different line.", value));
+        return false;
+    }
+    if (FindDuplicatePhrase(doc_, value)) {
+        prompt_.Error(HexMessage("'Phrase No : %X' are duplicate with different voice data.", value));
+        return false;
+    }
+    if (!UsesAddressList(family) && FindOverlongSequence(doc_, value)) {
+        prompt_.Error(HexMessage("'User No : %X' is too many sequence error.", value));
+        return false;
+    }
+    if (family == 17) {
+        if (HasSilenceAtSequenceEnd(doc_)) {
+            prompt_.Error(kMsgSilenceAtSequenceEnd);
+            return false;
+        }
+        if (FindOverlongSilence17(doc_, value)) {
+            prompt_.Error(HexMessage("'User No : %X' has a silence of 512ms or more, too long for edit Rom.", value));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MakeRomFile::ChooseOutputs() {
+    std::string chosen;
+    if (!ui_.ChooseHexFile(doc_.LastAccessFolder, chosen) || chosen.empty()) return false;
+    const OutputNames names = OutputNamesOf(chosen);
+    if (names.name.empty()) return false;
+    doc_.LastAccessFolder = names.folder;
+    doc_.OutputPath = names.base + ".HEX";
+    doc_.OutputName = names.name;
+    base_ = names.base;
+    if (OutputNameTaken(doc_.OutputPath) &&
+        !prompt_.AskYesNo(doc_.OutputPath + "\nThis file is existing.\nOver-write?"))
+        return false;
+    return true;
+}
+
+MakeRomOutcome MakeRomFile::Run() {
+    CommandScope scope(ui_);
+    try {
+        const DeviceParams& device = doc_.Device;
+        const int32_t family = device.RomFamily;
+        base_.clear();
+
+        // The addresses and the work buffers must match the worksheet as it
+        // is now, whatever the caller did before.
+        LayoutRom(doc_);
+        if (!GrowWorkBuffers(doc_, LongestVoice(doc_), prompt_)) return MakeRomOutcome::Stopped;
+
+        if (!CheckWorksheet()) return MakeRomOutcome::Stopped;
+
+        if (IsTopEndSilenceChip(device)) {
+            scope.ShowProgress(true);
+            const bool go = CheckTopEndSilence(doc_, prompt_, progress_);
+            scope.ShowProgress(false);
+            if (!go) return MakeRomOutcome::Stopped;
+        } else {
+            doc_.SilenceMissing = 0;
+            doc_.SilenceTotal = 0;
+            doc_.SilenceTable.fill(PhraseSilence{});
+        }
+
+        if (device.MaxDataSize != 0) {
+            const int64_t used = static_cast<int64_t>(doc_.DataEnd) + (family == 15 ? 3 : doc_.SilenceTotal);
+            if (used > device.MaxDataSize) return Stop(kMsgOversized);
+        }
+        if (family == 16 && doc_.LastEndCode > 0x1FFF) return Stop(kMsgOversized16);
+
+        const bool synced = SyncIdenticalVoices(doc_);
+        const bool completed = CompleteSequences(doc_);
+        if (synced || completed) {
+            LayoutRom(doc_);
+            ui_.LinesChanged();
+        }
+
+        if (device.AdpcmSet != 0 && UsesAdpcm1Method(doc_)) {
+            NoiseReductionSettings& nr = doc_.NoiseReduction;
+            int32_t enabled = nr.Enabled, global = nr.Global;
+            int32_t frequency = static_cast<int32_t>(nr.Frequency);
+            double level = nr.Level;
+            if (!ui_.AskNoiseReduction(enabled, global, frequency, level)) return MakeRomOutcome::Stopped;
+            nr.Enabled = enabled;
+            nr.Global = global;
+            nr.Frequency = frequency;
+            nr.Level = level;
+        }
+
+        if (!ChooseOutputs()) return MakeRomOutcome::Stopped;
+
+        const std::array<bool, kRomSizeCount> available = RomSizeAvailability(device);
+        int32_t selection = static_cast<int32_t>(std::find(available.begin(), available.end(), true) - available.begin());
+        if (!ui_.ChooseRomSize(available, selection)) return MakeRomOutcome::Stopped;
+        if (selection < 0 || selection >= kRomSizeCount || !available[static_cast<std::size_t>(selection)])
+            return MakeRomOutcome::Stopped;
+        doc_.RomSizeIndex = selection;
+        doc_.RomSizeName = kRomSizeNames[static_cast<std::size_t>(selection)];
+        doc_.UnitSize = RomUnitSize(selection);
+
+        const FamilyBuilderEntry* builder = FindBuilder(*table_, family);
+        if (!builder) return Stop(kMsgNoBuilder);
+        const int64_t count = HexFileCountFor(doc_);
+        if (!doc_.LaidOut || count <= 0) return Stop(kMsgNoRomData);
+        if (count > kMaxHexFiles) return Stop(kMsgTooManyHexFiles);
+        if (family == 16) {
+            if (count != 1) return Stop(kMsgTooManyHexFiles);
+            doc_.HexFileCount = 2;  // the upper and lower halves of the one unit
+        } else {
+            doc_.HexFileCount = static_cast<int32_t>(count);
+        }
+
+        scope.Wait(true);
+        scope.ShowProgress(true);
+        progress_.SetText("Now Initializing hardware !!!");
+        progress_.SetText("Intermediate File creating !!!");
+        progress_.SetRange(CountVoiceLines(doc_));
+        progress_.SetPos(0);
+
+        std::error_code ec;
+        const std::filesystem::path work = WorkFolder();
+        std::filesystem::create_directories(work, ec);
+        const std::filesystem::path imagePath = work / "RomImage.bin";
+        const std::filesystem::path unpadded = work / "TmpBinary.bin";
+        ImageBuild build(doc_, prompt_, progress_, ask_);
+        build.tempBinaryPath = unpadded;
+        const int built = BuildRomImage(build, imagePath, *table_);
+        std::filesystem::remove(imagePath, ec);
+        scope.ShowProgress(false);
+        if (built != 1) {
+            std::filesystem::remove(unpadded, ec);
+            return MakeRomOutcome::Stopped;
+        }
+
+        // Whole ROM units: a shorter image is filled with the blank byte, a
+        // longer one is left as it is.
+        std::vector<uint8_t>& image = build.image.bytes;
+        const std::size_t padded = static_cast<std::size_t>(doc_.UnitSize) * static_cast<std::size_t>(doc_.HexFileCount);
+        if (image.size() < padded) image.resize(padded, static_cast<uint8_t>(doc_.BlankData));
+
+        const bool written = WriteOutputs(image, unpadded);
+        std::filesystem::remove(unpadded, ec);
+        if (!written) return MakeRomOutcome::Stopped;
+
+        const std::filesystem::path infPath = base_ + ".INF";
+        if (UsesAddressList(family))
+            WriteInfFileAddressList(doc_, infPath, doc_.RomSizeIndex, doc_.HexFileCount, prompt_);
+        else
+            WriteInfFile(doc_, infPath, prompt_);
+        if (KeepsUnpaddedCopy(family)) WriteCntFile(doc_, base_ + ".CNT", prompt_);
+
+        prompt_.Show(kMsgRomFilesDone, MsgIcon::None, MsgButtons::Ok);
+        return MakeRomOutcome::Done;
+    } catch (const std::bad_alloc&) {
+        prompt_.Error(kMsgInsufficientMemory);
+        return MakeRomOutcome::Stopped;
+    }
+}
+
+bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::filesystem::path& unpaddedCopy) {
+    const int32_t family = doc_.Device.RomFamily;
+    CIntelHex hex;
+    hex.SetMode(doc_.RomSizeIndex >= 6 ? 1 : 0);
+    const std::size_t unit = static_cast<std::size_t>(doc_.UnitSize);
+    for (int32_t i = 0; i < doc_.HexFileCount; ++i) {
+        AtomicFile file(HexFileName(base_, i, doc_.HexFileCount));
+        if (!file.Open()) {
+            prompt_.Error(kMsgFileOpenError);
+            return false;
+        }
+        const std::span<const uint8_t> part(image.data() + unit * static_cast<std::size_t>(i), unit);
+        if (!hex.Write(part, file.Stream()) || !file.Commit()) {
+            prompt_.Error(kMsgFileWriteError);
+            return false;
+        }
+    }
+
+    if (doc_.BinaryMake == 0) return true;
+    // The binary image replaces an earlier one only once it is complete:
+    // families 13 and 19 keep the image before its fill, the others the
+    // padded image.
+    const std::filesystem::path binPath = base_ + ".BIN";
+    if (KeepsUnpaddedCopy(family)) {
+        std::vector<uint8_t> copy;
+        if (!ReadWholeFile(unpaddedCopy, copy)) {
+            prompt_.Error(kMsgFileReadError);
+            return false;
+        }
+        if (!WriteFileAtomic(binPath, copy)) {
+            prompt_.Error(kMsgFileWriteError);
+            return false;
+        }
+        return true;
+    }
+    if (!WriteFileAtomic(binPath, image)) {
+        prompt_.Error(kMsgFileWriteError);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hq
