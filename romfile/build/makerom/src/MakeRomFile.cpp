@@ -146,17 +146,24 @@ MakeRomOutcome MakeRomFile::Run() {
             doc_.SilenceTable.fill(PhraseSilence{});
         }
 
-        if (device.MaxDataSize != 0) {
-            const int64_t used = static_cast<int64_t>(doc_.DataEnd) + (family == 15 ? 3 : doc_.SilenceTotal);
-            if (used > device.MaxDataSize) return Stop(kMsgOversized);
-        }
-        if (family == 16 && doc_.LastEndCode > 0x1FFF) return Stop(kMsgOversized16);
+        const auto sizeMessage = [&]() -> const char* {
+            if (device.MaxDataSize != 0) {
+                const int64_t used = static_cast<int64_t>(doc_.DataEnd) + (family == 15 ? 3 : doc_.SilenceTotal);
+                if (used > device.MaxDataSize) return kMsgOversized;
+            }
+            if (family == 16 && doc_.LastEndCode > 0x1FFF) return kMsgOversized16;
+            return nullptr;
+        };
+        if (const char* message = sizeMessage()) return Stop(message);
 
         const bool synced = SyncIdenticalVoices(doc_);
         const bool completed = CompleteSequences(doc_);
         if (synced || completed) {
-            LayoutRom(doc_);
             ui_.LinesChanged();
+            // New phrase numbers can move the sequence-table figures of the
+            // address-list families: lay out again and test the size again.
+            LayoutRom(doc_);
+            if (const char* message = sizeMessage()) return Stop(message);
         }
 
         if (device.AdpcmSet != 0 && UsesAdpcm1Method(doc_)) {

@@ -381,5 +381,20 @@ TEST(Questions, ProgressShowsTheBuildSteps) {
     EXPECT_EQ(run.ui.progressShown, 0);
 }
 
+TEST(Questions, IdenticalVoicesShareAPhraseAndStayChangedAfterAStop) {
+    CommandRun run(16);  // KVK3319: lines outside sequences become single sequences
+    run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 100, CodingMethod::Adpcm_4bit);
+    run.doc.Lines[1] = Voice("/v/a.pcm", "a", 5, 100, CodingMethod::Adpcm_4bit);
+    run.doc.Lines[1].userAddress = 2;
+    Chain(run.doc.Lines[1], 2, ChainPosition::Single);
+    run.ui.noiseOk = false;
+    EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
+    EXPECT_EQ(run.ui.linesChanged, 1);
+    EXPECT_EQ(run.doc.Lines[1].phraseNumber, 1);
+    EXPECT_EQ(run.doc.Lines[0].chained, 1u);
+    EXPECT_EQ(run.doc.Lines[0].position, ChainPosition::Single);
+    EXPECT_EQ(run.doc.Lines[1].romStart, run.doc.Lines[0].romStart);
+}
+
 }  // namespace
 }  // namespace hq
