@@ -162,6 +162,50 @@ TEST(InfoFileText, Family10AddressesMoveByTheAddedSilence) {
     EXPECT_EQ(doc.Lines[0].romEnd, 0x5C3) << "the document keeps its own addresses";
 }
 
+TEST(InfoFileText, Family15ShowsSilenceMelodyAndBeepRowsAndKeepsItsLastBytes) {
+    WorksheetDocument doc = DocFor(34);  // ZN9945, 0x30000 bytes
+    doc.RomSizeName = "512K";
+    doc.UnitSize = 0x10000;
+    doc.HexFileCount = 3;
+    doc.OutputName = "F15";
+    WorksheetLines& l = doc.Lines;
+    At(l[0] = Voice("/v/v.pcm", "V", 1, 200, CodingMethod::Adpcm_4bit), 0x7C8, 0x82B);
+    l[0].attribute[1] = 67;  // 100.5 ms of silence
+    At(l[1] = Voice("/v/tune.mld", "TUNE", 2, 50, CodingMethod::Melody), 0x82C, 0x85D);
+    l[2] = Voice("", "BEEP", 3, 0, CodingMethod::Adpcm2_2bit);
+    l[2].kind = LineKind::Beep;
+    l[2].attribute[0] = 2;
+
+    const std::string expected =
+        "< Voice Data Information [ Target : ZN9945 ] [ fosc : 4096KHz : X'tal ] >\n\n" + Sp(13) +
+        "ROM : 512Kbit (     F151.HEX to     F153.HEX )\n\n"
+        "No.      File name             Data type        Start    End     Size    Fs       Silence   Time\n\n"
+        "  1[001] V                     4-bit ADPCM         7C8 ~    82B (    64)  8.0KHz   100.5ms    0.025\n"
+        "  2[002] TUNE                  Melody              82C ~    85D (    32)\n"
+        "  3[003] BEEP                  Single\n" +
+        Sp(79) + "total time =   0.025sec\n" +
+        // Up to 0x30000 - 4: 0x2FFFC - 0x85D = 0x2F79F = 194463 bytes.
+        Sp(35) + "blank area =    85E ~  2FFFC ( 2F79F)\n\n" +
+        Sp(48) + "(Time =  48.62[sec] at Fs: 8.0[KHz])\n\n";
+    EXPECT_EQ(InfFileText(doc), expected);
+}
+
+TEST(InfoFileText, Family16NamesTheUpperAndLowerFilesAndShowsCodes) {
+    WorksheetDocument doc = DocFor(40);  // ZN9177W, 8192 kHz: 4000, 5333, 6400 Hz
+    doc.RomSizeName = "1M";
+    doc.UnitSize = 0x20000;
+    doc.HexFileCount = 2;
+    doc.OutputName = "Z";
+    At(doc.Lines[0] = Voice("/v/a.pcm", "A", 1, 400, CodingMethod::StraightPcm8, 4000), 0x1000, 0x17FF, 0x118F);
+    doc.Lines[0].attribute[1] = 1;
+    const std::string text = InfFileText(doc);
+    EXPECT_NE(text.find(Sp(13) + "ROM : 1Mbit (       Z1.HEX[Upper] to       Z2.HEX[Lower] )\n\n"
+                        "No.      File name             Data type        Start    End     Size    Flash Memory  Fs       Time\n\n"
+                        "  1[001] A                     Straight PCM       1000 ~   118F (   190) [0000 ~ 0001]  4.0KHz   0.100\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST(InfoFileText, NoListedRowLeavesTheWholeAreaBlank) {
     WorksheetDocument doc = DocFor(6);  // KVK3961: data from 0x400, 0x40000 bytes
     doc.RomSizeName = "2M";
