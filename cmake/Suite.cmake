@@ -36,6 +36,9 @@ function(hq_add_test name)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
+  if("threads" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY HQ_THREAD_TEST_TARGETS ${name})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
@@ -59,13 +62,23 @@ function(hq_add_fuzzer name)
   set_property(GLOBAL APPEND PROPERTY HQ_FUZZ_TARGETS ${name})
 endfunction()
 
+# Writes <build>/fuzz_targets.txt (the fuzz targets) and
+# <build>/thread_test_targets.txt (the test programs labelled "threads"),
+# so .ci/run builds and runs just those in its fuzz and ThreadSanitizer
+# builds.
 function(hq_write_fuzz_list)
   get_property(targets GLOBAL PROPERTY HQ_FUZZ_TARGETS)
   set(text "")
   foreach(t IN LISTS targets)
-    string(APPEND text "${CMAKE_BINARY_DIR}/fuzz/${t}\n")
+    string(APPEND text "${t}\n")
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz_targets.txt "${text}")
+  get_property(targets GLOBAL PROPERTY HQ_THREAD_TEST_TARGETS)
+  set(text "")
+  foreach(t IN LISTS targets)
+    string(APPEND text "${t}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/thread_test_targets.txt "${text}")
 endfunction()
 
 # hq_add_benchmark(<name> SOURCES ... [LIBS ...]): built, never run by CTest.
