@@ -46,7 +46,7 @@ Bytes ReadHexFile(const std::string& path, std::size_t size) {
     return buffer;
 }
 
-TEST(EndToEnd, EveryFamilyWithABuilderGivesHexFilesMatchingItsImage) {
+TEST(MakeRomEndToEnd, EveryFamilyWithABuilderGivesHexFilesMatchingItsImage) {
     for (const FamilyBuilderEntry& entry : DefaultBuilderTable()) {
         const int32_t family = entry.romFamily;
         const int32_t chip = FirstChipOf(family);

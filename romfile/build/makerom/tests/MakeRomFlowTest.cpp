@@ -84,9 +84,9 @@ struct HexCountCase {
     std::vector<std::string> files;  // after "OUT"
 };
 
-class HexFiles : public ::testing::TestWithParam<HexCountCase> {};
+class MakeRomHexFiles : public ::testing::TestWithParam<HexCountCase> {};
 
-TEST_P(HexFiles, OneFilePerUnitNamedByDigitThenLetter) {
+TEST_P(MakeRomHexFiles, OneFilePerUnitNamedByDigitThenLetter) {
     const HexCountCase& c = GetParam();
     CommandRun run(7);  // KVK1971
     run.DataOf(c.dataBytes);
@@ -120,7 +120,7 @@ TEST_P(HexFiles, OneFilePerUnitNamedByDigitThenLetter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Counts, HexFiles,
+    Counts, MakeRomHexFiles,
     ::testing::Values(HexCountCase{1, 0, {""}},                 // one unit: OUT.HEX
                       HexCountCase{0x8000, 0, {""}},            // exactly one unit
                       HexCountCase{0x8001, 0, {"1", "2"}},      // one byte more: two units
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HexCountCase{0x100001, 5, {"1", "2"}},    // 8 Mbit units
                       HexCountCase{0x100, 6, {""}}));           // 16 Mbit: type 04 records
 
-TEST(HexFiles, ThirtyFiveUnitsEndAtZAndThirtySixAreRefused) {
+TEST(MakeRomHexFiles, ThirtyFiveUnitsEndAtZAndThirtySixAreRefused) {
     EXPECT_EQ(HexFileName("/f/OUT", 0, 35), "/f/OUT1.HEX");
     EXPECT_EQ(HexFileName("/f/OUT", 8, 35), "/f/OUT9.HEX");
     EXPECT_EQ(HexFileName("/f/OUT", 9, 35), "/f/OUTA.HEX");
@@ -151,7 +151,7 @@ struct CountCase {
     int64_t count;
 };
 
-TEST(HexFiles, CountFollowsTheRomAreaOrTheData) {
+TEST(MakeRomHexFiles, CountFollowsTheRomAreaOrTheData) {
     const CountCase cases[] = {
         {2, 0x300, 0, 0, 2},          // KVK3508: the whole 0x10000 bytes
         {4, 0x300, 0, 0, 1},          // KVK3503: the data
@@ -171,7 +171,7 @@ TEST(HexFiles, CountFollowsTheRomAreaOrTheData) {
     }
 }
 
-TEST(HexFiles, Family16OffersOneMegabitUpAndWritesTwoHalves) {
+TEST(MakeRomHexFiles, Family16OffersOneMegabitUpAndWritesTwoHalves) {
     CommandRun run(40);  // ZN9177W
     run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 1000, CodingMethod::StraightPcm8);
     run.ui.hexPath = run.folder / "z.hex";
@@ -192,7 +192,7 @@ TEST(HexFiles, Family16OffersOneMegabitUpAndWritesTwoHalves) {
     EXPECT_EQ(big.prompt.Texts(), std::vector<std::string>{"Too many HEX files error."});
 }
 
-TEST(OutputNames, OnlyTheFileNameIsUpperCasedAndOneTrailingHexRemoved) {
+TEST(MakeRomOutputNames, OnlyTheFileNameIsUpperCasedAndOneTrailingHexRemoved) {
     const struct {
         const char* chosen;
         const char* base;
@@ -212,7 +212,7 @@ TEST(OutputNames, OnlyTheFileNameIsUpperCasedAndOneTrailingHexRemoved) {
     }
 }
 
-TEST(OutputNames, FilesGoBesideTheChosenNameAndTheFolderIsRemembered) {
+TEST(MakeRomOutputNames, FilesGoBesideTheChosenNameAndTheFolderIsRemembered) {
     CommandRun run(7);
     run.DataOf(0x100);
     run.doc.BinaryMake = 1;
@@ -233,7 +233,7 @@ TEST(OutputNames, FilesGoBesideTheChosenNameAndTheFolderIsRemembered) {
     EXPECT_EQ(bin[0x100], 0x00);
 }
 
-TEST(OutputNames, ExistingOutputAsksBeforeOverwriting) {
+TEST(MakeRomOutputNames, ExistingOutputAsksBeforeOverwriting) {
     for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
         CommandRun run(7);
         run.DataOf(0x100);
@@ -256,7 +256,7 @@ TEST(OutputNames, ExistingOutputAsksBeforeOverwriting) {
     }
 }
 
-TEST(BinaryImage, BuilderFailureLeavesTheUsersFilesAndShowsNoSuccess) {
+TEST(MakeRomBinaryImage, BuilderFailureLeavesTheUsersFilesAndShowsNoSuccess) {
     CommandRun run(7);
     run.DataOf(0x100);
     run.doc.BinaryMake = 1;
@@ -274,7 +274,7 @@ TEST(BinaryImage, BuilderFailureLeavesTheUsersFilesAndShowsNoSuccess) {
     EXPECT_EQ(run.ui.busy, 0);
 }
 
-TEST(BinaryImage, WithoutBinaryMakeAnEarlierImageIsLeftAlone) {
+TEST(MakeRomBinaryImage, WithoutBinaryMakeAnEarlierImageIsLeftAlone) {
     CommandRun run(7);
     run.DataOf(0x100);
     ASSERT_TRUE(WriteFileAtomic(run.folder / "OUT.BIN", std::string("earlier image")));
@@ -285,7 +285,7 @@ TEST(BinaryImage, WithoutBinaryMakeAnEarlierImageIsLeftAlone) {
     EXPECT_EQ(std::string(bin.begin(), bin.end()), "earlier image");
 }
 
-TEST(BinaryImage, AFailedImageWriteIsReportedInsteadOfSuccess) {
+TEST(MakeRomBinaryImage, AFailedImageWriteIsReportedInsteadOfSuccess) {
     CommandRun run(7);
     run.DataOf(0x100);
     run.doc.BinaryMake = 1;
@@ -295,7 +295,7 @@ TEST(BinaryImage, AFailedImageWriteIsReportedInsteadOfSuccess) {
     EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File write error."});
 }
 
-TEST(BinaryImage, Families13And19KeepTheImageBeforeItsFill) {
+TEST(MakeRomBinaryImage, Families13And19KeepTheImageBeforeItsFill) {
     for (int32_t device : {30, 44}) {  // KVK6284, ZN9579
         CommandRun run(device);
         run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 0x301, CodingMethod::Adpcm2_8bit);
@@ -315,7 +315,7 @@ TEST(BinaryImage, Families13And19KeepTheImageBeforeItsFill) {
     }
 }
 
-TEST(BinaryImage, MissingUnpaddedCopyIsReported) {
+TEST(MakeRomBinaryImage, MissingUnpaddedCopyIsReported) {
     CommandRun run(30);
     run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 0x301, CodingMethod::Adpcm2_8bit);
     run.doc.BinaryMake = 1;
@@ -325,7 +325,7 @@ TEST(BinaryImage, MissingUnpaddedCopyIsReported) {
     EXPECT_FALSE(fs::exists(run.folder / "OUT.BIN"));
 }
 
-TEST(NoRomFiles, ChipWithoutBuilderAndEmptyLayoutGetAMessage) {
+TEST(MakeRomNoFiles, ChipWithoutBuilderAndEmptyLayoutGetAMessage) {
     {
         CommandRun run(29);  // KVK3026A: family 12, no layout and no builder
         run.table = DefaultBuilderTable();
@@ -345,7 +345,7 @@ TEST(NoRomFiles, ChipWithoutBuilderAndEmptyLayoutGetAMessage) {
     }
 }
 
-TEST(Questions, CancelAtEachDialogStopsQuietlyAndKeepsTheAnswersGiven) {
+TEST(MakeRomQuestions, CancelAtEachDialogStopsQuietlyAndKeepsTheAnswersGiven) {
     CommandRun run(12);  // KVK3522: asks for noise reduction (4-bit ADPCM)
     run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 100, CodingMethod::Adpcm_4bit);
     run.ui.noiseOk = false;
@@ -367,7 +367,7 @@ TEST(Questions, CancelAtEachDialogStopsQuietlyAndKeepsTheAnswersGiven) {
     EXPECT_EQ(run.ui.busy, 0);
 }
 
-TEST(Questions, ProgressShowsTheBuildSteps) {
+TEST(MakeRomQuestions, ProgressShowsTheBuildSteps) {
     CommandRun run(7);
     run.DataOf(0x100);
     run.doc.Lines[1] = Voice("/v/b.pcm", "b", 1, 20, CodingMethod::Adpcm_4bit);
@@ -381,7 +381,7 @@ TEST(Questions, ProgressShowsTheBuildSteps) {
     EXPECT_EQ(run.ui.progressShown, 0);
 }
 
-TEST(Questions, IdenticalVoicesShareAPhraseAndStayChangedAfterAStop) {
+TEST(MakeRomQuestions, IdenticalVoicesShareAPhraseAndStayChangedAfterAStop) {
     CommandRun run(16);  // KVK3319: lines outside sequences become single sequences
     run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 100, CodingMethod::Adpcm_4bit);
     run.doc.Lines[1] = Voice("/v/a.pcm", "a", 5, 100, CodingMethod::Adpcm_4bit);
