@@ -67,6 +67,9 @@ void SilenceTooLongFor17(WorksheetLines& l) {
 }
 // KVK3506: MaxDataSize 0x10000; one voice from 0x200 of n / 2 bytes and
 // the 0x400-byte end block: n = 0x1F402 gives a data end of 0x10001.
+// ZN9945 keeps the last 3 of its 0x30000 bytes: data from 0x7C8 ending at
+// 0x2FFFE (ceil(n / 2) = 0x2F836 bytes) leaves only two.
+void NoRoomForTheFamily15End(WorksheetLines& l) { l[0] = Voice("/v/a.pcm", "a", 1, 0x5F06C, CodingMethod::Adpcm_4bit); }
 void OneByteTooMuchFor3506(WorksheetLines& l) { l[0] = Voice("/v/a.pcm", "a", 0, 0x1F402, CodingMethod::Adpcm_4bit); }
 // ZN9177W: a phrase of 1280 x 200 x 4 samples ends at code
 // (3 x 128 + 79) x 16 + 15 = 0x1CFF; a second one of 200 samples starts at
@@ -89,6 +92,7 @@ const CheckCase kChecks[] = {
     {"family 17 silence of 512 ms", 41, SilenceTooLongFor17,
      "'User No : 2' has a silence of 512ms or more, too long for edit Rom."},
     {"data end one byte over the chip", 11, OneByteTooMuchFor3506, "Oversized data error."},
+    {"family 15 without its three last bytes", 34, NoRoomForTheFamily15End, "Oversized data error."},
     {"family 16 end code over 0x1FFF", 40, EndCodeBeyond16, "Oversized data error. (ZN9177 Memory Area)"},
 };
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "hq/EncodeVoice.h"
 #include "hq/ImageBuilder.h"
