@@ -47,16 +47,7 @@ bool AppendPhrase13(ImageBuild& build, const WorksheetLine& line, std::vector<ui
         if (n > 0 && !ReadLineChannels(build, line, channels == 2)) return false;
         for (int ch = 0; ch < channels; ++ch) {
             const std::span<const int16_t> samples = n > 0 ? Channel(build, ch, n) : std::span<const int16_t>();
-            if (line.method == CodingMethod::NonlinearPcm8) {
-                AppendNonlinear(image, samples);
-                PadToBoundary(image, n, unit, LinearToNonlinear(0));
-            } else if (line.method == CodingMethod::StraightPcm8) {
-                AppendStraight(image, samples);
-                PadToBoundary(image, n, unit, 0x00);
-            } else {
-                AppendWordsHighFirst(image, samples);
-                PadToBoundary(image, 2 * n, unit, 0x00);
-            }
+            AppendPcmChannel(image, line.method, samples, unit);
         }
         return true;
     }

@@ -42,16 +42,7 @@ bool AppendPhrase19(ImageBuild& build, const WorksheetLine& line, std::vector<ui
     case CodingMethod::StraightPcm16: {
         if (n > 0 && !ReadLineChannels(build, line, false)) return false;
         const std::span<const int16_t> samples = n > 0 ? Channel(build, 0, n) : std::span<const int16_t>();
-        if (line.method == CodingMethod::NonlinearPcm8) {
-            AppendNonlinear(image, samples);
-            PadToBoundary(image, n, unit, LinearToNonlinear(0));
-        } else if (line.method == CodingMethod::StraightPcm8) {
-            AppendStraight(image, samples);
-            PadToBoundary(image, n, unit, 0x00);
-        } else {
-            AppendWordsHighFirst(image, samples);
-            PadToBoundary(image, 2 * n, unit, 0x00);
-        }
+        AppendPcmChannel(image, line.method, samples, unit);
         return true;
     }
     default:

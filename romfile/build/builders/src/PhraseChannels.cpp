@@ -73,6 +73,20 @@ void PadToBoundary(RomImage& image, int64_t written, int64_t unit, uint8_t pad) 
     if (unit > 0) image.AppendFill(pad, UnitCeil(written, unit) - written);
 }
 
+void AppendPcmChannel(RomImage& image, CodingMethod method, std::span<const int16_t> samples, int64_t unit) {
+    const auto n = static_cast<int64_t>(samples.size());
+    if (method == CodingMethod::NonlinearPcm8) {
+        AppendNonlinear(image, samples);
+        PadToBoundary(image, n, unit, LinearToNonlinear(0));
+    } else if (method == CodingMethod::StraightPcm8) {
+        AppendStraight(image, samples);
+        PadToBoundary(image, n, unit, 0x00);
+    } else {
+        AppendWordsHighFirst(image, samples);
+        PadToBoundary(image, 2 * n, unit, 0x00);
+    }
+}
+
 void RemoveUnpaddedCopy(const ImageBuild& build) {
     std::error_code ec;
     std::filesystem::remove(build.TempBinaryPath(), ec);

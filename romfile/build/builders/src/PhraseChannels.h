@@ -41,6 +41,11 @@ void AppendNibbleSwapped(RomImage& image, std::span<const uint8_t> data);
 // next multiple of unit (nothing without a unit).
 void PadToBoundary(RomImage& image, int64_t written, int64_t unit, uint8_t pad);
 
+// One channel of a PCM phrase of RomFamily 13 and 19: nonlinear 8-bit,
+// straight 8-bit, or 16-bit words high byte first (StraightPcm16), each
+// padded to the boundary unit with the format's silence.
+void AppendPcmChannel(RomImage& image, CodingMethod method, std::span<const int16_t> samples, int64_t unit);
+
 // The unpadded copy of the image ("TmpBinary.bin") at build.TempBinaryPath().
 // RemoveUnpaddedCopy clears a copy of an earlier build, so a build that
 // fails leaves none behind; SaveUnpaddedCopy writes the image as it stands
