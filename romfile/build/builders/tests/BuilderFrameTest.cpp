@@ -2,7 +2,7 @@
 // write of the image, and what a failed build leaves.
 #include <gtest/gtest.h>
 
-#include "BuilderTestSupport.h"
+#include "ImageFixture.h"
 #include "hq/Catalogue.h"
 #include "hq/FamilyBuilders.h"
 #include "hq/RecordingPrompt.h"
@@ -13,23 +13,13 @@ namespace {
 using namespace hq::test;
 using M = CodingMethod;
 
-class BuilderFrameTest : public ::testing::Test {
+class BuilderFrameTest : public ImageFixture {
 protected:
     void SetUp() override {
         doc_.Device = MakeDeviceParams(8);  // KVK3912, family 4
         doc_.UnitSize = 0x8000;
         doc_.NoiseReduction.Enabled = 0;
     }
-    int Build(const BuilderTable& table = DefaultBuilderTable()) {
-        ImageBuild build(doc_, prompt_, progress_);
-        return BuildRomImage(build, image_, table);
-    }
-
-    VoiceFolder voices_;
-    WorksheetDocument doc_;
-    RecordingPrompt prompt_;
-    RecordingProgress progress_;
-    fs::path image_ = voices_.Path() / "OUT.BIN";
 };
 
 TEST_F(BuilderFrameTest, UnitCeilAndTransforms) {

@@ -4,7 +4,7 @@
 // phrase.  Addresses are the layout's, worked out by hand.
 #include <gtest/gtest.h>
 
-#include "BuilderTestSupport.h"
+#include "ImageFixture.h"
 #include "HexRows.h"
 #include "hq/Catalogue.h"
 #include "hq/Family10to14Formats.h"
@@ -18,18 +18,8 @@ namespace {
 using namespace hq::test;
 using M = CodingMethod;
 
-class PcmEditRomImagesTest : public ::testing::Test {
+class PcmEditRomImagesTest : public ImageFixture {
 protected:
-    void UseChip(int32_t deviceIndex) {
-        doc_.Device = MakeDeviceParams(deviceIndex);
-        doc_.UnitSize = 0x8000;
-        doc_.BlankData = 0xFF;
-        doc_.NoiseReduction.Enabled = 0;
-    }
-    int Build() {
-        ImageBuild build(doc_, prompt_, progress_);
-        return BuildRomImage(build, image_);
-    }
     void Chain(std::size_t index, int32_t userAddress, ChainPosition position) {
         doc_.Lines[index].userAddress = userAddress;
         doc_.Lines[index].chained = 1;
@@ -44,12 +34,6 @@ protected:
         line.attribute[5] = length;
         Chain(index, userAddress, position);
     }
-
-    VoiceFolder voices_;
-    WorksheetDocument doc_;
-    RecordingPrompt prompt_;
-    RecordingProgress progress_;
-    fs::path image_ = voices_.Path() / "OUT.BIN";
 };
 
 void Put(Bytes& image, std::size_t at, const Bytes& bytes) {

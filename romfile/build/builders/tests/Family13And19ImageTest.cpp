@@ -4,7 +4,7 @@
 // bytes are those the encoder stored behind each ".pcm" voice.
 #include <gtest/gtest.h>
 
-#include "BuilderTestSupport.h"
+#include "ImageFixture.h"
 #include "ExplicitVoices.h"
 #include "HexRows.h"
 #include "hq/Catalogue.h"
@@ -22,15 +22,12 @@ constexpr int32_t kKvk6284 = 30;
 constexpr int32_t kKvk6289 = 31;
 constexpr int32_t kZn9579 = 44;
 
-class Family13And19ImageTest : public ::testing::Test {
+class Family13And19ImageTest : public ImageFixture {
 protected:
     void UseChip(int32_t deviceIndex, int32_t boundaryUnit) {
-        doc_.Device = MakeDeviceParams(deviceIndex);
+        ImageFixture::UseChip(deviceIndex);
         doc_.Device.LayoutMode = boundaryUnit > 0 ? 1 : 0;
         doc_.Device.BoundaryUnit = boundaryUnit > 0 ? boundaryUnit : 128;
-        doc_.UnitSize = 0x8000;
-        doc_.BlankData = 0xFF;
-        doc_.NoiseReduction.Enabled = 0;
     }
     int Build() {
         ImageBuild build(doc_, prompt_, progress_);
@@ -54,11 +51,6 @@ protected:
         EXPECT_EQ(FileBytes(copy_), data);
     }
 
-    VoiceFolder voices_;
-    WorksheetDocument doc_;
-    RecordingPrompt prompt_;
-    RecordingProgress progress_;
-    fs::path image_ = voices_.Path() / "OUT.BIN";
     fs::path copy_ = voices_.Path() / "TmpBinary.bin";
 };
 

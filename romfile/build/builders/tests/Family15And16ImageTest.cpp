@@ -3,7 +3,7 @@
 // and the two half-images of family 16 with their word-wide header.
 #include <gtest/gtest.h>
 
-#include "BuilderTestSupport.h"
+#include "ImageFixture.h"
 #include "ExplicitVoices.h"
 #include "HexRows.h"
 #include "hq/Catalogue.h"
@@ -21,30 +21,14 @@ constexpr int32_t kZn9945 = 34;
 constexpr int32_t kZn35577 = 39;
 constexpr int32_t kZn9177W = 40;
 
-class Family15And16ImageTest : public ::testing::Test {
+class Family15And16ImageTest : public ImageFixture {
 protected:
-    void UseChip(int32_t deviceIndex, int32_t unitSize) {
-        doc_.Device = MakeDeviceParams(deviceIndex);
-        doc_.UnitSize = unitSize;
-        doc_.BlankData = 0xFF;
-        doc_.NoiseReduction.Enabled = 0;
-    }
-    int Build() {
-        ImageBuild build(doc_, prompt_, progress_);
-        return BuildRomImage(build, image_);
-    }
     WorksheetLine& Line(int index, const std::string& path, int32_t phrase, int32_t n, M method,
                         int32_t silence, int rateIndex = 0) {
         doc_.Lines[index] = VoiceLine(path, phrase, n, method, doc_.Device.Rate[rateIndex]);
         doc_.Lines[index].attribute[1] = silence;
         return doc_.Lines[index];
     }
-
-    VoiceFolder voices_;
-    WorksheetDocument doc_;
-    RecordingPrompt prompt_;
-    RecordingProgress progress_;
-    fs::path image_ = voices_.Path() / "OUT.BIN";
 };
 
 TEST_F(Family15And16ImageTest, Family15PhraseTableDataAndEndMarkerOnZn9945) {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "BuilderTestSupport.h"
+#include "ImageFixture.h"
 #include "ExplicitVoices.h"
 #include "HexRows.h"
 #include "hq/Catalogue.h"
@@ -27,18 +27,8 @@ constexpr int32_t kKvk6247 = 41;
 constexpr int32_t kZn9987 = 43;
 constexpr int32_t kZn9919 = 45;
 
-class Family17to20ImageTest : public ::testing::Test {
+class Family17to20ImageTest : public ImageFixture {
 protected:
-    void UseChip(int32_t deviceIndex) {
-        doc_.Device = MakeDeviceParams(deviceIndex);
-        doc_.UnitSize = 0x8000;
-        doc_.BlankData = 0xFF;
-        doc_.NoiseReduction.Enabled = 0;
-    }
-    int Build() {
-        ImageBuild build(doc_, prompt_, progress_);
-        return BuildRomImage(build, image_);
-    }
     WorksheetLine& Voice(int index, const std::string& path, int32_t userAddress, int32_t phrase, int32_t n,
                          M method, int32_t fs, bool stereo = false) {
         WorksheetLine& line = doc_.Lines[index];
@@ -73,12 +63,6 @@ protected:
         ASSERT_EQ(image.size(), expected.size());
         for (std::size_t i = 0; i < image.size(); ++i) ASSERT_EQ(image[i], expected[i]) << "offset " << i;
     }
-
-    VoiceFolder voices_;
-    WorksheetDocument doc_;
-    RecordingPrompt prompt_;
-    RecordingProgress progress_;
-    fs::path image_ = voices_.Path() / "OUT.BIN";
 };
 
 TEST_F(Family17to20ImageTest, Family17DescriptorsSequenceAndSilentBlock) {

@@ -3,7 +3,7 @@
 // those the encoder stored behind each ".pcm" voice.
 #include <gtest/gtest.h>
 
-#include "BuilderTestSupport.h"
+#include "ImageFixture.h"
 #include "hq/Catalogue.h"
 #include "hq/Family5to7Formats.h"
 #include "hq/FamilyBuilders.h"
@@ -15,26 +15,7 @@ namespace {
 using namespace hq::test;
 using M = CodingMethod;
 
-class BlockFamilyImagesTest : public ::testing::Test {
-protected:
-    void UseChip(int32_t deviceIndex) {
-        doc_.Device = MakeDeviceParams(deviceIndex);
-        doc_.UnitSize = 0x8000;
-        doc_.BlankData = 0xFF;
-        doc_.NoiseReduction.Enabled = 0;
-    }
-    int Build() {
-        ImageBuild build(doc_, prompt_, progress_);
-        return BuildRomImage(build, image_);
-    }
-    Bytes Image() { return FileBytes(image_); }
-
-    VoiceFolder voices_;
-    WorksheetDocument doc_;
-    RecordingPrompt prompt_;
-    RecordingProgress progress_;
-    fs::path image_ = voices_.Path() / "OUT.BIN";
-};
+class BlockFamilyImagesTest : public ImageFixture {};
 
 uint8_t Swap(uint8_t b) { return static_cast<uint8_t>((b >> 4) | (b << 4)); }
 

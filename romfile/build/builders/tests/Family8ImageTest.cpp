@@ -4,7 +4,7 @@
 // out by hand.
 #include <gtest/gtest.h>
 
-#include "BuilderTestSupport.h"
+#include "ImageFixture.h"
 #include "HexRows.h"
 #include "hq/Catalogue.h"
 #include "hq/FamilyBuilders.h"
@@ -16,18 +16,8 @@ namespace {
 using namespace hq::test;
 using M = CodingMethod;
 
-class Family8ImageTest : public ::testing::Test {
+class Family8ImageTest : public ImageFixture {
 protected:
-    void UseChip(int32_t deviceIndex) {
-        doc_.Device = MakeDeviceParams(deviceIndex);
-        doc_.UnitSize = 0x8000;
-        doc_.BlankData = 0xFF;
-        doc_.NoiseReduction.Enabled = 0;
-    }
-    int Build() {
-        ImageBuild build(doc_, prompt_, progress_);
-        return BuildRomImage(build, image_);
-    }
     // A ".MEL" melody file: 8-byte header (rate, second word), then data.
     std::string Melody(const std::string& name, const Bytes& data) {
         Bytes file{0x40, 0x1F, 0, 0, 0, 0, 0, 0};
@@ -50,12 +40,6 @@ protected:
         std::copy(attributes.begin(), attributes.end(), line.attribute.begin());
         return line;
     }
-
-    VoiceFolder voices_;
-    WorksheetDocument doc_;
-    RecordingPrompt prompt_;
-    RecordingProgress progress_;
-    fs::path image_ = voices_.Path() / "OUT.BIN";
 };
 
 uint8_t Swap(uint8_t b) { return static_cast<uint8_t>((b >> 4) | (b << 4)); }

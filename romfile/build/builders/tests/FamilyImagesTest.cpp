@@ -3,7 +3,7 @@
 // stored behind each ".pcm" voice.
 #include <gtest/gtest.h>
 
-#include "BuilderTestSupport.h"
+#include "ImageFixture.h"
 #include "CRuvADPCM.h"
 #include "hq/Catalogue.h"
 #include "hq/FamilyBuilders.h"
@@ -15,26 +15,7 @@ namespace {
 using namespace hq::test;
 using M = CodingMethod;
 
-class FamilyImagesTest : public ::testing::Test {
-protected:
-    void UseChip(int32_t deviceIndex) {
-        doc_.Device = MakeDeviceParams(deviceIndex);
-        doc_.UnitSize = 0x8000;
-        doc_.BlankData = 0xFF;
-        doc_.NoiseReduction.Enabled = 0;
-    }
-    int Build() {
-        ImageBuild build(doc_, prompt_, progress_);
-        return BuildRomImage(build, image_);
-    }
-    Bytes Image() { return FileBytes(image_); }
-
-    VoiceFolder voices_;
-    WorksheetDocument doc_;
-    RecordingPrompt prompt_;
-    RecordingProgress progress_;
-    fs::path image_ = voices_.Path() / "OUT.BIN";
-};
+class FamilyImagesTest : public ImageFixture {};
 
 Bytes Swapped(const Bytes& codes) {
     Bytes out;
