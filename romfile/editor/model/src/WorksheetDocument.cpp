@@ -4,7 +4,11 @@
 
 namespace hq {
 
-void InitLine(WorksheetLine& line) {
+namespace {
+
+// The fields that InitLine and ClearLine both blank: the marks and the
+// voice of the line.
+void BlankVoice(WorksheetLine& line) {
     line.used = 0;
     line.selected = 0;
     line.phraseNumber = 0;
@@ -17,6 +21,12 @@ void InitLine(WorksheetLine& line) {
     line.seconds = 0.0;
     line.method = CodingMethod::Adpcm2_2bit;
     line.singleFlag = 0;
+}
+
+}  // namespace
+
+void InitLine(WorksheetLine& line) {
+    BlankVoice(line);
     line.romStart = -1;
     line.romEnd = -1;
     line.romDataEnd = -1;
@@ -25,22 +35,11 @@ void InitLine(WorksheetLine& line) {
 }
 
 void ClearLine(WorksheetLine& line) {
-    line.used = 0;
-    line.selected = 0;
+    BlankVoice(line);
     line.chained = 0;
     line.position = ChainPosition::None;
     line.kind = LineKind::Voice;
     line.userAddress = 0;
-    line.phraseNumber = 0;
-    line.path.fill('\0');
-    line.name.fill('\0');
-    line.title.fill('\0');
-    line.samplingRate = 8000;
-    line.stereo = 0;
-    line.sampleCount = 0;
-    line.seconds = 0.0;
-    line.method = CodingMethod::Adpcm2_2bit;
-    line.singleFlag = 0;
 }
 
 WorksheetLines MakeBlankLines() {

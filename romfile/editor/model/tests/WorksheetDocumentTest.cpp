@@ -5,14 +5,14 @@
 namespace hq {
 namespace {
 
-TEST(WorksheetDocument, InitLineBlanksTheLineButKeepsItsSequenceFields) {
+// A used, selected and chained line with every other field away from its
+// blank value.
+WorksheetLine FilledLine(ChainPosition position, LineKind kind, int32_t userAddress) {
     WorksheetLine l;
-    l.used = 1;
-    l.selected = 1;
-    l.chained = 1;
-    l.position = ChainPosition::Last;
-    l.kind = LineKind::Beep;
-    l.userAddress = 0x21;
+    l.used = l.selected = l.chained = 1;
+    l.position = position;
+    l.kind = kind;
+    l.userAddress = userAddress;
     l.phraseNumber = 9;
     WriteText(l.path, "/v/a.wav");
     WriteText(l.name, "a");
@@ -28,6 +28,11 @@ TEST(WorksheetDocument, InitLineBlanksTheLineButKeepsItsSequenceFields) {
     l.romDataEnd = 7;
     l.attribute.fill(3);
     l.fileTime = 99;
+    return l;
+}
+
+TEST(WorksheetDocument, InitLineBlanksTheLineButKeepsItsSequenceFields) {
+    WorksheetLine l = FilledLine(ChainPosition::Last, LineKind::Beep, 0x21);
 
     InitLine(l);
 
@@ -42,26 +47,7 @@ TEST(WorksheetDocument, InitLineBlanksTheLineButKeepsItsSequenceFields) {
 }
 
 TEST(WorksheetDocument, ClearLineKeepsAddressesAttributesAndFileTime) {
-    WorksheetLine l;
-    l.used = l.selected = l.chained = 1;
-    l.position = ChainPosition::Middle;
-    l.kind = LineKind::Silence;
-    l.userAddress = 4;
-    l.phraseNumber = 9;
-    WriteText(l.path, "/v/a.wav");
-    WriteText(l.name, "a");
-    WriteText(l.title, "t");
-    l.samplingRate = 16000;
-    l.stereo = 1;
-    l.sampleCount = 100;
-    l.seconds = 2.5;
-    l.method = CodingMethod::Melody;
-    l.singleFlag = 1;
-    l.romStart = 5;
-    l.romEnd = 6;
-    l.romDataEnd = 7;
-    l.attribute.fill(3);
-    l.fileTime = 99;
+    WorksheetLine l = FilledLine(ChainPosition::Middle, LineKind::Silence, 4);
 
     ClearLine(l);
 
