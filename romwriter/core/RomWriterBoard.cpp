@@ -65,6 +65,15 @@ int CRomWriterBoard::Abort(int result, int modeRequest) {
     return result;
 }
 
+bool CRomWriterBoard::SelectAndPower(int kind, int control, int vpp, int vcc) {
+    Wait(100);
+    bool ok = Out(UNIT_REQ_SET_VPP, 0) && Out(UNIT_REQ_SET_VCC, 0);
+    if (ok) Wait(100);
+    ok = ok && Out(UNIT_REQ_ROM_SELECT, kind * 256 + 1, control);
+    if (ok) Wait(100);
+    return ok && Out(UNIT_REQ_SET_VCC, vcc) && Out(UNIT_REQ_SET_VPP, vpp);
+}
+
 int CRomWriterBoard::BeginWrite(int kind, int vppProgram, int vccProgram, int vppBase, int vccBase, int control) {
     ClosePipes();
     if (int r = OpenUnit(); r != kOk) return r;
@@ -130,13 +139,7 @@ int CRomWriterBoard::BeginRead(int kind, int vpp, int vcc, int control) {
         Close();
         return kPacketSize;
     }
-    Wait(100);
-    bool ok = Out(UNIT_REQ_SET_VPP, 0) && Out(UNIT_REQ_SET_VCC, 0);
-    if (ok) Wait(100);
-    ok = ok && Out(UNIT_REQ_ROM_SELECT, kind * 256 + 1, control);
-    if (ok) Wait(100);
-    ok = ok && Out(UNIT_REQ_SET_VCC, vcc) && Out(UNIT_REQ_SET_VPP, vpp);
-    if (!ok) return Abort(kUnitFailed, 0);
+    if (!SelectAndPower(kind, control, vpp, vcc)) return Abort(kUnitFailed, 0);
     Wait(1000);
     if (!Out(UNIT_REQ_ROM_READ, 0)) return Abort(kUnitFailed, UNIT_REQ_ROM_READ);
     Wait(100);
@@ -164,14 +167,8 @@ int CRomWriterBoard::EndRead() {
 int CRomWriterBoard::EraseRom(int kind, int vpp, int vcc, int /*control*/) {
     ClosePipes();
     if (int r = OpenUnit(); r != kOk) return r;
-    Wait(100);
-    bool ok = Out(UNIT_REQ_SET_VPP, 0) && Out(UNIT_REQ_SET_VCC, 0);
-    if (ok) Wait(100);
     // The control byte is not sent with the selection of an erase.
-    ok = ok && Out(UNIT_REQ_ROM_SELECT, kind * 256 + 1, 0);
-    if (ok) Wait(100);
-    ok = ok && Out(UNIT_REQ_SET_VCC, vcc) && Out(UNIT_REQ_SET_VPP, vpp);
-    if (!ok) return Abort(kUnitFailed, 0);
+    if (!SelectAndPower(kind, 0, vpp, vcc)) return Abort(kUnitFailed, 0);
     Wait(1000);
     if (!Out(UNIT_REQ_ROM_ERASE, 0)) return Abort(kUnitFailed, 0);
 
@@ -194,13 +191,7 @@ int CRomWriterBoard::BeginWrite2(int kind, int /*vpp*/, int /*vcc*/, int control
         Close();
         return kPacketSize;
     }
-    Wait(100);
-    bool ok = Out(UNIT_REQ_SET_VPP, 0) && Out(UNIT_REQ_SET_VCC, 0);
-    if (ok) Wait(100);
-    ok = ok && Out(UNIT_REQ_ROM_SELECT, kind * 256 + 1, control);
-    if (ok) Wait(100);
-    ok = ok && Out(UNIT_REQ_SET_VCC, hq::kVcc500Code) && Out(UNIT_REQ_SET_VPP, hq::kVpp500Code);
-    if (!ok) return Abort(kUnitFailed, 0);
+    if (!SelectAndPower(kind, control, hq::kVpp500Code, hq::kVcc500Code)) return Abort(kUnitFailed, 0);
     Wait(1000);
     if (!Out(UNIT_REQ_ROM_WRITE2, 0)) return Abort(kUnitFailed, UNIT_REQ_ROM_WRITE2);
     romOut = OpenPipe(UNIT_PIPE_ROM_OUT);

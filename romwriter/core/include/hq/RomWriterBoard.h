@@ -85,6 +85,11 @@ private:
     int OpenUnit();
     bool Out(int request, int value, int index = 0);
     bool ReadFully(std::uint8_t* buffer, int n);
+    // Both supplies off, the ROM kind selected with its control byte, then
+    // the socket powered with vcc and vpp, with the unit's settling waits
+    // between: the start of a read, an erase and a compare.  False when
+    // the unit refused a request.
+    bool SelectAndPower(int kind, int control, int vpp, int vcc);
     // Socket off and device closed after a failed begin operation or erase;
     // `modeRequest` (0 = none) is switched back with value 1 first.
     int Abort(int result, int modeRequest);
