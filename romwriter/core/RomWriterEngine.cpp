@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <system_error>
 
@@ -175,13 +176,51 @@ void CRomWriterEngine::OnReadRom() {
     RunCommand(Command::Read);
 }
 
+bool CRomWriterEngine::CheckRomBytes(std::size_t n, const std::function<std::uint8_t(std::size_t)>& expected,
+                                     int compareVpp, int compareVcc, const CheckFaultText& faultText) {
+    const bool compare = info_.kind == ROM_KIND_P13;
+    const bool started = compare ? board_.BeginWrite2(info_.kind, compareVpp, compareVcc, 0) == 0
+                                 : board_.BeginRead(info_.kind, info_.vppBase, info_.vccBase, info_.control) == 0;
+    if (!started) return false;
+    auto end = [&] {
+        if (compare) board_.EndWrite2();
+        else board_.EndRead();
+    };
+    auto fault = [&](std::size_t address, bool unreadable, std::uint8_t found) {
+        end();
+        prompt_.Error(faultText(address, unreadable, found));
+        return false;
+    };
+    Block block{};
+    Block answer{};
+    long long index = 0;
+    for (std::size_t o = 0; o < n; o += kBlock) {
+        const std::size_t len = std::min<std::size_t>(kBlock, n - o);
+        bool transferred = false;
+        if (compare) {
+            block.fill(0xFF);
+            for (std::size_t j = 0; j < len; ++j) block[j] = expected(o + j);
+            transferred = board_.WriteBlock2(block.data(), answer.data()) == 0;
+        } else {
+            transferred = board_.ReadData(answer.data(), static_cast<int>(len)) == 0;
+        }
+        if (!transferred) return fault(o, true, 0);
+        for (std::size_t j = 0; j < len; ++j) {
+            const bool differs = compare ? (answer[j] & 0x80) != 0 : answer[j] != expected(o + j);
+            if (differs) return fault(o + j, false, answer[j]);
+        }
+        progress_.SetPos(++index);
+        progress_.Pump();
+    }
+    end();
+    return true;
+}
+
 bool CRomWriterEngine::EraseCheck() {
     const std::size_t size = info_.size;
     progress_.SetText(romw::kErasing);
     progress_.SetRange(BlockCount(size));
     progress_.SetPos(0);
-    Block block{};
-    Block answer{};
     auto fail = [&](const std::string& text) {
         if (!text.empty()) prompt_.Error(text);
         Finish();
@@ -191,52 +230,21 @@ bool CRomWriterEngine::EraseCheck() {
     if (info_.kind == ROM_KIND_P13) {
         if (board_.BeginWrite2(info_.kind, info_.vppBase, info_.vccBase, 0) != 0) return fail("");
         // Probe: a block of zeros must differ from an erased ROM everywhere.
-        block.fill(0x00);
+        Block block{};
+        Block answer{};
         int r = board_.WriteBlock2(block.data(), answer.data());
         board_.EndWrite2();
         if (r != 0) return fail(FormatMessage(romw::kRomAccessError, 0u));
         if (std::any_of(answer.begin(), answer.end(), [](std::uint8_t s) { return (s & 0x80) == 0; }))
             return fail(FormatMessage(romw::kEraseCheckError, Hex(kBlock), 0u));
-
-        if (board_.BeginWrite2(info_.kind, info_.vppBase, info_.vccBase, 0) != 0) return fail("");
-        block.fill(0xFF);
-        long long index = 0;
-        for (std::size_t o = 0; o < size; o += kBlock) {
-            std::size_t len = std::min<std::size_t>(kBlock, size - o);
-            if (board_.WriteBlock2(block.data(), answer.data()) != 0) {
-                board_.EndWrite2();
-                return fail(FormatMessage(romw::kRomAccessError, Hex(o)));
-            }
-            for (std::size_t j = 0; j < len; ++j) {
-                if (answer[j] & 0x80) {
-                    board_.EndWrite2();
-                    return fail(FormatMessage(romw::kEraseCheckError, Hex(o + j), unsigned{answer[j]}));
-                }
-            }
-            progress_.SetPos(++index);
-            progress_.Pump();
-        }
-        board_.EndWrite2();
-    } else {
-        if (board_.BeginRead(info_.kind, info_.vppBase, info_.vccBase, info_.control) != 0) return fail("");
-        long long index = 0;
-        for (std::size_t o = 0; o < size; o += kBlock) {
-            int len = static_cast<int>(std::min<std::size_t>(kBlock, size - o));
-            if (board_.ReadData(answer.data(), len) != 0) {
-                board_.EndRead();
-                return fail(FormatMessage(romw::kRomAccessError, Hex(o)));
-            }
-            for (int j = 0; j < len; ++j) {
-                if (answer[j] != 0xFF) {
-                    board_.EndRead();
-                    return fail(FormatMessage(romw::kEraseCheckError, Hex(o + j), unsigned{answer[j]}));
-                }
-            }
-            progress_.SetPos(++index);
-            progress_.Pump();
-        }
-        board_.EndRead();
     }
+    const bool erased = CheckRomBytes(
+        size, [](std::size_t) { return std::uint8_t{0xFF}; }, info_.vppBase, info_.vccBase,
+        [](std::size_t address, bool unreadable, std::uint8_t found) {
+            return unreadable ? FormatMessage(romw::kRomAccessError, Hex(address))
+                              : FormatMessage(romw::kEraseCheckError, Hex(address), unsigned{found});
+        });
+    if (!erased) return fail("");
     prompt_.Notice(romw::kSuccess);
     Finish();
     return true;
@@ -298,56 +306,12 @@ bool CRomWriterEngine::VerifyRom() {
     const std::size_t n = dataSize_;
     progress_.SetRange(BlockCount(n));
     progress_.SetPos(0);
-    auto fail = [&](std::size_t address) {
-        prompt_.Error(FormatMessage(romw::kVerifyError, Hex(address)));
+    const bool same = CheckRomBytes(
+        n, [&](std::size_t address) { return data_[address]; }, info_.vppProgram, info_.vccProgram,
+        [](std::size_t address, bool, std::uint8_t) { return FormatMessage(romw::kVerifyError, Hex(address)); });
+    if (!same) {
         Finish();
         return false;
-    };
-    Block block{};
-    Block answer{};
-    long long index = 0;
-    if (info_.kind == ROM_KIND_P13) {
-        if (board_.BeginWrite2(info_.kind, info_.vppProgram, info_.vccProgram, 0) != 0) {
-            Finish();
-            return false;
-        }
-        for (std::size_t o = 0; o < n; o += kBlock) {
-            int len = FillBlock(o, n, block.data());
-            if (board_.WriteBlock2(block.data(), answer.data()) != 0) {
-                board_.EndWrite2();
-                return fail(o);
-            }
-            for (int j = 0; j < len; ++j) {
-                if (answer[j] & 0x80) {
-                    board_.EndWrite2();
-                    return fail(o + j);
-                }
-            }
-            progress_.SetPos(++index);
-            progress_.Pump();
-        }
-        board_.EndWrite2();
-    } else {
-        if (board_.BeginRead(info_.kind, info_.vppBase, info_.vccBase, info_.control) != 0) {
-            Finish();
-            return false;
-        }
-        for (std::size_t o = 0; o < n; o += kBlock) {
-            int len = static_cast<int>(std::min<std::size_t>(kBlock, n - o));
-            if (board_.ReadData(answer.data(), len) != 0) {
-                board_.EndRead();
-                return fail(o);
-            }
-            for (int j = 0; j < len; ++j) {
-                if (answer[j] != data_[o + j]) {
-                    board_.EndRead();
-                    return fail(o + j);
-                }
-            }
-            progress_.SetPos(++index);
-            progress_.Pump();
-        }
-        board_.EndRead();
     }
     prompt_.Notice(romw::kSuccess);
     Finish();

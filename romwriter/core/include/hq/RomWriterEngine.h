@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,19 @@ private:
     bool ImageFitsRom();
     // Loads one 512-byte block of the data at offset o, padded with 0xFF.
     int FillBlock(std::size_t o, std::size_t n, std::uint8_t* block) const;
+    // How a check of the ROM's bytes words a fault: the address, whether
+    // its block could not be read or sent at all, and the byte (or compare
+    // status) found there.
+    using CheckFaultText = std::function<std::string(std::size_t address, bool unreadable, std::uint8_t found)>;
+    // Checks the first n bytes of the ROM against expected(address), block
+    // by block, counting the blocks on the progress.  A kind 9 ROM is sent
+    // the expected bytes with the compare sequence at compareVpp and
+    // compareVcc, and a status byte with bit 7 set is a fault; any other
+    // ROM is read and a byte that differs is one.  True when every byte
+    // checks; false when the sequence did not start, or after closing it and
+    // showing faultText of the first fault.
+    bool CheckRomBytes(std::size_t n, const std::function<std::uint8_t(std::size_t)>& expected, int compareVpp,
+                       int compareVcc, const CheckFaultText& faultText);
     bool ReadCompare();
     bool ReadPlain();
     bool WriteHexOutput();
