@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 namespace hq {
 
@@ -144,6 +145,19 @@ RomLineStatus ParseRomTypeLine(std::string_view line, RomTypeInfo& info) {
     const std::vector<Field> f = SplitFields(line);
     // f[i + 1] exists whenever f[i].tabFollows.
     auto decimal = [&](std::size_t i) { return DecimalValue(f[i].text); };
+    // A field of 0..100 into target.  The status that ends the line: Ok
+    // when it is the line's last field (target 0, the field not read),
+    // OutOfRange for a value outside; none when the value was taken.
+    auto percent = [&](std::size_t i, std::int32_t& target) -> std::optional<RomLineStatus> {
+        if (!f[i].tabFollows) {
+            target = 0;
+            return RomLineStatus::Ok;
+        }
+        long long v = decimal(i);
+        if (v < 0 || v > 100) return RomLineStatus::OutOfRange;
+        target = static_cast<std::int32_t>(v);
+        return std::nullopt;
+    };
 
     info.name = Truncated(f[0].text);
     if (!f[0].tabFollows) return RomLineStatus::Ok;
@@ -168,13 +182,7 @@ RomLineStatus ParseRomTypeLine(std::string_view line, RomTypeInfo& info) {
     // Fields 4 and 5: 0..100; as the last field of the line not read.
     for (std::size_t i : {std::size_t{4}, std::size_t{5}}) {
         std::int32_t& target = i == 4 ? info.fpgaImage : info.extraNumber;
-        if (!f[i].tabFollows) {
-            target = 0;
-            return RomLineStatus::Ok;
-        }
-        long long v = decimal(i);
-        if (v < 0 || v > 100) return RomLineStatus::OutOfRange;
-        target = static_cast<std::int32_t>(v);
+        if (const auto end = percent(i, target)) return *end;
     }
 
     info.extraWord = static_cast<std::uint16_t>(HexValue(f[6].text));
@@ -204,13 +212,8 @@ RomLineStatus ParseRomTypeLine(std::string_view line, RomTypeInfo& info) {
     // Fields 10 and 11: 0..100 into bits 0-2 and 3-4 of the control byte.
     for (std::size_t i : {std::size_t{10}, std::size_t{11}}) {
         std::int32_t& target = i == 10 ? info.timing10 : info.timing11;
-        if (!f[i].tabFollows) {
-            target = 0;
-            return RomLineStatus::Ok;
-        }
-        long long v = decimal(i);
-        if (v < 0 || v > 100) return RomLineStatus::OutOfRange;
-        target = static_cast<std::int32_t>(v);
+        if (const auto end = percent(i, target)) return *end;
+        const std::int32_t v = target;
         if (i == 10) {
             SetBits(info.control, 0, 3, v <= 25 ? 0 : v <= 50 ? 1 : 2);
         } else {
