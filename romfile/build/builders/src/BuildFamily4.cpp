@@ -1,24 +1,11 @@
 // RomFamily 4 (KVK3912): the phrases only, code bytes as coded (first code
 // in the low nibble), each rounded up with 0x08 bytes to the boundary unit
 // in boundary layout.
+#include "CodedPhrases.h"
 #include "hq/FamilyBuilders.h"
 
 namespace hq {
 
-bool BuildRomFamily4(ImageBuild& build) {
-    RomImage& image = build.image;
-    const bool boundary = build.device.LayoutMode == 1 && build.device.BoundaryUnit > 0;
-    std::vector<uint8_t> codes;
-    const bool ok = build.ForEachUniqueVoice([&](const WorksheetLine& line) {
-        const int64_t b = line.sampleCount > 0 ? line.sampleCount / 2 : 0;
-        if (b > 0 && !build.CodedBytes(line, b, codes)) return false;
-        image.Append(std::span<const uint8_t>(codes.data(), static_cast<std::size_t>(b)));
-        if (boundary) image.AppendFill(0x08, UnitCeil(b, build.device.BoundaryUnit) - b);
-        return true;
-    });
-    if (!ok) return false;
-    build.BlankFillToUnit(build.doc.DataEnd);
-    return true;
-}
+bool BuildRomFamily4(ImageBuild& build) { return BuildCodedPhrases(build, false); }
 
 }  // namespace hq
