@@ -4,25 +4,21 @@
 
 #include <filesystem>
 
+#include "hq/TestFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("hq_atomic_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     static std::string Read(const fs::path& p) {
         std::vector<std::uint8_t> bytes;
         EXPECT_TRUE(hq::ReadWholeFile(p, bytes));
         return std::string(bytes.begin(), bytes.end());
     }
-    fs::path dir;
+    hq::test::TestFolder folder{"hq_atomic_"};
+    const fs::path& dir = folder.Path();
 };
 
 TEST_F(AtomicFileTest, ReplacesTargetOnlyOnCommit) {

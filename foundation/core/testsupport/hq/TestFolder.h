@@ -1,0 +1,42 @@
+// An empty folder of its own for the running test, removed again with the
+// object.  Its name holds the test's suite and name and the process id, so
+// tests running side by side never share one.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <gtest/gtest.h>
+
+namespace hq::test {
+
+class TestFolder {
+public:
+    // prefix tells the folders of one test program apart ("hq_makerom_").
+    explicit TestFolder(const std::string& prefix = "hq_") {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = prefix + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid());
+        for (char& c : name)
+            if (c == '/') c = '_';  // parameterised tests have "Suite/Name/0"
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TestFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace hq::test
