@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hq/AtomicFile.h"
+#include "hq/TestFolder.h"
 
 namespace hqtest {
 
@@ -19,15 +20,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 class FileFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("hq_files_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::filesystem::path Put(const std::string& name, const Bytes& bytes) {
         std::filesystem::path p = dir / name;
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -44,7 +36,8 @@ protected:
             std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
     }
 
-    std::filesystem::path dir;
+    hq::test::TestFolder folder{"hq_files_"};
+    const std::filesystem::path& dir = folder.Path();
 };
 
 // Appends bytes to a vector: Cat(v, {1, 2}), text ids, little-endian words.
