@@ -1,5 +1,5 @@
 // A scripted stand-in for the dialogs of Create ROM File, and a folder of
-// its own for each test.
+// its own for each test (hq::test::TestFolder).
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "hq/MakeRomFile.h"
+#include "hq/TestFolder.h"
 
 namespace hq::test {
 
@@ -50,26 +51,6 @@ public:
     void SetBusy(bool on) override { busy += on ? 1 : -1; }
     void SetWaitCursor(bool on) override { waiting += on ? 1 : -1; }
     void LinesChanged() override { ++linesChanged; }
-};
-
-class TestFolder {
-public:
-    TestFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("hq_makerom_") + info->test_suite_name() + "_" + info->name() + "_" +
-                           std::to_string(::getpid());
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TestFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
 };
 
 }  // namespace hq::test

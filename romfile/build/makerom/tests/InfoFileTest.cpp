@@ -10,6 +10,7 @@
 #include "hq/AtomicFile.h"
 #include "hq/InfoFile.h"
 #include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
 
 namespace hq {
 namespace {
@@ -334,10 +335,8 @@ TEST(ControlTable, Family19RoundsRatesAndCodesEightBitAsTen) {
 }
 
 TEST(SideFiles, WrittenWithCrLfAndOldFileKeptWhenTheFolderIsMissing) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("hq_makerom_sidefiles_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const TestFolder dir("hq_makerom_");
+    const std::filesystem::path& folder = dir.Path();
     WorksheetDocument doc = DocFor(30);
     doc.RomSizeName = "256K";
     doc.UnitSize = 0x8000;
@@ -359,7 +358,6 @@ TEST(SideFiles, WrittenWithCrLfAndOldFileKeptWhenTheFolderIsMissing) {
     EXPECT_EQ(WriteInfFileAddressList(doc, folder / "none" / "A.INF", 0, 1, prompt), 0);
     EXPECT_EQ(WriteCntFile(doc, folder / "none" / "A.CNT", prompt), 0);
     EXPECT_EQ(prompt.Texts(), std::vector<std::string>(3, "File open error."));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(SideFiles, NumbersIgnoreTheUsersLocale) {
