@@ -14,6 +14,7 @@
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
 #include "hq/QuvoFile.h"
+#include "hq/TestFolder.h"
 #include "hq/WaveFile.h"
 #include "hq/WorksheetDocument.h"
 
@@ -29,18 +30,10 @@ inline std::vector<int16_t> Signal(int n, int seed) {
     return s;
 }
 
-class VoiceFolder {
+// The test's own folder, with the voice files written into it.
+class VoiceFolder : public TestFolder {
 public:
-    VoiceFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() /
-                  (std::string("hq_builders_") + info->test_suite_name() + "_" + info->name() + "_" +
-                   std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    ~VoiceFolder() { fs::remove_all(folder_); }
-    const fs::path& Path() const { return folder_; }
+    VoiceFolder() : TestFolder("hq_builders_") {}
 
     std::string Pcm(const std::string& name, int n, int seed, bool stereo = false, uint16_t rate = 8000) {
         const std::vector<int16_t> left = Signal(n, seed), right = Signal(n, seed + 7);
@@ -49,7 +42,7 @@ public:
         f.sampleCount = static_cast<uint32_t>(n);
         f.fs = rate;
         f.stereo = stereo ? 1 : 0;
-        const std::string path = (folder_ / name).string();
+        const std::string path = (Path() / name).string();
         EXPECT_EQ(f.Write(path, left.data(), stereo ? right.data() : nullptr), 1);
         return path;
     }
@@ -59,16 +52,13 @@ public:
         info.is16Bit = 1;
         info.fs = 8000;
         info.sampleCount = n;
-        info.path = (folder_ / name).string();
+        info.path = (Path() / name).string();
         info.left = left.data();
         info.stereo = stereo ? 1 : 0;
         info.right = stereo ? right.data() : nullptr;
         EXPECT_EQ(WriteWaveQuiet(info), WaveError::None);
         return info.path;
     }
-
-private:
-    fs::path folder_;
 };
 
 inline Bytes FileBytes(const fs::path& path) {
