@@ -15,6 +15,7 @@
 #include "hq/CodedSize.h"
 #include "hq/QuvoFile.h"
 #include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
 #include "hq/VoiceHelpers.h"
 #include "hq/WaveFile.h"
 
@@ -65,15 +66,9 @@ public:
 class EncodeVoiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  (std::string("hq_encode_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                   "_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         doc_.Device = MakeDeviceParams(8);  // KVK3912, family 4
         doc_.NoiseReduction.Enabled = 0;
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string WritePcm(const std::string& name, const std::vector<int16_t>& left,
                          const std::vector<int16_t>* right = nullptr, uint16_t fs = 8000) {
@@ -105,7 +100,8 @@ protected:
         return b;
     }
 
-    fs::path folder_;
+    test::TestFolder testFolder_{"hq_encode_"};
+    const fs::path& folder_ = testFolder_.Path();
     WorksheetDocument doc_;
     RecordingPrompt prompt_;
 };

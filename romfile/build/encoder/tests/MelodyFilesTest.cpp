@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
 
 namespace hq {
 namespace {
@@ -14,20 +15,14 @@ namespace fs = std::filesystem;
 
 class MelodyFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("hq_melody_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         fs::path p = folder_ / name;
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
         return p.string();
     }
-    fs::path folder_;
+    test::TestFolder testFolder_{"hq_melody_"};
+    const fs::path& folder_ = testFolder_.Path();
     RecordingPrompt prompt_;
 };
 
