@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "hq/DocHelpers.h"
+#include "hq/TestFolder.h"
 
 namespace hq {
 namespace {
@@ -14,18 +15,11 @@ namespace fs = std::filesystem;
 
 class OutputNames : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hq_outnames_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
     std::string Chosen() const { return (dir_ / "OUT.HEX").string(); }
 
-    fs::path dir_;
+    test::TestFolder folder_{"hq_outnames_"};
+    const fs::path& dir_ = folder_.Path();
 };
 
 TEST_F(OutputNames, NoneOfTheNamesExists) {
