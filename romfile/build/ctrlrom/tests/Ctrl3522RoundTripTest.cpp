@@ -15,6 +15,7 @@
 #include "hq/InfoFile.h"
 #include "hq/Layout.h"
 #include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
 
 namespace hq {
 namespace {
@@ -50,9 +51,8 @@ WorksheetLine VoiceAt(const std::string& name, int32_t phrase, int32_t samples, 
 }
 
 TEST(Ctrl3522RoundTrip, InformationFileOfTheSuiteGivesEveryPhrase) {
-    const fs::path folder = fs::temp_directory_path() / ("hq_ctrlrom_roundtrip_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const test::TestFolder dir("hq_ctrlrom_");
+    const fs::path& folder = dir.Path();
     Bytes templateBytes(1031);
     for (std::size_t i = 0; i < templateBytes.size(); ++i) templateBytes[i] = static_cast<uint8_t>(0xA0 ^ i);
     ASSERT_TRUE(WriteFileAtomic(folder / "HqCont.ROM", templateBytes));
@@ -103,7 +103,6 @@ TEST(Ctrl3522RoundTrip, InformationFileOfTheSuiteGivesEveryPhrase) {
     EXPECT_GT(doc.Lines[4].attribute[1], 0x100);
     EXPECT_EQ(Bytes(generator.Table.begin(), generator.Table.end()), table);
     EXPECT_TRUE(fs::exists(folder / "VOICEC.HEX"));
-    fs::remove_all(folder);
 }
 
 }  // namespace

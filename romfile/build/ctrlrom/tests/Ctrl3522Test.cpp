@@ -17,6 +17,7 @@
 #include "hq/Ctrl3522.h"
 #include "hq/IntelHex.h"
 #include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
 
 namespace hq {
 namespace {
@@ -66,16 +67,11 @@ std::string Tail() { return std::string(88, ' ') + "total time =   1.500sec\r\n\
 class Ctrl3522Test : public ::testing::Test {
 protected:
     Ctrl3522Test() {
-        folder_ = fs::temp_directory_path() /
-                  ("hq_ctrlrom_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
         fs::create_directories(folder_ / "program");
         for (std::size_t i = 0; i < templateBytes_.size(); ++i)
             templateBytes_[i] = static_cast<uint8_t>(i * 7 + 3);
         EXPECT_TRUE(WriteFileAtomic(folder_ / "program" / "HqCont.ROM", templateBytes_));
     }
-    ~Ctrl3522Test() override { fs::remove_all(folder_); }
 
     std::string Inf(const std::string& name, const std::string& text) {
         const fs::path path = folder_ / name;
@@ -95,7 +91,8 @@ protected:
         return image;
     }
 
-    fs::path folder_;
+    test::TestFolder testFolder_{"hq_ctrlrom_"};
+    const fs::path& folder_ = testFolder_.Path();
     Bytes templateBytes_ = Bytes(2000);
     RecordingPrompt prompt_;
     ScriptedChooser chooser_;
