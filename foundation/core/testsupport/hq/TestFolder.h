@@ -17,8 +17,11 @@ class TestFolder {
 public:
     // prefix tells the folders of one test program apart ("hq_makerom_").
     explicit TestFolder(const std::string& prefix = "hq_") {
+        // Outside a test (a benchmark, a global set-up) the process id alone.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = prefix + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid());
+        std::string name = prefix;
+        if (info) name += std::string(info->test_suite_name()) + "_" + info->name() + "_";
+        name += std::to_string(::getpid());
         for (char& c : name)
             if (c == '/') c = '_';  // parameterised tests have "Suite/Name/0"
         path_ = std::filesystem::temp_directory_path() / name;
