@@ -16,37 +16,24 @@
 #include "hq/EmulatedUnit.h"
 #include "hq/RomSocket.h"
 #include "hq/RomWriterBoard.h"
+#include "hq/TestFolder.h"
 
 namespace romtest {
 
 namespace fs = std::filesystem;
 
-// A private temporary folder removed with the object.
-class TempFolder {
+// A private temporary folder removed with the object, with small writers.
+class TempFolder : public hq::test::TestFolder {
 public:
-    TempFolder() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("hq_romw_" + std::to_string(::getpid()) + "_" + (info ? info->name() : "x"));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
+    TempFolder() : TestFolder("hq_romw_") {}
+    fs::path operator/(const std::string& name) const { return Path() / name; }
     void WriteText(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
+        std::ofstream(Path() / name, std::ios::binary) << text;
     }
     void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary)
+        std::ofstream(Path() / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-
-private:
-    fs::path path_;
 };
 
 struct Bench {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "hq/RomTypeList.h"
+#include "hq/TestFolder.h"
 
 namespace {
 
@@ -185,18 +186,13 @@ TEST(RomTypeLine, LinesThatEndEarlyOrBreakALimit) {
 
 class RomListFile : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("hq_romlist_" + std::to_string(::getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     fs::path Write(const std::string& text) {
         fs::path p = folder_ / "roms.hqw";
         std::ofstream(p, std::ios::binary) << text;
         return p;
     }
-    fs::path folder_;
+    hq::test::TestFolder testFolder_{"hq_romlist_"};
+    const fs::path& folder_ = testFolder_.Path();
 };
 
 TEST_F(RomListFile, GroupsAndTheirTypesInFileOrder) {
