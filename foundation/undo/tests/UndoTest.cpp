@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "hq/TestFolder.h"
+
 namespace fs = std::filesystem;
 using namespace hq;
 
@@ -14,14 +16,6 @@ namespace {
 
 class UndoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("hq_undo_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        folder = root / "Undo";
-    }
-    void TearDown() override { fs::remove_all(root); }
 
     // A store whose label changes are recorded.
     void Attach(CUndo& undo) {
@@ -48,7 +42,9 @@ protected:
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }
 
-    fs::path root, folder;
+    hq::test::TestFolder testFolder{"hq_undo_"};
+    const fs::path& root = testFolder.Path();
+    fs::path folder = root / "Undo";
     std::vector<std::string> labels;
 };
 
