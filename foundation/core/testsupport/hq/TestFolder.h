@@ -1,10 +1,11 @@
 // An empty folder of its own for the running test, removed again with the
-// object.  Its name holds the test's suite and name and the process id, so
-// tests running side by side never share one.
+// object.  Its name holds the test's suite and name, the process id and a
+// running number, so tests running side by side never share one.
 #pragma once
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -17,11 +18,11 @@ class TestFolder {
 public:
     // prefix tells the folders of one test program apart ("hq_makerom_").
     explicit TestFolder(const std::string& prefix = "hq_") {
-        // Outside a test (a benchmark, a global set-up) the process id alone.
+        // Outside a test (a benchmark, a global set-up) without the names.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = prefix;
         if (info) name += std::string(info->test_suite_name()) + "_" + info->name() + "_";
-        name += std::to_string(::getpid());
+        name += std::to_string(::getpid()) + "_" + std::to_string(++Count());
         for (char& c : name)
             if (c == '/') c = '_';  // parameterised tests have "Suite/Name/0"
         path_ = std::filesystem::temp_directory_path() / name;
@@ -39,6 +40,13 @@ public:
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
 private:
+    // Numbers the folders of one process, so that two alive at once in one
+    // test are still two folders.
+    static std::atomic<int>& Count() {
+        static std::atomic<int> count{0};
+        return count;
+    }
+
     std::filesystem::path path_;
 };
 
