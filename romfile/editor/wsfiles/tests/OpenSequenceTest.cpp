@@ -20,8 +20,8 @@ using test::VoiceLine;
 class Relocation : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(dir.path() / "moved");
-        std::filesystem::create_directories(dir.path() / "new");
+        std::filesystem::create_directories(dir.Path() / "moved");
+        std::filesystem::create_directories(dir.Path() / "new");
         test::WritePcm(dir / "moved/a.pcm", 16000, 3200);
         test::WriteWav(dir / "new/v.wav", 11025, 2205, true);
     }
@@ -176,7 +176,7 @@ class Opening : public ::testing::Test {
 protected:
     void SetUp() override {
         test::WritePcm(dir / "a.pcm", 8000, 800);
-        ASSERT_TRUE(SetUpWorksheetUndo(undo, dir.path() / "undo"));
+        ASSERT_TRUE(SetUpWorksheetUndo(undo, dir.Path() / "undo"));
         // The worksheet on disk: a RomFamily 17 chip, two lines.
         WorksheetDocument saved;
         saved.Device = MakeDeviceParams(FindDeviceIndex("6247"));
@@ -208,7 +208,7 @@ TEST_F(Opening, OpenRunsTheWholeSequence) {
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_EQ(doc.PathName, dir / "w.rmf");
     EXPECT_EQ(doc.DocName, "w");
-    EXPECT_EQ(doc.LastAccessFolder, (dir.path() / "").string());
+    EXPECT_EQ(doc.LastAccessFolder, (dir.Path() / "").string());
     EXPECT_STREQ(doc.Device.ChipNumber, "6247");
     EXPECT_EQ(doc.Device.RomFamily, 17);
     EXPECT_EQ(doc.Lines[0].selected, 0u);

@@ -176,7 +176,7 @@ TEST(RmfFile, WriteReplacesWholeAndNeverWritesUnderAnOldExtension) {
 
     // Nothing but the two worksheets and the old file is left in the folder.
     int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) (void)e, ++files;
     EXPECT_EQ(files, 3);
 
     EXPECT_EQ(WriteWorksheet(doc, dir / "no/such/folder.rmf", prompt), 0);

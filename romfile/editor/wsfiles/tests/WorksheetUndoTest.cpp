@@ -51,7 +51,7 @@ TEST(WorksheetUndo, DeviceRecordBytes) {
 class UndoFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(SetUpWorksheetUndo(undo, dir.path() / "undo"));
+        ASSERT_TRUE(SetUpWorksheetUndo(undo, dir.Path() / "undo"));
         undo.SetLabelCallback([this](const std::string& text) { menu = text; });
     }
     // A worksheet state that tells which step it is.
@@ -71,7 +71,7 @@ protected:
 TEST_F(UndoFixture, SetUpGivesTheEditorsStore) {
     EXPECT_EQ(undo.MemoryLimit(), 0x800000u);
     EXPECT_EQ(undo.Prefix(), "H7f");
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "undo"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "undo"));
     EXPECT_EQ(undo.Config().maxEntries, 5);
 }
 
@@ -110,7 +110,7 @@ TEST_F(UndoFixture, SpillFileHoldsHeaderThenLines) {
     undo.SetMemoryLimit(0);
     Step(3);
     ASSERT_EQ(PushUndo(doc, undo, "&Undo [Cut]\tCtrl+Z", WorksheetUndoKind::Cut), 1);
-    const auto file = test::ReadBytes((dir.path() / "undo" / "H7f00000.UDF").string());
+    const auto file = test::ReadBytes((dir.Path() / "undo" / "H7f00000.UDF").string());
     EXPECT_EQ(file, EncodeSnapshot(doc.Header, doc.Lines));
     ASSERT_EQ(undo.CanUndo(), 1);
     EXPECT_EQ(undo.pending.kind, 2);
@@ -192,7 +192,7 @@ TEST_F(UndoFixture, LostSpillFileDropsTheHistory) {
     Step(2);
     ASSERT_EQ(PushUndo(doc, undo, WorksheetUndoKind::Delete), 1);
     Step(3);
-    std::filesystem::remove(dir.path() / "undo" / "H7f00001.UDF");
+    std::filesystem::remove(dir.Path() / "undo" / "H7f00001.UDF");
     const UndoRestore r = UndoWorksheet(doc, undo, prompt);
     EXPECT_EQ(r.ok, 0);
     ASSERT_EQ(prompt.messages.size(), 1u);

@@ -11,30 +11,15 @@
 #include <vector>
 
 #include "hq/Bytes.h"
+#include "hq/TestFolder.h"
 #include "hq/VoiceFileHeader.h"
 #include "hq/WaveFile.h"
 #include "hq/WorksheetFiles.h"
 
 namespace hq::test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("wsfiles-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+// The test's own folder: "dir / name" is a path in it, dir.Path() the folder.
+using TempDir = TestFolder;
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
