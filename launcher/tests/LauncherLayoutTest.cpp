@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "hq/TestFolder.h"
+
 namespace {
 
 TEST(LauncherLayout, ButtonsInWindowOrder) {
@@ -57,8 +59,8 @@ TEST(LauncherLayout, ProgramStartIsThePathAlone) {
 }
 
 TEST(LauncherLayout, ProgramAvailableNeedsAnExecutableFile) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("hq7_layout_" + std::to_string(::getpid()));
+    const hq::test::TestFolder dir("hq7_layout_");
+    const std::filesystem::path& folder = dir.Path();
     std::filesystem::create_directories(folder / "Hq7Romf");  // a folder, not a program
     std::ofstream(folder / "Hq7Wedt") << "x";
     std::ofstream(folder / "Hq7Comp") << "x";
@@ -68,7 +70,6 @@ TEST(LauncherLayout, ProgramAvailableNeedsAnExecutableFile) {
     EXPECT_FALSE(hq7::ProgramAvailable(folder, "Hq7Romf"));
     EXPECT_FALSE(hq7::ProgramAvailable(folder, "Hq7Romw"));  // missing
     EXPECT_FALSE(hq7::ProgramAvailable(folder, ""));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(LauncherLayout, PositionTextOrDefault) {
