@@ -16,8 +16,7 @@ bool AppendPhrase13(ImageBuild& build, const WorksheetLine& line, std::vector<ui
     RomImage& image = build.image;
     const int64_t n = SamplesOf(line);
     const int channels = line.stereo != 0 ? 2 : 1;
-    const int64_t unit =
-        build.device.LayoutMode == 1 && build.device.BoundaryUnit > 0 ? build.device.BoundaryUnit : 0;
+    const int64_t unit = BoundaryUnitOf(build.device);
 
     switch (line.method) {
     case CodingMethod::Adpcm_4bit:
@@ -43,14 +42,8 @@ bool AppendPhrase13(ImageBuild& build, const WorksheetLine& line, std::vector<ui
     }
     case CodingMethod::NonlinearPcm8:
     case CodingMethod::StraightPcm8:
-    case CodingMethod::StraightPcm16: {
-        if (n > 0 && !ReadLineChannels(build, line, channels == 2)) return false;
-        for (int ch = 0; ch < channels; ++ch) {
-            const std::span<const int16_t> samples = n > 0 ? Channel(build, ch, n) : std::span<const int16_t>();
-            AppendPcmChannel(image, line.method, samples, unit);
-        }
-        return true;
-    }
+    case CodingMethod::StraightPcm16:
+        return AppendPcmPhrase(build, line, channels, unit);
     default:
         return true;  // the chip offers no other method: nothing is stored
     }
@@ -59,13 +52,8 @@ bool AppendPhrase13(ImageBuild& build, const WorksheetLine& line, std::vector<ui
 }  // namespace
 
 bool BuildRomFamily13(ImageBuild& build) {
-    RemoveUnpaddedCopy(build);
-    std::vector<uint8_t> codes;
-    if (!build.ForEachUniqueVoice(
-            [&](const WorksheetLine& line) { return AppendPhrase13(build, line, codes); }))
-        return false;
-    FinishWithUnpaddedCopy(build);
-    return true;
+    return BuildPhrasesWithUnpaddedCopy(
+        build, [&](const WorksheetLine& line, std::vector<uint8_t>& codes) { return AppendPhrase13(build, line, codes); });
 }
 
 }  // namespace hq

@@ -17,8 +17,7 @@ namespace {
 bool AppendPhrase19(ImageBuild& build, const WorksheetLine& line, std::vector<uint8_t>& codes) {
     RomImage& image = build.image;
     const int64_t n = SamplesOf(line);
-    const int64_t unit =
-        build.device.LayoutMode == 1 && build.device.BoundaryUnit > 0 ? build.device.BoundaryUnit : 0;
+    const int64_t unit = BoundaryUnitOf(build.device);
 
     switch (line.method) {
     case CodingMethod::Adpcm2_2bit:
@@ -39,12 +38,8 @@ bool AppendPhrase19(ImageBuild& build, const WorksheetLine& line, std::vector<ui
     }
     case CodingMethod::NonlinearPcm8:
     case CodingMethod::StraightPcm8:
-    case CodingMethod::StraightPcm16: {
-        if (n > 0 && !ReadLineChannels(build, line, false)) return false;
-        const std::span<const int16_t> samples = n > 0 ? Channel(build, 0, n) : std::span<const int16_t>();
-        AppendPcmChannel(image, line.method, samples, unit);
-        return true;
-    }
+    case CodingMethod::StraightPcm16:
+        return AppendPcmPhrase(build, line, 1, unit);
     default:
         return true;  // the chip offers no other method: nothing is stored
     }
@@ -53,13 +48,8 @@ bool AppendPhrase19(ImageBuild& build, const WorksheetLine& line, std::vector<ui
 }  // namespace
 
 bool BuildRomFamily19(ImageBuild& build) {
-    RemoveUnpaddedCopy(build);
-    std::vector<uint8_t> codes;
-    if (!build.ForEachUniqueVoice(
-            [&](const WorksheetLine& line) { return AppendPhrase19(build, line, codes); }))
-        return false;
-    FinishWithUnpaddedCopy(build);
-    return true;
+    return BuildPhrasesWithUnpaddedCopy(
+        build, [&](const WorksheetLine& line, std::vector<uint8_t>& codes) { return AppendPhrase19(build, line, codes); });
 }
 
 }  // namespace hq

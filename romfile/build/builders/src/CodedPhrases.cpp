@@ -1,5 +1,7 @@
 #include "CodedPhrases.h"
 
+#include "PhraseChannels.h"
+
 #include <span>
 #include <vector>
 
@@ -7,17 +9,15 @@ namespace hq {
 
 bool BuildCodedPhrases(ImageBuild& build, bool swapNibbles) {
     RomImage& image = build.image;
-    const bool boundary = build.device.LayoutMode == 1 && build.device.BoundaryUnit > 0;
+    const int64_t unit = BoundaryUnitOf(build.device);
     std::vector<uint8_t> codes;
     const bool ok = build.ForEachUniqueVoice([&](const WorksheetLine& line) {
         const int64_t b = line.sampleCount > 0 ? line.sampleCount / 2 : 0;
         if (b > 0 && !build.CodedBytes(line, b, codes)) return false;
-        if (swapNibbles) {
-            for (int64_t i = 0; i < b; ++i) image.Append(NibbleSwap(codes[i]));
-        } else {
-            image.Append(std::span<const uint8_t>(codes.data(), static_cast<std::size_t>(b)));
-        }
-        if (boundary) image.AppendFill(0x08, UnitCeil(b, build.device.BoundaryUnit) - b);
+        const std::span<const uint8_t> bytes(codes.data(), static_cast<std::size_t>(b));
+        if (swapNibbles) AppendNibbleSwapped(image, bytes);
+        else image.Append(bytes);
+        PadToBoundary(image, b, unit, 0x08);
         return true;
     });
     if (!ok) return false;

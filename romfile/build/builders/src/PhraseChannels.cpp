@@ -87,18 +87,31 @@ void AppendPcmChannel(RomImage& image, CodingMethod method, std::span<const int1
     }
 }
 
-void RemoveUnpaddedCopy(const ImageBuild& build) {
+bool AppendPcmPhrase(ImageBuild& build, const WorksheetLine& line, int channels, int64_t unit) {
+    const int64_t n = SamplesOf(line);
+    if (n > 0 && !ReadLineChannels(build, line, channels == 2)) return false;
+    for (int ch = 0; ch < channels; ++ch) {
+        const std::span<const int16_t> samples = n > 0 ? Channel(build, ch, n) : std::span<const int16_t>();
+        AppendPcmChannel(build.image, line.method, samples, unit);
+    }
+    return true;
+}
+
+int64_t BoundaryUnitOf(const DeviceParams& device) {
+    return device.LayoutMode == 1 && device.BoundaryUnit > 0 ? device.BoundaryUnit : 0;
+}
+
+bool BuildPhrasesWithUnpaddedCopy(
+    ImageBuild& build,
+    const std::function<bool(const WorksheetLine& line, std::vector<uint8_t>& codes)>& appendPhrase) {
     std::error_code ec;
     std::filesystem::remove(build.TempBinaryPath(), ec);
-}
-
-void SaveUnpaddedCopy(const ImageBuild& build) {
-    if (!WriteFileAtomic(build.TempBinaryPath(), build.image.bytes)) RemoveUnpaddedCopy(build);
-}
-
-void FinishWithUnpaddedCopy(ImageBuild& build) {
-    SaveUnpaddedCopy(build);
+    std::vector<uint8_t> codes;
+    if (!build.ForEachUniqueVoice([&](const WorksheetLine& line) { return appendPhrase(line, codes); }))
+        return false;
+    if (!WriteFileAtomic(build.TempBinaryPath(), build.image.bytes)) std::filesystem::remove(build.TempBinaryPath(), ec);
     build.BlankFillToUnit(build.doc.DataEnd);
+    return true;
 }
 
 }  // namespace hq

@@ -1,11 +1,13 @@
-// Pieces shared by the builders of RomFamily 13, 15, 16, 17, 18, 19 and 20:
+// Pieces shared by the builders of RomFamily 3, 4, 13, 15, 16, 17, 18, 19 and 20:
 // a line's samples channel by channel, the chips' PCM byte formats, the
 // boundary padding and the unpadded copy of the image that Create ROM File
 // keeps for the control-table families.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "hq/ImageBuilder.h"
 
@@ -41,21 +43,28 @@ void AppendNibbleSwapped(RomImage& image, std::span<const uint8_t> data);
 // next multiple of unit (nothing without a unit).
 void PadToBoundary(RomImage& image, int64_t written, int64_t unit, uint8_t pad);
 
+// The boundary unit of the chip's boundary layout; 0 in compact layout or
+// without a unit, so that PadToBoundary adds nothing.
+int64_t BoundaryUnitOf(const DeviceParams& device);
+
 // One channel of a PCM phrase of RomFamily 13 and 19: nonlinear 8-bit,
 // straight 8-bit, or 16-bit words high byte first (StraightPcm16), each
 // padded to the boundary unit with the format's silence.
 void AppendPcmChannel(RomImage& image, CodingMethod method, std::span<const int16_t> samples, int64_t unit);
 
-// The unpadded copy of the image ("TmpBinary.bin") at build.TempBinaryPath().
-// RemoveUnpaddedCopy clears a copy of an earlier build, so a build that
-// fails leaves none behind; SaveUnpaddedCopy writes the image as it stands
-// (complete or not at all).  A copy that cannot be written is left out
-// without a message: the image itself does not depend on it.
-void RemoveUnpaddedCopy(const ImageBuild& build);
-void SaveUnpaddedCopy(const ImageBuild& build);
+// A PCM phrase of RomFamily 13 and 19: reads the line's samples and appends
+// its first `channels` channels (1 or 2) with AppendPcmChannel.  False after
+// the read error's message.
+bool AppendPcmPhrase(ImageBuild& build, const WorksheetLine& line, int channels, int64_t unit);
 
-// The end of the images of RomFamily 13 and 19: the unpadded copy of the
-// phrase data, then the blank fill from DataEnd to U(DataEnd).
-void FinishWithUnpaddedCopy(ImageBuild& build);
+// The images of RomFamily 13 and 19: appendPhrase for every distinct voice
+// (with a code buffer shared over the build), then the unpadded copy of the
+// phrase data ("TmpBinary.bin" at build.TempBinaryPath()), then the blank
+// fill from DataEnd to U(DataEnd).  A copy of an earlier build is removed
+// first, so a build that fails leaves none behind; a copy that cannot be
+// written is left out without a message, as the image does not depend on it.
+bool BuildPhrasesWithUnpaddedCopy(
+    ImageBuild& build,
+    const std::function<bool(const WorksheetLine& line, std::vector<uint8_t>& codes)>& appendPhrase);
 
 }  // namespace hq
