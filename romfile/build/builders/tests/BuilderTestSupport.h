@@ -15,6 +15,8 @@
 #include "hq/Bytes.h"
 #include "hq/QuvoFile.h"
 #include "hq/TestFolder.h"
+#include "hq/TestVoiceFiles.h"
+#include "hq/TestWorksheetLines.h"
 #include "hq/WaveFile.h"
 #include "hq/WorksheetDocument.h"
 
@@ -36,28 +38,11 @@ public:
     VoiceFolder() : TestFolder("hq_builders_") {}
 
     std::string Pcm(const std::string& name, int n, int seed, bool stereo = false, uint16_t rate = 8000) {
-        const std::vector<int16_t> left = Signal(n, seed), right = Signal(n, seed + 7);
-        CQuvoFile f;
-        f.kind = kVoiceOwn;
-        f.sampleCount = static_cast<uint32_t>(n);
-        f.fs = rate;
-        f.stereo = stereo ? 1 : 0;
-        const std::string path = (Path() / name).string();
-        EXPECT_EQ(f.Write(path, left.data(), stereo ? right.data() : nullptr), 1);
-        return path;
+        return WritePcm((Path() / name).string(), Signal(n, seed), stereo ? Signal(n, seed + 7) : std::vector<int16_t>{},
+                        rate);
     }
     std::string Wav(const std::string& name, int n, int seed, bool stereo = false) {
-        std::vector<int16_t> left = Signal(n, seed), right = Signal(n, seed + 7);
-        WaveInfo info;
-        info.is16Bit = 1;
-        info.fs = 8000;
-        info.sampleCount = n;
-        info.path = (Path() / name).string();
-        info.left = left.data();
-        info.stereo = stereo ? 1 : 0;
-        info.right = stereo ? right.data() : nullptr;
-        EXPECT_EQ(WriteWaveQuiet(info), WaveError::None);
-        return info.path;
+        return WriteWav((Path() / name).string(), Signal(n, seed), stereo ? Signal(n, seed + 7) : std::vector<int16_t>{});
     }
 };
 
@@ -80,19 +65,7 @@ inline Bytes StoredCodes(const std::string& path, int n, int channels, std::size
 
 inline WorksheetLine VoiceLine(const std::string& path, int32_t phrase, int32_t n, CodingMethod method,
                                int32_t rate = 8000) {
-    WorksheetLine line;
-    InitLine(line);
-    line.used = 1;
-    line.kind = LineKind::Voice;
-    line.chained = 0;
-    line.position = ChainPosition::None;
-    line.phraseNumber = phrase;
-    line.userAddress = phrase;
-    WriteText(line.path, path);
-    line.samplingRate = rate;
-    line.sampleCount = n;
-    line.method = method;
-    return line;
+    return MakeVoiceLine(path, phrase, n, method, rate);
 }
 
 inline void SetAddresses(WorksheetLine& line, int32_t start, int32_t end, int32_t dataEnd = -1) {

@@ -13,14 +13,7 @@ namespace hq::test {
 // A ".pcm" voice with the given samples (a right channel makes it stereo).
 inline std::string PcmWith(const VoiceFolder& folder, const std::string& name, const std::vector<int16_t>& left,
                            const std::vector<int16_t>& right = {}, uint16_t rate = 8000) {
-    CQuvoFile f;
-    f.kind = kVoiceOwn;
-    f.sampleCount = static_cast<uint32_t>(left.size());
-    f.fs = rate;
-    f.stereo = right.empty() ? 0 : 1;
-    const std::string path = (folder.Path() / name).string();
-    EXPECT_EQ(f.Write(path, left.data(), right.empty() ? nullptr : right.data()), 1);
-    return path;
+    return WritePcm((folder.Path() / name).string(), left, right, rate);
 }
 
 // A melody file with a 5-byte header before its data.

@@ -16,6 +16,7 @@
 #include "hq/Layout.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
+#include "hq/TestWorksheetLines.h"
 
 namespace hq {
 namespace {
@@ -33,20 +34,9 @@ private:
 };
 
 WorksheetLine VoiceAt(const std::string& name, int32_t phrase, int32_t samples, CodingMethod method, int32_t rate) {
-    WorksheetLine line;
-    InitLine(line);
-    line.used = 1;
-    line.kind = LineKind::Voice;
-    line.chained = 0;
-    line.position = ChainPosition::None;
-    line.phraseNumber = phrase;
-    line.userAddress = phrase;
-    WriteText(line.path, "/voices/" + name + ".pcm");
+    WorksheetLine line = test::MakeVoiceLine("/voices/" + name + ".pcm", phrase, samples, method, rate);
     WriteText(line.name, name);
-    line.samplingRate = rate;
-    line.sampleCount = samples;
     line.seconds = static_cast<double>(samples) / rate;
-    line.method = method;
     return line;
 }
 

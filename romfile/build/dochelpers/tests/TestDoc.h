@@ -3,22 +3,15 @@
 
 #include <string>
 
+#include "hq/TestWorksheetLines.h"
 #include "hq/WorksheetDocument.h"
 
 namespace hq::test {
 
 inline WorksheetLine Voice(std::int32_t address, std::int32_t phrase, const std::string& path = "",
                            CodingMethod method = CodingMethod::Adpcm2_4bit, std::int32_t fs = 8000) {
-    WorksheetLine l;
-    InitLine(l);
-    l.used = 1;
-    l.position = ChainPosition::None;
-    l.kind = LineKind::Voice;
+    WorksheetLine l = MakeVoiceLine(path, phrase, 0, method, fs);
     l.userAddress = address;
-    l.phraseNumber = phrase;
-    WriteText(l.path, path);
-    l.method = method;
-    l.samplingRate = fs;
     return l;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "CRuvADPCM.h"
 #if defined(HQ_HAVE_ZN9579)
@@ -16,6 +17,7 @@
 #include "hq/QuvoFile.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
+#include "hq/TestVoiceFiles.h"
 #include "hq/VoiceHelpers.h"
 #include "hq/WaveFile.h"
 
@@ -72,27 +74,11 @@ protected:
 
     std::string WritePcm(const std::string& name, const std::vector<int16_t>& left,
                          const std::vector<int16_t>* right = nullptr, uint16_t fs = 8000) {
-        CQuvoFile f;
-        f.kind = kVoiceOwn;
-        f.sampleCount = static_cast<uint32_t>(left.size());
-        f.fs = fs;
-        f.stereo = right ? 1 : 0;
-        const std::string path = (folder_ / name).string();
-        EXPECT_EQ(f.Write(path, left.data(), right ? right->data() : nullptr), 1);
-        return path;
+        return test::WritePcm((folder_ / name).string(), left, right ? *right : std::vector<int16_t>{}, fs);
     }
     std::string WriteWav(const std::string& name, std::vector<int16_t> left,
                          std::vector<int16_t>* right = nullptr) {
-        WaveInfo info;
-        info.is16Bit = 1;
-        info.fs = 8000;
-        info.sampleCount = static_cast<int>(left.size());
-        info.path = (folder_ / name).string();
-        info.left = left.data();
-        info.stereo = right ? 1 : 0;
-        info.right = right ? right->data() : nullptr;
-        EXPECT_EQ(WriteWaveQuiet(info), WaveError::None);
-        return info.path;
+        return test::WriteWav((folder_ / name).string(), std::move(left), right ? *right : std::vector<int16_t>{});
     }
     Bytes FileBytes(const std::string& path) {
         Bytes b;

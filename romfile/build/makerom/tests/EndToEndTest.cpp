@@ -9,7 +9,7 @@
 
 #include "FakeMakeRomUi.h"
 #include "MakeRomTestSupport.h"
-#include "VoiceFiles.h"
+#include "hq/TestVoiceFiles.h"
 #include "hq/AtomicFile.h"
 #include "hq/Catalogue.h"
 #include "hq/IntelHex.h"

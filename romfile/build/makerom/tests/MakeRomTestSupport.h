@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hq/Catalogue.h"
+#include "hq/TestWorksheetLines.h"
 #include "hq/WorksheetDocument.h"
 
 namespace hq::test {
@@ -17,20 +18,9 @@ inline WorksheetDocument DocFor(int32_t deviceIndex) {
 // A used voice line; the ROM addresses are the caller's.
 inline WorksheetLine Voice(const std::string& path, const std::string& name, int32_t phrase, int32_t samples,
                            CodingMethod method, int32_t rate = 8000) {
-    WorksheetLine line;
-    InitLine(line);
-    line.used = 1;
-    line.kind = LineKind::Voice;
-    line.chained = 0;
-    line.position = ChainPosition::None;
-    line.phraseNumber = phrase;
-    line.userAddress = phrase;
-    WriteText(line.path, path);
+    WorksheetLine line = MakeVoiceLine(path, phrase, samples, method, rate);
     WriteText(line.name, name);
-    line.samplingRate = rate;
-    line.sampleCount = samples;
     line.seconds = rate > 0 ? static_cast<double>(samples) / rate : 0.0;
-    line.method = method;
     return line;
 }
 

@@ -3,7 +3,7 @@
 
 #include "FakeMakeRomUi.h"
 #include "MakeRomTestSupport.h"
-#include "VoiceFiles.h"
+#include "hq/TestVoiceFiles.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/VoiceHelpers.h"
 #include "hq/WorksheetChecks.h"

@@ -12,6 +12,7 @@
 
 #include "hq/Bytes.h"
 #include "hq/TestFolder.h"
+#include "hq/TestWorksheetLines.h"
 #include "hq/VoiceFileHeader.h"
 #include "hq/WaveFile.h"
 #include "hq/WorksheetFiles.h"
@@ -68,19 +69,9 @@ public:
 // A used voice line.
 inline WorksheetLine VoiceLine(const std::string& path, std::int32_t phrase, std::int32_t fs = 8000,
                                std::int32_t samples = 800) {
-    WorksheetLine l;
-    InitLine(l);
-    l.used = 1;
-    l.chained = 0;
-    l.position = ChainPosition::None;
-    l.kind = LineKind::Voice;
-    l.userAddress = l.phraseNumber = phrase;
-    WriteText(l.path, path);
+    WorksheetLine l = MakeVoiceLine(path, phrase, samples, CodingMethod::Adpcm_4bit, fs);
     WriteText(l.name, "v");
-    l.samplingRate = fs;
-    l.sampleCount = samples;
     l.seconds = double(samples) / fs;
-    l.method = CodingMethod::Adpcm_4bit;
     return l;
 }
 

@@ -1,4 +1,6 @@
-// Voice files written by the tests themselves.
+// Voice files written by the tests themselves: a ".pcm" voice of the own
+// kind and a 16-bit WAV file with the given samples (a right channel makes
+// them stereo).  A file that cannot be written fails the test.
 #pragma once
 
 #include <string>
