@@ -97,6 +97,14 @@ endfunction()
 # libraries into the library folder, found through the programs' run path;
 # read-only data ("RecPlay.bin", "HqCont.ROM", "roms.hqw" ...) into
 # share/hq7, the installed data folder of the program-folder lookup.
+# hq_export_only(<target> <version script>): a shared library that exports
+# the C entry points its version script names and nothing else, not even
+# the symbols of the static libraries linked into it.
+function(hq_export_only target map)
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${map})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--exclude-libs,ALL)
+endfunction()
+
 # Each target is installed once, whichever folder asks first.
 include(GNUInstallDirs)
 set(HQ_INSTALL_DATA_DESTINATION share/hq7)
