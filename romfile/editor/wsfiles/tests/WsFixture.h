@@ -4,12 +4,14 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
 #include "hq/TestFolder.h"
 #include "hq/TestWorksheetLines.h"
@@ -23,13 +25,14 @@ namespace hq::test {
 using TempDir = TestFolder;
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(WriteFileAtomic(path, bytes)) << path;
 }
 
+// The file's bytes; none when it cannot be read.
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::uint8_t> bytes;
+    ReadWholeFile(path, bytes);
+    return bytes;
 }
 
 // An own-kind ".pcm" voice file of n silent samples per channel.
