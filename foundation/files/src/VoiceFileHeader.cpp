@@ -1,6 +1,7 @@
 #include "hq/VoiceFileHeader.h"
 
 #include "hq/Bytes.h"
+#include "hq/CeilDiv.h"
 
 namespace hq {
 
@@ -59,7 +60,6 @@ std::uint16_t RateIndexOf(std::uint32_t fs) {
 }
 
 namespace {
-std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
 // Codes of the block format: one 2-byte block header per started 510 bytes.
 std::uint64_t WithBlockHeaders(std::uint64_t s) { return s + 2 * CeilDiv(s, 510); }
 }  // namespace

@@ -3,13 +3,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "hq/CeilDiv.h"
 #include "hq/Layout.h"
 
 namespace hq {
 
 namespace {
-
-int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 // Addresses are 32-bit fields; a running address beyond that range (only
 // absurd sample counts get there) wraps instead of overflowing.

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "hq/CeilDiv.h"
 #include "hq/ImageBuilder.h"
 
 namespace hq {
@@ -17,7 +18,6 @@ namespace hq {
 inline int64_t SamplesOf(const WorksheetLine& line) {
     return line.sampleCount > 0 ? line.sampleCount : 0;
 }
-inline int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 // Reads the line's samples: the left (or only) channel into WorkPcmA and,
 // with bothChannels, the right channel into WorkPcmB.  With bothChannels

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "hq/CeilDiv.h"
+
 namespace hq {
 
 namespace {
@@ -38,8 +40,6 @@ const MethodRow* RowOf(CodingMethod method) {
     if (index >= kMethods.size() || kMethods[index].adpcm < 0) return nullptr;
     return &kMethods[index];
 }
-
-int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 }  // namespace
 
