@@ -1,12 +1,15 @@
 #include "hq/WaveFile.h"
 
+#include "hq/FileErrors.h"
+
 namespace hq {
 
 std::string WaveErrorText(WaveError error, WaveProgram program) {
     const bool romFile = program == WaveProgram::RomFile;
+    const FileErrorTexts& texts = romFile ? kRomFileErrors : kWaveFileErrors;
     switch (error) {
     case WaveError::None: return {};
-    case WaveError::Open: return romFile ? "File open error." : "File Open Error.";
+    case WaveError::Open: return texts.open;
     case WaveError::NotPcm:
         switch (program) {
         case WaveProgram::WaveEditor: return "This File is Not 'PCM'.";
@@ -14,8 +17,8 @@ std::string WaveErrorText(WaveError error, WaveProgram program) {
         case WaveProgram::RomFile: return "This file format is not PCM.";
         }
         break;
-    case WaveError::Read: return romFile ? "File read error." : "File Read Error.";
-    case WaveError::Write: return romFile ? "File write error." : "File Write Error.";
+    case WaveError::Read: return texts.read;
+    case WaveError::Write: return texts.write;
     }
     return {};
 }

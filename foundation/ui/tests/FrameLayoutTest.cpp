@@ -1,4 +1,4 @@
-#include "hq/ui/FileErrors.h"
+#include "hq/FileErrors.h"
 #include "hq/ui/FrameLayout.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +18,10 @@ TEST(FrameLayout, EachProgramHasItsTitleAndPanes) {
 }
 
 TEST(FrameLayout, FileErrorTexts) {
-    EXPECT_STREQ(hq::ui::kRomFileErrors.open, "File open error.");
-    EXPECT_STREQ(hq::ui::kRomFileErrors.write, "File write error.");
-    EXPECT_STREQ(hq::ui::kWaveFileErrors.read, "File Read Error.");
-    EXPECT_STREQ(hq::ui::kWaveFileErrors.write, "File Write Error.");
+    EXPECT_STREQ(hq::kRomFileErrors.open, "File open error.");
+    EXPECT_STREQ(hq::kRomFileErrors.write, "File write error.");
+    EXPECT_STREQ(hq::kWaveFileErrors.read, "File Read Error.");
+    EXPECT_STREQ(hq::kWaveFileErrors.write, "File Write Error.");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hq/AtomicFile.h"
+#include "hq/FileErrors.h"
 #include "hq/IntelHex.h"
 #include "hq/Paths.h"
 
@@ -13,9 +14,9 @@ namespace hq {
 
 namespace {
 
-constexpr const char* kMsgFileOpenError = "File open error.";
-constexpr const char* kMsgFileReadError = "File read error.";
-constexpr const char* kMsgFileWriteError = "File write error.";
+constexpr const char* kMsgFileOpenError = kRomFileErrors.open;
+constexpr const char* kMsgFileReadError = kRomFileErrors.read;
+constexpr const char* kMsgFileWriteError = kRomFileErrors.write;
 
 // Information files are a few kilobytes; anything far larger is not one.
 constexpr std::uintmax_t kMaxInfFileBytes = 16u << 20;

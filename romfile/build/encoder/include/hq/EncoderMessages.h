@@ -2,11 +2,13 @@
 // (all with the stop icon).
 #pragma once
 
+#include "hq/FileErrors.h"
+
 namespace hq {
 
-inline constexpr const char* kMsgFileOpenError = "File open error.";
-inline constexpr const char* kMsgFileReadError = "File read error.";
-inline constexpr const char* kMsgFileWriteError = "File write error.";
+inline constexpr const char* kMsgFileOpenError = kRomFileErrors.open;
+inline constexpr const char* kMsgFileReadError = kRomFileErrors.read;
+inline constexpr const char* kMsgFileWriteError = kRomFileErrors.write;
 inline constexpr const char* kMsgInsufficientMemory = "Insufficient memory error.";
 inline constexpr const char* kMsgConvertInitError = "Convert initialize error.";
 inline constexpr const char* kMsgConvertError = "Convert error.";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hq/DeviceParams.h"
+#include "hq/FileErrors.h"
 #include "hq/Prompt.h"
 #include "hq/WorksheetDocument.h"
 #include "hq/WorksheetRecords.h"
@@ -23,9 +24,9 @@ namespace hq {
 
 class CUndo;
 
-inline constexpr const char* kWsFileOpenError = "File open error.";
-inline constexpr const char* kWsFileReadError = "File read error.";
-inline constexpr const char* kWsFileWriteError = "File write error.";
+inline constexpr const char* kWsFileOpenError = kRomFileErrors.open;
+inline constexpr const char* kWsFileReadError = kRomFileErrors.read;
+inline constexpr const char* kWsFileWriteError = kRomFileErrors.write;
 inline constexpr const char* kWsNoMemoryError = "Insufficient memory error.";
 inline constexpr const char* kWsUnableToFind = "Unable to find <%s>.";
 inline constexpr const char* kWsSelectFileOf = "Select the file of <%s>.";

@@ -1,7 +1,8 @@
-// The programs' standard messages for a failed file access.
+// The programs' standard messages for a failed file access: one text each
+// for a file that cannot be opened, read or written.
 #pragma once
 
-namespace hq::ui {
+namespace hq {
 
 struct FileErrorTexts {
     const char* open;
@@ -16,4 +17,4 @@ inline constexpr FileErrorTexts kRomFileErrors{"File open error.", "File read er
 inline constexpr FileErrorTexts kWaveFileErrors{"File Open Error.", "File Read Error.",
                                                 "File Write Error."};
 
-}  // namespace hq::ui
+}  // namespace hq
