@@ -46,15 +46,18 @@ function(hq_add_test name)
     PROPERTIES ${props})
 endfunction()
 
-# hq_add_fuzzer(<name> SOURCES ... [LIBS ...])
-# A libFuzzer target, built only with HQ_FUZZ (clang).  .ci/run runs every
+# hq_add_fuzzer(<name> SOURCES ... [LIBS ...] [INCLUDES ...])
+# A libFuzzer target, built only with HQ_FUZZ (clang).  A target that
+# compiles a library's sources itself (so that they are instrumented for
+# coverage) names the library's include folders in INCLUDES.  .ci/run runs every
 # target listed in <build>/fuzz_targets.txt for a fixed time.
 function(hq_add_fuzzer name)
   if(NOT HQ_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
   add_executable(${name} ${F_SOURCES})
+  target_include_directories(${name} PRIVATE ${F_INCLUDES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
