@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "hq/AtomicFile.h"
+#include "hq/CeilDiv.h"
 #include "hq/IntelHex.h"
 
 namespace hq {
@@ -17,7 +18,7 @@ namespace {
 using Block = std::array<std::uint8_t, CRomWriterBoard::kBlockSize>;
 
 long long BlockCount(std::size_t bytes) {
-    return static_cast<long long>((bytes + CRomWriterBoard::kBlockSize - 1) / CRomWriterBoard::kBlockSize);
+    return static_cast<long long>(CeilDiv<std::size_t>(bytes, CRomWriterBoard::kBlockSize));
 }
 
 unsigned Hex(std::size_t v) { return static_cast<unsigned>(v); }

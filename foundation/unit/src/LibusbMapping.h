@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hq/CeilDiv.h"
 #include "hq/UnitProtocol.h"
 
 namespace hq {
@@ -19,7 +20,7 @@ inline constexpr int kStreamSubTransferBytes = 1024;
 
 // Number of sub-transfers a transfer of `bytes` is split into.
 inline int SubTransferCount(long bytes) {
-    return bytes <= 0 ? 0 : static_cast<int>((bytes + kStreamSubTransferBytes - 1) / kStreamSubTransferBytes);
+    return bytes <= 0 ? 0 : static_cast<int>(CeilDiv(bytes, kStreamSubTransferBytes));
 }
 
 }  // namespace hq

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "hq/CeilDiv.h"
 #include "hq/EncoderMessages.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
@@ -215,7 +216,7 @@ int64_t HexFileCountFor(const WorksheetDocument& doc) {
     const int64_t bytes = wholeArea && device.MaxDataSize > 0
                               ? static_cast<int64_t>(device.MaxDataSize)
                               : static_cast<int64_t>(doc.DataEnd) + doc.SilenceTotal;
-    return bytes <= 0 ? 0 : (bytes + unit - 1) / unit;
+    return bytes <= 0 ? 0 : CeilDiv(bytes, unit);
 }
 
 std::string HexFileName(const std::string& base, int32_t index, int32_t count) {
