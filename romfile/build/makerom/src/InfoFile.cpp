@@ -7,6 +7,7 @@
 
 #include "TextFormat.h"
 #include "hq/AtomicFile.h"
+#include "hq/Bytes.h"
 #include "hq/DocHelpers.h"
 #include "hq/EncoderMessages.h"
 #include "hq/Layout.h"
@@ -455,14 +456,6 @@ std::string InfFileAddressListText(const WorksheetDocument& doc, std::string_vie
 
 namespace {
 
-void PutU32(std::vector<std::uint8_t>& block, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) block[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-void PutU16(std::vector<std::uint8_t>& block, std::size_t at, std::uint16_t v) {
-    block[at] = static_cast<std::uint8_t>(v);
-    block[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 // The rate the family-19 player chip is given for a voice's rate.
 int32_t Family19Rate(int32_t fs) {
     switch (fs) {
@@ -481,11 +474,12 @@ constexpr std::array<std::uint16_t, kCodingMethodCount> kFamily13Codes = {0, 0, 
 void PutEntry(std::vector<std::uint8_t>& block, int32_t phrase, int64_t start, int64_t end, int32_t rate,
               std::uint16_t code, std::uint8_t channel) {
     const std::size_t at = static_cast<std::size_t>(phrase) * kCntEntrySize;
-    PutU32(block, at, static_cast<std::uint32_t>(start));
-    PutU32(block, at + 4, static_cast<std::uint32_t>(end));
-    PutU16(block, at + 8, static_cast<std::uint16_t>(rate));
-    PutU16(block, at + 10, code);
-    block[at + 12] = channel;
+    std::uint8_t* entry = block.data() + at;
+    PutU32(entry, static_cast<std::uint32_t>(start));
+    PutU32(entry + 4, static_cast<std::uint32_t>(end));
+    PutU16(entry + 8, static_cast<std::uint16_t>(rate));
+    PutU16(entry + 10, code);
+    entry[12] = channel;
 }
 
 }  // namespace
