@@ -28,9 +28,9 @@ void StartProgram(const std::vector<std::string>& argv) {
     wxExecute(args.data(), wxEXEC_ASYNC);
 }
 
-void OpenPage(const std::string& address) {
-    wxLogNull quiet;
-    wxLaunchDefaultBrowser(wxString::FromUTF8(address));
+bool OpenPage(const std::string& address) {
+    wxLogNull quiet;  // the window says so itself when no browser starts
+    return wxLaunchDefaultBrowser(wxString::FromUTF8(address));
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ public:
         // The sibling programs sit beside the launcher; the FPGA image is
         // installation data (the launcher's folder, then the data folder).
         CHq7Dlg dlg(board, hq::ExecutableFolder(), hq::FindProgramFile(hq7::kFpgaFile),
-                    HQ_SUPPORT_URL, {&StartProgram, &OpenPage});
+                    HQ_SUPPORT_URL, {&StartProgram, &OpenPage, nullptr});
         if (closeAfterStart_) {
             dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& e) {
                 e.Skip();

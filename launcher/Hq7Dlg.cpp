@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include <wx/dcbuffer.h>
-#include <wx/display.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -17,6 +17,7 @@
 #include "hq/UnitBoard.h"
 #include "hq/ui/Placement.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/Screens.h"
 
 using namespace hq7;
 
@@ -28,17 +29,8 @@ wxRect ToWx(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
 
 // The stored position, or the default when it lies off every screen.
 wxPoint RestoredPosition(const wxSize& size) {
-    const hq::ui::WindowPos pos =
-        PositionFromText(hq::ui::GetProfileString(kPositionSection, kPositionKey));
-    const hq::ui::WindowRect rect{pos.left, pos.top, pos.left + size.x, pos.top + size.y};
-    std::vector<hq::ui::WindowRect> screens;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-        const wxRect r = wxDisplay(i).GetGeometry();
-        screens.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
-    }
-    if (!screens.empty() && !hq::ui::IsReachable(rect, screens))
-        return {hq::ui::kDefaultLauncherPos.left, hq::ui::kDefaultLauncherPos.top};
-    return {pos.left, pos.top};
+    return hq::ui::ReachablePosition(PositionFromText(hq::ui::GetProfileString(kPositionSection, kPositionKey)),
+                                     size, hq::ui::kDefaultLauncherPos);
 }
 
 }  // namespace
@@ -132,7 +124,11 @@ void CHq7Dlg::OnButton(wxCommandEvent& event) {
             if (actions_.startProgram) actions_.startProgram(ProgramArgv(programFolder, b->program));
             break;
         case ButtonAction::OpenSupportPage:
-            if (actions_.openPage && !supportAddress_.empty()) actions_.openPage(supportAddress_);
+            if (actions_.openPage && !supportAddress_.empty() && !actions_.openPage(supportAddress_)) {
+                const std::string text = std::string(kNoBrowser) + supportAddress_;
+                if (actions_.showError) actions_.showError(text);
+                else wxMessageBox(wxString::FromUTF8(text), kWindowTitle, wxOK | wxICON_ERROR, this);
+            }
             break;
         case ButtonAction::Close:
             EndModal(wxID_OK);

@@ -26,7 +26,10 @@ public:
     // program passes wxExecute and the default browser, tests a recorder.
     struct Actions {
         std::function<void(const std::vector<std::string>& argv)> startProgram;
-        std::function<void(const std::string& address)> openPage;
+        // False when no browser could be started.
+        std::function<bool(const std::string& address)> openPage;
+        // Shows an error; without it, a message box with the stop icon.
+        std::function<void(const std::string& text)> showError;
     };
 
     // `programFolder` holds the sibling programs; `fpgaFile` is the record

@@ -21,6 +21,7 @@ inline constexpr const char* kAboutItem = "&About Hq7...";
 inline constexpr const char* kAboutTitle = "About Hq7";
 inline constexpr const char* kVersionText = "Hq7 Version 1.1.1";
 inline constexpr const char* kFpgaFile = "RecPlay.bin";
+inline constexpr const char* kNoBrowser = "No web browser could be started to open the support page:\n";
 
 // A rectangle in dialog units.
 struct DluRect {

@@ -57,7 +57,11 @@ protected:
     CHq7Dlg* Open(CUnitBoard& board, std::string address = "https://example.com/support") {
         auto* dlg = new CHq7Dlg(board, folder, folder / "RecPlay.bin", std::move(address),
                                 {[this](const std::vector<std::string>& argv) { starts.push_back(argv); },
-                                 [this](const std::string& page) { pages.push_back(page); }});
+                                 [this](const std::string& page) {
+                                     pages.push_back(page);
+                                     return browserStarts;
+                                 },
+                                 [this](const std::string& text) { errors.push_back(text); }});
         dlg->Show();
         Flush();
         return dlg;
@@ -71,6 +75,8 @@ protected:
     fs::path folder;
     std::vector<std::vector<std::string>> starts;
     std::vector<std::string> pages;
+    std::vector<std::string> errors;
+    bool browserStarts = true;
 };
 
 TEST_F(Launcher, ComesUpLoadsTheFpgaAndDisablesMissingPrograms) {
@@ -117,7 +123,14 @@ TEST_F(Launcher, ComesUpLoadsTheFpgaAndDisablesMissingPrograms) {
     EXPECT_EQ(starts, (std::vector<std::vector<std::string>>{{(folder / "Hq7Wedt").string()},
                                                              {(folder / "Hq7Romf").string()}}));
     EXPECT_EQ(pages, std::vector<std::string>{"https://example.com/support"});
+    EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(dlg->IsShown());  // starting a program leaves the launcher open
+
+    // Without a browser the user is told, with the address to open by hand.
+    browserStarts = false;
+    Click(dlg, 1006);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], std::string(hq7::kNoBrowser) + "https://example.com/support");
     dlg->Destroy();
     Flush();
 }

@@ -19,6 +19,13 @@ constexpr int kFpgaPiece = 2048;
 constexpr int kFpgaEndpointBytes = 32;
 constexpr int kRomEndpointBytes = 64;
 constexpr int kPollInterval = 10;  // ms between erase polls and transfer retries
+constexpr int kWaitSlice = 50;     // ms between window updates during a wait
+
+// What the status line says while the unit waits.
+constexpr const char* kWaitPower = "Powering the socket...";
+constexpr const char* kWaitPowerDown = "Powering the socket off...";
+constexpr const char* kWaitErase = "Erasing the ROM...";
+constexpr const char* kWaitFpga = "Loading the FPGA image...";
 
 }  // namespace
 
@@ -35,6 +42,28 @@ std::string CRomWriterBoard::FpgaImageName(int n) {
     std::string name = "ROM .BIN";
     name[3] = static_cast<char>(48 + n);
     return name;
+}
+
+void CRomWriterBoard::Tell(const char* what, long long elapsedMs, long long limitMs) {
+    if (onWait) onWait(WaitStep{what, elapsedMs, limitMs});
+}
+
+void CRomWriterBoard::Pause(int ms, const char* what) {
+    Tell(what);
+    for (int done = 0; done < ms;) {
+        const int slice = std::min(kWaitSlice, ms - done);
+        Wait(slice);
+        done += slice;
+        Tell(what, done);
+    }
+    Tell(nullptr);
+}
+
+bool CRomWriterBoard::UnitPresent() {
+    if (IsOpen()) return true;
+    const bool found = Open() == 1;
+    Close();
+    return found;
 }
 
 int CRomWriterBoard::OpenUnit() {
@@ -66,27 +95,27 @@ int CRomWriterBoard::Abort(int result, int modeRequest) {
 }
 
 bool CRomWriterBoard::SelectAndPower(int kind, int control, int vpp, int vcc) {
-    Wait(100);
+    Pause(100, kWaitPower);
     bool ok = Out(UNIT_REQ_SET_VPP, 0) && Out(UNIT_REQ_SET_VCC, 0);
-    if (ok) Wait(100);
+    if (ok) Pause(100, kWaitPower);
     ok = ok && Out(UNIT_REQ_ROM_SELECT, kind * 256 + 1, control);
-    if (ok) Wait(100);
+    if (ok) Pause(100, kWaitPower);
     return ok && Out(UNIT_REQ_SET_VCC, vcc) && Out(UNIT_REQ_SET_VPP, vpp);
 }
 
 int CRomWriterBoard::BeginWrite(int kind, int vppProgram, int vccProgram, int vppBase, int vccBase, int control) {
     ClosePipes();
     if (int r = OpenUnit(); r != kOk) return r;
-    Wait(100);
+    Pause(100, kWaitPower);
     bool ok = Out(UNIT_REQ_SET_VPP, 0) && Out(UNIT_REQ_SET_VCC, 0);
-    if (ok) Wait(100);
+    if (ok) Pause(100, kWaitPower);
     ok = ok && Out(UNIT_REQ_ROM_SELECT, kind * 256 + 1, control) && Out(UNIT_REQ_SET_VCC, vccBase) &&
          Out(UNIT_REQ_SET_VPP, vppBase);
     if (!ok) return Abort(kUnitFailed, 0);
-    Wait(1000);
+    Pause(1000, kWaitPower);
     ok = Out(UNIT_REQ_ROM_WRITE, 0) && Out(UNIT_REQ_SET_VCC, vccProgram) && Out(UNIT_REQ_SET_VPP, vppProgram);
     if (!ok) return Abort(kUnitFailed, UNIT_REQ_ROM_WRITE);
-    Wait(1000);
+    Pause(1000, kWaitPower);
     if (GetMaxPacketSize(3) != kRomEndpointBytes || GetMaxPacketSize(4) != kRomEndpointBytes)
         return Abort(kPacketSize, UNIT_REQ_ROM_WRITE);
     romOut = OpenPipe(UNIT_PIPE_ROM_OUT);
@@ -123,9 +152,9 @@ int CRomWriterBoard::WriteBlock(int /*kind*/, const std::uint8_t* block, int /*l
 int CRomWriterBoard::EndWrite(int vppBase, int vccBase) {
     ClosePipes();
     bool ok = Out(UNIT_REQ_SET_VPP, vppBase) && Out(UNIT_REQ_SET_VCC, vccBase);
-    Wait(1000);
+    Pause(1000, kWaitPowerDown);
     ok = Out(UNIT_REQ_SET_VPP, 0) && Out(UNIT_REQ_SET_VCC, 0) && ok;
-    Wait(1000);
+    Pause(1000, kWaitPowerDown);
     ok = Out(UNIT_REQ_ROM_WRITE, 1) && ok;
     ok = Out(UNIT_REQ_ROM_SELECT, 0) && ok;
     Close();
@@ -140,9 +169,9 @@ int CRomWriterBoard::BeginRead(int kind, int vpp, int vcc, int control) {
         return kPacketSize;
     }
     if (!SelectAndPower(kind, control, vpp, vcc)) return Abort(kUnitFailed, 0);
-    Wait(1000);
+    Pause(1000, kWaitPower);
     if (!Out(UNIT_REQ_ROM_READ, 0)) return Abort(kUnitFailed, UNIT_REQ_ROM_READ);
-    Wait(100);
+    Pause(100, kWaitPower);
     romIn = OpenPipe(UNIT_PIPE_ROM_IN);
     if (!romIn) return Abort(kUnitFailed, UNIT_REQ_ROM_READ);
     return kOk;
@@ -157,7 +186,7 @@ int CRomWriterBoard::ReadData(std::uint8_t* buffer, int n) {
 int CRomWriterBoard::EndRead() {
     ClosePipes();
     bool ok = Out(UNIT_REQ_SET_VPP, 0) && Out(UNIT_REQ_SET_VCC, 0);
-    Wait(300);
+    Pause(300, kWaitPowerDown);
     ok = Out(UNIT_REQ_ROM_READ, 1) && ok;
     ok = Out(UNIT_REQ_ROM_SELECT, 0) && ok;
     Close();
@@ -169,17 +198,25 @@ int CRomWriterBoard::EraseRom(int kind, int vpp, int vcc, int /*control*/) {
     if (int r = OpenUnit(); r != kOk) return r;
     // The control byte is not sent with the selection of an erase.
     if (!SelectAndPower(kind, 0, vpp, vcc)) return Abort(kUnitFailed, 0);
-    Wait(1000);
+    Pause(1000, kWaitPower);
     if (!Out(UNIT_REQ_ROM_ERASE, 0)) return Abort(kUnitFailed, 0);
 
     hq::UnitClock& clock = Driver().Clock();
-    const auto deadline = clock.Now() + std::chrono::milliseconds(eraseTimeLimitMs);
+    const auto start = clock.Now();
+    const auto deadline = start + std::chrono::milliseconds(eraseTimeLimitMs);
+    auto result = [&](int r) {
+        Tell(nullptr);
+        return Abort(r, 0);
+    };
     for (;;) {
         std::uint8_t answer = 0xFF;
-        if (!ClassRequest(1, 0, UNIT_REQ_ROM_ERASE, 1, 0, 1, &answer)) return Abort(kUnitFailed, 0);
-        if (answer == 2) return Abort(kOk, 0);      // erased
-        if (answer == 0) return Abort(kNoUnit, 0);  // the unit reports failure
-        if (clock.Now() >= deadline) return Abort(kTimeout, 0);
+        if (!ClassRequest(1, 0, UNIT_REQ_ROM_ERASE, 1, 0, 1, &answer)) return result(kUnitFailed);
+        if (answer == 2) return result(kOk);      // erased
+        if (answer == 0) return result(kNoUnit);  // the unit reports failure
+        const auto now = clock.Now();
+        if (now >= deadline) return result(kTimeout);
+        Tell(kWaitErase, std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count(),
+             eraseTimeLimitMs);
         Wait(kPollInterval);
     }
 }
@@ -192,7 +229,7 @@ int CRomWriterBoard::BeginWrite2(int kind, int /*vpp*/, int /*vcc*/, int control
         return kPacketSize;
     }
     if (!SelectAndPower(kind, control, hq::kVpp500Code, hq::kVcc500Code)) return Abort(kUnitFailed, 0);
-    Wait(1000);
+    Pause(1000, kWaitPower);
     if (!Out(UNIT_REQ_ROM_WRITE2, 0)) return Abort(kUnitFailed, UNIT_REQ_ROM_WRITE2);
     romOut = OpenPipe(UNIT_PIPE_ROM_OUT);
     romIn = OpenPipe(UNIT_PIPE_ROM_IN);
@@ -207,7 +244,7 @@ int CRomWriterBoard::WriteBlock2(const std::uint8_t* block, std::uint8_t* status
 int CRomWriterBoard::EndWrite2() {
     ClosePipes();
     bool ok = Out(UNIT_REQ_SET_VPP, 0) && Out(UNIT_REQ_SET_VCC, 0);
-    Wait(300);
+    Pause(300, kWaitPowerDown);
     ok = Out(UNIT_REQ_ROM_WRITE2, 1) && ok;
     ok = Out(UNIT_REQ_ROM_SELECT, 0) && ok;
     Close();
@@ -242,7 +279,9 @@ int CRomWriterBoard::LoadRomFpga(int n) {
         for (std::size_t o = 0; o < image.size() && ok; o += kFpgaPiece) {
             std::size_t piece = std::min<std::size_t>(kFpgaPiece, image.size() - o);
             ok = pipe->Write(std::span<const std::uint8_t>(image.data() + o, piece)) == static_cast<long>(piece);
+            Tell(kWaitFpga);
         }
+        Tell(nullptr);
     }
     ok = Out(UNIT_REQ_FPGA, 1) && ok;
     Close();

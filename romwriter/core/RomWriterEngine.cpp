@@ -34,6 +34,62 @@ CRomWriterEngine::CRomWriterEngine(CRomWriterBoard& board, UserPrompt& prompt, P
         data_.clear();
         prompt_.Error(romw::kNoMemory);
     }
+    board_.onWait = [this](const CRomWriterBoard::WaitStep& step) { OnUnitWait(step); };
+}
+
+CRomWriterEngine::~CRomWriterEngine() { board_.onWait = nullptr; }
+
+void CRomWriterEngine::SetStatus(const std::string& text) {
+    status_ = text;
+    progress_.SetText(text);
+}
+
+void CRomWriterEngine::SetRange(long long total) {
+    range_ = total;
+    progress_.SetRange(total);
+}
+
+void CRomWriterEngine::SetPos(long long pos) {
+    pos_ = pos;
+    progress_.SetPos(pos);
+}
+
+void CRomWriterEngine::OnUnitWait(const CRomWriterBoard::WaitStep& step) {
+    if (step.what == nullptr) {
+        // The wait is over: the command's own status and progress again.
+        if (shownWait_) progress_.SetText(status_);
+        shownWait_ = nullptr;
+        progress_.SetRange(range_);
+        progress_.SetPos(pos_);
+    } else {
+        if (step.what != shownWait_) progress_.SetText(step.what);
+        shownWait_ = step.what;
+        if (step.limitMs > 0) {
+            progress_.SetRange(step.limitMs);
+            progress_.SetPos(step.elapsedMs);
+        }
+    }
+    progress_.Pump();
+}
+
+void CRomWriterEngine::Fault(const std::string& text) {
+    if (!board_.UnitPresent()) prompt_.Error(romw::kUnitNotConnected);
+    else if (!text.empty()) prompt_.Error(text);
+}
+
+void CRomWriterEngine::Succeed() {
+    SetPos(range_);
+    prompt_.Notice(romw::kSuccess);
+}
+
+bool CRomWriterEngine::RomListFound() {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(ListFile(), ec)) return true;
+    std::string folders;
+    for (const auto& folder : listFolders_.empty() ? std::vector{dataFolder_} : listFolders_)
+        folders += "\n" + folder.string();
+    prompt_.Error(FormatMessage(romw::kNoRomList, kRomListFileName) + folders);
+    return false;
 }
 
 void CRomWriterEngine::SetDataFolder(const std::filesystem::path& folder) {
@@ -53,6 +109,8 @@ bool CRomWriterEngine::ApplyRomType() {
         case ROM_LOOKUP_OK:
             break;
         case ROM_LOOKUP_NO_FILE:
+            RomListFound();
+            return false;
         case ROM_LOOKUP_NOT_FOUND:
             prompt_.Error(romw::kUndefinedRomType);
             return false;
@@ -77,11 +135,11 @@ bool CRomWriterEngine::ApplyRomType() {
 }
 
 bool CRomWriterEngine::LoadHexFile() {
-    progress_.SetText(romw::kReadingHex);
+    SetStatus(romw::kReadingHex);
     std::ifstream in(hexFile, std::ios::binary);
     if (!in) {
         prompt_.Error(FormatMessage(romw::kHexOpenError, hexFile.c_str()));
-        progress_.SetText("");
+        SetStatus("");
         return false;
     }
     // Bytes that no record covers read as erased ROM, not as what an
@@ -91,7 +149,7 @@ bool CRomWriterEngine::LoadHexFile() {
     std::int64_t last = -1;
     CIntelHex hex;
     int result = hex.Read(in, data_, first, last, prompt_);
-    progress_.SetText("");
+    SetStatus("");
     if (result != CIntelHex::kReadOk) {
         dataSize_ = 0;
         prompt_.Error(FormatMessage(romw::kHexReadError, result));
@@ -102,8 +160,8 @@ bool CRomWriterEngine::LoadHexFile() {
 }
 
 void CRomWriterEngine::Finish() {
-    progress_.SetText("");
-    progress_.SetPos(0);
+    SetStatus("");
+    SetPos(0);
 }
 
 bool CRomWriterEngine::ImageFitsRom() {
@@ -120,6 +178,9 @@ int CRomWriterEngine::FillBlock(std::size_t o, std::size_t n, std::uint8_t* bloc
 }
 
 void CRomWriterEngine::RunCommand(Command command) {
+    // The window's events go through while a command waits on the unit; a
+    // second command never starts inside the first.
+    if (busy_) return;
     controls_.SetWaitCursor(true);
     busy_ = true;
     auto leave = [&] {
@@ -182,14 +243,17 @@ bool CRomWriterEngine::CheckRomBytes(std::size_t n, const std::function<std::uin
     const bool compare = info_.kind == ROM_KIND_P13;
     const bool started = compare ? board_.BeginWrite2(info_.kind, compareVpp, compareVcc, 0) == 0
                                  : board_.BeginRead(info_.kind, info_.vppBase, info_.vccBase, info_.control) == 0;
-    if (!started) return false;
+    if (!started) {
+        Fault("");
+        return false;
+    }
     auto end = [&] {
         if (compare) board_.EndWrite2();
         else board_.EndRead();
     };
     auto fault = [&](std::size_t address, bool unreadable, std::uint8_t found) {
         end();
-        prompt_.Error(faultText(address, unreadable, found));
+        Fault(faultText(address, unreadable, found));
         return false;
     };
     Block block{};
@@ -210,7 +274,7 @@ bool CRomWriterEngine::CheckRomBytes(std::size_t n, const std::function<std::uin
             const bool differs = compare ? (answer[j] & 0x80) != 0 : answer[j] != expected(o + j);
             if (differs) return fault(o + j, false, answer[j]);
         }
-        progress_.SetPos(++index);
+        SetPos(++index);
         progress_.Pump();
     }
     end();
@@ -219,11 +283,11 @@ bool CRomWriterEngine::CheckRomBytes(std::size_t n, const std::function<std::uin
 
 bool CRomWriterEngine::EraseCheck() {
     const std::size_t size = info_.size;
-    progress_.SetText(romw::kErasing);
-    progress_.SetRange(BlockCount(size));
-    progress_.SetPos(0);
+    SetStatus(romw::kErasing);
+    SetRange(BlockCount(size));
+    SetPos(0);
     auto fail = [&](const std::string& text) {
-        if (!text.empty()) prompt_.Error(text);
+        Fault(text);
         Finish();
         return false;
     };
@@ -246,7 +310,7 @@ bool CRomWriterEngine::EraseCheck() {
                               : FormatMessage(romw::kEraseCheckError, Hex(address), unsigned{found});
         });
     if (!erased) return fail("");
-    prompt_.Notice(romw::kSuccess);
+    Succeed();
     Finish();
     return true;
 }
@@ -254,18 +318,24 @@ bool CRomWriterEngine::EraseCheck() {
 bool CRomWriterEngine::WriteRom() {
     if (!LoadHexFile()) return false;
     if (!ImageFitsRom()) return false;
-    progress_.SetText(romw::kWriting);
+    SetStatus(romw::kWriting);
     const std::size_t n = dataSize_;
     auto fail = [&](std::size_t address) {
-        prompt_.Error(FormatMessage(romw::kWriteError, Hex(address)));
+        Fault(FormatMessage(romw::kWriteError, Hex(address)));
         Finish();
         return false;
     };
-    if (info_.eraseFirst &&
-        board_.EraseRom(info_.kind, info_.vppProgram, info_.vccProgram, info_.control) != 0)
-        return fail(0);
-    progress_.SetRange(BlockCount(n));
-    progress_.SetPos(0);
+    if (info_.eraseFirst) {
+        const int erased = board_.EraseRom(info_.kind, info_.vppProgram, info_.vccProgram, info_.control);
+        if (erased == CRomWriterBoard::kTimeout) {
+            Fault(FormatMessage(romw::kEraseTimeout, board_.eraseTimeLimitMs / 1000));
+            Finish();
+            return false;
+        }
+        if (erased != 0) return fail(0);
+    }
+    SetRange(BlockCount(n));
+    SetPos(0);
     if (board_.BeginWrite(info_.kind, info_.vppProgram, info_.vccProgram, info_.vppBase, info_.vccBase,
                           info_.control) != 0)
         return fail(0);
@@ -289,13 +359,13 @@ bool CRomWriterEngine::WriteRom() {
                 break;
             }
         }
-        progress_.SetPos(++index);
+        SetPos(++index);
         progress_.Pump();
     }
     // The socket goes back to its base voltages and off before any message.
     board_.EndWrite(info_.vppBase, info_.vccBase);
     if (errorAt >= 0) return fail(static_cast<std::size_t>(errorAt));
-    prompt_.Notice(romw::kSuccess);
+    Succeed();
     Finish();
     return true;
 }
@@ -303,10 +373,10 @@ bool CRomWriterEngine::WriteRom() {
 bool CRomWriterEngine::VerifyRom() {
     if (!LoadHexFile()) return false;
     if (!ImageFitsRom()) return false;
-    progress_.SetText(romw::kVerifying);
+    SetStatus(romw::kVerifying);
     const std::size_t n = dataSize_;
-    progress_.SetRange(BlockCount(n));
-    progress_.SetPos(0);
+    SetRange(BlockCount(n));
+    SetPos(0);
     const bool same = CheckRomBytes(
         n, [&](std::size_t address) { return data_[address]; }, info_.vppProgram, info_.vccProgram,
         [](std::size_t address, bool, std::uint8_t) { return FormatMessage(romw::kVerifyError, Hex(address)); });
@@ -314,7 +384,7 @@ bool CRomWriterEngine::VerifyRom() {
         Finish();
         return false;
     }
-    prompt_.Notice(romw::kSuccess);
+    Succeed();
     Finish();
     return true;
 }
@@ -324,13 +394,14 @@ bool CRomWriterEngine::ReadCompare() {
     // lowers each byte that differs by one, so a ROM byte v is reached after
     // 255 - v passes.
     const std::size_t size = info_.size;
-    progress_.SetRange(256);
-    progress_.SetPos(0);
+    SetRange(256);
+    SetPos(0);
     std::fill_n(data_.begin(), size, 0xFF);
     Block block{};
     Block status{};
     for (int pass = 0; pass < 255; ++pass) {
         if (board_.BeginWrite2(info_.kind, info_.vppProgram, info_.vccProgram, 0) != 0) {
+            Fault("");
             Finish();
             return false;
         }
@@ -343,7 +414,7 @@ bool CRomWriterEngine::ReadCompare() {
             int len = FillBlock(o, size, block.data());
             if (board_.WriteBlock2(block.data(), status.data()) != 0) {
                 board_.EndWrite2();
-                prompt_.Error(FormatMessage(romw::kRomAccessError, Hex(o)));
+                Fault(FormatMessage(romw::kRomAccessError, Hex(o)));
                 Finish();
                 return false;
             }
@@ -352,16 +423,17 @@ bool CRomWriterEngine::ReadCompare() {
             }
         }
         board_.EndWrite2();
-        progress_.SetPos(pass + 1);
+        SetPos(pass + 1);
     }
     return true;
 }
 
 bool CRomWriterEngine::ReadPlain() {
     const std::size_t size = info_.size;
-    progress_.SetRange(BlockCount(size));
-    progress_.SetPos(0);
+    SetRange(BlockCount(size));
+    SetPos(0);
     if (board_.BeginRead(info_.kind, info_.vppBase, info_.vccBase, info_.control) != 0) {
+        Fault("");
         Finish();
         return false;
     }
@@ -375,11 +447,11 @@ bool CRomWriterEngine::ReadPlain() {
         int len = static_cast<int>(std::min<std::size_t>(kBlock, size - o));
         if (board_.ReadData(data_.data() + o, len) != 0) {
             board_.EndRead();
-            prompt_.Error(FormatMessage(romw::kRomAccessError, Hex(o)));
+            Fault(FormatMessage(romw::kRomAccessError, Hex(o)));
             Finish();
             return false;
         }
-        progress_.SetPos(++index);
+        SetPos(++index);
     }
     board_.EndRead();
     return true;
@@ -397,17 +469,17 @@ bool CRomWriterEngine::WriteHexOutput() {
 }
 
 bool CRomWriterEngine::ReadRom() {
-    progress_.SetText(romw::kRomReading);
+    SetStatus(romw::kRomReading);
     bool read = info_.kind == ROM_KIND_P13 ? ReadCompare() : ReadPlain();
     if (!read) return false;
     dataSize_ = info_.size;
-    progress_.SetText(romw::kHexWriting);
+    SetStatus(romw::kHexWriting);
     if (!WriteHexOutput()) {
         prompt_.Error(romw::kHexWriteError);
         Finish();
         return false;
     }
-    prompt_.Notice(romw::kSuccess);
+    Succeed();
     Finish();
     return true;
 }
@@ -423,9 +495,9 @@ void CRomWriterEngine::OnCheckSum() {
     if (!LoadHexFile()) return;
     busy_ = true;
     controls_.DisableControls();
-    progress_.SetText(romw::kCalculating);
-    progress_.SetRange(static_cast<long long>(dataSize_ / 256));
-    progress_.SetPos(0);
+    SetStatus(romw::kCalculating);
+    SetRange(static_cast<long long>(dataSize_ / 256));
+    SetPos(0);
     unsigned sum = 0;
     bool stopped = false;
     for (std::size_t i = 0; i < dataSize_; ++i) {
@@ -435,7 +507,7 @@ void CRomWriterEngine::OnCheckSum() {
             break;
         }
         sum += data_[i];
-        if ((i & 0xFF) == 0xFF) progress_.SetPos(static_cast<long long>(i / 256));
+        if ((i & 0xFF) == 0xFF) SetPos(static_cast<long long>(i / 256));
     }
     if (!stopped) prompt_.Notice(FormatMessage(romw::kCheckSum, sum & 0xFFFFu));
     Finish();

@@ -36,6 +36,14 @@ std::string FormatWindowPos(int x, int y) {
     return text;
 }
 
+std::vector<std::filesystem::path> RomWriterListFolders(const UnitDriver& driver) {
+    std::vector<std::filesystem::path> folders = ProgramFileFolders();
+    if (driver.Kind() == "emulated") {
+        for (auto& folder : folders) folder /= romw::kEmulatedDataFolder;
+    }
+    return folders;
+}
+
 std::filesystem::path RomWriterDataFolder(const UnitDriver& driver) {
     if (driver.Kind() == "emulated") return FindProgramFile(romw::kEmulatedDataFolder);
     return FindProgramFile(kRomListFileName).parent_path();

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kFlashKind8 = 2;
 constexpr int kFlashKind16 = 5;
+constexpr int kSecondModeKind = 9;  // parts written and checked through status bytes
 
 }  // namespace
 
@@ -38,10 +39,12 @@ bool RomSocket::Unplugged() const {
     return faults_.unplugAfterBytes >= 0 && bytesMoved_ >= faults_.unplugAfterBytes;
 }
 
-void RomSocket::Count(std::size_t bytes) {
+void RomSocket::Count(std::size_t bytes, EmulatedUnit& unit) {
     bytesMoved_ += static_cast<std::int64_t>(bytes);
     if (Unplugged()) {
-        // An unplugged unit has no power: the socket is off.
+        // An unplugged unit has no power: the socket is off, and the unit
+        // is gone from the bus.
+        unit.Unplug();
         vcc_ = 0;
         vpp_ = 0;
         selected_ = false;
@@ -63,10 +66,13 @@ bool RomSocket::Save() {
     return !dirty_;
 }
 
-bool RomSocket::ClassRequest(EmulatedUnit&, const UnitRequestBlock& block, std::span<const std::uint8_t>,
+bool RomSocket::ClassRequest(EmulatedUnit& unit, const UnitRequestBlock& block, std::span<const std::uint8_t>,
                              std::span<std::uint8_t> answer) {
     std::lock_guard lock(lock_);
-    if (Unplugged()) return false;
+    if (Unplugged()) {
+        unit.Unplug();
+        return false;
+    }
     const int value = block.value;
     switch (block.request) {
         case UNIT_REQ_SET_VCC:
@@ -131,7 +137,7 @@ bool RomSocket::ClassRequest(EmulatedUnit&, const UnitRequestBlock& block, std::
     return true;
 }
 
-long RomSocket::PipeWrite(EmulatedUnit&, int pipe, std::span<const std::uint8_t> data) {
+long RomSocket::PipeWrite(EmulatedUnit& unit, int pipe, std::span<const std::uint8_t> data) {
     std::lock_guard lock(lock_);
     if (Unplugged() || pipe != UNIT_PIPE_ROM_OUT) return -1;
     if (mode_ == RomSocketMode::Write) {
@@ -142,18 +148,22 @@ long RomSocket::PipeWrite(EmulatedUnit&, int pipe, std::span<const std::uint8_t>
                 rom_[a] = programmed;
                 dirty_ = true;
             }
-            answers_.push_back(ByteAt(a));
+            // Parts of the second block mode answer a write with one status
+            // byte per byte (bit 7 set: the ROM byte differs from the block's
+            // byte after programming); the others with the ROM's content.
+            if (kind_ == kSecondModeKind) answers_.push_back(ByteAt(a) != b ? 0x80 : 0x00);
+            else answers_.push_back(ByteAt(a));
         }
     } else if (mode_ == RomSocketMode::Write2) {
         for (std::uint8_t b : data) answers_.push_back(ByteAt(address_++) != b ? 0x80 : 0x00);
     } else {
         return -1;
     }
-    Count(data.size());
+    Count(data.size(), unit);
     return static_cast<long>(data.size());
 }
 
-long RomSocket::PipeRead(EmulatedUnit&, int pipe, std::span<std::uint8_t> data) {
+long RomSocket::PipeRead(EmulatedUnit& unit, int pipe, std::span<std::uint8_t> data) {
     std::lock_guard lock(lock_);
     if (Unplugged() || pipe != UNIT_PIPE_ROM_IN) return -1;
     std::size_t n = 0;
@@ -167,7 +177,7 @@ long RomSocket::PipeRead(EmulatedUnit&, int pipe, std::span<std::uint8_t> data) 
     } else {
         return -1;
     }
-    Count(n);
+    Count(n, unit);
     return static_cast<long>(n);
 }
 

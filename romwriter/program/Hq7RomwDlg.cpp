@@ -7,7 +7,6 @@
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
-#include <wx/gauge.h>
 #include <wx/icon.h>
 #include <wx/iconbndl.h>
 #include <wx/sizer.h>
@@ -16,10 +15,12 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "ProgressBar.h"
 #include "SelectRomDlg.h"
 #include "hq/Paths.h"
 #include "hq/RomWriterSettings.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/Screens.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -37,7 +38,7 @@ constexpr int kCommandControls[] = {IDC_SELECT_ROM, IDC_HEX_FILE, IDC_FILE,     
 // progress sink; its pump lets the window's events through.
 class CHq7RomwDlg::StatusProgress : public hq::Progress {
 public:
-    StatusProgress(wxStaticText* status, wxGauge* gauge) : status_(status), gauge_(gauge) {}
+    StatusProgress(wxStaticText* status, CProgressBar* gauge) : status_(status), gauge_(gauge) {}
     void SetText(const std::string& text) override {
         status_->SetLabel(Wx(text));
         status_->Update();
@@ -53,7 +54,7 @@ public:
 
 private:
     wxStaticText* status_;
-    wxGauge* gauge_;
+    CProgressBar* gauge_;
     long long range_ = 1;
 };
 
@@ -98,14 +99,15 @@ CHq7RomwDlg::CHq7RomwDlg(wxWindow* parent, std::shared_ptr<hq::UnitDriver> drive
     status_ = new wxStaticText(this, IDC_STATUS, wxEmptyString, wxPoint(x0, client.y * 85 / 137),
                                wxSize(x1 - x0, client.y * 99 / 137 - client.y * 85 / 137),
                                wxST_NO_AUTORESIZE);
-    gauge_ = new wxGauge(this, IDC_PROGRESS, 1, wxPoint(x0, client.y * 102 / 137),
-                         wxSize(x1 - x0, client.y * 114 / 137 - client.y * 102 / 137));
+    gauge_ = new CProgressBar(this, IDC_PROGRESS, wxPoint(x0, client.y * 102 / 137),
+                              wxSize(x1 - x0, client.y * 114 / 137 - client.y * 102 / 137));
     progress_ = std::make_unique<StatusProgress>(status_, gauge_);
 
     engine_ = std::make_unique<hq::CRomWriterEngine>(board_, *prompt_, *progress_,
                                                      static_cast<hq::RomWriterControls&>(*this));
     dataFolder_ = hq::RomWriterDataFolder(board_.Driver());
     engine_->SetDataFolder(dataFolder_);
+    engine_->SetListFolders(hq::RomWriterListFolders(board_.Driver()));
     hq::CProfileFile::Read(hq::UserFolder(), profile_);
 
     Bind(wxEVT_BUTTON, &CHq7RomwDlg::OnSelectRom, this, IDC_SELECT_ROM);
@@ -140,7 +142,8 @@ void CHq7RomwDlg::LoadSettings() {
     lastFolder_ = hq::ui::GetProfileString(kSection, kKeyLastFolder, "");
     std::string pos = hq::ui::GetProfileString(kPositionSection, kKeyPos, "");
     auto [x, y] = pos.empty() ? std::make_pair(kDefaultPos, kDefaultPos) : hq::ParseWindowPos(pos);
-    Move(x, y);
+    // A position off every screen (a screen since removed) falls back to the default.
+    Move(hq::ui::ReachablePosition({x, y}, GetSize(), {kDefaultPos, kDefaultPos}));
 }
 
 void CHq7RomwDlg::SaveSettings() {
@@ -195,6 +198,7 @@ void CHq7RomwDlg::OnClose(wxCloseEvent& event) {
 }
 
 void CHq7RomwDlg::OnSelectRom(wxCommandEvent&) {
+    if (!engine_->RomListFound()) return;
     CSelectRomDlg dialog(this, engine_->ListFile(), Utf8(romGroup_->GetValue()), Utf8(romName_->GetValue()));
     if (dialog.ShowModal() != wxID_OK) return;
     engine_->romGroup = dialog.GroupText();

@@ -13,7 +13,7 @@
 #include "hq/RomWriterEngine.h"
 
 class wxButton;
-class wxGauge;
+class CProgressBar;
 class wxStaticText;
 class wxTextCtrl;
 class wxCommandEvent;
@@ -102,7 +102,7 @@ private:
     wxTextCtrl* hexFile_ = nullptr;
     wxButton* readButton_ = nullptr;
     wxStaticText* status_ = nullptr;
-    wxGauge* gauge_ = nullptr;
+    CProgressBar* gauge_ = nullptr;
 };
 
 // "About Hq7Romw".

@@ -19,13 +19,15 @@ fs::path ExecutableFolder() {
     return exe.parent_path();
 }
 
+std::vector<fs::path> ProgramFileFolders() { return {ExecutableFolder(), fs::path(HQ_INSTALL_DATADIR)}; }
+
 fs::path FindProgramFile(std::string_view name) {
     std::error_code ec;
-    fs::path local = ExecutableFolder() / std::string(name);
-    if (fs::exists(local, ec)) return local;
-    fs::path installed = fs::path(HQ_INSTALL_DATADIR) / std::string(name);
-    if (fs::exists(installed, ec)) return installed;
-    return local;
+    const std::vector<fs::path> folders = ProgramFileFolders();
+    for (const fs::path& folder : folders) {
+        if (fs::exists(folder / std::string(name), ec)) return folder / std::string(name);
+    }
+    return folders.front() / std::string(name);
 }
 
 fs::path UserFolder() {

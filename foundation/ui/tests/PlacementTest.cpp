@@ -126,4 +126,29 @@ TEST(Placement, OffScreenPlacementFallsBack) {
     EXPECT_FALSE(hq::ui::IsReachable({10, 10, 500, 400}, {}));
 }
 
+// A dialog's stored position (the ROM writer's, the launcher's) is kept
+// when the window can be reached there, else the default is used.
+TEST(Placement, StoredPositionOffEveryScreenFallsBack) {
+    const std::vector<hq::ui::WindowRect> screens{{0, 0, 1280, 1024}, {1280, 0, 2560, 1024}};
+    const hq::ui::WindowPos fallback{10, 10};
+    struct Case {
+        hq::ui::WindowPos stored;
+        bool kept;
+    } cases[] = {
+        {{100, 200}, true},
+        {{1500, 100}, true},     // on the second screen
+        {{5000, 5000}, false},   // off every screen
+        {{-400, 100}, true},     // partly off the left edge, still reachable
+        {{-470, 100}, false},    // 30 pixels left on screen: too little to grab
+        {{100, 1010}, false},    // 14 pixels left at the bottom
+        {{2540, 100}, false},    // 20 pixels left at the right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored.left) + "," + std::to_string(c.stored.top));
+        EXPECT_EQ(hq::ui::ReachablePosOr(c.stored, 500, 300, fallback, screens), c.kept ? c.stored : fallback);
+    }
+    // No screen known (no display): the stored position as it is.
+    EXPECT_EQ(hq::ui::ReachablePosOr({5000, 5000}, 500, 300, fallback, {}), (hq::ui::WindowPos{5000, 5000}));
+}
+
 }  // namespace

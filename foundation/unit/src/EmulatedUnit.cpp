@@ -778,6 +778,11 @@ void EmulatedUnit::SetStreamHook(std::function<void(int, std::int64_t, std::size
     impl_->hook = std::move(hook);
 }
 
+void EmulatedUnit::Unplug() {
+    std::lock_guard lock(impl_->m);
+    impl_->unplugged = true;
+}
+
 void EmulatedUnit::Replug() {
     std::lock_guard lock(impl_->m);
     impl_->unplugged = false;

@@ -3,7 +3,9 @@
 // addresses, the HEX files in and out, the check sum, and Stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -148,8 +150,19 @@ TEST(RomWriterCommands, WriteVerifyAndReadBackTheHexFileOfCreateRomFile) {
     EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk}));
     EXPECT_EQ(b.socket->Contents(), image);
     EXPECT_EQ(b.controls.calls, (Strings{"disable", "enable"}));
-    EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", "", "Now ROM writing...", ""}));
+    // The status line names each wait on the unit and comes back to the
+    // command's own text after it; the bar is full when the success shows.
+    Strings own;
+    std::copy_if(b.progress.texts.begin(), b.progress.texts.end(), std::back_inserter(own),
+                 [](const std::string& t) { return t.rfind("Powering", 0) != 0 && t.rfind("Loading", 0) != 0; });
+    own.erase(std::unique(own.begin(), own.end()), own.end());
+    EXPECT_EQ(own, (Strings{"", "Now reading HEX file...", "", "Now ROM writing...", ""}));
+    for (const char* wait : {"Loading the FPGA image...", "Powering the socket...",
+                             "Powering the socket off..."})
+        EXPECT_NE(std::find(b.progress.texts.begin(), b.progress.texts.end(), wait), b.progress.texts.end()) << wait;
     EXPECT_EQ(b.progress.range, 16);
+    EXPECT_EQ(b.progress.positions[b.progress.positions.size() - 2], 16);
+    EXPECT_GT(b.progress.pumps, 40);  // 2 s of waits after the last block, pumped every 50 ms
     b.ExpectFinished();
 
     b.engine.OnVerify();
@@ -215,7 +228,7 @@ TEST(RomWriterCommands, FailuresNameTheirAddress) {
     } cases[] = {
         {"write, stuck byte", "OTP8K", Cmd::Write, stuck(0x123, 0x00), -1, 0, "ROM Write error (Address=123)"},
         {"write, no read-back", "OTP8K", Cmd::Write, stall, -1, 0, "ROM Write error (Address=0)"},
-        {"write, unit unplugged", "OTP8K", Cmd::Write, unplug, -1, 0, "ROM Write error (Address=200)"},
+        {"write, unit unplugged", "OTP8K", Cmd::Write, unplug, -1, 0, hq::romw::kUnitNotConnected},
         {"verify, changed byte", "OTP8K", Cmd::Verify, {}, 0x456, 0x00, "Verify error (Address=456)"},
         {"erase check, written byte", "OTP8K", Cmd::EraseCheck, {}, 0x345, 0x12, "Erase Check error (Address=345 12)"},
         {"kind 9 erase check, probe finds a zero", "P13K", Cmd::EraseCheck, {}, 0x10, 0x00,
@@ -223,7 +236,8 @@ TEST(RomWriterCommands, FailuresNameTheirAddress) {
         {"kind 9 erase check, written byte", "P13K", Cmd::EraseCheck, {}, 0x345, 0x12,
          "Erase Check error (Address=345 80)"},
         {"kind 9 verify, changed byte", "P13K", Cmd::Verify, {}, 0x777, 0x00, "Verify error (Address=777)"},
-        {"read, unit unplugged", "OTP8K", Cmd::Read, unplug, -1, 0, "ROM access error (Address=400)"},
+        {"read, unit unplugged", "OTP8K", Cmd::Read, unplug, -1, 0, hq::romw::kUnitNotConnected},
+        {"kind 9 write, stuck byte", "P13K", Cmd::Write, stuck(0x234, 0x00), -1, 0, "ROM Write error (Address=234)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,6 +253,7 @@ TEST(RomWriterCommands, FailuresNameTheirAddress) {
         EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, c.message}));
         EXPECT_EQ(b.prompt.messages.back().icon, hq::MsgIcon::Stop);
         b.socket->SetFaults({});
+        b.unit->Replug();
         b.ExpectFinished();
         EXPECT_FALSE(std::filesystem::exists(b.folder / "out.hex"));
     }
@@ -264,8 +279,51 @@ TEST(RomWriterCommands, FlashIsErasedBeforeWriting) {
     stuck.socket->SetFaults(never);
     stuck.board.eraseTimeLimitMs = 2000;
     stuck.engine.OnWrite();
-    EXPECT_EQ(stuck.prompt.Texts(), (Strings{kSet, "ROM Write error (Address=0)"}));
+    EXPECT_EQ(stuck.prompt.Texts(),
+              (Strings{kSet, "ROM Erase time-out error (the ROM did not finish erasing within 2 s)"}));
+    // While the erase runs, the bar counts its time against the limit and
+    // the window's events go through.
+    const auto& pos = stuck.progress.positions;
+    EXPECT_GT(std::count_if(pos.begin(), pos.end(), [](long long p) { return p > 0 && p < 2000; }), 100);
+    EXPECT_GT(stuck.progress.pumps, 100);
+    EXPECT_NE(std::find(stuck.progress.texts.begin(), stuck.progress.texts.end(),
+                        "Erasing the ROM..."),
+              stuck.progress.texts.end());
     stuck.ExpectFinished();
+}
+
+TEST(RomWriterCommands, KindNineIsWrittenVerifiedAndReadBack) {
+    EngineBench b(0x1000);
+    b.engine.romName = "P13K";
+    const auto image = RandomImage(0x1000, 11);
+    b.WriteHex(image);
+    b.engine.OnWrite();
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk}));
+    EXPECT_EQ(b.socket->Contents(), image);
+    b.engine.OnVerify();
+    b.engine.hexFile = (b.folder / "back.hex").string();
+    b.engine.OnReadRom();
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk, kSet, kOk, kSet, kOk}));
+    std::ifstream in(b.folder / "back.hex", std::ios::binary);
+    std::vector<std::uint8_t> back(0x1000, 0xAA);
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    hq::CIntelHex hex;
+    ASSERT_EQ(hex.Read(in, back, first, last, b.prompt), 0);
+    EXPECT_EQ(back, image);
+    b.ExpectFinished();
+}
+
+TEST(RomWriterCommands, MissingRomTypeListIsNamedWithItsFolders) {
+    EngineBench b;
+    std::filesystem::remove(b.folder / "roms.hqw");
+    b.engine.SetListFolders({b.folder.Path(), "/usr/share/hq7"});
+    b.engine.OnWrite();
+    const std::string expected = "ROM type list \"roms.hqw\" not found.\nLooked in:\n" +
+                                 b.folder.Path().string() + "\n/usr/share/hq7";
+    EXPECT_EQ(b.prompt.Texts(), Strings{expected});
+    EXPECT_TRUE(b.unit->ClassRequests().empty());
+    EXPECT_FALSE(b.engine.RomListFound());
 }
 
 TEST(RomWriterCommands, KindNineReadsByCompareAndDecrement) {
@@ -279,7 +337,7 @@ TEST(RomWriterCommands, KindNineReadsByCompareAndDecrement) {
     b.engine.OnReadRom();
     EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk}));
     EXPECT_EQ(b.progress.range, 256);
-    EXPECT_EQ(b.progress.positions[b.progress.positions.size() - 2], 255);
+    EXPECT_EQ(b.progress.positions[b.progress.positions.size() - 2], 256);  // full when the success shows
 
     std::ifstream in(b.folder / "image.hex", std::ios::binary);
     std::vector<std::uint8_t> back(0x1000, 0xAA);
@@ -326,7 +384,7 @@ TEST(RomWriterCommands, StopDuringReadLeavesNoHexFile) {
     clicks.engine = &engine;
     clicks.clickAt = 4;
     engine.OnReadRom();
-    EXPECT_EQ(clicks.pumps, 4);
+    EXPECT_GE(clicks.pumps, 4);  // the click came while the socket powered up
     EXPECT_EQ(b.prompt.Texts(), Strings{kSet});
     EXPECT_FALSE(std::filesystem::exists(engine.hexFile));
     EXPECT_EQ(b.controls.calls, (Strings{"disable", "Stop to Read", "stop disabled", "Read from ROM", "enable"}));

@@ -85,7 +85,26 @@ TEST(RomSocket, UnpluggedUnitFailsEverythingAfterwards) {
     ASSERT_EQ(b.board.BeginWrite(4, 28939, 28966, 10947, 22938, 9), 0);
     EXPECT_EQ(b.board.WriteBlock(4, block.data(), 512, back.data()), CRomWriterBoard::kTransferFailed);
     EXPECT_EQ(b.board.EndWrite(10947, 22938), CRomWriterBoard::kUnitFailed);
-    EXPECT_EQ(b.board.BeginRead(4, 10947, 22938, 9), CRomWriterBoard::kUnitFailed);
+    // The unit is gone from the bus: it is not found any more.
+    EXPECT_FALSE(b.board.UnitPresent());
+    EXPECT_EQ(b.board.BeginRead(4, 10947, 22938, 9), CRomWriterBoard::kNoUnit);
+}
+
+TEST(RomSocket, KindNineWritesAnswerWithStatusBytes) {
+    Bench b;
+    hq::RomSocketFaults faults;
+    faults.stuckAddress = 3;
+    faults.stuckValue = 0x00;
+    b.socket->SetFaults(faults);
+    std::vector<std::uint8_t> block(512, 0x5A);
+    std::vector<std::uint8_t> status(512, 0xEE);
+    ASSERT_EQ(b.board.BeginWrite(9, 28939, 28966, 10947, 22938, 0), 0);
+    ASSERT_EQ(b.board.WriteBlock(9, block.data(), 512, status.data()), 0);
+    b.board.EndWrite(10947, 22938);
+    std::vector<std::uint8_t> expected(512, 0x00);
+    expected[3] = 0x80;  // the stuck byte differs from what was written
+    EXPECT_EQ(status, expected);
+    EXPECT_EQ(b.socket->Contents()[0], 0x5A);
 }
 
 }  // namespace

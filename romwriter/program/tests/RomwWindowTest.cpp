@@ -3,16 +3,18 @@
 // refused close during a read, and the Select ROM dialog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <wx/button.h>
 #include <wx/config.h>
 #include <wx/combobox.h>
-#include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "Hq7RomwDlg.h"
+#include "ProgressBar.h"
 #include "RomBench.h"
 #include "SelectRomDlg.h"
 #include "WxTestEnv.h"
@@ -99,7 +101,7 @@ TEST_F(RomwWindow, ControlsDefaultsAndProfileFile) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(Text(dialog.get(), c.id), c.label);
     }
-    EXPECT_NE(dynamic_cast<wxGauge*>(dialog->FindWindow(IDC_PROGRESS)), nullptr);
+    EXPECT_NE(dynamic_cast<CProgressBar*>(dialog->FindWindow(IDC_PROGRESS)), nullptr);
     EXPECT_FALSE(static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_ROM_NAME))->IsEditable());
     EXPECT_TRUE(static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_HEX_FILE))->IsEditable());
     EXPECT_EQ(dialog->GetPosition(), wxPoint(10, 10));
@@ -130,6 +132,22 @@ TEST_F(RomwWindow, SettingsAreReadAndWritten) {
     EXPECT_EQ(hq::ui::GetProfileString(kSection, kKeyHexFile), "/data/voice.hex");
     EXPECT_EQ(hq::ui::GetProfileString(kSection, kKeyRomName), "FL8K");
     EXPECT_EQ(hq::ui::GetProfileString(kPositionSection, kKeyPos), "0320 0048");
+}
+
+TEST_F(RomwWindow, PositionOffEveryScreenFallsBackToTheDefault) {
+    using namespace hq::romw;
+    hq::ui::WriteProfileString(kPositionSection, kKeyPos, "5000 5000");
+    auto dialog = Open();
+    EXPECT_EQ(dialog->GetPosition(), wxPoint(kDefaultPos, kDefaultPos));
+}
+
+TEST_F(RomwWindow, MissingRomTypeListIsNamedAtStart) {
+    std::filesystem::remove(folder_ / "roms.hqw");
+    auto dialog = Open();
+    dialog->Engine().SetListFolders({folder_.Path()});
+    dialog->ApplyStoredRomType();
+    EXPECT_EQ(prompt_.Texts(),
+              Strings{"ROM type list \"roms.hqw\" not found.\nLooked in:\n" + folder_.Path().string()});
 }
 
 TEST_F(RomwWindow, MissingUnitIsReportedAtStart) {
@@ -185,6 +203,60 @@ private:
     std::shared_ptr<hq::RomSocket> socket_;
     std::function<void()> onRead_;
 };
+
+// The socket, with a hook on every class request.
+class WatchedSocket : public HookedSocket {
+public:
+    WatchedSocket(std::shared_ptr<hq::RomSocket> socket, std::function<void(const UnitRequestBlock&)> onRequest)
+        : HookedSocket(std::move(socket), nullptr), onRequest_(std::move(onRequest)) {}
+    bool ClassRequest(hq::EmulatedUnit& unit, const UnitRequestBlock& block, std::span<const std::uint8_t> data,
+                      std::span<std::uint8_t> answer) override {
+        onRequest_(block);
+        return HookedSocket::ClassRequest(unit, block, data, answer);
+    }
+
+private:
+    std::function<void(const UnitRequestBlock&)> onRequest_;
+};
+
+TEST_F(RomwWindow, WindowAnswersWhileTheUnitWaits) {
+    auto dialog = Open();
+    dialog->Show();
+    std::vector<std::uint8_t> image(0x2000, 0x42);
+    {
+        std::ofstream out(folder_ / "image.hex", std::ios::binary);
+        hq::CIntelHex hex;
+        ASSERT_TRUE(hex.Write(image, out));
+    }
+    SetHexFile(dialog.get(), (folder_ / "image.hex").string());
+    wxWindow* window = dialog.get();
+    // When the write mode starts, the unit waits a second before the first
+    // block: an event queued then must be handled during that wait.
+    bool queued = false;
+    std::string statusSeen;
+    bool blankWhenHandled = false;
+    unit_->SetExtension(std::make_shared<WatchedSocket>(socket_, [&](const UnitRequestBlock& block) {
+        if (block.request != UNIT_REQ_ROM_WRITE || block.value != 0 || queued) return;
+        queued = true;
+        window->CallAfter([&] {
+            statusSeen = Text(window, IDC_STATUS);
+            blankWhenHandled = socket_->Contents()[0] == 0xFF;
+        });
+    }));
+    Click(dialog.get(), IDC_WRITE);
+    EXPECT_TRUE(queued);
+    EXPECT_EQ(statusSeen, "Powering the socket...");
+    EXPECT_TRUE(blankWhenHandled) << "handled only after the blocks were written";
+    EXPECT_EQ(socket_->Contents(), image);
+    EXPECT_EQ(prompt_.Texts(), (Strings{"Please Set device to socket.", "Process is successful"}));
+    // The bar was full when the success showed, and is a bar a user sees.
+    auto* bar = static_cast<CProgressBar*>(dialog->FindWindow(IDC_PROGRESS));
+    EXPECT_GE(bar->GetSize().y, 10);
+    EXPECT_EQ(CProgressBar::FilledWidth(200, 16, 16), 200);
+    EXPECT_EQ(CProgressBar::FilledWidth(200, 8, 16), 100);
+    EXPECT_EQ(CProgressBar::FilledWidth(200, 20, 16), 200);
+    dialog->Hide();
+}
 
 TEST_F(RomwWindow, StopEndsAReadAndCloseIsRefusedMeanwhile) {
     auto dialog = Open();

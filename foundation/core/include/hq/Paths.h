@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hq {
 
@@ -15,6 +16,8 @@ std::filesystem::path ExecutableFolder();
 // in the installed data folder (<prefix>/share/hq7); returns the first that
 // exists, or the executable-folder path when none does.
 std::filesystem::path FindProgramFile(std::string_view name);
+// The folders FindProgramFile looks in, in its order.
+std::vector<std::filesystem::path> ProgramFileFolders();
 
 // Per-user writable folder for the files the programs write for themselves
 // ("HqEnv.cfg", "Profile.DAT", temporary images): $HQ_USER_DIR when set,

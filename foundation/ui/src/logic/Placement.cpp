@@ -93,4 +93,11 @@ WindowRect ReachableOr(const WindowRect& stored, const WindowRect& fallback,
     return IsReachable(stored, screens) ? stored : fallback;
 }
 
+WindowPos ReachablePosOr(const WindowPos& stored, int width, int height, const WindowPos& fallback,
+                         const std::vector<WindowRect>& screens) {
+    if (screens.empty()) return stored;
+    const WindowRect rect{stored.left, stored.top, stored.left + width, stored.top + height};
+    return IsReachable(rect, screens) ? stored : fallback;
+}
+
 }  // namespace hq::ui

@@ -2,24 +2,10 @@
 
 #include <vector>
 
-#include <wx/display.h>
-
 #include "hq/ui/Profile.h"
+#include "hq/ui/Screens.h"
 
 using namespace hq::ui;
-
-namespace {
-
-std::vector<WindowRect> ScreenRects() {
-    std::vector<WindowRect> screens;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-        const wxRect r = wxDisplay(i).GetGeometry();
-        screens.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
-    }
-    return screens;
-}
-
-}  // namespace
 
 CPersistentFrame::CPersistentFrame(wxDocManager* manager, const wxString& title, long style)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title,

@@ -165,6 +165,9 @@ public:
     // middle or read the meter from here.  Runs with the unit's lock released.
     void SetStreamHook(std::function<void(int pipe, std::int64_t offset, std::size_t bytes)> hook);
 
+    // Takes the unit off the bus now, as the unplug fault does: every later
+    // call fails and it is no longer enumerated.
+    void Unplug();
     // Puts the unit back after an unplug fault.
     void Replug();
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,24 @@ public:
 
     bool SequenceOpen() const { return romIn != nullptr || romOut != nullptr; }
 
+    // True when a unit is enumerated (checked with the device closed): tells
+    // a unit that went away from one that refused a request.
+    bool UnitPresent();
+
+    // One step of a wait on the unit: what is waited for, and for the erase
+    // poll the time spent so far and its limit (0 for the fixed waits).
+    // `what` is null once the wait is over.
+    struct WaitStep {
+        const char* what = nullptr;
+        long long elapsedMs = 0;
+        long long limitMs = 0;
+    };
+    // Called at the start of every wait, between its slices, between erase
+    // polls and FPGA image pieces, and at its end; the ROM writer lets
+    // window events through here, so the window stays alive while the unit
+    // waits.  The order and length of the unit's waits do not change.
+    std::function<void(const WaitStep&)> onWait;
+
     // Time limits on the driver's clock.
     int eraseTimeLimitMs = 120000;
     int transferTimeLimitMs = 5000;
@@ -94,6 +113,9 @@ private:
     // `modeRequest` (0 = none) is switched back with value 1 first.
     int Abort(int result, int modeRequest);
     void ClosePipes();
+    // Waits `ms` on the driver's clock in short slices, telling onWait.
+    void Pause(int ms, const char* what);
+    void Tell(const char* what, long long elapsedMs = 0, long long limitMs = 0);
 
     PipeHandle romIn;   // pipe 04
     PipeHandle romOut;  // pipe 03

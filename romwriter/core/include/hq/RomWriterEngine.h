@@ -70,6 +70,10 @@ inline constexpr const char* kImageTooLarge = "HEX data is larger than ROM error
 inline constexpr const char* kRomAccessError = "ROM access error (Address=%X)";
 inline constexpr const char* kOverwrite = "%s\nThis file is existing.\nOver-write?";
 inline constexpr const char* kReadButton = "Read from ROM";
+// Failures that name their cause.
+inline constexpr const char* kUnitNotConnected = "The unit is not connected.\nConnect the unit and try again.";
+inline constexpr const char* kEraseTimeout = "ROM Erase time-out error (the ROM did not finish erasing within %d s)";
+inline constexpr const char* kNoRomList = "ROM type list \"%s\" not found.\nLooked in:";
 inline constexpr const char* kStopButton = "Stop to Read";
 }  // namespace romw
 
@@ -81,11 +85,18 @@ public:
     // Allocates the data buffer; when that fails, shows "Insufficient
     // Memory" and runs with capacity 0.
     CRomWriterEngine(CRomWriterBoard& board, UserPrompt& prompt, Progress& progress, RomWriterControls& controls);
+    ~CRomWriterEngine();
+    CRomWriterEngine(const CRomWriterEngine&) = delete;
+    CRomWriterEngine& operator=(const CRomWriterEngine&) = delete;
 
     // Folder of "roms.hqw" and the FPGA images (also handed to the board).
     void SetDataFolder(const std::filesystem::path& folder);
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     std::filesystem::path ListFile() const { return dataFolder_ / kRomListFileName; }
+    // The folders where the list is looked for, named when it is missing.
+    void SetListFolders(std::vector<std::filesystem::path> folders) { listFolders_ = std::move(folders); }
+    // True when the ROM-type list exists; else says where it was looked for.
+    bool RomListFound();
 
     // The boxes of the dialog.
     std::string romGroup;  // "ROM Size:"
@@ -127,6 +138,17 @@ private:
     enum class Command { EraseCheck, Write, Verify, Read };
     void RunCommand(Command command);
     void Finish();  // clears the status line and the progress bar
+    // The status line and progress bar, remembered so that they come back
+    // after the unit's waits have shown what they wait for.
+    void SetStatus(const std::string& text);
+    void SetRange(long long total);
+    void SetPos(long long pos);
+    void OnUnitWait(const CRomWriterBoard::WaitStep& step);
+    // Shows a failure's message, or that the unit is not connected when it
+    // has gone; an empty text shows only the latter.
+    void Fault(const std::string& text);
+    // The progress bar full, then "Process is successful".
+    void Succeed();
     bool ImageFitsRom();
     // Loads one 512-byte block of the data at offset o, padded with 0xFF.
     int FillBlock(std::size_t o, std::size_t n, std::uint8_t* block) const;
@@ -152,6 +174,11 @@ private:
     Progress& progress_;
     RomWriterControls& controls_;
     std::filesystem::path dataFolder_;
+    std::vector<std::filesystem::path> listFolders_;
+    std::string status_;
+    const char* shownWait_ = nullptr;  // the wait the status line shows
+    long long range_ = 1;
+    long long pos_ = 0;
     RomTypeInfo info_;
     std::vector<std::uint8_t> data_;
     std::size_t dataSize_ = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <utility>
 
@@ -38,5 +39,7 @@ std::string FormatWindowPos(int x, int y);
 // Folder of "roms.hqw" and the FPGA images: the emulated unit's own data
 // folder when the emulated back end is in use, else the program folder.
 std::filesystem::path RomWriterDataFolder(const UnitDriver& driver);
+// The folders where that folder's "roms.hqw" is looked for, in order.
+std::vector<std::filesystem::path> RomWriterListFolders(const UnitDriver& driver);
 
 }  // namespace hq

@@ -4,7 +4,8 @@
 //
 // OTP and flash parts alike: programming only clears bits; erasing (flash
 // kinds 2 and 5 only) sets every byte to 0xFF.  Write mode answers each
-// 512-byte block with the ROM's content after programming, the second
+// 512-byte block with the ROM's content after programming (kind 9 parts
+// with one status byte per byte, as they answer every write), the second
 // write mode with one status byte per byte (0x80 = the ROM byte differs).
 // Contents persist in an image file when one is given.  Faults on demand:
 // a stuck byte, an erase that never ends or fails, a read-back that never
@@ -28,7 +29,7 @@ struct RomSocketFaults {
     bool eraseNeverEnds = false;      // the erase poll answers "busy" for ever
     bool eraseFails = false;          // the erase poll answers "failed"
     bool readBackStalls = false;      // pipe 4 gives nothing in the write modes
-    std::int64_t unplugAfterBytes = -1;  // every request and transfer fails after this many ROM bytes
+    std::int64_t unplugAfterBytes = -1;  // the unit disappears after this many ROM bytes: every request and transfer fails
 };
 
 enum class RomSocketMode { Idle, Write, Read, Write2 };
@@ -71,7 +72,7 @@ public:
 private:
     std::uint8_t ByteAt(std::size_t address) const;  // under the lock
     bool Unplugged() const;
-    void Count(std::size_t bytes);
+    void Count(std::size_t bytes, EmulatedUnit& unit);
     void SaveIfChanged();
 
     mutable std::mutex lock_;

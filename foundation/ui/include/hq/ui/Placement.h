@@ -84,4 +84,9 @@ bool IsReachable(const WindowRect& rect, const std::vector<WindowRect>& screens)
 WindowRect ReachableOr(const WindowRect& stored, const WindowRect& fallback,
                        const std::vector<WindowRect>& screens);
 
+// The stored position of a window `width` x `height` when the window is
+// reachable there, else `fallback`; with no screen known, `stored`.
+WindowPos ReachablePosOr(const WindowPos& stored, int width, int height, const WindowPos& fallback,
+                         const std::vector<WindowRect>& screens);
+
 }  // namespace hq::ui

@@ -1,0 +1,21 @@
+#include "hq/ui/Screens.h"
+
+#include <wx/display.h>
+
+namespace hq::ui {
+
+std::vector<WindowRect> ScreenRects() {
+    std::vector<WindowRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        screens.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+    }
+    return screens;
+}
+
+wxPoint ReachablePosition(const WindowPos& stored, const wxSize& size, const WindowPos& fallback) {
+    const WindowPos pos = ReachablePosOr(stored, size.x, size.y, fallback, ScreenRects());
+    return {pos.left, pos.top};
+}
+
+}  // namespace hq::ui
