@@ -13,6 +13,7 @@
 #include "hq/IntelHex.h"
 #include "hq/Layout.h"
 #include "hq/Paths.h"
+#include "hq/VoiceHelpers.h"
 
 namespace hq {
 
@@ -28,12 +29,17 @@ bool KeepsUnpaddedCopy(int32_t family) { return family == 13 || family == 19; }
 bool UsesAddressList(int32_t family) { return family == 17 || family == 18 || family == 20; }
 
 // The longest voice of the worksheet in samples, both channels of a stereo
-// voice counted (some builders read them one after the other).
+// voice counted (some builders read them one after the other).  A line
+// cannot claim more samples than its file can hold: a larger count comes
+// from a damaged worksheet, and the build reports that voice's file when it
+// reads it.
 int64_t LongestVoice(const WorksheetDocument& doc) {
     int64_t longest = 0;
     for (const WorksheetLine& line : doc.Lines) {
         if (line.used == 0 || line.kind != LineKind::Voice || line.sampleCount <= 0) continue;
-        longest = std::max<int64_t>(longest, static_cast<int64_t>(line.sampleCount) * (line.stereo ? 2 : 1));
+        const uint64_t claimed = static_cast<uint64_t>(line.sampleCount) * (line.stereo ? 2u : 1u);
+        const uint64_t held = std::min(claimed, FileSizeOf(ReadText(line.path)));
+        longest = std::max<int64_t>(longest, static_cast<int64_t>(held));
     }
     return longest;
 }
@@ -128,10 +134,9 @@ MakeRomOutcome MakeRomFile::Run() {
         const int32_t family = device.RomFamily;
         base_.clear();
 
-        // The addresses and the work buffers must match the worksheet as it
-        // is now, whatever the caller did before.
+        // The addresses must match the worksheet as it is now, whatever the
+        // caller did before.
         LayoutRom(doc_);
-        if (!GrowWorkBuffers(doc_, LongestVoice(doc_), prompt_)) return MakeRomOutcome::Stopped;
 
         if (!CheckWorksheet()) return MakeRomOutcome::Stopped;
 
@@ -165,6 +170,8 @@ MakeRomOutcome MakeRomFile::Run() {
             LayoutRom(doc_);
             if (const char* message = sizeMessage()) return Stop(message);
         }
+        // The work buffers are sized only for data that fits the chip.
+        if (!GrowWorkBuffers(doc_, LongestVoice(doc_), prompt_)) return MakeRomOutcome::Stopped;
 
         if (device.AdpcmSet != 0 && UsesAdpcm1Method(doc_)) {
             NoiseReductionSettings& nr = doc_.NoiseReduction;

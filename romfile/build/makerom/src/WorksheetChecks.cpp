@@ -47,7 +47,9 @@ bool ReadFirstChannel(const std::string& path, std::vector<int16_t>& samples) {
     }
     CQuvoFile voice;
     if (!voice.ReadHeader(std::filesystem::path(path))) return false;
-    if (voice.sampleCount > kMaxCheckedSamples) return false;
+    // Each sample of each channel takes a byte of the file at least.
+    const uint64_t channels = voice.stereo ? 2 : 1;
+    if (voice.sampleCount > kMaxCheckedSamples || voice.sampleCount * channels > FileSizeOf(path)) return false;
     const uint32_t n = voice.sampleCount;
     samples.assign(n, 0);
     voice.channelSelect = kChannelFirst;
