@@ -116,7 +116,11 @@ bool MakeRomFile::ChooseOutputs() {
     std::string chosen;
     if (!ui_.ChooseHexFile(doc_.LastAccessFolder, chosen) || chosen.empty()) return false;
     const OutputNames names = OutputNamesOf(chosen);
-    if (names.name.empty()) return false;
+    // ".hex" alone leaves no name to make the files from.
+    if (names.name.empty()) {
+        prompt_.Error(kMsgFileOpenError);
+        return false;
+    }
     doc_.LastAccessFolder = names.folder;
     doc_.OutputPath = names.base + ".HEX";
     doc_.OutputName = names.name;
@@ -236,9 +240,17 @@ MakeRomOutcome MakeRomFile::Run() {
         const std::size_t padded = static_cast<std::size_t>(doc_.UnitSize) * static_cast<std::size_t>(doc_.HexFileCount);
         if (image.size() < padded) image.resize(padded, static_cast<uint8_t>(doc_.BlankData));
 
-        const bool written = WriteOutputs(image, unpadded);
+        // Families 13 and 19 make the binary image from the copy before the
+        // fill: it is read before any output file is written, so a missing
+        // copy leaves all of the user's files as they were.
+        std::vector<uint8_t> copy;
+        if (doc_.BinaryMake != 0 && KeepsUnpaddedCopy(family)) {
+            const bool read = ReadWholeFile(unpadded, copy);
+            std::filesystem::remove(unpadded, ec);
+            if (!read) return Stop(kMsgFileReadError);
+        }
         std::filesystem::remove(unpadded, ec);
-        if (!written) return MakeRomOutcome::Stopped;
+        if (!WriteOutputs(image, KeepsUnpaddedCopy(family) ? copy : image)) return MakeRomOutcome::Stopped;
 
         const std::filesystem::path infPath = base_ + ".INF";
         if (UsesAddressList(family))
@@ -255,8 +267,7 @@ MakeRomOutcome MakeRomFile::Run() {
     }
 }
 
-bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::filesystem::path& unpaddedCopy) {
-    const int32_t family = doc_.Device.RomFamily;
+bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vector<uint8_t>& binaryImage) {
     CIntelHex hex;
     hex.SetMode(doc_.RomSizeIndex >= 6 ? 1 : 0);
     const std::size_t unit = static_cast<std::size_t>(doc_.UnitSize);
@@ -274,23 +285,8 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::fil
     }
 
     if (doc_.BinaryMake == 0) return true;
-    // The binary image replaces an earlier one only once it is complete:
-    // families 13 and 19 keep the image before its fill, the others the
-    // padded image.
-    const std::filesystem::path binPath = base_ + ".BIN";
-    if (KeepsUnpaddedCopy(family)) {
-        std::vector<uint8_t> copy;
-        if (!ReadWholeFile(unpaddedCopy, copy)) {
-            prompt_.Error(kMsgFileReadError);
-            return false;
-        }
-        if (!WriteFileAtomic(binPath, copy)) {
-            prompt_.Error(kMsgFileWriteError);
-            return false;
-        }
-        return true;
-    }
-    if (!WriteFileAtomic(binPath, image)) {
+    // The binary image replaces an earlier one only once it is complete.
+    if (!WriteFileAtomic(base_ + ".BIN", binaryImage)) {
         prompt_.Error(kMsgFileWriteError);
         return false;
     }

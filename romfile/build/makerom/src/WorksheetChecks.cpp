@@ -234,7 +234,8 @@ OutputNames OutputNamesOf(const std::string& chosenPath) {
     // ASCII letters only: bytes of a UTF-8 or Shift-JIS name stay as they are.
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".HEX") == 0) name.resize(name.size() - 4);
+    // Cut at the first ".HEX": "a.hex.hex" names A.HEX, not A.HEX.HEX.
+    if (const std::size_t hex = name.find(".HEX"); hex != std::string::npos) name.resize(hex);
     names.name = name;
     names.base = names.folder + name;
     return names;
