@@ -9,6 +9,13 @@ if(HQ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(HQ_FUZZ)
+  # Every library carries the fuzzer's coverage instrumentation, so a fuzz
+  # target sees the code it drives, not just its own harness; only the fuzz
+  # targets link the fuzzer's main (hq_add_fuzzer).
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()
 if(HQ_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
