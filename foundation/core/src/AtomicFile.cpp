@@ -145,7 +145,8 @@ bool AtomicFile::Commit() {
     ok = ok && !out_.fail();
     struct stat old {};
     if (ok && ::stat(resolved_.c_str(), &old) == 0) {
-        ok = MayReplace(resolved_, old);
+        // Only a file is replaced, never a folder or a device.
+        ok = S_ISREG(old.st_mode) && MayReplace(resolved_, old);
         if (ok && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
             (void)!::fchown(fd_, old.st_uid, old.st_gid);  // kept where the system allows
         ok = ok && ::fchmod(fd_, old.st_mode & 07777) == 0;

@@ -84,6 +84,13 @@ TEST_F(AtomicFileTest, KeepsTheModeAndRefusesAReadOnlyTarget) {
     }
 }
 
+TEST_F(AtomicFileTest, AFolderOfTheTargetsNameIsNotReplaced) {
+    fs::create_directory(dir / "OUT.BIN");
+    EXPECT_FALSE(hq::WriteFileAtomic(dir / "OUT.BIN", std::string_view("image")));
+    EXPECT_TRUE(fs::is_directory(dir / "OUT.BIN"));
+    EXPECT_EQ(Entries(), 1u);
+}
+
 TEST_F(AtomicFileTest, NewFileTakesTheUsualModeAndOwnerIsKeptWherePermitted) {
     const fs::path target = dir / "new.hex";
     ASSERT_TRUE(hq::WriteFileAtomic(target, std::string_view("x")));

@@ -5,8 +5,9 @@
 // The temporary file ("<name>.tmp<pid>_<n>") is created exclusively, is
 // flushed to disk before the rename and takes the target's mode (and owner
 // where the system allows).  A symlink is followed: the file it points to
-// is replaced and the link stays.  A target that nobody may write, or that
-// this user may not write, is refused by Commit and left as it was.  A
+// is replaced and the link stays.  A target that nobody may write, that
+// this user may not write, or that is not a file (a folder, a device), is
+// refused by Commit and left as it was.  A
 // temporary file that an earlier, killed save of the same target left
 // behind is removed by the next save of that target.
 #pragma once
