@@ -84,6 +84,38 @@ TEST_F(AtomicFileTest, KeepsTheModeAndRefusesAReadOnlyTarget) {
     }
 }
 
+// Renaming needs only the folder's write permission: a file another user
+// owns, in a folder everyone may write, is still refused to a user who may
+// not write the file itself.  Run as another user where the test has the
+// rights to become one.
+TEST_F(AtomicFileTest, AFileThisUserMayNotWriteIsRefusedInAWritableFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "becoming another user needs the superuser";
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const fs::path target = shared / "sheet.rmf";
+    ASSERT_TRUE(hq::WriteFileAtomic(target, std::string_view("old")));
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);  // the owner's (root's) alone to write
+    const fs::path own = shared / "own.rmf";
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        const bool refused = !hq::WriteFileAtomic(target, std::string_view("new"));
+        const bool ownWritten = hq::WriteFileAtomic(own, std::string_view("mine"));
+        ::_exit(refused && ownWritten ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Mode(target), 0644u);
+    EXPECT_EQ(Read(own), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 2);
+}
+
 TEST_F(AtomicFileTest, AFolderOfTheTargetsNameIsNotReplaced) {
     fs::create_directory(dir / "OUT.BIN");
     EXPECT_FALSE(hq::WriteFileAtomic(dir / "OUT.BIN", std::string_view("image")));
