@@ -54,10 +54,11 @@ function(hq_add_test name)
 endfunction()
 
 # hq_add_fuzzer(<name> SOURCES ... [LIBS ...] [INCLUDES ...])
-# A libFuzzer target, built only with HQ_FUZZ (clang).  A target that
-# compiles a library's sources itself (so that they are instrumented for
-# coverage) names the library's include folders in INCLUDES.  .ci/run runs every
-# target listed in <build>/fuzz_targets.txt for a fixed time.
+# A libFuzzer target, built only with HQ_FUZZ (clang), that links the
+# libraries it drives (all of them carry coverage instrumentation in that
+# build); INCLUDES adds include folders of its own.  .ci/run runs every
+# target listed in <build>/fuzz_targets.txt for a fixed time, seeded from
+# fuzz/seeds/<name>.
 function(hq_add_fuzzer name)
   if(NOT HQ_FUZZ)
     return()
