@@ -9,6 +9,13 @@ if(HQ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(HQ_FUZZ)
+  # Every library carries the fuzzer's coverage instrumentation, so a fuzz
+  # target sees the code it drives, not just its own harness; only the fuzz
+  # targets link the fuzzer's main (hq_add_fuzzer).
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()
 if(HQ_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
@@ -47,10 +54,11 @@ function(hq_add_test name)
 endfunction()
 
 # hq_add_fuzzer(<name> SOURCES ... [LIBS ...] [INCLUDES ...])
-# A libFuzzer target, built only with HQ_FUZZ (clang).  A target that
-# compiles a library's sources itself (so that they are instrumented for
-# coverage) names the library's include folders in INCLUDES.  .ci/run runs every
-# target listed in <build>/fuzz_targets.txt for a fixed time.
+# A libFuzzer target, built only with HQ_FUZZ (clang), that links the
+# libraries it drives (all of them carry coverage instrumentation in that
+# build); INCLUDES adds include folders of its own.  .ci/run runs every
+# target listed in <build>/fuzz_targets.txt for a fixed time, seeded from
+# fuzz/seeds/<name>.
 function(hq_add_fuzzer name)
   if(NOT HQ_FUZZ)
     return()

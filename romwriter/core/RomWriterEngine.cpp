@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <new>
@@ -136,8 +137,11 @@ bool CRomWriterEngine::ApplyRomType() {
 
 bool CRomWriterEngine::LoadHexFile() {
     SetStatus(romw::kReadingHex);
-    std::ifstream in(hexFile, std::ios::binary);
-    if (!in) {
+    // A folder or a device opens as a stream but holds no file to read.
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(hexFile, ec)) in.open(hexFile, std::ios::binary);
+    if (!in.is_open() || !in) {
         prompt_.Error(FormatMessage(romw::kHexOpenError, hexFile.c_str()));
         SetStatus("");
         return false;

@@ -191,11 +191,15 @@ int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64
     std::int64_t highest = -1;
     std::int64_t base = 0;
     bool ended = false;
-    std::array<std::uint8_t, kMaxReadCount> scratch{};
+    std::array<std::uint8_t, kMaxReadCount> record{};
     const auto size = static_cast<std::int64_t>(buffer.size());
 
     std::string line;
-    while (std::getline(in, line)) {
+    line.reserve(kMaxReadLine);
+    while (true) {
+        const LineRead got = ReadLine(in, line);
+        if (got == LineRead::End) break;
+        if (got == LineRead::TooLong) return kMalformed;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.pop_back();
         if (ended) {
@@ -213,28 +217,29 @@ int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64
         std::uint8_t checksum = 0;
         if (line.size() != 11 + 2 * std::size_t{count} || !HexToByte(&line[9 + 2 * count], checksum))
             return kMalformed;
-        unsigned sum = count + (address >> 8) + (address & 0xFF) + type + checksum;
+        // The whole record is decoded and its checksum tested before any
+        // byte reaches the caller's buffer.
         std::uint8_t dataSum = 0;
-
-        if (type == kData && count > 0) {
-            std::int64_t absolute = base + address;
-            highest = std::max(highest, absolute + count - 1);
-            if (highest >= size) {
-                char text[128];
-                std::snprintf(text, sizeof text, "adr=%llX, min=%llX, max=%llX, maxsize=%llX",
-                              static_cast<unsigned long long>(absolute), static_cast<unsigned long long>(lowest),
-                              static_cast<unsigned long long>(highest), static_cast<unsigned long long>(size));
-                prompt.Show(text, MsgIcon::Stop, MsgButtons::Ok);
-                return kOutOfRange;
-            }
-            if (!HexToBytes(&line[9], buffer.subspan(static_cast<std::size_t>(absolute), count), dataSum))
-                return kMalformed;
-        } else {
-            if (!HexToBytes(&line[9], std::span<std::uint8_t>(scratch.data(), count), dataSum)) return kMalformed;
-        }
-        if (((sum + dataSum) & 0xFF) != 0) return kChecksumError;
+        if (!HexToBytes(&line[9], std::span<std::uint8_t>(record.data(), count), dataSum)) return kMalformed;
+        const unsigned sum = count + (address >> 8) + (address & 0xFF) + type + checksum + dataSum;
+        if ((sum & 0xFF) != 0) return kChecksumError;
 
         switch (type) {
+            case kData: {
+                if (count == 0) break;
+                const std::int64_t absolute = base + address;
+                highest = std::max(highest, absolute + count - 1);
+                if (highest >= size) {
+                    char text[128];
+                    std::snprintf(text, sizeof text, "adr=%llX, min=%llX, max=%llX, maxsize=%llX",
+                                  static_cast<unsigned long long>(absolute), static_cast<unsigned long long>(lowest),
+                                  static_cast<unsigned long long>(highest), static_cast<unsigned long long>(size));
+                    prompt.Show(text, MsgIcon::Stop, MsgButtons::Ok);
+                    return kOutOfRange;
+                }
+                std::copy_n(record.begin(), count, buffer.begin() + static_cast<std::ptrdiff_t>(absolute));
+                break;
+            }
             case kEndOfFile:
                 ended = true;
                 first = lowest;
@@ -243,15 +248,32 @@ int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64
             case kExtendedSegment:
             case kExtendedLinear: {
                 if (count != 2) return kMalformed;
-                std::int64_t word = (scratch[0] << 8) | scratch[1];
+                std::int64_t word = (record[0] << 8) | record[1];
                 base = type == kExtendedSegment ? word * 16 : word << 16;
                 break;
             }
-            default:  // data, start segment and start linear address records
+            default:  // start segment and start linear address records
                 break;
         }
     }
     return ended ? kReadOk : kNoEndRecord;
+}
+
+CIntelHex::LineRead CIntelHex::ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* source = in.rdbuf();
+    if (!source || !in.good()) return LineRead::End;
+    using Traits = std::char_traits<char>;
+    for (;;) {
+        const Traits::int_type c = source->sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (Traits::to_char_type(c) == '\n') return LineRead::Line;
+        if (line.size() >= kMaxReadLine) return LineRead::TooLong;
+        line.push_back(Traits::to_char_type(c));
+    }
 }
 
 }  // namespace hq

@@ -56,8 +56,9 @@ std::uint32_t Zn9579Encoder::Reset()
 
 std::uint32_t Zn9579Encoder::Sample(int ch, int kind, const std::int16_t* pcm, std::uint8_t* out)
 {
-    // A 16-bit PCM code takes two bytes: it has no one-byte form.
-    if (!ValidChannel(ch) || !ValidKind(kind) || kind == adpcm::KIND_16BIT_PCM) return 0;
+    // 16-bit PCM codes like every other kind: the code byte is the low
+    // byte of the sample, which the channel keeps as its reconstruction.
+    if (!ValidChannel(ch) || !ValidKind(kind)) return 0;
     out[0] = DispatchKind(kind, [&](auto k) { return EncodeOne<decltype(k)::value>(channel[ch - 1], g726[ch - 1], pcm[0]); });
     ++byteCount;
     return 1;
@@ -142,6 +143,7 @@ std::uint32_t Zn9579Decoder::Reset()
 
 std::uint32_t Zn9579Decoder::Sample(int ch, int kind, const std::uint8_t* in, std::int16_t* pcm)
 {
+    // One byte cannot give back a 16-bit PCM sample.
     if (!ValidChannel(ch) || !ValidKind(kind) || kind == adpcm::KIND_16BIT_PCM) return 0;
     pcm[0] = DispatchKind(kind, [&](auto k) -> std::int16_t {
         if constexpr (decltype(k)::value >= kKinds) return 0;

@@ -54,6 +54,28 @@ TEST(Zn9579Library, EncoderAndDecoderStatesInLockStepAfterEverySample)
     EXPECT_EQ(Zn9579HeaderIsC_Reset(), 0u);
 }
 
+// The single-sample call codes 16-bit PCM too: the code is the sample's
+// low byte and the channel keeps the sample as it is.
+TEST(Zn9579Library, SingleSampleCodesSixteenBitPcm)
+{
+    zn9579::Zn9579Encoder enc;
+    enc.Reset();
+    for (std::int16_t x : {std::int16_t(0x1234), std::int16_t(-2), std::int16_t(0x7F80)}) {
+        std::uint8_t code = 0;
+        ASSERT_EQ(enc.Sample(1, adpcm::KIND_16BIT_PCM, &x, &code), 1u);
+        EXPECT_EQ(code, static_cast<std::uint8_t>(x & 0xFF));
+        EXPECT_EQ(enc.Channel(0).sample, x);
+    }
+    EXPECT_EQ(enc.ByteCount(), 3u);
+    // The decoder cannot rebuild a 16-bit sample from one byte.
+    zn9579::Zn9579Decoder dec;
+    dec.Reset();
+    const std::uint8_t code = 0x34;
+    std::int16_t out = 77;
+    EXPECT_EQ(dec.Sample(1, adpcm::KIND_16BIT_PCM, &code, &out), 0u);
+    EXPECT_EQ(out, 77);
+}
+
 // The stream's size for the ADPCM kinds the ROM file editor hands over:
 // every code byte started plus two header bytes per block of 510.
 TEST(Zn9579Library, CodedSizesMatchTheEncoderFrontEnd)

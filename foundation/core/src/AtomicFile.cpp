@@ -1,6 +1,11 @@
 #include "hq/AtomicFile.h"
 
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
 #include <random>
+#include <signal.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -8,28 +13,113 @@ namespace hq {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The file a save of `path` replaces: symlinks followed to their end, a
+// dangling link to the file it names.  Gives up after 40 links (a loop).
+fs::path ResolveLinks(fs::path path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+        fs::path link = fs::read_symlink(path, ec);
+        if (ec) return path;
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return path;
+}
+
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// The pid in a temporary file's name "<name>.tmp<pid>_<n>", or 0 when the
+// rest after "<name>.tmp" is not of that shape.
+pid_t TempOwner(std::string_view rest) {
+    const std::size_t bar = rest.find('_');
+    if (bar == 0 || bar == std::string_view::npos || bar + 1 == rest.size()) return 0;
+    long pid = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + bar, pid);
+    if (ec != std::errc() || end != rest.data() + bar || pid <= 0) return 0;
+    for (char c : rest.substr(bar + 1))
+        if (c < '0' || c > '9') return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files of earlier saves of `target` whose process no
+// longer runs (a save killed part way).
+void RemoveStaleTemps(const fs::path& target) {
+    const std::string prefix = target.filename().string() + ".tmp";
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const pid_t pid = TempOwner(std::string_view(name).substr(prefix.size()));
+        if (pid == 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to judge
+        std::error_code removeError;
+        if (fs::is_regular_file(fs::symlink_status(it->path(), removeError))) fs::remove(it->path(), removeError);
+    }
+}
+
+// A target is refused when no one may write it (a read-only file stays so
+// even for the superuser) or when this user may not write it.
+bool MayReplace(const fs::path& target, const struct stat& st) {
+    if ((st.st_mode & 0222) == 0) return false;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+void SyncFolder(const fs::path& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+}  // namespace
+
 AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {}
 
 AtomicFile::~AtomicFile() {
-    if (!committed_) {
-        if (out_.is_open()) out_.close();
-        if (!temp_.empty()) {
-            std::error_code ec;
-            fs::remove(temp_, ec);
-        }
+    if (!committed_) Discard();
+}
+
+void AtomicFile::Discard() {
+    if (out_.is_open()) out_.close();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        std::error_code ec;
+        fs::remove(temp_, ec);
+        temp_.clear();
     }
 }
 
 bool AtomicFile::Open() {
+    if (fd_ >= 0 || committed_) return false;
+    resolved_ = ResolveLinks(target_);
+    RemoveStaleTemps(resolved_);
     std::random_device rd;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path candidate = target_;
+        fs::path candidate = resolved_;
         candidate += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
-        std::error_code ec;
-        if (fs::exists(candidate, ec)) continue;
-        out_.open(candidate, std::ios::binary | std::ios::trunc);
-        if (!out_.is_open()) return false;
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        fd_ = fd;
         temp_ = candidate;
+        out_.open(candidate, std::ios::binary | std::ios::out);
+        // The stream must write the file just created, not one put in its
+        // place since.
+        struct stat mine {}, opened {};
+        if (!out_.is_open() || ::fstat(fd_, &mine) != 0 || ::stat(candidate.c_str(), &opened) != 0 ||
+            mine.st_dev != opened.st_dev || mine.st_ino != opened.st_ino) {
+            Discard();
+            return false;
+        }
         return true;
     }
     return false;
@@ -48,15 +138,33 @@ bool AtomicFile::Write(std::string_view text) {
 }
 
 bool AtomicFile::Commit() {
-    if (!out_.is_open()) return false;
+    if (!out_.is_open() || fd_ < 0) return false;
     out_.flush();
     bool ok = static_cast<bool>(out_);
     out_.close();
     ok = ok && !out_.fail();
-    if (!ok) return false;
+    struct stat old {};
+    if (ok && ::stat(resolved_.c_str(), &old) == 0) {
+        // Only a file is replaced, never a folder or a device.
+        ok = S_ISREG(old.st_mode) && MayReplace(resolved_, old);
+        if (ok && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+            (void)!::fchown(fd_, old.st_uid, old.st_gid);  // kept where the system allows
+        ok = ok && ::fchmod(fd_, old.st_mode & 07777) == 0;
+    }
+    ok = ok && ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (!ok) {
+        Discard();
+        return false;
+    }
     std::error_code ec;
-    fs::rename(temp_, target_, ec);
-    if (ec) return false;
+    fs::rename(temp_, resolved_, ec);
+    if (ec) {
+        Discard();
+        return false;
+    }
+    SyncFolder(FolderOf(resolved_));
     committed_ = true;
     return true;
 }

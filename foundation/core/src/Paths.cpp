@@ -1,8 +1,15 @@
 #include "hq/Paths.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <mutex>
+#include <signal.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #ifndef HQ_INSTALL_DATADIR
 #define HQ_INSTALL_DATADIR "/usr/local/share/hq7"
@@ -46,8 +53,72 @@ fs::path UserFolder() {
     return folder;
 }
 
+namespace {
+
+std::string HostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+    std::string host(name);
+    for (char& c : host)
+        if (c == '/' || c == '\\') c = '_';
+    return host;
+}
+
+// The process folders this process made, removed when it ends.  A child
+// forked without exec inherits the list, so each folder keeps the id of the
+// process that made it.
+struct MadeFolders {
+    std::mutex lock;
+    std::vector<std::pair<pid_t, fs::path>> folders;
+};
+
+MadeFolders& Made() {
+    static MadeFolders* made = new MadeFolders;  // outlives every static destructor
+    return *made;
+}
+
+void RemoveMadeFolders() {
+    MadeFolders& made = Made();
+    std::lock_guard<std::mutex> hold(made.lock);
+    for (const auto& [maker, folder] : made.folders) {
+        if (maker != ::getpid()) continue;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    made.folders.clear();
+}
+
+// Removes the folders "<prefix><pid>" in `parent` whose process no longer
+// runs: a copy of the program that was killed or crashed left them.
+void RemoveLeftOvers(const fs::path& parent, const std::string& prefix) {
+    std::error_code ec;
+    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        long pid = 0;
+        const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (error != std::errc() || stop != digits.data() + digits.size() || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code removeError;
+        if (fs::is_directory(fs::symlink_status(it->path(), removeError))) fs::remove_all(it->path(), removeError);
+    }
+}
+
+}  // namespace
+
 fs::path ProcessFolder(std::string_view program) {
-    fs::path folder = UserFolder() / (std::string(program) + "." + std::to_string(::getpid()));
+    const std::string prefix = std::string(program) + "." + HostName() + ".";
+    const fs::path parent = UserFolder();
+    fs::path folder = parent / (prefix + std::to_string(::getpid()));
+    MadeFolders& made = Made();
+    std::lock_guard<std::mutex> hold(made.lock);
+    const std::pair<pid_t, fs::path> mine{::getpid(), folder};
+    if (std::find(made.folders.begin(), made.folders.end(), mine) == made.folders.end()) {
+        RemoveLeftOvers(parent, prefix);
+        if (made.folders.empty()) std::atexit(RemoveMadeFolders);
+        made.folders.push_back(mine);
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     return folder;

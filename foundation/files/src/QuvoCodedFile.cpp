@@ -18,7 +18,7 @@ enum class RawKind { Own, Miranu, Legacy };
 RawKind KindOf(const VoiceFileHeader& h) {
     if (h.formatId == kMiranuFormatId) return RawKind::Miranu;
     std::uint32_t fs = h.SamplingRate();
-    if (fs >= 4000 && fs <= 48000 && h.attribute <= kAttributeMax) return RawKind::Own;
+    if (IsOwnKindRate(fs) && h.attribute <= kAttributeMax) return RawKind::Own;
     return RawKind::Legacy;
 }
 
@@ -53,6 +53,11 @@ int CQuvoCodedFile::ApplyCodedData(std::vector<std::uint8_t>& file, std::span<co
     // 12-bit kinds would be destroyed by a 128-byte header.
     if (KindOf(old) != RawKind::Own) {
         prompt.Error(kUnsupportedMiranuText);
+        return 0;
+    }
+    // A rate the readers would not take as the own kind is not written.
+    if (!IsOwnKindRate(fs)) {
+        status = kVoiceWriteFailed;
         return 0;
     }
     const std::uint64_t offset =
@@ -118,6 +123,12 @@ int ReadCoded(ByteSource& source, std::span<std::uint8_t> buffer, std::optional<
     const VoiceFileHeader h = VoiceFileHeader::Decode(raw);
     const RawKind k = KindOf(h);
     if (k == RawKind::Miranu) {
+        // A rate index outside the table makes no known kind, as for
+        // ReadHeader.
+        if (h.rate >= RateIndexTable.size()) {
+            status = kVoiceShortRead;
+            return 0;
+        }
         // The 4-bit codes in bits 12..15 of the sample words, two per byte.
         const std::uint64_t words = std::min<std::uint64_t>(h.sampleCount, buffer.size());
         const std::uint64_t bytes = (words + 1) / 2;

@@ -57,7 +57,7 @@ bool CQuvoFile::Classify(std::span<const std::uint8_t, kVoiceHeaderSize> raw) {
         codedCode = h.codedCode;
         attribute = h.attribute;
         stereo = 0;
-    } else if (ownRate >= 4000 && ownRate <= 48000 && h.attribute <= kAttributeMax) {
+    } else if (IsOwnKindRate(ownRate) && h.attribute <= kAttributeMax) {
         kind = kVoiceOwn;
         fs = static_cast<std::uint16_t>(ownRate);
         rateIndex = RateIndexOf(ownRate);
@@ -202,10 +202,17 @@ bool EncodeVoice(const VoiceFileHeader& h, bool twelveBit, bool stereo, std::uin
     return true;
 }
 
+// The own kind is told from the older ones by its rate: a rate outside the
+// own kind's range would read back as a legacy 12-bit file.
+bool WritableRate(std::uint16_t kind, std::uint32_t fs) {
+    return kind == kVoiceMiranu || kind == kVoiceLegacy || IsOwnKindRate(fs);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> CQuvoFile::Encode(const std::int16_t* left, const std::int16_t* right) {
     std::vector<std::uint8_t> out;
+    if (!WritableRate(kind, fs)) return out;
     VoiceFileHeader h = WriteHeaderFor(kind, sampleCount, fs, stereo != 0);
     const bool twelveBit = h.formatId == kMiranuFormatId;
     bool ok = EncodeVoice(h, twelveBit, stereo != 0, sampleCount, left, right,
@@ -219,6 +226,10 @@ std::vector<std::uint8_t> CQuvoFile::Encode(const std::int16_t* left, const std:
 
 int CQuvoFile::Write(const std::filesystem::path& path, const std::int16_t* left,
                      const std::int16_t* right) {
+    if (!WritableRate(kind, fs)) {
+        status = kVoiceWriteFailed;  // nothing written
+        return 0;
+    }
     AtomicFile file(path);
     if (!file.Open()) {
         status = kVoiceOpenFailed;

@@ -29,7 +29,8 @@ WaveError ReadFormat(ByteSource& source, const RiffChunk& chunk, Format& format,
     const std::uint32_t rate = GetU32(&f[4]);
     const std::uint16_t bits = GetU16(&f[14]);
     if (tag != 1) return WaveError::NotPcm;
-    if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate > INT_MAX)
+    // A rate of 0 cannot be played or converted.
+    if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate == 0 || rate > INT_MAX)
         return WaveError::NotPcm;
     info.fs = static_cast<int>(rate);
     info.is16Bit = bits == 16 ? 1 : 0;

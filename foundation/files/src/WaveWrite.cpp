@@ -24,7 +24,8 @@ struct Plan {
 // Checks what the caller gave before anything is written.
 bool MakePlan(const WaveInfo& info, const VoiceHeaderBlock* headerBlock, std::span<const std::uint8_t> adpm,
               Plan& plan) {
-    if (info.sampleCount < 0) return false;
+    // Nothing the reader would refuse: a count below 0 or a rate of 0 or less.
+    if (info.sampleCount < 0 || info.fs <= 0) return false;
     plan.channels = info.stereo ? 2 : 1;
     plan.bytesPerSample = info.is16Bit ? 2 : 1;
     const std::uint64_t frames = static_cast<std::uint64_t>(info.sampleCount);

@@ -1,5 +1,6 @@
 #include "hq/Undo.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -95,11 +96,16 @@ int CUndo::SaveEntry() {
     const std::uint64_t usedAfterDrop = memoryUsed_ - (full ? entries_.front().data.size() : 0);
 
     if (total > 0) {
-        bool inMemory = total + usedAfterDrop <= memoryLimit_;
+        // Without an undo folder there is nowhere to spill to: the snapshot
+        // stays in memory whatever the budget, never in the current folder.
+        const bool canSpill = !directory_.empty();
+        if (!canSpill && usedAfterDrop + total > UINT32_MAX) return 0;
+        bool inMemory = !canSpill || total + usedAfterDrop <= memoryLimit_;
         if (inMemory) {
             try {
                 s.data.resize(static_cast<std::size_t>(total));
             } catch (const std::bad_alloc&) {
+                if (!canSpill) return 0;
                 inMemory = false;
             }
         }

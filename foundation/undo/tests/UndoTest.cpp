@@ -242,6 +242,28 @@ TEST_F(UndoTest, EmptyAndDisabledStoresDoNothing) {
     EXPECT_EQ(undo.Count(), 1);
 }
 
+// A store never given a folder keeps its snapshots in memory beyond the
+// budget, instead of writing spill files into the current folder.
+TEST_F(UndoTest, StoreWithoutFolderKeepsEverythingInMemory) {
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    CUndo undo;
+    undo.SetMemoryLimit(0);
+    std::vector<std::string> a{"left", "", "right"}, b{"xyz"};
+    ASSERT_EQ(Save(undo, 3, "Undo [Cut]", a), 1);
+    ASSERT_EQ(Save(undo, 4, "Undo [Paste]", b), 1);
+    const auto entries = std::distance(fs::directory_iterator(root), fs::directory_iterator());
+    fs::current_path(before);
+    EXPECT_EQ(entries, 0);
+    EXPECT_EQ(undo.Count(), 2);
+    EXPECT_EQ(undo.MemoryUsed(), 12u);
+    std::string got(3, '?');
+    undo.pending.block[0] = got.data();
+    ASSERT_EQ(undo.RestoreEntry(), 1);
+    EXPECT_EQ(got, "xyz");
+    EXPECT_TRUE(undo.pending.file.empty());
+}
+
 TEST_F(UndoTest, UndoFolderIsPrivateToTheProcess) {
     const char* old = std::getenv("HQ_USER_DIR");
     std::string saved = old ? old : "";

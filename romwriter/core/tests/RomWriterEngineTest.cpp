@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -438,8 +439,10 @@ TEST(RomWriterCommands, HexFileProblems) {
         const char* what;
         const char* text;  // nullptr: no file
         Strings messages;
+        bool folder = false;  // a folder of the file's name
     } cases[] = {
         {"missing", nullptr, {"Err1 : <@>"}},
+        {"a folder", nullptr, {"Err1 : <@>"}, true},
         {"no colon", "0100000041BE\n:00000001FF\n", {"Err2 : <1>"}},
         {"checksum", ":0100000041BF\n:00000001FF\n", {"Err2 : <4>"}},
         {"no end record", ":0100000041BE\n", {"Err2 : <7>"}},
@@ -450,6 +453,7 @@ TEST(RomWriterCommands, HexFileProblems) {
         SCOPED_TRACE(c.what);
         EngineBench b;
         if (c.text) b.folder.WriteText("image.hex", c.text);
+        if (c.folder) std::filesystem::create_directory(b.engine.hexFile);
         b.engine.OnCheckSum();
         Strings expected = c.messages;
         if (expected[0] == "Err1 : <@>") expected[0] = "Err1 : <" + b.engine.hexFile + ">";

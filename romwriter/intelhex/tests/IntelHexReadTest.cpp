@@ -155,4 +155,44 @@ TEST(IntelHexRead, RoundTripThroughTheWriterInBothModesAndBeyondOneMegabyte) {
     }
 }
 
+// A refused record stores none of its bytes: every byte of the buffer is
+// as the caller left it, whatever the fault of the first record.
+TEST(IntelHexRead, RefusedRecordLeavesTheBufferUntouched) {
+    const std::string good = ":040000001122334452\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"checksum", ":0400000011223344FF\n:00000001FF\n", CIntelHex::kChecksumError},
+        {"bad digit in the checksum", ":04000000112233445G\n", CIntelHex::kMalformed},
+        {"bad digit in the data", ":040000001122X34452\n", CIntelHex::kMalformed},
+        {"short record", ":04000000112233\n", CIntelHex::kMalformed},
+        {"good then checksum", good + ":0200040055669F\n", CIntelHex::kChecksumError},
+        {"over-long line", ":" + std::string(CIntelHex::kMaxReadLine + 10, '0') + "\n", CIntelHex::kMalformed},
+        {"over-long line without line end", std::string(1 << 20, ':'), CIntelHex::kMalformed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto o = ReadText(c.text, 0x100);
+        EXPECT_EQ(o.result, c.result);
+        const std::size_t kept = c.text.rfind(good, 0) == 0 ? 4 : 0;  // the good record before the fault
+        for (std::size_t i = kept; i < o.buffer.size(); ++i) ASSERT_EQ(o.buffer[i], 0xEE) << "byte " << i;
+    }
+}
+
+TEST(IntelHexRead, LongestAcceptedLineWithTrailingBlanksIsRead) {
+    // 119 data bytes of 0x01 at address 0: sum 0x77 + 0x77 = 0xEE, checksum 0x12.
+    const std::string record = ":77000000" + [] {
+        std::string d;
+        for (int i = 0; i < 119; ++i) d += "01";
+        return d;
+    }() + "12";
+    auto o = ReadText(record + std::string(40, ' ') + "\r\n:00000001FF\n");
+    EXPECT_EQ(o.result, CIntelHex::kReadOk);
+    EXPECT_EQ(o.last, 118);
+    EXPECT_EQ(o.buffer[118], 0x01);
+}
+
 }  // namespace

@@ -1,6 +1,15 @@
 // Writing a file that may replace a user's file: the new content goes to a
 // temporary file in the same folder and is renamed over the target only
 // when it is complete, so a failed save leaves the old file as it was.
+//
+// The temporary file ("<name>.tmp<pid>_<n>") is created exclusively, is
+// flushed to disk before the rename and takes the target's mode (and owner
+// where the system allows).  A symlink is followed: the file it points to
+// is replaced and the link stays.  A target that nobody may write, that
+// this user may not write, or that is not a file (a folder, a device), is
+// refused by Commit and left as it was.  A
+// temporary file that an earlier, killed save of the same target left
+// behind is removed by the next save of that target.
 #pragma once
 
 #include <cstdint>
@@ -26,15 +35,19 @@ public:
     bool Write(std::span<const std::uint8_t> data);
     bool Write(std::string_view text);
     // Flushes, closes and renames over the target; false (target untouched)
-    // when any write failed or the rename failed.
+    // when any write failed, the target is read-only or the rename failed.
     bool Commit();
     const std::filesystem::path& Target() const { return target_; }
     const std::filesystem::path& TempPath() const { return temp_; }
 
 private:
+    void Discard();
+
     std::filesystem::path target_;
+    std::filesystem::path resolved_;  // the target with symlinks followed
     std::filesystem::path temp_;
     std::ofstream out_;
+    int fd_ = -1;  // the temporary file, kept open for fsync and the mode
     bool committed_ = false;
 };
 

@@ -26,7 +26,10 @@ std::filesystem::path UserFolder();
 
 // A folder private to this process under the user folder (undo spill files,
 // intermediate coded data), so two running copies never share files; it is
-// created on demand and named after the program and the process id.
+// created on demand and named "<program>.<host>.<pid>".  It is removed with
+// everything in it when the process ends normally; the first call for a
+// program removes the folders of that program on this host whose process
+// no longer runs (left by a copy that was killed).
 std::filesystem::path ProcessFolder(std::string_view program);
 
 // Splits a path that may come from an older Windows file: both '\' and '/'

@@ -77,11 +77,13 @@ public:
     // Writes a new file from kind, sampleCount, fs and stereo: kind 0 in
     // the own kind (stereo interleaved from left and right), kinds 1 and 2
     // in the MIRANU kind (12-bit words of left).  The file is replaced only
-    // once it is completely written; a missing buffer gives status 3 and
-    // leaves any old file as it was.
+    // once it is completely written; a missing buffer, or an own-kind rate
+    // outside 4000..48000 Hz (the readers would take the file for a legacy
+    // one), gives status 3 and leaves any old file as it was.
     int Write(const std::filesystem::path& path, const std::int16_t* left, const std::int16_t* right);
 
-    // The file bytes Write would produce (empty when a buffer is missing).
+    // The file bytes Write would produce (empty when a buffer is missing or
+    // the rate cannot be written).
     std::vector<std::uint8_t> Encode(const std::int16_t* left, const std::int16_t* right);
 
 protected:
@@ -107,8 +109,9 @@ public:
     // behind its samples.  A MIRANU or legacy file is refused with "Unable
     // to support MIRANU file." (stop icon) and left as it was; a file whose
     // samples are not all there is left as well, without a message (status
-    // 2).  Status 1: cannot open; 3: the new file could not be written (the
-    // old one stays).  Bytes behind the new
+    // 2).  Status 1: cannot open; 3: the new file could not be written, or
+    // fs is outside the own kind's 4000..48000 Hz (the old one stays).
+    // Bytes behind the new
     // coded data that a longer, earlier coding left stay.  The file is
     // replaced only once the new content is completely written.
     int WriteCodedData(const std::filesystem::path& path, std::span<const std::uint8_t> data,
@@ -119,7 +122,8 @@ public:
     // the channel count (CodedLength); a file without the coded-data bit or
     // with a code of no defined length gives status 2.  MIRANU kind: the
     // 4-bit codes in bits 12..15 of the first min(sampleCount,
-    // buffer.size()) words, two per byte, the first in the low nibble.
+    // buffer.size()) words, two per byte, the first in the low nibble; a
+    // rate index outside RateIndexTable gives status 2, as for ReadHeader.
     // bytesRead (when given) receives the number of bytes stored.
     int ReadCodedData(const std::filesystem::path& path, std::span<std::uint8_t> buffer,
                       std::size_t* bytesRead = nullptr);

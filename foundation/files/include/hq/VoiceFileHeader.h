@@ -25,6 +25,9 @@ inline constexpr std::uint16_t kAttributeBase = 0x0001;
 inline constexpr std::uint16_t kAttributeCoded = 0x0002;
 inline constexpr std::uint16_t kAttributeMax = 7;
 
+// Rates of the own kind: a header with another rate reads as a legacy file.
+inline constexpr bool IsOwnKindRate(std::uint32_t fs) { return fs >= 4000 && fs <= 48000; }
+
 // `noiseFrequency` when no granular noise was added to the coded data.
 inline constexpr std::uint32_t kNoNoise = 0xFFFFFFFF;
 

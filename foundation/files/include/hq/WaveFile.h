@@ -45,7 +45,9 @@ inline constexpr int kWaveReadAdpm = 2;      // read the "adpm" bytes
 inline constexpr int kWaveBothChannels = 4;  // stereo: always both channels, whatever channelSelect
 
 // Writers: create or replace info.path (written to a temporary file in the
-// same folder and renamed over the old file when complete).
+// same folder and renamed over the old file when complete).  A rate of 0 or
+// less, or a negative count, is refused as a write error before any file is
+// touched; the readers refuse a rate of 0 as not PCM.
 WaveError WriteWaveQuiet(const WaveInfo& info);
 // headerBlock.present = 1 writes the "hqhd" chunk; when the header's
 // attribute has the coded-data bit, adpm must hold ceil(channels x header

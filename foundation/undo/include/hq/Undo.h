@@ -70,7 +70,8 @@ public:
     // Sets the undo folder and the three-character file-name prefix
     // ("H7w", "H7c", "H7f"), creating the folder readable and writable.
     // Use a folder private to the process (UndoFolder below).  False when
-    // the folder cannot be created.
+    // the folder cannot be created.  A store without a folder keeps every
+    // snapshot in memory, whatever the memory limit.
     bool SetDirectory(const std::filesystem::path& directory, std::string_view prefix);
 
     // Resets pending: kind -1, empty label, the configuration's initial

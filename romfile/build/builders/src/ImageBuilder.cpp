@@ -146,7 +146,8 @@ bool ImageBuild::ReadSamples(const WorksheetLine& line, SecondChannel second) {
         fileStereo = voice.stereo != 0;
     }
     const bool both = second != SecondChannel::None && fileStereo;
-    if (fileSamples < n) {
+    // The header's count must fit the file before it sizes the buffers.
+    if (fileSamples < n || static_cast<uint64_t>(n) * (fileStereo ? 2u : 1u) > FileSizeOf(path)) {
         prompt.Error(kMsgFileReadError);
         return false;
     }

@@ -109,7 +109,14 @@ bool BuildPhrasesWithUnpaddedCopy(
     std::vector<uint8_t> codes;
     if (!build.ForEachUniqueVoice([&](const WorksheetLine& line) { return appendPhrase(line, codes); }))
         return false;
-    if (!WriteFileAtomic(build.TempBinaryPath(), build.image.bytes)) std::filesystem::remove(build.TempBinaryPath(), ec);
+    if (!WriteFileAtomic(build.TempBinaryPath(), build.image.bytes)) {
+        std::filesystem::remove(build.TempBinaryPath(), ec);
+        // Only the binary image is made from the copy.
+        if (build.doc.BinaryMake != 0) {
+            build.prompt.Error(kMsgFileWriteError);
+            return false;
+        }
+    }
     build.BlankFillToUnit(build.doc.DataEnd);
     return true;
 }

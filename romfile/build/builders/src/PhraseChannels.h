@@ -61,8 +61,10 @@ bool AppendPcmPhrase(ImageBuild& build, const WorksheetLine& line, int channels,
 // (with a code buffer shared over the build), then the unpadded copy of the
 // phrase data ("TmpBinary.bin" at build.TempBinaryPath()), then the blank
 // fill from DataEnd to U(DataEnd).  A copy of an earlier build is removed
-// first, so a build that fails leaves none behind; a copy that cannot be
-// written is left out without a message, as the image does not depend on it.
+// first, so a build that fails leaves none behind.  A copy that cannot be
+// written fails the build with "File write error." when a binary image is
+// to be made from it; otherwise it is left out without a message, as the
+// HEX image does not depend on it.
 bool BuildPhrasesWithUnpaddedCopy(
     ImageBuild& build,
     const std::function<bool(const WorksheetLine& line, std::vector<uint8_t>& codes)>& appendPhrase);

@@ -166,5 +166,30 @@ TEST_F(Family13And19ImageTest, StereoLineWithAMonoFileIsRefused) {
     EXPECT_FALSE(fs::exists(copy_));
 }
 
+// A copy that cannot be written fails the build when a binary image is to
+// be made from it, and is left out quietly when none is.
+TEST_F(Family13And19ImageTest, UnwritableCopyFailsOnlyABinaryMake) {
+    for (int32_t device : {kKvk6284, kZn9579}) {
+        for (int32_t binaryMake : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "device " << device << ", Binary Make " << binaryMake);
+            UseChip(device, 0);
+            doc_.Lines[0] = VoiceLine(PcmWith(voices_, "v.pcm", {0x1000, 0x2000, 0x3000}), 1, 3, M::Adpcm2_8bit);
+            doc_.BinaryMake = binaryMake;
+            LayoutRom(doc_);
+            copy_ = voices_.Path() / "missing" / "TmpBinary.bin";
+            prompt_.messages.clear();
+            fs::remove(image_);
+            EXPECT_EQ(Build(), binaryMake != 0 ? 0 : 1);
+            if (binaryMake != 0) {
+                EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File write error."}));
+                EXPECT_FALSE(fs::exists(image_));
+            } else {
+                EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
+                EXPECT_TRUE(fs::exists(image_));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hq

@@ -24,7 +24,7 @@ bool IsHexDigit(char c) { return c != ' ' && DigitValue(c).has_value(); }
 // "[" (the row begins "%3d[%03X]").
 std::optional<int> PhraseOf(std::string_view row) {
     const std::size_t open = row.find('[');
-    if (open == std::string_view::npos || open + 4 > row.size()) return std::nullopt;
+    if (open == std::string_view::npos || open + 4 >= row.size()) return std::nullopt;
     int phrase = 0;
     for (std::size_t i = open + 1; i <= open + 3; ++i) {
         if (!IsHexDigit(row[i])) return std::nullopt;

@@ -89,7 +89,11 @@ int CCtrl3522::ParseInfFile() {
         prompt_.Error(kMsgFileReadError);
         return 0;
     }
+    return ParseInfText(text);
+}
 
+int CCtrl3522::ParseInfText(std::string_view text) {
+    Table.fill(0);
     const std::vector<std::string_view> lines = Lines(text);
     if (lines.size() < kLinesBeforeRows || !IsControlChipTitle(lines[0])) {
         prompt_.Error(kMsgInvalidInfFile);

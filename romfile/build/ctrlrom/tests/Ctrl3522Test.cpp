@@ -151,6 +151,22 @@ TEST_F(Ctrl3522Test, HandWrittenFileGivesTheControlRom) {
     EXPECT_FALSE(fs::exists(folder_ / "VOICEC.BIN"));
 }
 
+// A row cut short anywhere, even right after its phrase number ("  1[001"),
+// is refused without reading past its end: each prefix lies in a buffer of
+// exactly its size, so AddressSanitizer sees any read beyond it.
+TEST_F(Ctrl3522Test, RowCutShortAnywhereIsRefused) {
+    std::string row = Row(1, "voice", "4-bit ADPCM    ", 0x80, 0x19F, 1, 3, 0x1F, 8.0);
+    row.resize(row.size() - 2);  // without "\r\n"
+    ASSERT_TRUE(ParseControlRow(row).has_value());
+    for (std::size_t n = 0; n < row.size(); ++n) {
+        const std::vector<char> cut(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n));
+        const std::string_view prefix(cut.data(), cut.size());
+        const bool rateSeen = prefix.find("KHz") != std::string_view::npos;
+        if (!rateSeen) EXPECT_FALSE(ParseControlRow(prefix).has_value()) << prefix;
+        else ParseControlRow(prefix);  // the rate is there: only the reads matter
+    }
+}
+
 TEST_F(Ctrl3522Test, HexNameReplacesTheExtensionWhateverItsCase) {
     EXPECT_EQ(ControlHexPath("/x/VOICE.inf"), "/x/VOICEC.HEX");
     EXPECT_EQ(ControlHexPath("/x/voice.INF"), "/x/voiceC.HEX");

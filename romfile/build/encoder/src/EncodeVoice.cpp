@@ -26,12 +26,6 @@ namespace {
 // and the noise-reduction values.
 constexpr uint16_t kCodedFlagBit = 0x0002;
 
-uint64_t FileSizeOf(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(std::filesystem::path(path), ec);
-    return ec ? 0 : static_cast<uint64_t>(size);
-}
-
 }  // namespace
 
 BlockEncodeFunction LinkedBlockEncoder() {

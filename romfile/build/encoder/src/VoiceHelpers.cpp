@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "hq/Paths.h"
 
@@ -67,6 +69,12 @@ int IsNotWaveFile(std::string_view path) {
     for (char& ch : ext)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     return ext == ".WAV" ? 0 : 1;
+}
+
+uint64_t FileSizeOf(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(std::filesystem::path(path), ec);
+    return ec ? 0 : static_cast<uint64_t>(size);
 }
 
 }  // namespace hq

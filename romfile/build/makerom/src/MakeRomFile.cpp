@@ -13,6 +13,7 @@
 #include "hq/IntelHex.h"
 #include "hq/Layout.h"
 #include "hq/Paths.h"
+#include "hq/VoiceHelpers.h"
 
 namespace hq {
 
@@ -28,12 +29,17 @@ bool KeepsUnpaddedCopy(int32_t family) { return family == 13 || family == 19; }
 bool UsesAddressList(int32_t family) { return family == 17 || family == 18 || family == 20; }
 
 // The longest voice of the worksheet in samples, both channels of a stereo
-// voice counted (some builders read them one after the other).
+// voice counted (some builders read them one after the other).  A line
+// cannot claim more samples than its file can hold: a larger count comes
+// from a damaged worksheet, and the build reports that voice's file when it
+// reads it.
 int64_t LongestVoice(const WorksheetDocument& doc) {
     int64_t longest = 0;
     for (const WorksheetLine& line : doc.Lines) {
         if (line.used == 0 || line.kind != LineKind::Voice || line.sampleCount <= 0) continue;
-        longest = std::max<int64_t>(longest, static_cast<int64_t>(line.sampleCount) * (line.stereo ? 2 : 1));
+        const uint64_t claimed = static_cast<uint64_t>(line.sampleCount) * (line.stereo ? 2u : 1u);
+        const uint64_t held = std::min(claimed, FileSizeOf(ReadText(line.path)));
+        longest = std::max<int64_t>(longest, static_cast<int64_t>(held));
     }
     return longest;
 }
@@ -110,7 +116,11 @@ bool MakeRomFile::ChooseOutputs() {
     std::string chosen;
     if (!ui_.ChooseHexFile(doc_.LastAccessFolder, chosen) || chosen.empty()) return false;
     const OutputNames names = OutputNamesOf(chosen);
-    if (names.name.empty()) return false;
+    // ".hex" alone leaves no name to make the files from.
+    if (names.name.empty()) {
+        prompt_.Error(kMsgFileOpenError);
+        return false;
+    }
     doc_.LastAccessFolder = names.folder;
     doc_.OutputPath = names.base + ".HEX";
     doc_.OutputName = names.name;
@@ -128,10 +138,9 @@ MakeRomOutcome MakeRomFile::Run() {
         const int32_t family = device.RomFamily;
         base_.clear();
 
-        // The addresses and the work buffers must match the worksheet as it
-        // is now, whatever the caller did before.
+        // The addresses must match the worksheet as it is now, whatever the
+        // caller did before.
         LayoutRom(doc_);
-        if (!GrowWorkBuffers(doc_, LongestVoice(doc_), prompt_)) return MakeRomOutcome::Stopped;
 
         if (!CheckWorksheet()) return MakeRomOutcome::Stopped;
 
@@ -165,6 +174,8 @@ MakeRomOutcome MakeRomFile::Run() {
             LayoutRom(doc_);
             if (const char* message = sizeMessage()) return Stop(message);
         }
+        // The work buffers are sized only for data that fits the chip.
+        if (!GrowWorkBuffers(doc_, LongestVoice(doc_), prompt_)) return MakeRomOutcome::Stopped;
 
         if (device.AdpcmSet != 0 && UsesAdpcm1Method(doc_)) {
             NoiseReductionSettings& nr = doc_.NoiseReduction;
@@ -229,9 +240,17 @@ MakeRomOutcome MakeRomFile::Run() {
         const std::size_t padded = static_cast<std::size_t>(doc_.UnitSize) * static_cast<std::size_t>(doc_.HexFileCount);
         if (image.size() < padded) image.resize(padded, static_cast<uint8_t>(doc_.BlankData));
 
-        const bool written = WriteOutputs(image, unpadded);
+        // Families 13 and 19 make the binary image from the copy before the
+        // fill: it is read before any output file is written, so a missing
+        // copy leaves all of the user's files as they were.
+        std::vector<uint8_t> copy;
+        if (doc_.BinaryMake != 0 && KeepsUnpaddedCopy(family)) {
+            const bool read = ReadWholeFile(unpadded, copy);
+            std::filesystem::remove(unpadded, ec);
+            if (!read) return Stop(kMsgFileReadError);
+        }
         std::filesystem::remove(unpadded, ec);
-        if (!written) return MakeRomOutcome::Stopped;
+        if (!WriteOutputs(image, KeepsUnpaddedCopy(family) ? copy : image)) return MakeRomOutcome::Stopped;
 
         const std::filesystem::path infPath = base_ + ".INF";
         if (UsesAddressList(family))
@@ -248,8 +267,7 @@ MakeRomOutcome MakeRomFile::Run() {
     }
 }
 
-bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::filesystem::path& unpaddedCopy) {
-    const int32_t family = doc_.Device.RomFamily;
+bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vector<uint8_t>& binaryImage) {
     CIntelHex hex;
     hex.SetMode(doc_.RomSizeIndex >= 6 ? 1 : 0);
     const std::size_t unit = static_cast<std::size_t>(doc_.UnitSize);
@@ -267,23 +285,8 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::fil
     }
 
     if (doc_.BinaryMake == 0) return true;
-    // The binary image replaces an earlier one only once it is complete:
-    // families 13 and 19 keep the image before its fill, the others the
-    // padded image.
-    const std::filesystem::path binPath = base_ + ".BIN";
-    if (KeepsUnpaddedCopy(family)) {
-        std::vector<uint8_t> copy;
-        if (!ReadWholeFile(unpaddedCopy, copy)) {
-            prompt_.Error(kMsgFileReadError);
-            return false;
-        }
-        if (!WriteFileAtomic(binPath, copy)) {
-            prompt_.Error(kMsgFileWriteError);
-            return false;
-        }
-        return true;
-    }
-    if (!WriteFileAtomic(binPath, image)) {
+    // The binary image replaces an earlier one only once it is complete.
+    if (!WriteFileAtomic(base_ + ".BIN", binaryImage)) {
         prompt_.Error(kMsgFileWriteError);
         return false;
     }

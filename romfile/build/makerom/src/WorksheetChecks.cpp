@@ -47,7 +47,9 @@ bool ReadFirstChannel(const std::string& path, std::vector<int16_t>& samples) {
     }
     CQuvoFile voice;
     if (!voice.ReadHeader(std::filesystem::path(path))) return false;
-    if (voice.sampleCount > kMaxCheckedSamples) return false;
+    // Each sample of each channel takes a byte of the file at least.
+    const uint64_t channels = voice.stereo ? 2 : 1;
+    if (voice.sampleCount > kMaxCheckedSamples || voice.sampleCount * channels > FileSizeOf(path)) return false;
     const uint32_t n = voice.sampleCount;
     samples.assign(n, 0);
     voice.channelSelect = kChannelFirst;
@@ -232,7 +234,8 @@ OutputNames OutputNamesOf(const std::string& chosenPath) {
     // ASCII letters only: bytes of a UTF-8 or Shift-JIS name stay as they are.
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".HEX") == 0) name.resize(name.size() - 4);
+    // Cut at the first ".HEX": "a.hex.hex" names A.HEX, not A.HEX.HEX.
+    if (const std::size_t hex = name.find(".HEX"); hex != std::string::npos) name.resize(hex);
     names.name = name;
     names.base = names.folder + name;
     return names;

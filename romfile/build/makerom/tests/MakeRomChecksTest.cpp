@@ -6,6 +6,7 @@
 #include "FakeMakeRomUi.h"
 #include "MakeRomTestSupport.h"
 #include "hq/RecordingPrompt.h"
+#include "hq/TestVoiceFiles.h"
 #include "hq/WorksheetChecks.h"
 
 namespace hq {
@@ -143,9 +144,14 @@ TEST(MakeRomChecks, SequencesOfEightAndAddressListFamiliesPass) {
 TEST(MakeRomChecks, DataEndAtTheLimitPassesAndAsksForNoiseReduction) {
     // KVK3506 with a data end of exactly 0x10000; KVK3522 without companion
     // has no limit at all.
+    // The voice files are real: the work buffers are sized only for what a
+    // file can hold.
+    TestFolder folder;
     for (auto [device, samples] : {std::pair{11, 0x1F400}, std::pair{12, 0x100000}}) {
         WorksheetDocument doc = DocFor(device);
-        doc.Lines[0] = Voice("/v/a.pcm", "a", 1, samples, CodingMethod::Adpcm_4bit);
+        const std::string path =
+            WritePcm(folder / ("a" + std::to_string(device) + ".pcm"), std::vector<int16_t>(samples, 0));
+        doc.Lines[0] = Voice(path, "a", 1, samples, CodingMethod::Adpcm_4bit);
         RecordingPrompt prompt;
         RecordingProgress progress;
         FakeMakeRomUi ui;

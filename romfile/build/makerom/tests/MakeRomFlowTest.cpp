@@ -192,14 +192,16 @@ TEST(MakeRomHexFiles, Family16OffersOneMegabitUpAndWritesTwoHalves) {
     EXPECT_EQ(big.prompt.Texts(), std::vector<std::string>{"Too many HEX files error."});
 }
 
-TEST(MakeRomOutputNames, OnlyTheFileNameIsUpperCasedAndOneTrailingHexRemoved) {
+TEST(MakeRomOutputNames, OnlyTheFileNameIsUpperCasedAndCutAtItsFirstHex) {
     const struct {
         const char* chosen;
         const char* base;
         const char* name;
     } cases[] = {
         {"/home/me/Roms/out.hex", "/home/me/Roms/OUT", "OUT"},
-        {"/home/me/Roms/a.hex.hex", "/home/me/Roms/A.HEX", "A.HEX"},
+        {"/home/me/Roms/a.hex.hex", "/home/me/Roms/A", "A"},
+        {"/home/me/Roms/rom.hex.bak", "/home/me/Roms/ROM", "ROM"},
+        {"/home/me/Roms/.hex", "/home/me/Roms/", ""},
         {"/home/me/Roms/voice.Hex", "/home/me/Roms/VOICE", "VOICE"},
         {"/home/me/Roms/plain", "/home/me/Roms/PLAIN", "PLAIN"},
         {"/home/me/hex.dir/rom.bin", "/home/me/hex.dir/ROM.BIN", "ROM.BIN"},
@@ -210,6 +212,15 @@ TEST(MakeRomOutputNames, OnlyTheFileNameIsUpperCasedAndOneTrailingHexRemoved) {
         EXPECT_EQ(names.base, c.base) << c.chosen;
         EXPECT_EQ(names.name, c.name) << c.chosen;
     }
+}
+
+TEST(MakeRomOutputNames, NameOfOnlyTheExtensionIsRefusedWithAMessage) {
+    CommandRun run(7);
+    run.DataOf(0x100);
+    run.ui.hexPath = run.folder / ".hex";
+    EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
+    EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File open error."});
+    EXPECT_EQ(std::distance(fs::directory_iterator(run.folder.Path()), fs::directory_iterator()), 0);
 }
 
 TEST(MakeRomOutputNames, FilesGoBesideTheChosenNameAndTheFolderIsRemembered) {
@@ -322,7 +333,9 @@ TEST(MakeRomBinaryImage, MissingUnpaddedCopyIsReported) {
     run.ui.hexPath = run.folder / "out.hex";  // the pattern builder leaves no copy
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
     EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File read error."});
-    EXPECT_FALSE(fs::exists(run.folder / "OUT.BIN"));
+    // Reported before any output file is written.
+    for (const char* name : {"OUT.BIN", "OUT.HEX", "OUT.INF", "OUT.CNT"})
+        EXPECT_FALSE(fs::exists(run.folder / name)) << name;
 }
 
 TEST(MakeRomNoFiles, ChipWithoutBuilderAndEmptyLayoutGetAMessage) {

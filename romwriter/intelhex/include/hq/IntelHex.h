@@ -47,6 +47,9 @@ public:
     static constexpr std::size_t kRecordBytes = 32;     // data bytes per record written
     static constexpr int kMaxReadCount = 120;           // byte counts from here on are refused
     static constexpr std::uint64_t kSegmentReach = 0x100000;  // what type 02 records can address
+    // Longest line read: the longest record accepted with room for trailing
+    // blanks and the line end; a longer line is refused as kMalformed.
+    static constexpr std::size_t kMaxReadLine = 11 + 2 * kMaxReadCount + 64;
 
     CIntelHex() = default;
 
@@ -87,7 +90,9 @@ public:
     // no record covers keep their content.  `first` becomes 0 and `last` the
     // highest address written (-1 when none).  Accepts types 00 to 05 (03 and
     // 05 are ignored), lower-case digits, CR LF or LF line ends and blank
-    // lines after the end record.  Only kOutOfRange shows a message itself:
+    // lines after the end record.  Each record is decoded and checked whole
+    // before its bytes are stored, so a refused record changes nothing.
+    // Only kOutOfRange shows a message itself:
     // "adr=%X, min=%X, max=%X, maxsize=%X".
     int Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
              UserPrompt& prompt);
@@ -104,6 +109,10 @@ public:
     static bool HexToBytes(const char* digits, std::span<std::uint8_t> out, std::uint8_t& sum);
 
 private:
+    enum class LineRead { Line, TooLong, End };
+    // One line without its line feed, at most kMaxReadLine characters.
+    static LineRead ReadLine(std::istream& in, std::string& line);
+
     std::array<std::uint8_t, kRecordBytes> recordData_{};
     std::uint16_t offset_ = 0;
     std::uint16_t upper_ = 0;

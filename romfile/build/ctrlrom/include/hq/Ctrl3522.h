@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "hq/ControlRows.h"
 #include "hq/Prompt.h"
@@ -69,6 +70,8 @@ public:
     // Reads InfPath into Table, which starts empty for every file.  1 when
     // read; 0 after "File open error." or the invalid-file message.
     int ParseInfFile();
+    // The same on the text of an information file.
+    int ParseInfText(std::string_view text);
 
     // Writes HexPath from the template and Table.  1 written; 0 after "File
     // open error." (template or HEX file), "File read error." (template

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "hq/DeviceParams.h"
@@ -40,5 +41,11 @@ int32_t NearestRateIndex(const DeviceParams& device, int32_t fs);
 // 0 when the path's extension, upper-cased, is ".WAV"; else 1 (a ".pcm"
 // voice file).
 int IsNotWaveFile(std::string_view path);
+
+// The size of a file in bytes; 0 when it is missing.  Every sample of every
+// channel of a voice file takes at least one byte, so a count from a header
+// or a worksheet line beyond this size comes from damaged data and must not
+// size any memory.
+uint64_t FileSizeOf(const std::string& path);
 
 }  // namespace hq

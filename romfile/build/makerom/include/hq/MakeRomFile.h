@@ -94,7 +94,10 @@ private:
     MakeRomOutcome Stop(const std::string& message);
     bool CheckWorksheet();
     bool ChooseOutputs();
-    bool WriteOutputs(const std::vector<uint8_t>& image, const std::filesystem::path& unpaddedCopy);
+    // The HEX files of the padded image, then (Binary Make) binaryImage as
+    // name + ".BIN": the image before its fill for families 13 and 19, else
+    // the padded image.
+    bool WriteOutputs(const std::vector<uint8_t>& image, const std::vector<uint8_t>& binaryImage);
     std::filesystem::path WorkFolder() const;
 
     WorksheetDocument& doc_;

@@ -76,8 +76,8 @@ int64_t HexFileCountFor(const WorksheetDocument& doc);
 std::string HexFileName(const std::string& base, int32_t index, int32_t count);
 
 // What the chosen HEX file name gives: the folder (kept as it is, with its
-// trailing separator), the upper-cased file name without one trailing
-// ".HEX", and the base path folder + name to which the extensions are added.
+// trailing separator), the upper-cased file name cut at its first ".HEX",
+// and the base path folder + name to which the extensions are added.
 struct OutputNames {
     std::string folder;
     std::string name;  // OutputName
