@@ -88,6 +88,7 @@ bool CHq7WedtDoc::OnNewDocument() {
     pathName = UntitledPath();
     title = kUntitledName;
     modified = false;
+    untitled = true;
     editing = StereoEditing{};
     return true;
 }

@@ -84,6 +84,10 @@ public:
     std::string pathName;            // the document's file ("" before the first New)
     std::string title;               // the name shown in the caption
     bool modified = false;
+    // True while the document has no file of its own ("Untitled.pcm" after
+    // New, a recording or an open that fitted channels): Save then asks
+    // for a name.
+    bool untitled = true;
 
     // --- undo ---
     hq::CUndo undo;
