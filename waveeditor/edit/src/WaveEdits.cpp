@@ -743,16 +743,37 @@ bool CWaveEdits::SaveSynchronousUndo() {
     return PushUndo();
 }
 
-bool CWaveEdits::SaveRecordUndo(int channel) {
-    BeginUndo(kKindRec, 0, 0);
-    AddUndoBlock(&doc_.fs, 4);
+bool SaveRecordUndo(CHq7WedtDoc& doc, int channel) {
+    CUndo& undo = doc.undo;
+    undo.BeginEntry();
+    UndoEntry& e = undo.pending;
+    e.kind = kKindRec;
+    e.label = UndoLabel(kKindRec);
+    e.params[2] = doc.stMo;
+    e.params[3] = doc.editing.synchronous;
+    e.params[4] = doc.editing.activeChannel;
+    int b = 0;
+    auto add = [&](void* data, std::int64_t bytes) {
+        e.block[b] = data;
+        e.size[b++] = static_cast<std::uint32_t>(bytes);
+    };
+    add(&doc.fs, 4);
     if (channel == 1) {
-        AddUndoBlock(Samples(doc_, kChannelR), std::int64_t{doc_.countR} * 2);
+        add(doc.bufferR.data(), std::int64_t{doc.countR} * 2);
     } else {
-        AddUndoBlock(Samples(doc_, kChannelL), std::int64_t{doc_.countL} * 2);
-        if (channel == 2) AddUndoBlock(Samples(doc_, kChannelR), std::int64_t{doc_.countR} * 2);
+        add(doc.bufferL.data(), std::int64_t{doc.countL} * 2);
+        if (channel == 2) add(doc.bufferR.data(), std::int64_t{doc.countR} * 2);
     }
-    return PushUndo();
+    int stored = 0;
+    try {
+        stored = undo.SaveEntry();
+    } catch (const std::bad_alloc&) {
+        stored = 0;
+    }
+    undo.BeginEntry();
+    if (stored == 1) return true;
+    doc.Prompt().Error(kMemorySpaceErrorText);
+    return false;
 }
 
 // --- Undo and Redo ---

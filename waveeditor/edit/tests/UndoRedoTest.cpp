@@ -79,7 +79,7 @@ TEST_F(EditTest, UndoOfTheSynchronousToggleRestoresBothChannels) {
 
 TEST_F(EditTest, UndoOfARecordingRestoresRateAndTheRecordedChannel) {
     Load({1, 2, 3}, {4, 5}, 3);
-    ASSERT_TRUE(edits_->SaveRecordUndo(1));
+    ASSERT_TRUE(SaveRecordUndo(*doc_, 1));
     EXPECT_EQ(doc_->undo.CurrentLabel(), "Undo [Rec.]\tCtrl+Z");
     doc_->fs = 16000;
     doc_->bufferR[0] = 77;

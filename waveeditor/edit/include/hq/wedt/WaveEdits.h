@@ -191,9 +191,6 @@ public:
     // the direction, so Undo gives both back with their own counts.  False
     // (with "Insufficient Memory Space Error.") when the store cannot keep it.
     bool SaveSynchronousUndo();
-    // The recording's undo entry (kind 17): fs and the channels a recording
-    // into `channel` (0 L, 1 R, 2 both) replaces.  False when not stored.
-    bool SaveRecordUndo(int channel);
 
 private:
     EditResult InPlace(int kind, SampleRange range, int isRedo);
@@ -219,6 +216,11 @@ private:
     EditDialogs& dialogs_;
     int blockCount_ = 0;
 };
+
+// The recording's undo entry (kind 17): fs and the channels a recording
+// into `channel` (0 L, 1 R, 2 both) replaces.  False (after "Insufficient
+// Memory Space Error.") when the store could not keep it.
+bool SaveRecordUndo(CHq7WedtDoc& doc, int channel);
 
 // The undo restores by kind.  Each works on the newest entry of the
 // document's undo store, puts back the stereo mode and editing from its
