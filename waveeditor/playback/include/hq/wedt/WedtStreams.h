@@ -116,6 +116,8 @@ public:
     // stereo, warns that only the active channel is recorded; then Record.
     int RecCommand();
 
+    CHq7WedtDoc& Doc() { return doc_; }
+
 private:
     // Ends a recording that stores nothing: dialog closed, undo entry
     // dropped, play buffer rebuilt.
