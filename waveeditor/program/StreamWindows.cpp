@@ -1,6 +1,10 @@
-#include "WedtStreamCommands.h"
+// The windows of recording and playback: the level meters while the unit
+// plays, the recording dialogs while it monitors and records, and the
+// message pump between the streams' polls.
+#include "DialogHooks.h"
 
-#include <wx/app.h>
+#ifdef HQ_WEDT_HAVE_STREAMS
+
 #include <wx/utils.h>
 
 #include "MonitoringDlg.h"
@@ -10,35 +14,45 @@
 
 namespace hq::wedt {
 
-// The windows of the streams.
-class CWedtStreamCommands::Ui : public StreamUi {
+namespace {
+
+// What Cancel, the close box and the program's end do to a running stream.
+void StopStream(CHq7WedtDoc& doc) {
+    if (doc.recording != 0) {
+        if (doc.monitoring != 0)
+            doc.startRequest = 2;
+        else
+            doc.stopRequest = 1;
+    } else if (doc.playing != 0) {
+        doc.playing = 0;
+    }
+}
+
+class StreamWindows : public StreamUi {
 public:
-    Ui(wxWindow* parent, CUnitBoard& board, StreamViewLink link)
-        : parent_(parent), board_(board), output_(board), link_(std::move(link)) {}
-    ~Ui() override {
+    StreamWindows(wxWindow* parent, CHq7WedtDoc& doc, CUnitBoard& board, StreamWindowHooks hooks)
+        : parent_(parent), doc_(doc), board_(board), output_(board), hooks_(std::move(hooks)) {}
+    ~StreamWindows() override {
         CloseMeter();
         CloseDialog();
     }
 
-    CWedtStreams* streams = nullptr;
-
     void Pump() override {
-        if (link_.refresh) link_.refresh();
-        if (!hq::ui::PumpMessages() && streams) streams->Stop();  // the program is closing
+        if (!hq::ui::PumpMessages()) StopStream(doc_);  // the program is closing
         wxMilliSleep(2);
     }
     void LoadRecPlayFpga() override {
-        if (link_.loadRecPlayFpga) link_.loadRecPlayFpga();
+        if (hooks_.loadRecPlayFpga) hooks_.loadRecPlayFpga();
     }
 
-    // Playback level meter.
+    // Playback level meter: variant 1 with the unit's output level.
     void OpenLevelMeter(int variant, int outGain) override {
         CloseMeter();
+        wxDialog* d = nullptr;
         if (variant == 1)
-            outputMeter_ = new CLevelMeterOutputDlg(parent_, output_, outGain, 0, -62);
+            d = outputMeter_ = new CLevelMeterOutputDlg(parent_, output_, outGain, 0, -62);
         else
-            meter_ = new CLevelMeterDlg(parent_);
-        wxDialog* d = meter_ ? static_cast<wxDialog*>(meter_) : outputMeter_;
+            d = meter_ = new CLevelMeterDlg(parent_);
         d->Move(d->GetPosition() + wxPoint(0, 62));
         d->Show();
     }
@@ -62,10 +76,10 @@ public:
         return outGain;
     }
     void MovePlayCursor(std::int64_t sample) override {
-        if (link_.playCursor) link_.playCursor(sample);
+        if (hooks_.movePlayCursor) hooks_.movePlayCursor(sample);
     }
     void EndPlayCursor() override {
-        if (link_.playCursor) link_.playCursor(-1);
+        if (hooks_.endPlayCursor) hooks_.endPlayCursor();
     }
 
     // Recording dialog.
@@ -79,11 +93,9 @@ public:
             dialog_ = new CMonitoringDlg(parent_, s.fs);
         }
         dialog_->onRecord = [this] {
-            if (streams) streams->Doc().startRequest = 1;
+            if (doc_.monitoring != 0) doc_.startRequest = 1;
         };
-        dialog_->onCancel = [this] {
-            if (streams) streams->Stop();
-        };
+        dialog_->onCancel = [this] { StopStream(doc_); };
         dialog_->CentreOnParent();
         dialog_->Move(dialog_->GetPosition() + wxPoint(0, 62));
         dialog_->Show();
@@ -116,7 +128,7 @@ public:
         CloseDialog();
     }
     void RecordingPhaseStarted() override {
-        if (link_.recordingStarted) link_.recordingStarted();
+        if (hooks_.recordingPhaseStarted) hooks_.recordingPhaseStarted();
     }
 
 private:
@@ -133,39 +145,23 @@ private:
     }
 
     wxWindow* parent_;
+    CHq7WedtDoc& doc_;
     CUnitBoard& board_;
     hq::ui::UnitOutputLevel output_;
-    StreamViewLink link_;
+    StreamWindowHooks hooks_;
     CLevelMeterDlg* meter_ = nullptr;
     CLevelMeterOutputDlg* outputMeter_ = nullptr;
     CMonitoringDlg* dialog_ = nullptr;
     CMonitoringGainDlg* gainDialog_ = nullptr;
 };
 
-CWedtStreamCommands::CWedtStreamCommands(wxWindow* parent, CHq7WedtDoc& doc, CUnitBoard& board,
-                                         StreamViewLink link)
-    : ui_(std::make_unique<Ui>(parent, board, std::move(link))),
-      streams_(std::make_unique<CWedtStreams>(doc, board, *ui_)),
-      doc_(doc) {
-    ui_->streams = streams_.get();
+}  // namespace
+
+std::unique_ptr<StreamUi> MakeStreamUi(wxWindow* parent, CHq7WedtDoc& doc, CUnitBoard& board,
+                                       StreamWindowHooks hooks) {
+    return std::make_unique<StreamWindows>(parent, doc, board, std::move(hooks));
 }
-
-CWedtStreamCommands::~CWedtStreamCommands() {
-    if (streams_) streams_->StopAndWait();
-}
-
-int CWedtStreamCommands::Rec() { return streams_->RecCommand(); }
-
-int CWedtStreamCommands::Play(bool hasSelection, std::int64_t selStart, std::int64_t selEnd, bool repeat,
-                              bool doubleSpeed) {
-    const PlayRequest p = PlayRequestFor(doc_, hasSelection, selStart, selEnd);
-    return doubleSpeed ? streams_->PlayDoubleSpeed(p.start, p.count, p.channel, repeat ? 1 : 0)
-                       : streams_->Play(p.start, p.count, p.channel, repeat ? 1 : 0);
-}
-
-void CWedtStreamCommands::Stop() { streams_->Stop(); }
-bool CWedtStreamCommands::CanStop() const { return streams_->CanStop(); }
-void CWedtStreamCommands::StopAndWait() { streams_->StopAndWait(); }
-CWedtStreams& CWedtStreamCommands::Streams() { return *streams_; }
 
 }  // namespace hq::wedt
+
+#endif
