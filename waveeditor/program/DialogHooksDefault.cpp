@@ -2,6 +2,10 @@
 // them: every dialog answers Cancel.
 #include "DialogHooks.h"
 
+#include <wx/utils.h>
+
+#include "hq/ui/WxPrompt.h"
+
 namespace hq::wedt {
 
 __attribute__((weak)) bool RunWaveSetupDialog(wxWindow*, int, SetupValues&) { return false; }
@@ -25,6 +29,41 @@ public:
 
 __attribute__((weak)) std::unique_ptr<EditDialogs> MakeEditDialogs(wxWindow*) {
     return std::make_unique<CancelEditDialogs>();
+}
+#endif
+
+#ifdef HQ_WEDT_HAVE_STREAMS
+namespace {
+
+class PlainStreamUi : public StreamUi {
+public:
+    explicit PlainStreamUi(StreamWindowHooks hooks) : hooks_(std::move(hooks)) {}
+    void Pump() override {
+        hq::ui::PumpMessages();
+        wxMilliSleep(5);
+    }
+    void LoadRecPlayFpga() override {
+        if (hooks_.loadRecPlayFpga) hooks_.loadRecPlayFpga();
+    }
+    void MovePlayCursor(std::int64_t sample) override {
+        if (hooks_.movePlayCursor) hooks_.movePlayCursor(sample);
+    }
+    void EndPlayCursor() override {
+        if (hooks_.endPlayCursor) hooks_.endPlayCursor();
+    }
+    void RecordingPhaseStarted() override {
+        if (hooks_.recordingPhaseStarted) hooks_.recordingPhaseStarted();
+    }
+
+private:
+    StreamWindowHooks hooks_;
+};
+
+}  // namespace
+
+__attribute__((weak)) std::unique_ptr<StreamUi> MakeStreamUi(wxWindow*, CHq7WedtDoc&, CUnitBoard&,
+                                                              StreamWindowHooks hooks) {
+    return std::make_unique<PlainStreamUi>(std::move(hooks));
 }
 #endif
 

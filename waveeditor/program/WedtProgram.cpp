@@ -16,6 +16,7 @@
 #include "hq/Paths.h"
 #include "hq/RecPlayFile.h"
 #include "hq/ui/FrameLayout.h"
+#include "hq/ui/Placement.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/WxPrompt.h"
 #include "hq/wedt/WedtUnit.h"
@@ -64,6 +65,49 @@ wxBitmap TextTool(const wxString& text, const wxColour& colour = *wxBLACK) {
     dc.SetTextForeground(colour);
     const wxSize extent = dc.GetTextExtent(text);
     dc.DrawText(text, (16 - extent.x) / 2, (15 - extent.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+// The stream tools: a red dot (Rec.), green triangles (Play, Repeat with a
+// bar, double speed with two) and a black square (Stop).
+enum class Shape { Dot, Play, Repeat, Double, Square };
+
+wxBitmap ShapeTool(Shape shape) {
+    wxBitmap bitmap(16, 15, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxColour(236, 236, 236)));
+    dc.Clear();
+    const wxColour green(0, 140, 0);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    auto triangle = [&](int x0, int x1) {
+        const wxPoint points[] = {{x0, 3}, {x1, 7}, {x0, 11}};
+        dc.DrawPolygon(3, points);
+    };
+    switch (shape) {
+        case Shape::Dot:
+            dc.SetBrush(*wxRED_BRUSH);
+            dc.DrawCircle(8, 7, 5);
+            break;
+        case Shape::Play:
+            dc.SetBrush(wxBrush(green));
+            triangle(4, 12);
+            break;
+        case Shape::Repeat:
+            dc.SetBrush(wxBrush(green));
+            triangle(6, 13);
+            dc.DrawRectangle(2, 3, 2, 9);
+            break;
+        case Shape::Double:
+            dc.SetBrush(wxBrush(green));
+            triangle(2, 8);
+            triangle(8, 14);
+            break;
+        case Shape::Square:
+            dc.SetBrush(*wxBLACK_BRUSH);
+            dc.DrawRectangle(4, 3, 9, 9);
+            break;
+    }
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }
@@ -186,11 +230,11 @@ hq::ui::MainFrameSpec FrameSpec() {
     tool(kCmdExpandLevel, TextTool("L+"), "Expand Level Scale", "Expand the level scale");
     tool(kCmdShrinkLevel, TextTool("L-"), "Shrink Level Scale", "Shrink the level scale");
     sep();
-    tool(kCmdRec, TextTool("\u25CF", *wxRED), "Rec.", "Start recording operation");
-    tool(kCmdPlay, TextTool("\u25B6", wxColour(0, 128, 0)), "Play", "Start playing operation");
-    tool(kCmdRepeat, TextTool("\u21BB", wxColour(0, 128, 0)), "Repeat", "Start repeated playing");
-    tool(kCmdPlayDoubleSpeed, TextTool("\u00BB", wxColour(0, 128, 0)), "Play [Double Speed]", "Play at double speed");
-    tool(kCmdStop, TextTool("\u25A0"), "Stop", "Stop recording or playing");
+    tool(kCmdRec, ShapeTool(Shape::Dot), "Rec.", "Start recording operation");
+    tool(kCmdPlay, ShapeTool(Shape::Play), "Play", "Start playing operation");
+    tool(kCmdRepeat, ShapeTool(Shape::Repeat), "Repeat", "Start repeated playing");
+    tool(kCmdPlayDoubleSpeed, ShapeTool(Shape::Double), "Play [Double Speed]", "Play at double speed");
+    tool(kCmdStop, ShapeTool(Shape::Square), "Stop", "Stop recording or playing");
     // Pane 0 stretches; the view sets the widths of panes 1 to 4.
     spec.paneWidths = {-1, 80, 96, 80, 64};
     return spec;
@@ -281,12 +325,25 @@ struct CWedtProgram::Editing {
 struct CWedtProgram::Editing {};
 #endif
 
+#ifdef HQ_WEDT_HAVE_STREAMS
+struct CWedtProgram::Streams {
+    Streams(CHq7WedtDoc& doc, CUnitBoard& board, wxWindow* parent, StreamWindowHooks hooks)
+        : ui(MakeStreamUi(parent, doc, board, std::move(hooks))), streams(doc, board, *ui) {}
+    std::unique_ptr<StreamUi> ui;
+    CWedtStreams streams;
+};
+#else
+struct CWedtProgram::Streams {};
+#endif
+
 // --- the program ------------------------------------------------------------
 
 CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt)
     : board_(board ? std::move(board) : std::make_shared<CUnitBoard>()) {
+    // The first run opens wide enough for the tool bar.
+    if (ui::GetProfileString(ui::kWindowSizeSection, ui::kRectKey).empty())
+        ui::WriteProfileString(ui::kWindowSizeSection, ui::kRectKey, ui::FormatRect({10, 10, 1230, 700}));
     frame_ = new CMainFrame(nullptr, kAppName, FrameSpec());
-    frame_->SetClientSize(wxSize(900, 520));
     if (prompt) {
         prompt_ = prompt;
     } else {
@@ -304,6 +361,25 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
 #endif
 
     view_ = new CHq7WedtView(frame_, *model_);
+#ifdef HQ_WEDT_HAVE_STREAMS
+    StreamWindowHooks hooks;
+    hooks.movePlayCursor = [this](std::int64_t sample) {
+        model_->playCursorSample = static_cast<int>(sample);
+        if (view_) view_->RedrawOverlays();
+    };
+    hooks.endPlayCursor = [this] {
+        model_->playCursorSample = -1;
+        if (view_) view_->RedrawOverlays();
+    };
+    hooks.recordingPhaseStarted = [this] {
+        ResetPosition();
+        UpdateStatusPanes();
+    };
+    hooks.loadRecPlayFpga = [this] {
+        LoadRecPlayFpga(*board_, fpgaPath_.empty() ? RecPlayFpgaPath(board_->Driver()) : fpgaPath_, *prompt_);
+    };
+    streams_ = std::make_unique<Streams>(*doc_, *board_, frame_, std::move(hooks));
+#endif
     view_->onModelChanged = [this] { UpdateStatusPanes(); };
     view_->onPopup = [this](const wxPoint& p) { ShowPopup(p); };
     BuildMenus();
@@ -342,12 +418,16 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
 }
 
 CWedtProgram::~CWedtProgram() {
+#ifdef HQ_WEDT_HAVE_STREAMS
+    if (streams_) streams_->streams.StopAndWait();
+#endif
     if (frame_) {
         frame_->Unbind(wxEVT_CLOSE_WINDOW, &CWedtProgram::OnClose, this);
         frame_->Destroy();
         frame_ = nullptr;
     }
     // The document writes the settings as it goes.
+    streams_.reset();
     editing_.reset();
     files_.reset();
     model_.reset();
@@ -526,9 +606,7 @@ void CWedtProgram::Command(int id) {
         case kCmdRepeat:
         case kCmdPlayDoubleSpeed:
         case kCmdStop:
-            // Recording and playback: the stream commands are started here
-            // once the streams of the playback folder are wired to the
-            // window (hook).
+            RunStreamCommand(id, -1, 0);
             break;
         default:
             RunEditCommand(id);
@@ -575,6 +653,11 @@ void CWedtProgram::RunEditCommand(int id) {
             for (int ch : {kChannelL, kChannelR}) model_->DataChanged(ch, start, doc_->Count(ch));
         }
     }
+    if (r.play != kRedoNone) {
+        const int command = r.play == kRedoPlay ? kCmdPlay : r.play == kRedoRepeat ? kCmdRepeat : kCmdPlayDoubleSpeed;
+        RunStreamCommand(command, edits.redo.range.first, edits.redo.range.last);
+        return;
+    }
     if (r.clearSelection) {
         model_->mouseState = 0;
         model_->selAnchor = model_->selEnd = 0;
@@ -592,6 +675,43 @@ void CWedtProgram::RunEditCommand(int id) {
     view_->Redraw();
 #else
     (void)id;  // the editing operations are not part of this build
+#endif
+}
+
+void CWedtProgram::RunStreamCommand(int id, std::int64_t first, std::int64_t last) {
+#ifdef HQ_WEDT_HAVE_STREAMS
+    CWedtStreams& streams = streams_->streams;
+    if (id == kCmdStop) {
+        streams.Stop();
+        return;
+    }
+    if (id == kCmdRec) {
+        ClearRedo();
+        streams.RecCommand();
+        model_->ResetPosition();
+        if (view_) view_->Redraw();
+        return;
+    }
+    // The selection, else the whole shown channel; Redo passes the range
+    // it remembered.
+    int start = 0, end = 0;
+    model_->GetSelection(start, end);
+    const bool selected = first >= 0 || model_->mouseState == 3;
+    if (first >= 0) start = static_cast<int>(first), end = static_cast<int>(last);
+    const PlayRequest request = PlayRequestFor(*doc_, selected, start, end);
+    if (request.count <= 0) return;
+#ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
+    const int redoId = id == kCmdPlay ? kRedoPlay : id == kCmdRepeat ? kRedoRepeat : kRedoPlayDoubleSpeed;
+    editing_->edits.redo.Remember(redoId, {request.start, request.start + request.count - 1});
+#endif
+    if (id == kCmdPlayDoubleSpeed)
+        streams.PlayDoubleSpeed(request.start, request.count, request.channel, 0);
+    else
+        streams.Play(request.start, request.count, request.channel, id == kCmdRepeat ? 1 : 0);
+    model_->playCursorSample = -1;
+    if (view_) view_->Redraw();
+#else
+    (void)id, (void)first, (void)last;  // no streams in this build
 #endif
 }
 
@@ -623,8 +743,13 @@ std::vector<std::string> CWedtProgram::StatusTexts() const {
 void CWedtProgram::UpdateStatusPanes() {
     if (!frame_ || !frame_->statusBar) return;
     const auto panes = model_->StatusPanes();
+    // The panes' widths, widened where this font needs more for the text.
     int widths[5] = {-1, 0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) widths[i + 1] = panes[static_cast<std::size_t>(i)].width + 16;
+    for (int i = 0; i < 4; ++i) {
+        const auto& pane = panes[static_cast<std::size_t>(i)];
+        const int text = frame_->statusBar->GetTextExtent(wxString::FromUTF8(pane.text)).x;
+        widths[i + 1] = std::max(pane.width, text + (i == 3 ? 44 : 24));  // the last beside the grip
+    }
     frame_->statusBar->SetStatusWidths(5, widths);
     for (int i = 0; i < 4; ++i)
         frame_->statusBar->SetStatusText(wxString::FromUTF8(panes[static_cast<std::size_t>(i)].text), i + 1);
@@ -694,9 +819,15 @@ void CWedtProgram::OnClose(wxCloseEvent& event) {
     // A running stream owns the buffers: the window stays until it has
     // stopped and its thread has ended.
     if (doc_->IsBusy() && event.CanVeto()) {
+#ifdef HQ_WEDT_HAVE_STREAMS
+        streams_->streams.Stop();  // asked to end; the window closes afterwards
+#endif
         event.Veto();
         return;
     }
+#ifdef HQ_WEDT_HAVE_STREAMS
+    streams_->streams.StopAndWait();
+#endif
     if (doc_->modified && event.CanVeto() && !SaveModifiedQuestion()) {
         event.Veto();
         return;

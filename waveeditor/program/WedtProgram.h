@@ -98,6 +98,9 @@ private:
     void UpdateTitle();
     void OpenDropped(const std::string& path);
     void RunEditCommand(int id);
+    // Rec., Play, Repeat, Play [Double Speed], Stop; `first` >= 0 plays
+    // the range first..last (Redo).
+    void RunStreamCommand(int id, std::int64_t first, std::int64_t last);
     void OnClose(wxCloseEvent& event);
 
     std::shared_ptr<CUnitBoard> board_;
@@ -109,6 +112,8 @@ private:
     std::unique_ptr<WedtFileCommands> files_;
     struct Editing;
     std::unique_ptr<Editing> editing_;
+    struct Streams;
+    std::unique_ptr<Streams> streams_;
     CMainFrame* frame_ = nullptr;
     CHq7WedtView* view_ = nullptr;
     wxMenuBar* menuBar_ = nullptr;

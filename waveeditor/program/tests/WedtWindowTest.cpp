@@ -119,6 +119,13 @@ TEST_F(WedtWindow, OpensZoomsSelectsSavesAndEnds) {
         EXPECT_EQ(panes[1], "    A0-   1E0(   141)[word]");
         EXPECT_TRUE(program.IsEnabled(kCmdCut));
         EXPECT_FALSE(program.IsEnabled(kCmdSave));  // a selection is made
+        // Play of the selection through the emulated unit: the selected
+        // samples go out (the monitor mode reduces them first).
+        EXPECT_TRUE(program.IsEnabled(kCmdPlay));
+        program.Command(kCmdPlay);
+        EXPECT_EQ(program.Doc().playing, 0);
+        EXPECT_GE(unit_->PlayedBytes().size(), 2u * (480 - 160 + 1));
+        EXPECT_EQ(program.Model().playCursorSample, -1);
         // A third click removes the selection.
         Mouse(view, wxEVT_LEFT_DOWN, 400, 130);
         EXPECT_EQ(program.Model().mouseState, 0);

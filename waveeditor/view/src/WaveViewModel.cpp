@@ -210,8 +210,10 @@ ViewFrame WaveViewModel::ComputeFrame() {
     const double t = kTimeScales[static_cast<std::size_t>(timeScale + 3)];
     const int labelTop = stereo ? 63 + (ShownChannel() == kChannelR ? laneHeight : 0) : 33;
     const double originSeconds = OriginSeconds(ShownChannel());
+    // Each label stands just right of the grid line of its time, so that no
+    // line runs through a text.
     for (int k = 0; 100 * k < clientWidth; ++k)
-        frame.labels.push_back({100 * k + 3, labelTop, Format("%.3f", originSeconds + 100.0 * k * t * 0.002)});
+        frame.labels.push_back({100 * k + kMargin + 3, labelTop, Format("%.3f", originSeconds + 100.0 * k * t * 0.002)});
     return frame;
 }
 

@@ -120,7 +120,7 @@ TEST_F(ViewTest, EmptyDocumentStatusAndFrame) {
     ASSERT_EQ(f.labels.size(), 9u);
     EXPECT_EQ(f.labels[0].text, "0.000");
     EXPECT_EQ(f.labels[1].text, "0.100");
-    EXPECT_EQ(f.labels[1].x, 103);
+    EXPECT_EQ(f.labels[1].x, 118);  // right of the grid line at 115
     EXPECT_EQ(f.labels[1].y, 33);
 }
 
