@@ -1,6 +1,9 @@
 // Undo and Redo beyond the single operations: the remembered range after
 // the data changed, the amplitude limit on a repeat, the Synchronous
 // toggle and the recording's entries, the Redo menu text.
+#include <filesystem>
+#include <fstream>
+
 #include "EditFixture.h"
 
 namespace hq::wedt::test {
@@ -129,6 +132,29 @@ TEST_F(EditTest, AnEntryTheStoreCannotGiveBackDropsTheHistory) {
     EXPECT_FALSE(edits_->UndoLast().changed);
     EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{kFailToUndoText});
     EXPECT_EQ(doc_->undo.Count(), 0);
+}
+
+}  // namespace
+}  // namespace hq::wedt::test
+
+namespace hq::wedt::test {
+namespace {
+
+TEST_F(EditTest, AnOperationWhoseUndoEntryCannotBeKeptChangesNothing) {
+    // No memory budget and an undo "folder" below a plain file: every entry
+    // would have to go to a spill file, and none can be written.
+    const auto blocker = folder_.Path() / "blocker";
+    std::ofstream(blocker) << "x";
+    doc_->undo.SetMemoryLimit(0);
+    EXPECT_FALSE(doc_->undo.SetDirectory(blocker / "undo", "H7w"));
+    Load({1, 2, 3, 4});
+    for (auto run : {+[](CWaveEdits& e) { return e.DoDelete({0, 1}); },
+                     +[](CWaveEdits& e) { return e.DoFadeIn({0, 3}); }}) {
+        prompt_.messages.clear();
+        EXPECT_FALSE(run(*edits_).changed);
+        EXPECT_EQ(L(), (Samples{1, 2, 3, 4}));
+        EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{kMemorySpaceErrorText});
+    }
 }
 
 }  // namespace
