@@ -164,6 +164,24 @@ TEST_F(WedtWindow, UnitThatCannotBeConfiguredClosesTheWindow) {
     EXPECT_TRUE(program.Closed());
 }
 
+TEST_F(WedtWindow, WindowStaysWhileAStreamRunsAndOpensNothing) {
+    TestProgram program(board_, &prompt_);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({}));
+    Pump();
+    const std::string wav = hq::test::WriteWav(folder_ / "busy.wav", Voice(100), {}, 8000);
+    program.Doc().playing = 1;  // as while a playback runs
+    EXPECT_FALSE(program.IsEnabled(kCmdOpen));
+    EXPECT_FALSE(program.Files().OpenPath(wav, OpenRoute::Framework));
+    program.Frame()->Close(false);
+    Pump();
+    EXPECT_FALSE(program.Closed());
+    EXPECT_EQ(program.Doc().playing, 0);  // the stream was asked to stop
+    program.Frame()->Close(false);
+    Pump();
+    EXPECT_TRUE(program.Closed());
+}
+
 TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStart) {
     TestProgram program(board_, &prompt_);
     program.SetFpgaPath(HQ_TEST_RECPLAY);
