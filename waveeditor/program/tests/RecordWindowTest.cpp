@@ -4,6 +4,8 @@
 // piece of the file; then Play sends it out again.  Run under xvfb.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/timer.h>
@@ -64,6 +66,9 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
     ASSERT_FALSE(program.Closed()) << prompt.Last();
     ASSERT_TRUE(program.IsEnabled(kCmdRec));
 
+    // HQ_DIALOG_SHOW_MS keeps the recording going that long (for looking at it).
+    const char* show = std::getenv("HQ_DIALOG_SHOW_MS");
+    const int stopAt = 2000 + (show ? std::atoi(show) * 8 : 0);
     // The dialog's buttons, pressed from a timer while the recording runs.
     int ticks = 0;
     bool sawDialog = false, sawRecording = false;
@@ -78,7 +83,7 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
             sawRecording = true;
             EXPECT_FALSE(dialog->FindWindow(wxID_OK)->IsEnabled());
             EXPECT_EQ(dialog->GetTitle(), "Recording");
-            if (board->position > 2000) Click(dialog, wxID_CANCEL);  // Stop
+            if (board->position > stopAt) Click(dialog, wxID_CANCEL);  // Stop
         }
     });
     timer.Start(20);
