@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/dnd.h>
 #include <wx/process.h>
 #include <wx/stream.h>
 #include <wx/utils.h>
@@ -180,6 +181,45 @@ TEST_F(WedtWindow, WindowStaysWhileAStreamRunsAndOpensNothing) {
     program.Frame()->Close(false);
     Pump();
     EXPECT_TRUE(program.Closed());
+}
+
+TEST_F(WedtWindow, DroppedFilesOpenUnlessBusyOrKeptByTheUser) {
+    TestProgram program(board_, &prompt_);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({}));
+    Pump();
+    auto* target = dynamic_cast<wxFileDropTarget*>(program.Frame()->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    const std::string a = hq::test::WriteWav(folder_ / "a.wav", Voice(100), {}, 8000);
+    const std::string b = hq::test::WritePcm(folder_ / "b.pcm", Voice(200), {}, 16000);
+    wxArrayString files;
+    files.Add(wxString::FromUTF8(a));
+    EXPECT_TRUE(target->OnDropFiles(0, 0, files));
+    EXPECT_EQ(program.Doc().countL, 100);
+    EXPECT_EQ(program.Frame()->GetTitle(), "a.wav - Hq7Wedt");
+
+    // Not while a selection is dragged, nor over modified data the user keeps.
+    files[0] = wxString::FromUTF8(b);
+    program.Model().mouseState = 2;
+    target->OnDropFiles(0, 0, files);
+    EXPECT_EQ(program.Doc().countL, 100);
+    program.Model().mouseState = 0;
+    program.Doc().modified = true;
+    prompt_.answers = {hq::MsgAnswer::No};
+    target->OnDropFiles(0, 0, files);
+    EXPECT_EQ(program.Doc().countL, 100);
+    EXPECT_EQ(prompt_.Last(), kModifiedQuestion);
+    target->OnDropFiles(0, 0, files);  // Yes
+    EXPECT_EQ(program.Doc().countL, 200);
+    EXPECT_EQ(program.Doc().fs, 16000);
+    // Undo of the open gives the first voice and its name back.
+    program.Command(kCmdUndo);
+    EXPECT_EQ(program.Doc().countL, 100);
+    EXPECT_EQ(program.Doc().title, "a.wav");
+    EXPECT_TRUE(program.Doc().modified);
+    program.Doc().modified = false;
+    program.Frame()->Close(false);
+    Pump();
 }
 
 TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStart) {
