@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "CRuvADPCM.h"
+#include "CodecRoundTrip.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 #include "hq/wedt/MonitorRebuild.h"
@@ -17,20 +17,7 @@ namespace {
 using namespace hq::wedt;
 using Samples = std::vector<std::int16_t>;
 
-// Encode, then decode, with the library's coder (not its preview call).
-Samples CodecRoundTrip(const Samples& in, int channels, int method) {
-    WAVEFORMATEX format{};
-    format.nChannels = static_cast<std::uint16_t>(channels);
-    format.wBitsPerSample = 16;
-    EXPECT_EQ(adpcmReset(format, static_cast<char>(method)), 0);
-    std::vector<unsigned char> codes(in.size() * 2);
-    const std::uint32_t coded = adpcmEnc(in.data(), codes.data(), static_cast<std::uint32_t>(in.size() * 2));
-    EXPECT_EQ(coded, in.size());
-    EXPECT_EQ(adpcmReset(format, static_cast<char>(method)), 0);
-    Samples out(in.size());
-    EXPECT_EQ(adpcmDec(codes.data(), out.data(), coded), in.size());
-    return out;
-}
+using hq::wedt::test::CodecRoundTrip;
 
 Samples Tone(std::size_t n, double f, double amplitude) {
     Samples s(n);

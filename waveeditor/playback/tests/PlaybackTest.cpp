@@ -1,7 +1,7 @@
 // Play, Repeat, Play [Double Speed] and Stop on the emulated unit.
 #include <filesystem>
 
-#include "CRuvADPCM.h"
+#include "CodecRoundTrip.h"
 #include "StreamFixture.h"
 #include "hq/WaveFile.h"
 
@@ -27,9 +27,11 @@ TEST_F(StreamTest, PlayOfASelectionSendsItsPreviewConversion) {
         SCOPED_TRACE(kMonitorModeNames[mode]);
         doc_->monitorMode = mode;
         Load(voice);
-        // The preview of the whole voice, from the codec library's own calls.
+        // What the chip plays for the whole voice: the codec library's
+        // encode and decode, the 8-bit reduction, or the samples themselves.
         Samples expected = voice;
-        ApplyMonitorMode(expected.data(), 5000, 1, mode, prompt_);
+        if (mode <= 7) expected = CodecRoundTrip(voice, 1, mode);
+        if (mode == 8) ReduceTo8Bits(expected.data(), 5000);
         unit_->ClearLog();
         const PlayRequest p = PlayRequestFor(*doc_, true, 1000, 3999);
         EXPECT_EQ(streams_->Play(p.start, p.count, p.channel, 0), 1);
@@ -89,6 +91,8 @@ TEST_F(StreamTest, RepeatLoopsUntilStop) {
     streams_->Play(0, 2048, 0, 1);
     EXPECT_EQ(PlayStarts(*unit_), 3);
     EXPECT_EQ(doc_->playing, 0);
+    // The first two passes played all of it.
+    EXPECT_GE(Played().size(), 2u * 2048);
     // Every pass starts again from "Max:  0%".
     int resets = 0;
     for (const auto& t : ui_.playTexts) resets += t.second == "Max:  0%" ? 1 : 0;
