@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include <wx/accel.h>
-#include <wx/artprov.h>
 #include <wx/config.h>
-#include <wx/dcmemory.h>
-#include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
@@ -15,7 +11,6 @@
 #include "SelectChannelDlg.h"
 #include "hq/Paths.h"
 #include "hq/RecPlayFile.h"
-#include "hq/ui/FrameLayout.h"
 #include "hq/ui/Placement.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/WxPrompt.h"
@@ -44,241 +39,6 @@ void ProfileStore::WriteString(const std::string& section, const std::string& ke
     ui::WriteProfileString(section, key, value);
 }
 
-namespace {
-
-constexpr const char* kAppName = "Hq7Wedt";
-
-// The commands' own numbers (32772.., 57600..) lie above the window
-// layer's limit for item ids: the menus and tools carry them shifted into
-// its range.
-constexpr int WxId(int command) { return command >= 50000 ? command - 50000 : command - 30000; }
-constexpr int CommandOf(int wxId) { return wxId >= 7000 ? wxId + 50000 : wxId + 30000; }
-
-// A 16 x 15 tool picture: a short text on a light face.
-wxBitmap TextTool(const wxString& text, const wxColour& colour = *wxBLACK) {
-    wxBitmap bitmap(16, 15, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(wxColour(236, 236, 236)));
-    dc.Clear();
-    wxFont font(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS).Bold());
-    dc.SetFont(font);
-    dc.SetTextForeground(colour);
-    const wxSize extent = dc.GetTextExtent(text);
-    dc.DrawText(text, (16 - extent.x) / 2, (15 - extent.y) / 2);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
-
-// The stream tools: a red dot (Rec.), green triangles (Play, Repeat with a
-// bar, double speed with two) and a black square (Stop).
-enum class Shape { Dot, Play, Repeat, Double, Square };
-
-wxBitmap ShapeTool(Shape shape) {
-    wxBitmap bitmap(16, 15, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(wxColour(236, 236, 236)));
-    dc.Clear();
-    const wxColour green(0, 140, 0);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    auto triangle = [&](int x0, int x1) {
-        const wxPoint points[] = {{x0, 3}, {x1, 7}, {x0, 11}};
-        dc.DrawPolygon(3, points);
-    };
-    switch (shape) {
-        case Shape::Dot:
-            dc.SetBrush(*wxRED_BRUSH);
-            dc.DrawCircle(8, 7, 5);
-            break;
-        case Shape::Play:
-            dc.SetBrush(wxBrush(green));
-            triangle(4, 12);
-            break;
-        case Shape::Repeat:
-            dc.SetBrush(wxBrush(green));
-            triangle(6, 13);
-            dc.DrawRectangle(2, 3, 2, 9);
-            break;
-        case Shape::Double:
-            dc.SetBrush(wxBrush(green));
-            triangle(2, 8);
-            triangle(8, 14);
-            break;
-        case Shape::Square:
-            dc.SetBrush(*wxBLACK_BRUSH);
-            dc.DrawRectangle(4, 3, 9, 9);
-            break;
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
-
-wxBitmap ArtTool(const wxArtID& id, const wxString& fallback) {
-    wxBitmap b = wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16));
-    return b.IsOk() ? b : TextTool(fallback);
-}
-
-struct MenuItem {
-    int id;  // 0: separator
-    const char* text;
-    const char* help;
-    bool check = false;
-};
-
-// The prompts of the status bar (first pane) and the tool tips.
-const MenuItem kFileMenu[] = {
-    {kCmdNew, "&New\tCtrl+N", "Create a new document"},
-    {kCmdOpen, "&Open...\tCtrl+O", "Open an existing document"},
-    {kCmdSave, "&Save\tCtrl+S", "Save the active document"},
-    {kCmdSaveAs, "Save &As...\tAlt+A", "Save the active document with a new name"},
-};
-const MenuItem kEditMenu[] = {
-    {kCmdUndo, "&Undo\tCtrl+Z", "Undo the last action"},
-    {kCmdRedo, "&Redo\tCtrl+Y", "Redo the previously undone action"},
-    {0, "", ""},
-    {kCmdCut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard"},
-    {kCmdCopy, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard"},
-    {kCmdPaste, "&Paste\tCtrl+V", "Insert Clipboard contents"},
-    {kCmdDelete, "Delete\tCtrl+D", "Delete the selection"},
-    {kCmdSelectAll, "Select All\tCtrl+A", "Select the whole waveform"},
-    {0, "", ""},
-    {kCmdAmplitude, "Amplitude\tCtrl+Shift+A", "Change the amplitude of the selection"},
-    {kCmdFadeIn, "&Fade In\tCtrl+F", "Fade the selection in"},
-    {kCmdFadeOut, "Fade &Out\tCtrl+Alt+F", "Fade the selection out"},
-    {kCmdSilence, "&Silence\tCtrl+L", "Make the selection silent"},
-    {kCmdMixing, "&Mixing\tCtrl+M", "Mix the Clipboard into the selection"},
-    {0, "", ""},
-    {kCmdInsertSilence, "&Insert Silence\tCtrl+I", "Insert silence"},
-    {kCmdInsertWave, "Insert &Wave\tCtrl+W", "Insert a generated wave"},
-    {kCmdInsertFile, "Insert Fi&le\tAlt+I", "Insert a voice file"},
-    {0, "", ""},
-    {kCmdChangePitch, "C&hange Pitch\tCtrl+P", "Change the pitch of the selection"},
-    {kCmdChangeFs, "Chan&ge Fs\tAlt+F", "Change the sampling rate"},
-    {0, "", ""},
-    {kCmdSynchronous, "Synchronous\tCtrl+Shift+S", "Synchronous Stereo for Edit", true},
-};
-const MenuItem kOperationMenu[] = {
-    {kCmdRec, "&Rec.\tF1", "Start recording operation"},
-    {0, "", ""},
-    {kCmdPlay, "&Play\tF2", "Start playing operation"},
-    {kCmdRepeat, "R&epeat\tF3", "Start repeated playing"},
-    {kCmdPlayDoubleSpeed, "Play [Double Speed]\tF4", "Play at double speed"},
-    {0, "", ""},
-    {kCmdStop, "&Stop\tF5", "Stop recording or playing"},
-};
-const MenuItem kViewMenu[] = {
-    {wxID_HIGHEST + 1, "&Toolbar\tCtrl+Alt+T", "Show or hide the toolbar", true},
-    {wxID_HIGHEST + 2, "&Status Bar\tCtrl+Alt+S", "Show or hide the status bar", true},
-    {0, "", ""},
-    {kCmdExpandTime, "Expand Time Scale\tCtrl+Right", "Expand the time scale"},
-    {kCmdShrinkTime, "Shrink Time Scale\tCtrl+Left", "Shrink the time scale"},
-    {0, "", ""},
-    {kCmdExpandLevel, "Expand Level Scale\tCtrl+Up", "Expand the level scale"},
-    {kCmdShrinkLevel, "Shrink Level Scale\tCtrl+Down", "Shrink the level scale"},
-};
-constexpr int kToolbarToggle = wxID_HIGHEST + 1;
-constexpr int kFirstOwnId = 30000;
-constexpr int kStatusBarToggle = wxID_HIGHEST + 2;
-
-// The popup menu's commands.
-const int kPopupItems[] = {kCmdUndo,     kCmdRedo,   0,          kCmdCut,     kCmdCopy,          kCmdPaste,
-                           kCmdDelete,   kCmdSelectAll, 0,       kCmdAmplitude, kCmdFadeIn,      kCmdFadeOut,
-                           kCmdSilence,  kCmdMixing, 0,          kCmdInsertSilence};
-
-void AddItems(wxMenu* menu, const MenuItem* items, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        if (items[i].id == 0)
-            menu->AppendSeparator();
-        else
-            menu->Append(items[i].id > kFirstOwnId ? WxId(items[i].id) : items[i].id, wxString::FromUTF8(items[i].text), wxString::FromUTF8(items[i].help),
-                         items[i].check ? wxITEM_CHECK : wxITEM_NORMAL);
-    }
-}
-
-hq::ui::MainFrameSpec FrameSpec() {
-    using hq::ui::ToolSpec;
-    hq::ui::MainFrameSpec spec;
-    spec.layout = hq::ui::WaveEditorFrameLayout();
-    auto tool = [&](int id, wxBitmap bitmap, const char* tip, const char* help) {
-        spec.tools.push_back(ToolSpec{WxId(id), bitmap, wxString::FromUTF8(tip), wxString::FromUTF8(help), false});
-    };
-    auto sep = [&] { spec.tools.push_back(ToolSpec{wxID_SEPARATOR, wxNullBitmap, "", "", false}); };
-    tool(kCmdNew, ArtTool(wxART_NEW, "N"), "New", "Create a new document");
-    tool(kCmdOpen, ArtTool(wxART_FILE_OPEN, "O"), "Open", "Open an existing document");
-    tool(kCmdSave, ArtTool(wxART_FILE_SAVE, "S"), "Save", "Save the active document");
-    tool(kCmdSaveAs, ArtTool(wxART_FILE_SAVE_AS, "A"), "Save As", "Save the active document with a new name");
-    sep();
-    tool(kCmdUndo, ArtTool(wxART_UNDO, "U"), "Undo", "Undo the last action");
-    tool(kCmdRedo, ArtTool(wxART_REDO, "R"), "Redo", "Redo the previously undone action");
-    sep();
-    tool(kCmdCut, ArtTool(wxART_CUT, "X"), "Cut", "Cut the selection");
-    tool(kCmdCopy, ArtTool(wxART_COPY, "C"), "Copy", "Copy the selection");
-    tool(kCmdPaste, ArtTool(wxART_PASTE, "V"), "Paste", "Insert Clipboard contents");
-    tool(kCmdDelete, ArtTool(wxART_DELETE, "D"), "Delete", "Delete the selection");
-    sep();
-    tool(kCmdAmplitude, TextTool("A"), "Amplitude", "Change the amplitude of the selection");
-    tool(kCmdFadeIn, TextTool("<"), "Fade In", "Fade the selection in");
-    tool(kCmdFadeOut, TextTool(">"), "Fade Out", "Fade the selection out");
-    tool(kCmdSilence, TextTool("0"), "Silence", "Make the selection silent");
-    sep();
-    tool(kCmdInsertSilence, TextTool("I0"), "Insert Silence", "Insert silence");
-    tool(kCmdInsertWave, TextTool("I~"), "Insert Wave", "Insert a generated wave");
-    sep();
-    tool(kCmdSynchronous, TextTool("LR"), "Synchronous", "Synchronous Stereo for Edit");
-    sep();
-    tool(kCmdExpandTime, TextTool("T+"), "Expand Time Scale", "Expand the time scale");
-    tool(kCmdShrinkTime, TextTool("T-"), "Shrink Time Scale", "Shrink the time scale");
-    tool(kCmdExpandLevel, TextTool("L+"), "Expand Level Scale", "Expand the level scale");
-    tool(kCmdShrinkLevel, TextTool("L-"), "Shrink Level Scale", "Shrink the level scale");
-    sep();
-    tool(kCmdRec, ShapeTool(Shape::Dot), "Rec.", "Start recording operation");
-    tool(kCmdPlay, ShapeTool(Shape::Play), "Play", "Start playing operation");
-    tool(kCmdRepeat, ShapeTool(Shape::Repeat), "Repeat", "Start repeated playing");
-    tool(kCmdPlayDoubleSpeed, ShapeTool(Shape::Double), "Play [Double Speed]", "Play at double speed");
-    tool(kCmdStop, ShapeTool(Shape::Square), "Stop", "Stop recording or playing");
-    // Pane 0 stretches; the view sets the widths of panes 1 to 4.
-    spec.paneWidths = {-1, 80, 96, 80, 64};
-    return spec;
-}
-
-class DropTarget : public wxFileDropTarget {
-public:
-    explicit DropTarget(std::function<void(const std::string&)> open) : open_(std::move(open)) {}
-    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
-        if (files.empty()) return false;
-        open_(files[0].utf8_string());
-        return true;
-    }
-
-private:
-    std::function<void(const std::string&)> open_;
-};
-
-// "A|*.a|B|*.b||" for the file dialog, with the upper-case patterns too
-// (file names are case-sensitive here).
-wxString DialogFilter(const std::string& filter) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : filter) {
-        if (c == '|') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    std::string out;
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].empty()) break;
-        std::string patterns = parts[i + 1];
-        std::string upper;
-        for (char c : patterns) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!out.empty()) out += '|';
-        out += parts[i] + "|" + patterns + ";" + upper;
-    }
-    return wxString::FromUTF8(out);
-}
-
-}  // namespace
 
 // --- editing operations ---------------------------------------------------
 
@@ -343,7 +103,7 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
     // The first run opens wide enough for the tool bar.
     if (ui::GetProfileString(ui::kWindowSizeSection, ui::kRectKey).empty())
         ui::WriteProfileString(ui::kWindowSizeSection, ui::kRectKey, ui::FormatRect({10, 10, 1230, 700}));
-    frame_ = new CMainFrame(nullptr, kAppName, FrameSpec());
+    frame_ = new CMainFrame(nullptr, kAppName, WedtFrameSpec());
     if (prompt) {
         prompt_ = prompt;
     } else {
@@ -383,8 +143,8 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
     view_->onModelChanged = [this] { UpdateStatusPanes(); };
     view_->onPopup = [this](const wxPoint& p) { ShowPopup(p); };
     BuildMenus();
-    BuildAccelerators();
-    frame_->SetDropTarget(new DropTarget([this](const std::string& path) { OpenDropped(path); }));
+    frame_->SetAcceleratorTable(WedtAccelerators());
+    frame_->SetDropTarget(new FileDropTarget([this](const std::string& path) { OpenDropped(path); }));
     frame_->Bind(wxEVT_CLOSE_WINDOW, &CWedtProgram::OnClose, this);
     frame_->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
         UpdateCommandStates();
@@ -436,32 +196,10 @@ CWedtProgram::~CWedtProgram() {
 }
 
 void CWedtProgram::BuildMenus() {
-    menuBar_ = new wxMenuBar;
-    auto* file = new wxMenu;
-    AddItems(file, kFileMenu, std::size(kFileMenu));
-    file->AppendSeparator();
-    auto* recent = new wxMenu;
-    file->AppendSubMenu(recent, "Recent File");
+    wxMenu* recent = nullptr;
+    menuBar_ = BuildWedtMenuBar(recent);
     history_.UseMenu(recent);
     history_.Load(*wxConfigBase::Get());
-    file->AppendSeparator();
-    file->Append(WxId(kCmdExit), "E&xit\tAlt+F4", "Quit the application; prompts to save documents");
-    menuBar_->Append(file, "&File");
-    auto* edit = new wxMenu;
-    AddItems(edit, kEditMenu, std::size(kEditMenu));
-    menuBar_->Append(edit, "&Edit");
-    auto* operation = new wxMenu;
-    AddItems(operation, kOperationMenu, std::size(kOperationMenu));
-    menuBar_->Append(operation, "&Operation");
-    auto* options = new wxMenu;
-    options->Append(WxId(kCmdSetup), "&Setup\tAlt+S", "Change the recording and playing settings");
-    menuBar_->Append(options, "O&ptions");
-    auto* viewMenu = new wxMenu;
-    AddItems(viewMenu, kViewMenu, std::size(kViewMenu));
-    menuBar_->Append(viewMenu, "&View");
-    auto* help = new wxMenu;
-    help->Append(WxId(kCmdAbout), "&About Hq7Wedt...", "Display program information, version number and copyright");
-    menuBar_->Append(help, "&Help");
     frame_->SetMenuBar(menuBar_);
 
     frame_->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
@@ -483,15 +221,6 @@ void CWedtProgram::BuildMenus() {
     });
 }
 
-void CWedtProgram::BuildAccelerators() {
-    // Keys beyond those of the menu items.
-    wxAcceleratorEntry entries[] = {
-        {wxACCEL_CTRL, WXK_INSERT, WxId(kCmdCopy)},      {wxACCEL_SHIFT, WXK_DELETE, WxId(kCmdCut)},
-        {wxACCEL_ALT, WXK_BACK, WxId(kCmdUndo)},         {wxACCEL_CTRL | wxACCEL_ALT, 'Y', WxId(kCmdSynchronous)},
-        {wxACCEL_ALT, WXK_RIGHT, WxId(kCmdScrollRight)}, {wxACCEL_ALT, WXK_LEFT, WxId(kCmdScrollLeft)},
-    };
-    frame_->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
-}
 
 bool CWedtProgram::Start(const std::vector<std::string>& files) {
     // A file named on the command line is opened through the framework.
@@ -718,7 +447,7 @@ void CWedtProgram::RunStreamCommand(int id, std::int64_t first, std::int64_t las
 void CWedtProgram::ShowPopup(const wxPoint& position) {
     UpdateCommandStates();
     wxMenu popup;
-    for (int id : kPopupItems) {
+    for (int id : PopupCommands()) {
         if (id == 0) {
             popup.AppendSeparator();
             continue;

@@ -15,6 +15,7 @@
 
 #include "ClipSupport.h"
 #include "DialogHooks.h"
+#include "WedtMenus.h"
 #include "WedtViewWindow.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/MainFrame.h"
