@@ -76,6 +76,9 @@ void CHq7WedtView::PaintBacking() {
     if (size.x <= 0 || size.y <= 0) return;
     if (!backing_.IsOk() || backing_.GetWidth() != size.x || backing_.GetHeight() != size.y)
         backing_.Create(size.x, size.y, 24);
+    // As every paint: the origin follows the scroll position, on a
+    // multiple of 100 pixels within the voice.
+    model.ApplyScrollPosition(model.scrollPos);
     const ViewFrame frame = model.ComputeFrame();
     wxMemoryDC dc(backing_);
     dc.SetBackground(*wxBLACK_BRUSH);

@@ -541,7 +541,7 @@ void WaveViewModel::ExpandTimeScale() {
         selEnd = SamplesToPixels(e);
     }
     UpdateScrollSizes();
-    scrollPos = originPixelsL / scrollScale;
+    scrollPos = OriginPixels(ShownChannel()) / scrollScale;
     ClearRedo();
 }
 
@@ -557,7 +557,7 @@ void WaveViewModel::ShrinkTimeScale() {
         selEnd = SamplesToPixels(e);
     }
     UpdateScrollSizes();
-    scrollPos = originPixelsL / scrollScale;
+    scrollPos = OriginPixels(ShownChannel()) / scrollScale;
     ClearRedo();
 }
 
