@@ -132,7 +132,14 @@ void CHq7WedtDoc::PrepareUndoFolder() {
     store_.WriteInt(kUndoSection, "Last Num", n);
     char name[16];
     std::snprintf(name, sizeof name, "M%03dUndo", n);
-    undo.SetDirectory(hq::UndoFolder(kProgramName, name), "H7w");
+    const std::filesystem::path folder = hq::UndoFolder(kProgramName, name);
+    undo.SetDirectory(folder, "H7w");
+    runFolder.path = folder.parent_path();
+}
+
+CHq7WedtDoc::RunFolder::~RunFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove(path, ec);  // only when empty
 }
 
 bool CHq7WedtDoc::IsPlayableRate() const { return hq::wedt::IsPlayableRate(fs); }

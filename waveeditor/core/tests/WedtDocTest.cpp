@@ -134,6 +134,9 @@ TEST_F(WedtDocTest, UndoFolderNumbersRunFrom001To999AndWrapToZero) {
         EXPECT_EQ(doc.undo.MemoryLimit(), 0x800000u);
         EXPECT_TRUE(std::filesystem::is_directory(doc.undo.Directory()));
     }
+    // Each document removed its run's folders again.
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+        EXPECT_NE(entry.path().filename().string().rfind("Hq7Wedt.", 0), 0u) << entry.path();
 }
 
 TEST_F(WedtDocTest, NewDocumentEmptiesAndResetsEditing) {

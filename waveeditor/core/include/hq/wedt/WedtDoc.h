@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +91,12 @@ public:
     bool untitled = true;
 
     // --- undo ---
+    // Removes this run's own folder (once the undo store below has removed
+    // its undo folder in it) when the document goes.
+    struct RunFolder {
+        std::filesystem::path path;
+        ~RunFolder();
+    } runFolder;
     hq::CUndo undo;
     std::int32_t undoEnabled = 1;
 
