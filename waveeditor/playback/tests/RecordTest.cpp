@@ -30,28 +30,24 @@ public:
         o.recordSource = hq::RecordSource::WavFile;
         o.recordWavPath = wav;
         Make(o, userMemory);
-        // The unit waits in monitoring until Record has been pressed, so
-        // the virtual clock never runs through the source before it.
-        pressed = false;
+        // The unit waits in monitoring until the recording phase begins
+        // (or the stream is stopped), so that monitoring on the virtual
+        // clock never runs through the source before it.
         unit_->SetStreamHook([this](int pipe, std::int64_t offset, std::size_t) {
             if (pipe != UNIT_PIPE_RECORD) return;
             if (board_->recordAdvance == 0) {
-                for (int i = 0; i < 50000 && !pressed && board_->stop == 0; ++i)
+                for (int i = 0; i < 50000 && board_->recordAdvance == 0 && board_->stop == 0; ++i)
                     std::this_thread::sleep_for(std::chrono::microseconds(100));
             } else if (recordHook) {
                 recordHook(offset);
             }
         });
     }
-    std::atomic<bool> pressed{false};
     std::function<void(std::int64_t offset)> recordHook;  // recording-phase transfers (worker thread)
     // Press Record at the first poll, and Stop once `frames` are in.
     void Script(std::int64_t stopAt = -1) {
         ui_.onPump = [this, stopAt](int) {
-            if (doc_->monitoring == 1) {
-                doc_->startRequest = 1;
-                pressed = true;
-            }
+            if (doc_->monitoring == 1) doc_->startRequest = 1;
             if (stopAt >= 0 && doc_->recording == 1 && doc_->monitoring == 0 && board_->position >= stopAt)
                 streams_->Stop();
         };
@@ -145,10 +141,7 @@ TEST_F(RecordTest, CancelDuringMonitoringChangesNothing) {
     doc_->title = "old.pcm";
     const int entries = doc_->undo.Count();
     ui_.onPump = [this](int pump) {
-        if (pump == 5) {
-            streams_->Stop();  // Stop during monitoring is Cancel
-            pressed = true;
-        }
+        if (pump == 5) streams_->Stop();  // Stop during monitoring is Cancel
     };
     EXPECT_EQ(streams_->Record(0), 0);
     EXPECT_EQ(L(), (Samples{5, 6, 7}));
