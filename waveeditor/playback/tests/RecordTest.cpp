@@ -226,6 +226,25 @@ TEST_F(RecordTest, RecCommandAsksFirst) {
     EXPECT_EQ(L(), (Samples{1, 2}));
 }
 
+TEST_F(RecordTest, CapacityOfTheDefaultMemorySize) {
+    // UserMemory 8192: 16384 KiB of recording, 8388608 mono samples or
+    // 4194304 stereo frames.
+    for (int channel : {0, 2}) {
+        RecordFrom(Source(1000, 0), {}, "8192");
+        if (channel == 2) Load({1}, {2}, 1);
+        ui_.onPump = [this](int) {
+            if (doc_->monitoring == 1) doc_->startRequest = 1;
+            else if (doc_->recording == 1) streams_->Stop();
+        };
+        EXPECT_EQ(streams_->Record(channel), 1);
+        EXPECT_EQ(ui_.phaseCapacity, channel == 2 ? 4194304 : 8388608);
+        ASSERT_FALSE(ui_.times.empty());
+        const std::string maximum = channel == 2 ? " /  524.3[sec]" : " / 1048.6[sec]";
+        EXPECT_TRUE(ui_.times.front().ends_with(maximum)) << ui_.times.front();
+        ui_ = ScriptedUi{};
+    }
+}
+
 TEST(RecordTexts, LevelAndTimeTexts) {
     EXPECT_EQ(LevelText(0), "  0%");
     EXPECT_EQ(LevelText(32767), "100%");
