@@ -160,7 +160,8 @@ int CWedtStreams::Play(std::int64_t start, std::int64_t count, int channel, int 
                 ui_.DrawPlayLevel(peak);
                 if (shown.Update(LevelText(peak), MaximumText(maximum))) ui_.SetPlayTexts(shown.current, shown.maximum);
             }
-            ui_.MovePlayCursor(start + position);
+            // The silence behind a short selection moves no cursor.
+            ui_.MovePlayCursor(start + std::clamp<std::int64_t>(position, 0, std::max<std::int64_t>(count - 1, 0)));
             passEnded = playDone != 0;
         }
         // The worker has ended (or is told to) before anything goes on.
