@@ -172,13 +172,21 @@ function(hq_install_existing)
   endforeach()
 endfunction()
 
-# hq_install_desktop_entry(<target> NAME <name> COMMENT <text> ICON <png>):
-# a menu entry that starts the installed program, with its icon.  The entry
-# is written at install time so that it names the prefix actually used.
+# hq_install_desktop_entry(<target> NAME <name> COMMENT <text> ICON <png>
+# [MIME <type>...]): a menu entry that starts the installed program, with
+# its icon; with MIME, file managers open files of those types with it, the
+# file as the program's argument.  The entry is written
+# at install time so that it names the prefix actually used.
 function(hq_install_desktop_entry target)
-  cmake_parse_arguments(D "" "NAME;COMMENT;ICON" "" ${ARGN})
+  cmake_parse_arguments(D "" "NAME;COMMENT;ICON" "MIME" ${ARGN})
   set(text "[Desktop Entry]\nType=Application\nName=${D_NAME}\nComment=${D_COMMENT}\n")
-  string(APPEND text "Exec=@PREFIX@/${CMAKE_INSTALL_BINDIR}/${target}\nIcon=${target}\n")
+  if(D_MIME)
+    list(JOIN D_MIME ";" mime_text)
+    string(APPEND text "Exec=@PREFIX@/${CMAKE_INSTALL_BINDIR}/${target} %f\nMimeType=${mime_text};\n")
+  else()
+    string(APPEND text "Exec=@PREFIX@/${CMAKE_INSTALL_BINDIR}/${target}\n")
+  endif()
+  string(APPEND text "Icon=${target}\n")
   string(APPEND text "Terminal=false\nCategories=Development;Audio;\n")
   install(CODE "
     set(entry \"${text}\")

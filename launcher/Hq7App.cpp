@@ -10,6 +10,7 @@
 #include "Hq7Dlg.h"
 #include "LauncherLayout.h"
 #include "hq/Paths.h"
+#include "hq/RecPlayFile.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Profile.h"
 
@@ -51,8 +52,9 @@ public:
     int OnRun() override {
         CUnitBoard board;
         // The sibling programs sit beside the launcher; the FPGA image is
-        // installation data (the launcher's folder, then the data folder).
-        CHq7Dlg dlg(board, hq::ExecutableFolder(), hq::FindProgramFile(hq7::kFpgaFile),
+        // installation data (the launcher's folder, then the data folder),
+        // or the emulated unit's own placeholder.
+        CHq7Dlg dlg(board, hq::ExecutableFolder(), hq::RecPlayFpgaPath(board.Driver()),
                     HQ_SUPPORT_URL, {&StartProgram, &OpenPage, nullptr});
         if (closeAfterStart_) {
             dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& e) {

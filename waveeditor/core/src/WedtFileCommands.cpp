@@ -1,0 +1,473 @@
+#include "hq/wedt/WedtFileCommands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <new>
+#include <system_error>
+#include <vector>
+
+#include "hq/FileErrors.h"
+#include "hq/Paths.h"
+#include "hq/QuvoFile.h"
+#include "hq/WaveFile.h"
+
+namespace hq::wedt {
+
+namespace {
+
+constexpr const char* kOpenFilter = "Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm||";
+constexpr const char* kSaveFilter =
+    "Hq7 Files (*.pcm)|*.pcm|WAVE Files (*.wav)|*.wav|MIRANU Files (*.pcm)|*.pcm||";
+
+std::uint64_t FileSizeOf(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<std::uint64_t>(size);
+}
+
+// What a file holds, from its header.
+struct FileFormat {
+    int fs = 0;
+    std::int64_t count = 0;  // samples per channel
+    bool stereo = false;
+    int bytesPerSample = 2;
+};
+
+}  // namespace
+
+bool HasExtension(const std::string& path, const char* ext) {
+    const std::string e = ExtensionOf(path);
+    const std::string want(ext);
+    if (e.size() != want.size()) return false;
+    for (std::size_t i = 0; i < e.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(e[i])) != std::tolower(static_cast<unsigned char>(want[i])))
+            return false;
+    return true;
+}
+
+bool WedtFileCommands::CanNew() const { return view_.MouseState() == 0 && !doc_.IsBusy(); }
+
+bool WedtFileCommands::CanSave() const {
+    return !doc_.IsAsynchronous() && view_.MouseState() == 0 && doc_.countL > 0 && !doc_.IsBusy();
+}
+
+bool WedtFileCommands::CanSaveAs() const {
+    return doc_.Count(doc_.ShownChannel()) > 0 && view_.MouseState() != 2 && !doc_.IsBusy();
+}
+
+void WedtFileCommands::StoreWholeUndo(int kind, const char* label) {
+    hq::CUndo& undo = doc_.undo;
+    undo.BeginEntry();
+    UndoEntry& e = undo.pending;
+    e.kind = kind;
+    e.label = label;
+    e.params[2] = doc_.stMo;
+    e.params[3] = doc_.editing.synchronous;
+    e.params[4] = doc_.editing.activeChannel;
+    int b = 0;
+    e.block[b] = &doc_.fs;
+    e.size[b++] = sizeof doc_.fs;
+    auto channel = [&](int ch) {
+        e.block[b] = doc_.Buffer(ch).data();
+        e.size[b++] = static_cast<std::uint32_t>(doc_.Count(ch)) * 2u;
+    };
+    if (!doc_.IsStereo()) {
+        channel(kChannelL);
+    } else if (doc_.editing.synchronous) {
+        channel(kChannelL);
+        channel(kChannelR);
+    } else {
+        channel(doc_.editing.activeChannel);
+    }
+    std::string path = doc_.pathName;
+    e.block[b] = path.data();
+    e.size[b++] = static_cast<std::uint32_t>(path.size());
+    undo.SaveEntry();
+}
+
+void WedtFileCommands::New() {
+    if (doc_.modified && !shell_.SaveModifiedQuestion()) return;
+    if (doc_.countL != 0) StoreWholeUndo(kUndoNew, kUndoNewLabel);
+    view_.ClearRedo();
+    if (doc_.IsAsynchronous()) {
+        doc_.Count(doc_.editing.activeChannel) = 0;
+    } else {
+        doc_.countL = doc_.countR = 0;
+    }
+    doc_.UpdateDurations();
+    doc_.voiceKind = 0;
+    doc_.pathName = UntitledPath();
+    doc_.title = kUntitledName;
+    doc_.untitled = true;
+    doc_.modified = false;
+    view_.ResetPosition();
+    doc_.MonitorRebuild();
+    view_.Repaint();
+}
+
+void WedtFileCommands::Open() {
+    if (doc_.IsBusy()) return;
+    if (doc_.modified && !shell_.Prompt().AskYesNo(kModifiedQuestion)) return;
+    FileDialogSpec spec;
+    spec.save = false;
+    spec.title = "Open Voice File";
+    spec.defaultExtension = "wav";
+    spec.filter = kOpenFilter;
+    spec.initialFolder = doc_.lastFolder;
+    std::string path;
+    if (!shell_.ChooseFile(spec, path)) return;
+    OpenPath(path, OpenRoute::Command);
+}
+
+bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
+    // A running stream reads and writes the buffers: nothing is opened
+    // until it has ended.
+    if (doc_.IsBusy()) return false;
+    UserPrompt& prompt = shell_.Prompt();
+    const bool wav = HasExtension(path, ".wav");
+    if (route == OpenRoute::Framework && !wav && !HasExtension(path, ".pcm")) return false;
+
+    // Probe.
+    FileFormat f;
+    CQuvoFile voice;
+    if (wav) {
+        WaveInfo info;
+        info.path = path;
+        if (!ProbeWaveEx(info, nullptr, prompt, WaveProgram::WaveEditor)) return false;
+        f.fs = info.fs;
+        f.count = info.sampleCount;
+        f.stereo = info.stereo != 0;
+        f.bytesPerSample = info.is16Bit ? 2 : 1;
+    } else {
+        if (!voice.ReadHeader(path)) {
+            prompt.Error(VoiceFileStatusText(voice.status, WaveProgram::WaveEditor));
+            return false;
+        }
+        f.fs = voice.fs;
+        f.count = voice.sampleCount;
+        f.stereo = voice.stereo != 0;
+    }
+    // A rate or a sample count that the file cannot hold is refused before
+    // anything is allocated.
+    const std::uint64_t needed =
+        static_cast<std::uint64_t>(f.count) * (f.stereo ? 2u : 1u) * static_cast<unsigned>(f.bytesPerSample);
+    if (f.fs < kMinFileRate || f.fs > kMaxFileRate || f.count < 0 || f.count > kMaxChannelSamples ||
+        needed > FileSizeOf(path)) {
+        prompt.Error(kWaveFileErrors.read);
+        return false;
+    }
+
+    // Which of the file's channels go where.
+    const bool docStereo = doc_.IsStereo();
+    const bool async = doc_.IsAsynchronous();
+    const int active = doc_.editing.activeChannel;
+    int fileChannel = 0;  // the channel read when only one is
+    if (!docStereo && f.stereo) {
+        if (!shell_.ChooseChannel(fileChannel)) return false;
+    } else if (async && f.stereo) {
+        fileChannel = active;
+    }
+    const bool bothChannels = docStereo && !async;
+
+    // Read into buffers of the file's size, so that a failed read leaves
+    // the document as it was.
+    // The buffers grow to the file's size; when they cannot, the reader
+    // delivers what they hold.
+    std::int64_t n = f.count;
+    if (n > doc_.capacity && !doc_.GrowBuffers(n)) n = doc_.capacity;
+    std::vector<std::int16_t> left, right;
+    try {
+        left.resize(static_cast<std::size_t>(n));
+        if (bothChannels) right.resize(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+        prompt.Error(kMemoryErrorText);
+        return false;
+    }
+    std::int64_t got = 0;
+    if (wav) {
+        WaveInfo info;
+        info.path = path;
+        info.sampleCount = static_cast<int>(n);
+        info.left = left.data();
+        info.right = bothChannels ? right.data() : nullptr;
+        info.channelSelect = bothChannels ? 2 : fileChannel;
+        if (!ReadWave(info, prompt, WaveProgram::WaveEditor)) return false;
+        got = info.sampleCount;
+    } else {
+        voice.channelSelect = static_cast<std::uint16_t>(bothChannels ? kChannelBoth : fileChannel);
+        if (!voice.Read(path, left.data(), bothChannels ? right.data() : nullptr, static_cast<std::uint32_t>(n))) {
+            prompt.Error(VoiceFileStatusText(voice.status, WaveProgram::WaveEditor));
+            return false;
+        }
+        got = voice.sampleCount;
+    }
+    if (bothChannels && !f.stereo) right = left;  // a mono file into both channels
+
+    // The read succeeded: keep the old voice for Undo, then take the new one.
+    if (doc_.countL != 0) StoreWholeUndo(kUndoOpen, kUndoOpenLabel);
+    if (route == OpenRoute::Command) view_.ClearRedo();
+    const auto count = static_cast<std::int32_t>(got);
+    const int target = async ? active : kChannelL;
+    std::copy_n(left.begin(), count, doc_.Buffer(target).begin());
+    doc_.Count(target) = count;
+    if (bothChannels) {
+        std::copy_n(right.begin(), count, doc_.bufferR.begin());
+        doc_.countR = count;
+    }
+    doc_.fs = f.fs;
+    doc_.UpdateDurations();
+    if (wav) {
+        doc_.fileFormat = 0;
+    } else {
+        doc_.fileFormat = voice.kind == kVoiceOwn ? 1 : 2;
+        doc_.voiceKind = voice.kind;
+    }
+
+    // The document takes the file's name only when it holds the file as it
+    // is; otherwise a Save would overwrite the file with other channels.
+    const bool sameShape = docStereo == f.stereo && !async;
+    if (docStereo && !async && !f.stereo) {
+        prompt.Warning(kMonoIntoBothText);
+    } else if (async) {
+        prompt.Warning(f.stereo ? kStereoIntoActiveText : kMonoIntoActiveText);
+    }
+    if (sameShape) {
+        doc_.pathName = std::filesystem::absolute(path).string();
+        doc_.title = FileNameOf(path);
+        doc_.untitled = false;
+        shell_.AddToRecentFiles(doc_.pathName);
+    } else {
+        doc_.pathName = UntitledPath();
+        doc_.title = kUntitledName;
+        doc_.untitled = true;
+    }
+    FinishOpen(path);
+    return true;
+}
+
+void WedtFileCommands::FinishOpen(const std::string& path) {
+    doc_.lastFolder = FolderOf(std::filesystem::absolute(path).string());
+    doc_.modified = false;
+    view_.ResetPosition();
+    doc_.MonitorRebuild();
+    view_.Repaint();
+}
+
+bool WedtFileCommands::WriteVoiceFile(const std::string& path, int kind, int first, int count, bool stereo,
+                                      int channel) {
+    UserPrompt& prompt = shell_.Prompt();
+    if (doc_.fs > 0xFFFF) {  // the voice file's rate field cannot hold it
+        prompt.Error(kWaveFileErrors.write);
+        return false;
+    }
+    CQuvoFile file;
+    file.kind = static_cast<std::uint16_t>(kind);
+    file.sampleCount = static_cast<std::uint32_t>(count);
+    file.fs = static_cast<std::uint16_t>(doc_.fs);
+    file.stereo = stereo ? 1 : 0;
+    const std::int16_t* left = doc_.Buffer(stereo ? kChannelL : channel).data() + first;
+    const std::int16_t* right = stereo ? doc_.bufferR.data() + first : nullptr;
+    if (!file.Write(path, left, right)) {
+        prompt.Error(VoiceFileStatusText(file.status, WaveProgram::WaveEditor));
+        return false;
+    }
+    return true;
+}
+
+bool WedtFileCommands::WriteWaveFile(const std::string& path, bool sixteenBit, int first, int count, bool stereo,
+                                     int channel) {
+    WaveInfo info;
+    info.is16Bit = sixteenBit ? 1 : 0;
+    info.fs = doc_.fs;
+    info.sampleCount = count;
+    info.path = path;
+    info.stereo = stereo ? 1 : 0;
+    info.left = doc_.Buffer(stereo ? kChannelL : channel).data() + first;
+    info.right = stereo ? doc_.bufferR.data() + first : nullptr;
+    VoiceHeaderBlock header;
+    header.present = 1;
+    header.header = VoiceFileHeader::Own(static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(doc_.fs),
+                                         stereo);
+    return WriteWaveEx(info, header, {}, shell_.Prompt(), WaveProgram::WaveEditor) != 0;
+}
+
+bool WedtFileCommands::StorePath(const std::string& path) {
+    if (doc_.IsBusy()) return false;
+    const bool stereo = doc_.IsStereo();
+    bool ok;
+    bool lossy;
+    if (HasExtension(path, ".pcm")) {
+        ok = WriteVoiceFile(path, doc_.voiceKind, 0, doc_.countL, stereo && doc_.voiceKind == kVoiceOwn, kChannelL);
+        lossy = doc_.voiceKind != kVoiceOwn;  // 12-bit mono kinds
+    } else if (HasExtension(path, ".wav")) {
+        ok = WriteWaveFile(path, doc_.wave16Bit != 0, 0, doc_.countL, stereo, kChannelL);
+        lossy = doc_.wave16Bit == 0;
+    } else {
+        // A voice file opened under another extension: no format is known
+        // for it, so it is left as it is.
+        shell_.Prompt().Error(kWaveFileErrors.write);
+        return false;
+    }
+    if (ok && !lossy) doc_.modified = false;
+    return ok;
+}
+
+void WedtFileCommands::Save() {
+    if (!CanSave() || doc_.pathName.empty()) return;
+    // A document without a file of its own is named first.
+    if (doc_.untitled) {
+        SaveAs();
+        return;
+    }
+    StorePath(doc_.pathName);
+}
+
+void WedtFileCommands::SaveAs() {
+    if (!CanSaveAs()) return;
+    UserPrompt& prompt = shell_.Prompt();
+    const bool async = doc_.IsAsynchronous();
+    const int channel = doc_.ShownChannel();
+    const int channelCount = doc_.Count(channel);
+    int first = 0;
+    int count = channelCount;
+    if (view_.MouseState() == 3) {
+        int start = 0, end = 0;
+        view_.GetSelection(start, end);
+        first = start;
+        count = end - start + 1;
+        if (!prompt.AskOkCancel(async ? kWarnActiveSelectionText : kWarnSelectionText)) return;
+    } else if (async) {
+        if (!prompt.AskOkCancel(kWarnActiveOnlyText)) return;
+    }
+    if (first < 0 || count <= 0 || first + count > channelCount) return;
+
+    FileDialogSpec spec;
+    spec.save = true;
+    spec.title = "Save Voice File As ...";
+    spec.defaultExtension = "pcm";
+    spec.filter = kSaveFilter;
+    spec.initialFolder = doc_.lastFolder;
+    spec.filterIndex = doc_.fileFormat == 1 ? 0 : doc_.fileFormat == 0 ? 1 : 2;
+    std::string path;
+    if (!shell_.ChooseFile(spec, path)) return;
+    if (ExtensionOf(path).empty()) path += spec.filterIndex == 1 ? ".wav" : ".pcm";
+    path = std::filesystem::absolute(path).string();
+    doc_.lastFolder = FolderOf(path);
+
+    const bool docStereo = doc_.IsStereo();
+    const bool bothChannels = docStereo && !async;
+    bool ok;
+    bool fewerBits = false;
+    bool stereoWritten = bothChannels;
+    if (HasExtension(path, ".wav")) {
+        const bool sixteen = doc_.bitSize != 8;
+        ok = WriteWaveFile(path, sixteen, first, count, bothChannels, channel);
+        if (ok) {
+            doc_.wave16Bit = sixteen ? 1 : 0;
+            doc_.fileFormat = 0;
+        }
+        fewerBits = !sixteen;
+    } else if (spec.filterIndex == 0) {
+        ok = WriteVoiceFile(path, kVoiceOwn, first, count, bothChannels, channel);
+        if (ok) {
+            doc_.fileFormat = 1;
+            doc_.voiceKind = kVoiceOwn;
+        }
+    } else {
+        // MIRANU: 12-bit mono, from the active channel (L unless
+        // asynchronous with R active).
+        stereoWritten = false;
+        fewerBits = true;
+        ok = WriteVoiceFile(path, kVoiceMiranu, first, count, false, channel);
+        if (ok) {
+            doc_.fileFormat = 2;
+            doc_.voiceKind = kVoiceMiranu;
+        }
+    }
+    if (!ok) return;
+    doc_.pathName = path;
+    doc_.title = FileNameOf(path);
+    doc_.untitled = false;
+    shell_.AddToRecentFiles(path);
+    // A file that holds less than the document (one of two channels, fewer
+    // bits or part of the samples) does not make the document saved.
+    const bool fewerChannels = docStereo && !stereoWritten;
+    const bool part = count < channelCount || (bothChannels && doc_.countR != doc_.countL);
+    doc_.modified = fewerChannels || fewerBits || part ? true : false;
+}
+
+void WedtFileCommands::Exit() {
+    if (!CanExit()) return;
+    if (doc_.modified && !shell_.Prompt().AskYesNo(kModifiedQuestion)) return;
+    shell_.CloseMainWindow();
+}
+
+void WedtFileCommands::Setup() {
+    if (!CanSetup()) return;
+    SetupValues v;
+    v.fs = doc_.fs;
+    v.monitorMode = doc_.monitorMode;
+    v.bitSize = doc_.bitSize;
+    v.userMemory = doc_.userMemory;
+    v.stMo = doc_.stMo;
+    v.lineMic = doc_.lineMic;
+    v.inGain = doc_.inGain;
+    if (!shell_.RunSetupDialog(doc_.dialogVariant, v)) return;
+
+    // Undo snapshot: the old settings and the channels.
+    SetupRecord record;
+    record.words[0] = doc_.fs;
+    record.words[2] = doc_.monitorMode;
+    record.words[5] = doc_.bitSize;
+    record.words[6] = doc_.userMemory;
+    hq::CUndo& undo = doc_.undo;
+    undo.BeginEntry();
+    UndoEntry& e = undo.pending;
+    e.kind = kUndoSetup;
+    e.label = kUndoSetupLabel;
+    e.params[2] = doc_.stMo;
+    e.params[3] = doc_.editing.synchronous;
+    e.params[4] = doc_.editing.activeChannel;
+    int b = 0;
+    e.block[b] = record.words;
+    e.size[b++] = sizeof record.words;
+    auto channel = [&](int ch) {
+        e.block[b] = doc_.Buffer(ch).data();
+        e.size[b++] = static_cast<std::uint32_t>(doc_.Count(ch)) * 2u;
+    };
+    if (!doc_.IsStereo()) {
+        channel(kChannelL);
+    } else if (doc_.editing.synchronous) {
+        channel(kChannelL);
+        channel(kChannelR);
+    } else {
+        channel(doc_.editing.activeChannel);
+    }
+    undo.SaveEntry();
+    view_.ClearRedo();
+
+    // The rate labels the data: samples are not converted.
+    doc_.fs = v.fs;
+    doc_.monitorMode = v.monitorMode;
+    doc_.bitSize = v.bitSize;
+    if (doc_.dialogVariant == 1) {
+        doc_.lineMic = v.lineMic;
+        doc_.inGain = v.inGain;
+    }
+    if (v.userMemory > doc_.userMemory) doc_.GrowBuffers(std::int64_t(v.userMemory) * 1024);
+    doc_.userMemory = v.userMemory;
+    doc_.UpdateDurations();
+
+    if (v.stMo != doc_.stMo) {
+        if (!doc_.modified || shell_.Prompt().AskYesNo(kModifiedQuestion)) {
+            doc_.stMo = v.stMo;
+            doc_.OnNewDocument();
+            view_.ResetForNewDocument();
+        }
+    }
+    if (doc_.countL > 0 || doc_.countR > 0) doc_.MonitorRebuild();
+    view_.Repaint();
+}
+
+}  // namespace hq::wedt

@@ -1,0 +1,933 @@
+#include "hq/wedt/WaveEdits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <system_error>
+
+#include "hq/FileMessages.h"
+#include "hq/QuvoFile.h"
+#include "hq/WaveFile.h"
+#include "hq/wedt/Resampler.h"
+#include "hq/wedt/WaveGenerators.h"
+
+namespace hq::wedt {
+
+namespace {
+
+constexpr double kSampleScale = 3.051850947599719e-05;  // 1 / 32767
+constexpr double kQuarterTurn = 1.57079632675;
+
+std::int16_t ClampSample(double v) { return static_cast<std::int16_t>(std::trunc(std::clamp(v, -32768.0, 32767.0))); }
+
+std::int16_t* Samples(CHq7WedtDoc& doc, int channel) { return doc.Buffer(channel).data(); }
+
+// Moves the samples from `at` up by n (the caller made room).
+void OpenGap(CHq7WedtDoc& doc, int channel, std::int64_t at, std::int64_t n) {
+    std::int16_t* buffer = Samples(doc, channel);
+    const std::int64_t tail = doc.Count(channel) - at;
+    if (tail > 0) std::memmove(buffer + at + n, buffer + at, static_cast<std::size_t>(tail) * 2);
+    doc.Count(channel) += static_cast<std::int32_t>(n);
+}
+
+// Removes n samples from `at`.
+void CloseGap(CHq7WedtDoc& doc, int channel, std::int64_t at, std::int64_t n) {
+    std::int16_t* buffer = Samples(doc, channel);
+    const std::int64_t tail = doc.Count(channel) - at - n;
+    if (tail > 0) std::memmove(buffer + at, buffer + at + n, static_cast<std::size_t>(tail) * 2);
+    doc.Count(channel) -= static_cast<std::int32_t>(n);
+}
+
+bool EnsureCapacity(CHq7WedtDoc& doc, std::int64_t samples) {
+    if (samples <= doc.capacity) return true;
+    if (samples > kMaxChannelSamples) return false;
+    try {
+        return doc.GrowBuffers(samples);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::vector<int> TargetsFor(int stMo, int synchronous, int activeChannel) {
+    if (stMo != 1) return {kChannelL};
+    if (synchronous != 0) return {kChannelL, kChannelR};
+    return {activeChannel == kChannelR ? kChannelR : kChannelL};
+}
+
+SampleRange ClampRange(SampleRange r, std::int64_t count) {
+    r.first = std::clamp<std::int64_t>(r.first, 0, count - 1);
+    r.last = std::clamp<std::int64_t>(r.last, r.first, count - 1);
+    return r;
+}
+
+bool NoSamplesLeft(const CHq7WedtDoc& doc) {
+    if (doc.stMo != 1 || doc.editing.synchronous != 0) return doc.countL == 0;
+    return doc.countL == 0 && doc.countR == 0;
+}
+
+void NameUntitled(CHq7WedtDoc& doc) {
+    doc.pathName = UntitledPath();
+    doc.title = kUntitledName;
+    doc.untitled = true;
+}
+
+// The newest undo entry with its blocks copied out.
+struct TopEntry {
+    UndoEntry entry;
+    std::array<std::vector<std::uint8_t>, kUndoBlocks> blocks;
+
+    std::int64_t Samples(int i) const { return static_cast<std::int64_t>(blocks[i].size()) / 2; }
+    void CopyTo(int i, std::int16_t* to) const {
+        if (!blocks[i].empty()) std::memcpy(to, blocks[i].data(), blocks[i].size());
+    }
+};
+
+bool ReadTop(CUndo& undo, TopEntry& top) {
+    if (undo.Count() == 0) return false;
+    try {
+        undo.GetTopEntry();
+        for (int i = 0; i < kUndoBlocks; ++i) {
+            top.blocks[i].resize(undo.pending.size[i]);
+            undo.pending.block[i] = top.blocks[i].empty() ? nullptr : top.blocks[i].data();
+        }
+        if (undo.RestoreEntry() != 1) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    top.entry = undo.pending;
+    return true;
+}
+
+void TakeEditingMode(CHq7WedtDoc& doc, const UndoEntry& e) {
+    doc.stMo = e.params[2];
+    doc.editing.synchronous = e.params[3];
+    doc.editing.activeChannel = e.params[4];
+}
+
+std::vector<int> TargetsOf(const UndoEntry& e) { return TargetsFor(e.params[2], e.params[3], e.params[4]); }
+
+// Puts whole channels back from blocks first.. (one per target); counts
+// from each block, or all from the first block when firstCountForAll.
+int RestoreChannelBlocks(CHq7WedtDoc& doc, const TopEntry& top, int first, const std::vector<int>& targets,
+                         bool firstCountForAll) {
+    std::int64_t need = 0;
+    for (std::size_t t = 0; t < targets.size(); ++t) need = std::max(need, top.Samples(first + static_cast<int>(t)));
+    if (!EnsureCapacity(doc, need)) return 0;
+    TakeEditingMode(doc, top.entry);
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const int block = first + static_cast<int>(t);
+        top.CopyTo(block, Samples(doc, targets[t]));
+        doc.Count(targets[t]) = static_cast<std::int32_t>(top.Samples(firstCountForAll ? first : block));
+    }
+    return 1;
+}
+
+bool IsRangeRedo(int id) {
+    return id == kRedoCut || id == kRedoDelete || id == kRedoAmplitude || id == kRedoFadeIn || id == kRedoFadeOut;
+}
+
+}  // namespace
+
+std::string UndoLabel(int kind) {
+    const char* name = nullptr;
+    switch (kind) {
+    case kKindNew: name = "New"; break;
+    case kKindOpen: name = "Open"; break;
+    case kKindCut: name = "Cut"; break;
+    case kKindPaste: name = "Paste"; break;
+    case kKindDelete: name = "Delete"; break;
+    case kKindAmplitude: name = "Amplitude"; break;
+    case kKindFadeIn: name = "Fade In"; break;
+    case kKindFadeOut: name = "Fade Out"; break;
+    case kKindSilence: name = "Silence"; break;
+    case kKindMixing: name = "Mixing"; break;
+    case kKindInsertSilence: name = "Insert Silence"; break;
+    case kKindInsertWave: name = "Insert Wave"; break;
+    case kKindInsertFile: name = "Insert File"; break;
+    case kKindChangePitch: name = "Change Pitch"; break;
+    case kKindChangeFs: name = "Change Fs"; break;
+    case kKindAsynchronous: name = "Asynchronous"; break;
+    case kKindRec: name = "Rec."; break;
+    case kKindSetup: name = "Setup"; break;
+    default: return {};
+    }
+    return std::string("Undo [") + name + "]\tCtrl+Z";
+}
+
+const char* RedoName(int id) {
+    switch (id) {
+    case kRedoCut: return "Cut";
+    case kRedoPaste: return "Paste";
+    case kRedoDelete: return "Delete";
+    case kRedoAmplitude: return "Amplitude";
+    case kRedoFadeIn: return "Fade In";
+    case kRedoFadeOut: return "Fade Out";
+    case kRedoInsertSilence: return "Insert Silence";
+    case kRedoInsertWave: return "Insert Wave";
+    case kRedoInsertFile: return "Insert File";
+    case kRedoPlay: return "Play";
+    case kRedoRepeat: return "Repeat";
+    case kRedoPlayDoubleSpeed: return "Play [Double Speed]";
+    default: return "";
+    }
+}
+
+std::string RedoMenuText(const RedoMemory& redo) {
+    if (!redo.available || RedoName(redo.id)[0] == '\0') return "Redo\tCtrl+Y";
+    return std::string("Redo [") + RedoName(redo.id) + "]\tCtrl+Y";
+}
+
+std::vector<int> TargetChannels(const CHq7WedtDoc& doc) {
+    return TargetsFor(doc.stMo, doc.editing.synchronous, doc.editing.activeChannel);
+}
+
+std::int64_t TargetCount(const CHq7WedtDoc& doc) { return doc.Count(TargetChannels(doc).front()); }
+
+CWaveEdits::CWaveEdits(CHq7WedtDoc& doc, WaveClipboard& clipboard, EditDialogs& dialogs)
+    : doc_(doc), clipboard_(clipboard), dialogs_(dialogs) {}
+
+// --- common frame ---
+
+void CWaveEdits::BeginUndo(int kind, std::int64_t p0, std::int64_t p1) {
+    CUndo& undo = doc_.undo;
+    undo.BeginEntry();
+    undo.pending.kind = kind;
+    undo.pending.label = UndoLabel(kind);
+    undo.pending.params[0] = static_cast<std::int32_t>(p0);
+    undo.pending.params[1] = static_cast<std::int32_t>(p1);
+    undo.pending.params[2] = doc_.stMo;
+    undo.pending.params[3] = doc_.editing.synchronous;
+    undo.pending.params[4] = doc_.editing.activeChannel;
+    blockCount_ = 0;
+}
+
+void CWaveEdits::AddUndoBlock(const void* data, std::int64_t bytes) {
+    if (blockCount_ >= kUndoBlocks) return;
+    doc_.undo.pending.block[blockCount_] = const_cast<void*>(data);
+    doc_.undo.pending.size[blockCount_] = static_cast<std::uint32_t>(bytes);
+    ++blockCount_;
+}
+
+bool CWaveEdits::PushUndo() {
+    int stored = 0;
+    try {
+        stored = doc_.undo.SaveEntry();
+    } catch (const std::bad_alloc&) {
+        stored = 0;
+    }
+    doc_.undo.BeginEntry();  // no pointers into the buffers stay behind
+    if (stored == 1) return true;
+    doc_.Prompt().Error(kMemorySpaceErrorText);
+    return false;
+}
+
+void CWaveEdits::Changed(EditResult& result) {
+    if (doc_.stMo == 1 && doc_.editing.synchronous != 0) doc_.countR = doc_.countL;
+    doc_.modified = true;
+    doc_.UpdateDurations();
+    doc_.MonitorRebuild();
+    result.changed = true;
+}
+
+void CWaveEdits::MarkEmptyUntitled() {
+    NameUntitled(doc_);
+    doc_.modified = false;
+}
+
+bool CWaveEdits::RedoRange(SampleRange& range) const {
+    const std::int64_t count = TargetCount(doc_);
+    if (count <= 0) return false;
+    range = ClampRange(redo.range, count);
+    return true;
+}
+
+std::int64_t CWaveEdits::InsertPosition(SampleRange range) const {
+    const std::int64_t count = TargetCount(doc_);
+    if (count <= 0) return 0;
+    return std::clamp<std::int64_t>(range.first, 0, count);
+}
+
+bool CWaveEdits::CanRedo() const {
+    if (!redo.available) return false;
+    if (IsRangeRedo(redo.id)) return TargetCount(doc_) > 0;
+    return true;
+}
+
+// --- Cut, Copy, Delete ---
+
+EditResult CWaveEdits::Remove(int kind, SampleRange range, int isRedo) {
+    EditResult result;
+    const std::vector<int> targets = TargetChannels(doc_);
+    const std::int64_t m = range.last - range.first + 1;
+    BeginUndo(kind, range.first, range.last);
+    for (int ch : targets) AddUndoBlock(Samples(doc_, ch) + range.first, m * 2);
+    if (!PushUndo()) return result;
+    redo.Remember(kind, range);
+    (void)isRedo;
+    for (int ch : targets) CloseGap(doc_, ch, range.first, m);
+    Changed(result);
+    if (NoSamplesLeft(doc_)) MarkEmptyUntitled();
+    result.originCheck = true;
+    result.clearSelection = true;
+    return result;
+}
+
+EditResult CWaveEdits::DoCut(SampleRange range, int isRedo) {
+    const std::int64_t count = TargetCount(doc_);
+    if (count <= 0) return {};
+    if (isRedo) {
+        if (!RedoRange(range)) return {};
+    } else {
+        range = ClampRange(range, count);
+    }
+    const std::vector<int> targets = TargetChannels(doc_);
+    const std::int16_t* left = Samples(doc_, targets.front()) + range.first;
+    const std::int16_t* right = targets.size() > 1 ? Samples(doc_, kChannelR) + range.first : nullptr;
+    if (!clipboard_.Put(left, right, range.last - range.first + 1, doc_.fs)) {
+        doc_.Prompt().Error(kSetClipboardErrorText);
+        return {};
+    }
+    return Remove(kKindCut, range, isRedo);
+}
+
+EditResult CWaveEdits::DoDelete(SampleRange range, int isRedo) {
+    const std::int64_t count = TargetCount(doc_);
+    if (count <= 0) return {};
+    if (isRedo) {
+        if (!RedoRange(range)) return {};
+    } else {
+        range = ClampRange(range, count);
+    }
+    return Remove(kKindDelete, range, isRedo);
+}
+
+EditResult CWaveEdits::DoCopy(SampleRange range) {
+    EditResult result;
+    const std::int64_t count = TargetCount(doc_);
+    if (count <= 0) return result;
+    range = ClampRange(range, count);
+    redo.Clear();
+    const std::vector<int> targets = TargetChannels(doc_);
+    const std::int16_t* left = Samples(doc_, targets.front()) + range.first;
+    const std::int16_t* right = targets.size() > 1 ? Samples(doc_, kChannelR) + range.first : nullptr;
+    if (!clipboard_.Put(left, right, range.last - range.first + 1, doc_.fs)) {
+        doc_.Prompt().Error(kSetClipboardErrorText);
+        return result;
+    }
+    result.clearSelection = true;
+    return result;
+}
+
+// --- in-place operations ---
+
+EditResult CWaveEdits::InPlace(int kind, SampleRange range, int isRedo) {
+    EditResult result;
+    const std::int64_t count = TargetCount(doc_);
+    if (count <= 0) return result;
+    if (isRedo) {
+        if (!RedoRange(range)) return result;
+    } else {
+        range = ClampRange(range, count);
+    }
+    const std::vector<int> targets = TargetChannels(doc_);
+    const std::int64_t a = range.first;
+    const std::int64_t b = range.last;
+    const std::int64_t n = b - a + 1;
+
+    AmplitudeParams amp;
+    if (kind == kKindAmplitude) {
+        const std::int16_t* left = Samples(doc_, targets.front());
+        const std::int16_t* right = targets.size() > 1 ? Samples(doc_, kChannelR) : nullptr;
+        if (isRedo) {
+            amp = redo.amplitude;
+            // The limit belongs to the range it is applied to.
+            amp.limit = AmplitudeLimit(left, right, a, b);
+        } else if (!dialogs_.Amplitude(left, right, a, b, amp)) {
+            return result;
+        }
+        if (amp.independent == 0) amp.endRatio = amp.startRatio;
+    }
+
+    BeginUndo(kind, a, b);
+    for (int ch : targets) AddUndoBlock(Samples(doc_, ch) + a, n * 2);
+    if (!PushUndo()) return result;
+
+    for (int ch : targets) {
+        std::int16_t* s = Samples(doc_, ch);
+        switch (kind) {
+        case kKindAmplitude: {
+            const double rs = amp.startRatio * 0.01;
+            const double re = amp.endRatio * 0.01;
+            const double l = amp.limit * 0.01;
+            for (std::int64_t i = a; i <= b; ++i) {
+                double g = (static_cast<double>(b - i) * rs + static_cast<double>(i - a) * re) / static_cast<double>(n);
+                const double v = s[i] * kSampleScale;
+                if (g > l) g = g + (l - g) * v * v * l * l;
+                s[i] = ClampSample(g * v * 32767.0);
+            }
+            break;
+        }
+        case kKindFadeIn:
+        case kKindFadeOut: {
+            const double c = kQuarterTurn / static_cast<double>(n);
+            for (std::int64_t k = 0; k < n; ++k) {
+                const double f = kind == kKindFadeIn ? std::sin(static_cast<double>(k) * c)
+                                                     : std::cos(static_cast<double>(k) * c);
+                s[a + k] = static_cast<std::int16_t>(std::trunc(f * s[a + k]));
+            }
+            break;
+        }
+        default:  // Silence
+            std::fill(s + a, s + b + 1, std::int16_t{0});
+            break;
+        }
+    }
+
+    if (kind == kKindSilence) {
+        redo.Clear();
+    } else {
+        redo.Remember(kind, range);
+        if (kind == kKindAmplitude) redo.amplitude = amp;
+    }
+    Changed(result);
+    result.clearSelection = kind != kKindAmplitude;
+    return result;
+}
+
+EditResult CWaveEdits::DoAmplitude(SampleRange range, int isRedo) { return InPlace(kKindAmplitude, range, isRedo); }
+EditResult CWaveEdits::DoFadeIn(SampleRange range, int isRedo) { return InPlace(kKindFadeIn, range, isRedo); }
+EditResult CWaveEdits::DoFadeOut(SampleRange range, int isRedo) { return InPlace(kKindFadeOut, range, isRedo); }
+EditResult CWaveEdits::DoSilence(SampleRange range) { return InPlace(kKindSilence, range, 0); }
+
+// --- inserts ---
+
+bool CWaveEdits::ReadClip(ClipVoice& voice) {
+    try {
+        voice.left.reserve(static_cast<std::size_t>(kClipWorkSamples));
+        voice.right.reserve(static_cast<std::size_t>(kClipWorkSamples));
+    } catch (const std::bad_alloc&) {
+        doc_.Prompt().Error(kMemoryErrorText);
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = clipboard_.Get(voice, kClipWorkSamples);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) {
+        doc_.Prompt().Error(kGetClipboardErrorText);
+        return false;
+    }
+    voice.count = std::clamp<std::int64_t>(voice.count, 0, kClipWorkSamples);
+    voice.count = std::min<std::int64_t>(voice.count, static_cast<std::int64_t>(voice.left.size()));
+    if (voice.stereo && static_cast<std::int64_t>(voice.right.size()) < voice.count) voice.stereo = false;
+    return true;
+}
+
+EditResult CWaveEdits::Insert(int kind, std::int64_t position, const ClipVoice& voice, const char* growError) {
+    EditResult result;
+    const std::vector<int> targets = TargetChannels(doc_);
+    const std::int64_t n = voice.count;
+    const std::int64_t count = TargetCount(doc_);
+    if (!EnsureCapacity(doc_, count + n)) {
+        doc_.Prompt().Error(growError);
+        return result;
+    }
+    BeginUndo(kind, position, n);
+    if (!PushUndo()) return result;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const int ch = targets[t];
+        OpenGap(doc_, ch, position, n);
+        const bool second = t == 1 && voice.stereo;
+        const std::int16_t* from = second ? voice.right.data() : voice.left.data();
+        std::memcpy(Samples(doc_, ch) + position, from, static_cast<std::size_t>(n) * 2);
+    }
+    Changed(result);
+    result.clearSelection = true;
+    return result;
+}
+
+EditResult CWaveEdits::DoPaste(SampleRange range, int isRedo) {
+    if (isRedo) range = redo.range;
+    ClipVoice voice;
+    if (!ReadClip(voice)) return {};
+    if (voice.count == 0) return {};
+    const std::int64_t position = InsertPosition(range);
+    EditResult result = Insert(kKindPaste, position, voice, kMemorySpaceErrorText);
+    if (result.changed) redo.Remember(kRedoPaste, range);
+    return result;
+}
+
+EditResult CWaveEdits::DoMixing(SampleRange range) {
+    EditResult result;
+    ClipVoice voice;
+    if (!ReadClip(voice)) return result;
+    const std::int64_t n = voice.count;
+    if (n == 0) return result;
+    const std::int64_t a = InsertPosition(range);
+    if (!EnsureCapacity(doc_, a + n)) {
+        doc_.Prompt().Error(kMemorySpaceErrorText);
+        return result;
+    }
+    const std::vector<int> targets = TargetChannels(doc_);
+    BeginUndo(kKindMixing, a, n);
+    for (int ch : targets) AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
+    if (!PushUndo()) return result;
+    redo.Clear();
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const int ch = targets[t];
+        std::int16_t* s = Samples(doc_, ch);
+        const std::int16_t* clip = (t == 1 && voice.stereo) ? voice.right.data() : voice.left.data();
+        const std::int64_t count = doc_.Count(ch);
+        for (std::int64_t i = 0; i < n; ++i) {
+            if (a + i < count)
+                s[a + i] = static_cast<std::int16_t>(std::clamp(s[a + i] + clip[i], -32768, 32767));
+            else
+                s[a + i] = clip[i];
+        }
+        doc_.Count(ch) = static_cast<std::int32_t>(std::max(count, a + n));
+    }
+    Changed(result);
+    result.clearSelection = true;
+    return result;
+}
+
+EditResult CWaveEdits::DoInsertSilence(SampleRange range, int isRedo) {
+    if (isRedo) range = redo.range;
+    const std::int64_t position = InsertPosition(range);
+    std::int64_t n = 0;
+    if (isRedo) {
+        n = redo.silenceCount;
+        if (n <= 0) return {};
+        if (!EnsureCapacity(doc_, TargetCount(doc_) + n)) {
+            doc_.Prompt().Error(kMemorySpaceErrorText);
+            return {};
+        }
+    } else {
+        for (;;) {
+            std::string text;
+            int unit = 0;
+            if (!dialogs_.InsertSilence(text, unit)) return {};
+            n = SilenceSampleCount(text, unit, doc_.fs);
+            if (n < 0) {
+                doc_.Prompt().Error(kInvalidValueText);
+                continue;
+            }
+            if (!EnsureCapacity(doc_, TargetCount(doc_) + n)) {
+                doc_.Prompt().Error(kMemorySpaceErrorText);
+                continue;
+            }
+            break;
+        }
+        if (n == 0) return {};
+    }
+    ClipVoice zeros;
+    try {
+        zeros.left.assign(static_cast<std::size_t>(n), 0);
+    } catch (const std::bad_alloc&) {
+        doc_.Prompt().Error(kMemorySpaceErrorText);
+        return {};
+    }
+    zeros.count = n;
+    EditResult result = Insert(kKindInsertSilence, position, zeros, kMemorySpaceErrorText);
+    if (result.changed) {
+        redo.Remember(kRedoInsertSilence, range);
+        redo.silenceCount = n;
+    }
+    return result;
+}
+
+EditResult CWaveEdits::DoInsertWave(SampleRange range, int isRedo) {
+    if (isRedo) range = redo.range;
+    WaveParams wave;
+    if (isRedo) {
+        wave = redo.wave;
+    } else if (!dialogs_.WaveProperties(doc_.fs, wave)) {
+        return {};
+    }
+    if (wave.count <= 0) return {};
+    if (wave.count > kMaxChannelSamples) {
+        doc_.Prompt().Error(kMemoryErrorText);
+        return {};
+    }
+    ClipVoice tone;
+    try {
+        tone.left.resize(static_cast<std::size_t>(wave.count));
+    } catch (const std::bad_alloc&) {
+        doc_.Prompt().Error(kMemoryErrorText);
+        return {};
+    }
+    tone.count = wave.count;
+    switch (wave.type) {
+    case 1: GenerateSquare(tone.left.data(), tone.count, wave.frequency, doc_.fs, wave.level); break;
+    case 2:
+        GenerateSawtooth(tone.left.data(), tone.count, wave.frequency, doc_.fs, wave.level, wave.polarity);
+        break;
+    default: GenerateSine(tone.left.data(), tone.count, wave.frequency, doc_.fs, wave.level); break;
+    }
+    EditResult result = Insert(kKindInsertWave, InsertPosition(range), tone, kMemoryErrorText);
+    if (result.changed) {
+        redo.Remember(kRedoInsertWave, range);
+        redo.wave = wave;
+    }
+    return result;
+}
+
+bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice) {
+    std::error_code ec;
+    const auto fileSize = static_cast<std::int64_t>(std::filesystem::file_size(path, ec));
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
+    try {
+        if (ext == ".WAV") {
+            WaveInfo info;
+            info.path = path;
+            if (ProbeWaveQuiet(info) != WaveError::None || ec) return false;
+            const std::int64_t frames = info.sampleCount;
+            const std::int64_t frameBytes = (info.is16Bit ? 2 : 1) * (info.stereo ? 2 : 1);
+            if (frames < 0 || frames * frameBytes > fileSize) return false;
+            if (frames > kMaxChannelSamples) {
+                doc_.Prompt().Error(kMemorySpaceErrorText);
+                return false;
+            }
+            voice.left.resize(static_cast<std::size_t>(frames));
+            voice.right.resize(static_cast<std::size_t>(frames));
+            info.left = voice.left.data();
+            info.right = voice.right.data();
+            info.channelSelect = 2;
+            info.sampleCount = static_cast<int>(frames);
+            if (ReadWaveQuiet(info) != WaveError::None) return false;
+            voice.count = info.sampleCount;
+            voice.stereo = info.stereo != 0;
+            voice.fs = info.fs;
+            return true;
+        }
+        CQuvoFile file;
+        if (!file.ReadHeader(path)) {
+            doc_.Prompt().Error(VoiceFileStatusText(file.status, WaveProgram::WaveEditor));
+            return false;
+        }
+        const std::int64_t count = file.sampleCount;
+        // Every kind stores at least one byte per sample.
+        if (ec || count * (file.stereo ? 2 : 1) > fileSize) {
+            doc_.Prompt().Error(VoiceFileStatusText(kVoiceShortRead, WaveProgram::WaveEditor));
+            return false;
+        }
+        if (count > kMaxChannelSamples) {
+            doc_.Prompt().Error(kMemorySpaceErrorText);
+            return false;
+        }
+        voice.left.resize(static_cast<std::size_t>(count));
+        voice.right.resize(static_cast<std::size_t>(count));
+        file.channelSelect = kChannelBoth;
+        if (!file.Read(path, voice.left.data(), voice.right.data(), static_cast<std::uint32_t>(count))) {
+            doc_.Prompt().Error(VoiceFileStatusText(file.status, WaveProgram::WaveEditor));
+            return false;
+        }
+        voice.count = file.sampleCount;
+        voice.stereo = file.stereo != 0;
+        voice.fs = file.fs;
+        return true;
+    } catch (const std::bad_alloc&) {
+        doc_.Prompt().Error(kMemorySpaceErrorText);
+        return false;
+    }
+}
+
+EditResult CWaveEdits::DoInsertFile(SampleRange range, int isRedo) {
+    if (isRedo) range = redo.range;
+    std::string path;
+    if (isRedo) {
+        path = redo.path;
+    } else if (!dialogs_.InsertFile(doc_.lastFolder, path)) {
+        return {};
+    }
+    if (path.empty()) return {};
+    ClipVoice voice;
+    if (!ReadInsertFile(path, voice)) return {};
+    if (voice.count <= 0) return {};
+    EditResult result = Insert(kKindInsertFile, InsertPosition(range), voice, kMemorySpaceErrorText);
+    if (result.changed) {
+        redo.Remember(kRedoInsertFile, range);
+        redo.path = path;
+    }
+    return result;
+}
+
+// --- pitch and rate ---
+
+EditResult CWaveEdits::DoChangePitch(SampleRange range) {
+    EditResult result;
+    const std::int64_t count = TargetCount(doc_);
+    if (count <= 0) return result;
+    range = ClampRange(range, count);
+    int ratio = 100;
+    if (!dialogs_.Pitch(ratio) || ratio == 100 || ratio < 1) return result;
+    const std::int64_t a = range.first;
+    const std::int64_t b = range.last;
+    const std::int64_t n = b - a + 1;
+    const std::int64_t nNew = n * 100 / ratio;
+    const std::int64_t d = nNew - n;
+    if (d > 0 && !EnsureCapacity(doc_, count + d)) {
+        doc_.Prompt().Error(kMemoryErrorText);
+        return result;
+    }
+    const std::vector<int> targets = TargetChannels(doc_);
+    BeginUndo(kKindChangePitch, a, b);
+    for (int ch : targets) AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
+    if (!PushUndo()) return result;
+    redo.Clear();
+    for (int ch : targets) {
+        std::int16_t* s = Samples(doc_, ch);
+        const std::int64_t chCount = doc_.Count(ch);
+        const std::int64_t tail = chCount - b - 1;
+        const bool following = tail > 0;
+        if (d > 0) {
+            if (tail > 0) std::memmove(s + b + 1 + d, s + b + 1, static_cast<std::size_t>(tail) * 2);
+            ResampleRange(s, a, b, static_cast<std::uint32_t>(ratio), 100, following);
+        } else {
+            ResampleRange(s, a, b, static_cast<std::uint32_t>(ratio), 100, following);
+            if (tail > 0) std::memmove(s + a + nNew, s + b + 1, static_cast<std::size_t>(tail) * 2);
+        }
+        doc_.Count(ch) = static_cast<std::int32_t>(chCount + d);
+    }
+    Changed(result);
+    result.originCheck = d < 0;
+    result.clearSelection = true;
+    result.layout = true;
+    return result;
+}
+
+EditResult CWaveEdits::DoChangeFs() {
+    EditResult result;
+    if (doc_.countL <= 0 || doc_.fs <= 0) return result;
+    if (doc_.stMo == 1 && doc_.editing.synchronous == 0) return result;
+    int rate = 0;
+    if (!dialogs_.SamplingFs(doc_.fs, rate) || rate <= 0) return result;
+    const std::int64_t count = doc_.countL;
+    const std::int64_t nNew = ResampledCount(count, static_cast<std::uint32_t>(doc_.fs), static_cast<std::uint32_t>(rate));
+    if (!EnsureCapacity(doc_, nNew)) {
+        doc_.Prompt().Error(kMemoryErrorText);
+        return result;
+    }
+    const std::vector<int> targets = TargetChannels(doc_);
+    BeginUndo(kKindChangeFs, 0, count);
+    AddUndoBlock(&doc_.fs, 4);
+    for (int ch : targets) AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
+    if (!PushUndo()) return result;
+    redo.Clear();
+    for (int ch : targets)
+        ResampleRange(Samples(doc_, ch), 0, count - 1, static_cast<std::uint32_t>(doc_.fs),
+                      static_cast<std::uint32_t>(rate), false);
+    doc_.fs = rate;
+    for (int ch : targets) doc_.Count(ch) = static_cast<std::int32_t>(nNew);
+    Changed(result);
+    result.originCheck = true;
+    result.clearSelection = true;
+    result.layout = true;
+    return result;
+}
+
+// --- undo entries made for other commands ---
+
+bool CWaveEdits::SaveSynchronousUndo() {
+    if (doc_.stMo != 1) return false;
+    BeginUndo(kKindAsynchronous, 0, 0);
+    AddUndoBlock(Samples(doc_, kChannelL), std::int64_t{doc_.countL} * 2);
+    AddUndoBlock(Samples(doc_, kChannelR), std::int64_t{doc_.countR} * 2);
+    redo.Clear();
+    return PushUndo();
+}
+
+bool SaveRecordUndo(CHq7WedtDoc& doc, int channel) {
+    CUndo& undo = doc.undo;
+    undo.BeginEntry();
+    UndoEntry& e = undo.pending;
+    e.kind = kKindRec;
+    e.label = UndoLabel(kKindRec);
+    e.params[2] = doc.stMo;
+    e.params[3] = doc.editing.synchronous;
+    e.params[4] = doc.editing.activeChannel;
+    int b = 0;
+    auto add = [&](void* data, std::int64_t bytes) {
+        e.block[b] = data;
+        e.size[b++] = static_cast<std::uint32_t>(bytes);
+    };
+    add(&doc.fs, 4);
+    if (channel == 1) {
+        add(doc.bufferR.data(), std::int64_t{doc.countR} * 2);
+    } else {
+        add(doc.bufferL.data(), std::int64_t{doc.countL} * 2);
+        if (channel == 2) add(doc.bufferR.data(), std::int64_t{doc.countR} * 2);
+    }
+    int stored = 0;
+    try {
+        stored = undo.SaveEntry();
+    } catch (const std::bad_alloc&) {
+        stored = 0;
+    }
+    undo.BeginEntry();
+    if (stored == 1) return true;
+    doc.Prompt().Error(kMemorySpaceErrorText);
+    return false;
+}
+
+// --- Undo and Redo ---
+
+int RestoreWhole(CHq7WedtDoc& doc) {
+    TopEntry top;
+    if (!ReadTop(doc.undo, top) || top.blocks[0].size() != 4) return 0;
+    const std::vector<int> targets = TargetsOf(top.entry);
+    std::int32_t fs = 0;
+    std::memcpy(&fs, top.blocks[0].data(), 4);
+    if (!RestoreChannelBlocks(doc, top, 1, targets, false)) return 0;
+    doc.fs = fs;
+    // New and Open also keep the document's path behind the channels.
+    const int pathBlock = 1 + static_cast<int>(targets.size());
+    const int kind = top.entry.kind;
+    if ((kind == kKindNew || kind == kKindOpen) && pathBlock < kUndoBlocks && !top.blocks[pathBlock].empty()) {
+        const auto& raw = top.blocks[pathBlock];
+        doc.pathName.assign(raw.begin(), raw.end());
+        doc.title = std::filesystem::path(doc.pathName).filename().string();
+        doc.untitled = doc.title == kUntitledName;
+    }
+    return 1;
+}
+
+int RestoreSetup(CHq7WedtDoc& doc) {
+    TopEntry top;
+    if (!ReadTop(doc.undo, top) || top.blocks[0].size() != 28) return 0;
+    std::int32_t words[7];
+    std::memcpy(words, top.blocks[0].data(), sizeof words);
+    if (!RestoreChannelBlocks(doc, top, 1, TargetsOf(top.entry), true)) return 0;
+    doc.fs = words[0];
+    doc.monitorMode = words[2];
+    doc.bitSize = words[5];
+    doc.userMemory = words[6];
+    return 1;
+}
+
+int RestoreCut(CHq7WedtDoc& doc) {
+    TopEntry top;
+    if (!ReadTop(doc.undo, top)) return 0;
+    const std::vector<int> targets = TargetsOf(top.entry);
+    const std::int64_t a = top.entry.params[0];
+    const std::int64_t m = std::int64_t{top.entry.params[1]} - a + 1;
+    std::int64_t need = 0;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const std::int64_t count = doc.Count(targets[t]);
+        if (a < 0 || m <= 0 || a > count || top.Samples(static_cast<int>(t)) != m) return 0;
+        need = std::max(need, count + m);
+    }
+    if (!EnsureCapacity(doc, need)) return 0;
+    TakeEditingMode(doc, top.entry);
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        OpenGap(doc, targets[t], a, m);
+        top.CopyTo(static_cast<int>(t), Samples(doc, targets[t]) + a);
+    }
+    return 1;
+}
+
+int RestoreInsert(CHq7WedtDoc& doc) {
+    TopEntry top;
+    if (!ReadTop(doc.undo, top)) return 0;
+    const std::vector<int> targets = TargetsOf(top.entry);
+    const std::int64_t a = top.entry.params[0];
+    const std::int64_t n = top.entry.params[1];
+    for (int ch : targets)
+        if (a < 0 || n < 0 || a + n > doc.Count(ch)) return 0;
+    TakeEditingMode(doc, top.entry);
+    for (int ch : targets) CloseGap(doc, ch, a, n);
+    if (NoSamplesLeft(doc)) NameUntitled(doc);
+    return 1;
+}
+
+int RestoreInPlace(CHq7WedtDoc& doc) {
+    TopEntry top;
+    if (!ReadTop(doc.undo, top)) return 0;
+    const std::vector<int> targets = TargetsOf(top.entry);
+    const std::int64_t a = top.entry.params[0];
+    const std::int64_t m = std::int64_t{top.entry.params[1]} - a + 1;
+    for (std::size_t t = 0; t < targets.size(); ++t)
+        if (a < 0 || m <= 0 || a + m > doc.Count(targets[t]) || top.Samples(static_cast<int>(t)) != m) return 0;
+    TakeEditingMode(doc, top.entry);
+    for (std::size_t t = 0; t < targets.size(); ++t) top.CopyTo(static_cast<int>(t), Samples(doc, targets[t]) + a);
+    return 1;
+}
+
+int RestoreChannels(CHq7WedtDoc& doc) {
+    TopEntry top;
+    if (!ReadTop(doc.undo, top)) return 0;
+    // The Synchronous toggle keeps both channels with their own counts.
+    if (top.entry.kind == kKindAsynchronous && top.entry.params[2] == 1)
+        return RestoreChannelBlocks(doc, top, 0, {kChannelL, kChannelR}, false);
+    return RestoreChannelBlocks(doc, top, 0, TargetsOf(top.entry), true);
+}
+
+EditResult CWaveEdits::UndoLast() {
+    EditResult result;
+    if (doc_.undo.Count() == 0 || !doc_.undo.Enabled()) return result;
+    doc_.undo.GetTopEntry();
+    const int kind = doc_.undo.pending.kind;
+    int ok = 0;
+    switch (kind) {
+    case kKindNew:
+    case kKindOpen:
+    case kKindChangeFs:
+    case kKindRec: ok = RestoreWhole(doc_); break;
+    case kKindCut:
+    case kKindDelete: ok = RestoreCut(doc_); break;
+    case kKindPaste:
+    case kKindInsertSilence:
+    case kKindInsertWave:
+    case kKindInsertFile: ok = RestoreInsert(doc_); break;
+    case kKindAmplitude:
+    case kKindFadeIn:
+    case kKindFadeOut:
+    case kKindSilence: ok = RestoreInPlace(doc_); break;
+    case kKindMixing:
+    case kKindChangePitch:
+    case kKindAsynchronous: ok = RestoreChannels(doc_); break;
+    case kKindSetup: ok = RestoreSetup(doc_); break;
+    default: ok = 0; break;
+    }
+    doc_.undo.pending.block = {};
+    if (ok == 0) {
+        doc_.Prompt().Error(kFailToUndoText);
+        doc_.undo.PopEntry(0);
+        return result;
+    }
+    doc_.undo.PopEntry(1);
+    Changed(result);
+    result.layout = true;
+    result.originCheck = true;
+    result.resetOrigins = kind == kKindSetup;
+    return result;
+}
+
+EditResult CWaveEdits::RedoLast() {
+    EditResult result;
+    if (!redo.available) return result;
+    const SampleRange none;
+    switch (redo.id) {
+    case kRedoCut: return DoCut(none, 1);
+    case kRedoPaste: return DoPaste(none, 1);
+    case kRedoDelete: return DoDelete(none, 1);
+    case kRedoAmplitude: return DoAmplitude(none, 1);
+    case kRedoFadeIn: return DoFadeIn(none, 1);
+    case kRedoFadeOut: return DoFadeOut(none, 1);
+    case kRedoInsertSilence: return DoInsertSilence(none, 1);
+    case kRedoInsertWave: return DoInsertWave(none, 1);
+    case kRedoInsertFile: return DoInsertFile(none, 1);
+    case kRedoPlay:
+    case kRedoRepeat:
+    case kRedoPlayDoubleSpeed: result.play = redo.id; return result;
+    default: return result;
+    }
+}
+
+}  // namespace hq::wedt

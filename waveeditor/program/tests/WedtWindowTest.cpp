@@ -1,0 +1,258 @@
+// The wave editor's window on the emulated unit (run under xvfb): the
+// program started on a WAV file, the view zoomed and a range selected with
+// the mouse, Save As to a voice file, and a clean end; and the program
+// itself started from its command line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/dnd.h>
+#include <wx/process.h>
+#include <wx/stream.h>
+#include <wx/utils.h>
+
+#include "WedtProgram.h"
+#include "WxTestEnv.h"
+#include "hq/EmulatedUnit.h"
+#include "hq/QuvoFile.h"
+#include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
+#include "hq/TestVoiceFiles.h"
+#include "hq/ui/Profile.h"
+
+namespace {
+
+const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
+
+using namespace hq::wedt;
+using Samples = std::vector<std::int16_t>;
+
+// The program with its file dialog answered by the test.
+class TestProgram : public CWedtProgram {
+public:
+    TestProgram(std::shared_ptr<CUnitBoard> board, hq::UserPrompt* prompt) : CWedtProgram(std::move(board), prompt) {}
+    std::string nextPath;
+    int nextFilter = 0;
+    bool ChooseFile(FileDialogSpec& spec, std::string& path) override {
+        if (nextPath.empty()) return false;
+        spec.filterIndex = nextFilter;
+        path = nextPath;
+        return true;
+    }
+};
+
+void Pump() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+void Mouse(wxWindow* window, wxEventType type, int x, int y) {
+    wxMouseEvent e(type);
+    e.SetPosition(wxPoint(x, y));
+    e.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(e);
+}
+
+Samples Voice(int n) {
+    Samples s(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) s[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i % 160) * 300 - 24000);
+    return s;
+}
+
+class WedtWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        hq::ui::InitProfile("Hq7WedtWindowTest");
+        wxConfigBase::Get()->DeleteAll();
+        hq::ui::InitProfile("Hq7WedtWindowTest");
+        unit_ = std::make_shared<hq::EmulatedUnit>();
+        board_ = std::make_shared<CUnitBoard>(unit_);
+    }
+    hq::test::TestFolder folder_;
+    hq::RecordingPrompt prompt_;
+    std::shared_ptr<hq::EmulatedUnit> unit_;
+    std::shared_ptr<CUnitBoard> board_;
+};
+
+TEST_F(WedtWindow, OpensZoomsSelectsSavesAndEnds) {
+    const Samples voice = Voice(16000);
+    const std::string wav = hq::test::WriteWav(folder_ / "hello.wav", voice, {}, 8000);
+    {
+        TestProgram program(board_, &prompt_);
+        program.SetFpgaPath(HQ_TEST_RECPLAY);
+        ASSERT_TRUE(program.Start({wav}));
+        Pump();
+        ASSERT_FALSE(program.Closed()) << prompt_.Last();
+        EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
+        EXPECT_EQ(unit_->FpgaImages().size(), 1u);  // the first update configured the unit
+        EXPECT_EQ(program.Doc().countL, 16000);
+        EXPECT_EQ(program.Frame()->GetTitle(), "hello.wav - Hq7Wedt");
+        auto panes = program.StatusTexts();
+        ASSERT_EQ(panes.size(), 4u);
+        EXPECT_EQ(panes[0], " 8.000[kHz]");
+        EXPECT_EQ(panes[1], "  3E80[word]");
+        EXPECT_EQ(panes[2], "  2.000[sec]");
+        EXPECT_EQ(panes[3], "Level:100%");
+
+        // Zoom in once: 0.2 ms a pixel, 1.6 samples a pixel at 8000 Hz.
+        program.Command(kCmdExpandTime);
+        EXPECT_EQ(program.Model().timeScale, -1);
+        Pump();
+        // Select from x 115 to x 315 with the mouse.
+        CHq7WedtView* view = program.View();
+        Mouse(view, wxEVT_LEFT_DOWN, 115, 120);
+        Mouse(view, wxEVT_MOTION, 215, 130);
+        Mouse(view, wxEVT_MOTION, 315, 130);
+        Mouse(view, wxEVT_LEFT_DOWN, 315, 130);
+        EXPECT_EQ(program.Model().mouseState, 3);
+        int start = 0, end = 0;
+        program.Model().GetSelection(start, end);
+        EXPECT_EQ(start, 160);  // 100 pixels x 1.6
+        EXPECT_EQ(end, 480);    // the last column's samples: 301 x 1.6 - 1
+        panes = program.StatusTexts();
+        EXPECT_EQ(panes[0], "  0.020-  0.060(  0.040)[sec]");
+        EXPECT_EQ(panes[1], "    A0-   1E0(   141)[word]");
+        EXPECT_TRUE(program.IsEnabled(kCmdCut));
+        EXPECT_FALSE(program.IsEnabled(kCmdSave));  // a selection is made
+        // Play of the selection through the emulated unit: the selected
+        // samples go out (the monitor mode reduces them first).
+        EXPECT_TRUE(program.IsEnabled(kCmdPlay));
+        program.Command(kCmdPlay);
+        EXPECT_EQ(program.Doc().playing, 0);
+        EXPECT_GE(unit_->PlayedBytes().size(), 2u * (480 - 160 + 1));
+        EXPECT_EQ(program.Model().playCursorSample, -1);
+        // A third click removes the selection.
+        Mouse(view, wxEVT_LEFT_DOWN, 400, 130);
+        EXPECT_EQ(program.Model().mouseState, 0);
+
+        // Save As a voice file.
+        const std::string pcm = folder_ / "hello.pcm";
+        program.nextPath = pcm;
+        program.nextFilter = 0;
+        program.Command(kCmdSaveAs);
+        EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
+        hq::CQuvoFile f;
+        ASSERT_EQ(f.ReadHeader(pcm), 1);
+        EXPECT_EQ(f.sampleCount, 16000u);
+        EXPECT_EQ(f.fs, 8000);
+        Samples back(16000);
+        ASSERT_EQ(f.Read(pcm, back.data(), nullptr, 16000), 1);
+        EXPECT_EQ(back, voice);
+        EXPECT_EQ(program.Frame()->GetTitle(), "hello.pcm - Hq7Wedt");
+        EXPECT_FALSE(program.Doc().modified);
+
+        program.Frame()->Close(false);
+        Pump();
+        EXPECT_TRUE(program.Closed());
+    }
+    // The settings were written at the end.
+    EXPECT_EQ(hq::ui::GetProfileString("Others", "LastFolder", ""), folder_.Path().string() + "/");
+    EXPECT_EQ(hq::ui::GetProfileInt("Others", "FileFormat", -1), 1);
+}
+
+TEST_F(WedtWindow, UnitThatCannotBeConfiguredClosesTheWindow) {
+    TestProgram program(board_, &prompt_);
+    program.SetFpgaPath(folder_.Path() / "missing.bin");
+    ASSERT_TRUE(program.Start({}));
+    Pump();
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Unable to open FPGA file error."});
+    EXPECT_TRUE(program.Closed());
+}
+
+TEST_F(WedtWindow, WindowStaysWhileAStreamRunsAndOpensNothing) {
+    TestProgram program(board_, &prompt_);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({}));
+    Pump();
+    const std::string wav = hq::test::WriteWav(folder_ / "busy.wav", Voice(100), {}, 8000);
+    program.Doc().playing = 1;  // as while a playback runs
+    EXPECT_FALSE(program.IsEnabled(kCmdOpen));
+    EXPECT_FALSE(program.Files().OpenPath(wav, OpenRoute::Framework));
+    program.Frame()->Close(false);
+    Pump();
+    EXPECT_FALSE(program.Closed());
+    EXPECT_EQ(program.Doc().playing, 0);  // the stream was asked to stop
+    program.Frame()->Close(false);
+    Pump();
+    EXPECT_TRUE(program.Closed());
+}
+
+TEST_F(WedtWindow, DroppedFilesOpenUnlessBusyOrKeptByTheUser) {
+    TestProgram program(board_, &prompt_);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({}));
+    Pump();
+    auto* target = dynamic_cast<wxFileDropTarget*>(program.Frame()->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    const std::string a = hq::test::WriteWav(folder_ / "a.wav", Voice(100), {}, 8000);
+    const std::string b = hq::test::WritePcm(folder_ / "b.pcm", Voice(200), {}, 16000);
+    wxArrayString files;
+    files.Add(wxString::FromUTF8(a));
+    EXPECT_TRUE(target->OnDropFiles(0, 0, files));
+    EXPECT_EQ(program.Doc().countL, 100);
+    EXPECT_EQ(program.Frame()->GetTitle(), "a.wav - Hq7Wedt");
+
+    // Not while a selection is dragged, nor over modified data the user keeps.
+    files[0] = wxString::FromUTF8(b);
+    program.Model().mouseState = 2;
+    target->OnDropFiles(0, 0, files);
+    EXPECT_EQ(program.Doc().countL, 100);
+    program.Model().mouseState = 0;
+    program.Doc().modified = true;
+    prompt_.answers = {hq::MsgAnswer::No};
+    target->OnDropFiles(0, 0, files);
+    EXPECT_EQ(program.Doc().countL, 100);
+    EXPECT_EQ(prompt_.Last(), kModifiedQuestion);
+    target->OnDropFiles(0, 0, files);  // Yes
+    EXPECT_EQ(program.Doc().countL, 200);
+    EXPECT_EQ(program.Doc().fs, 16000);
+    // Undo of the open gives the first voice and its name back.
+    program.Command(kCmdUndo);
+    EXPECT_EQ(program.Doc().countL, 100);
+    EXPECT_EQ(program.Doc().title, "a.wav");
+    EXPECT_TRUE(program.Doc().modified);
+    program.Doc().modified = false;
+    program.Frame()->Close(false);
+    Pump();
+}
+
+TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStart) {
+    TestProgram program(board_, &prompt_);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    EXPECT_FALSE(program.Start({folder_ / "none.wav"}));
+    EXPECT_EQ(prompt_.messages.size(), 1u);
+}
+
+TEST_F(WedtWindow, ProgramStartsFromItsCommandLineOnTheEmulatedUnit) {
+    const std::string wav = hq::test::WriteWav(folder_ / "cmd.wav", Voice(800), {}, 16000);
+    wxExecuteEnv execEnv;
+    wxGetEnvMap(&execEnv.env);
+    execEnv.env["HQ_UNIT"] = "emulated";
+    execEnv.env["HQ_UNIT_SOUND"] = "off";
+    execEnv.env["HQ_USER_DIR"] = wxString::FromUTF8(folder_.Path().string());
+    execEnv.env["XDG_CONFIG_HOME"] = wxString::FromUTF8(folder_.Path().string());
+    const char* argv[] = {HQ7WEDT_PROGRAM, "--close-after-start", wav.c_str(), nullptr};
+    wxProcess process;
+    process.Redirect();
+    const long code = wxExecute(argv, wxEXEC_SYNC, &process, &execEnv);
+    EXPECT_EQ(code, 0);
+    std::string output;
+    if (wxInputStream* in = process.GetInputStream()) {
+        char buffer[256];
+        while (in->CanRead() && !in->Eof()) {
+            in->Read(buffer, sizeof buffer);
+            output.append(buffer, in->LastRead());
+        }
+    }
+    EXPECT_EQ(output, "Hq7Wedt started: cmd.wav, 800 samples at 16000 Hz\n");
+    // The end wrote the settings and the output-gain file.
+    EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "HqEnv.cfg"));
+}
+
+}  // namespace
