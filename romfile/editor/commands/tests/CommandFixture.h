@@ -24,6 +24,7 @@
 #include "hq/Layout.h"
 #include "hq/LineCommands.h"
 #include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
 #include "hq/TestWorksheetLines.h"
 #include "hq/WorksheetUndo.h"
 
@@ -146,6 +147,8 @@ struct Sheet {
     explicit Sheet(const char* chip, const std::string& text = "") {
         doc.Device = MakeDeviceParams(FindDeviceIndex(chip));
         doc.ProgramFolder = "/opt/hq7/";
+        // Snapshots in memory, spill files (if any) in the test's own folder.
+        SetUpWorksheetUndo(undo, undoFolder.Path());
         Set(text);
     }
     void Set(const std::string& text) {
@@ -159,6 +162,7 @@ struct Sheet {
     }
     std::string Text() const { return Describe(doc.Lines); }
 
+    TestFolder undoFolder{"hq_romf_cmd_"};
     WorksheetDocument doc;
     CUndo undo{UndoConfig::RomFile()};
     RecordingPrompt prompt;

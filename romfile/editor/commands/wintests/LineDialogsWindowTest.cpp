@@ -31,6 +31,7 @@
 #include "hq/TestVoiceFiles.h"
 #include "hq/TestWorksheetLines.h"
 #include "hq/WorksheetFiles.h"
+#include "hq/WorksheetUndo.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ TEST_F(Window, RegisterAWavFileThroughTheDialogAndSave) {
     hq::LayoutRom(doc);
 
     hq::CUndo undo(hq::UndoConfig::RomFile());
+    hq::SetUpWorksheetUndo(undo, dir.Path());
     hq::RecordingPrompt prompt;
     hq::MemoryClipboard clipboard;
     hq::WorksheetLineCommands commands(doc, undo, prompt, clipboard, *dialogs, {});
