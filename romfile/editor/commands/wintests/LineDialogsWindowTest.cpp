@@ -175,6 +175,32 @@ TEST_F(Window, FamilyFifteenRegisterShowsTheSilenceField) {
     EXPECT_EQ(dlg.data.Method, 2);
 }
 
+TEST_F(Window, MelodyLineSwitchedToAWavFileGetsTheMethodList) {
+    hq::test::TestFolder dir;
+    const std::string wav = hq::test::WriteWav(dir / "voice.wav", std::vector<int16_t>(400), {}, 8000);
+    hq::RegisterDialogData data;
+    data.RomFamily = 1;
+    data.AdpcmSet = 3;
+    data.MaxPhrase = 112;
+    data.FirstNumber = 1;
+    data.Path = "/voices/tune.mel";
+    data.Name = "tune";
+    data.Method = hq::kMelodyMethod;
+    data.Phrase = 3;
+    CRegisterDlg dlg(frame, data, [&](wxWindow*, const std::string&) -> std::optional<std::string> { return wav; });
+    dlg.Show();
+    hq::ui::test::Flush();
+    EXPECT_FALSE(dlg.method->IsEnabled());
+    EXPECT_EQ(dlg.method->GetCount(), 0u);
+    dlg.OnSelectFile();
+    EXPECT_TRUE(dlg.method->IsEnabled());
+    ASSERT_EQ(dlg.method->GetCount(), 2u);
+    EXPECT_EQ(dlg.method->GetSelection(), 0);
+    ASSERT_TRUE(dlg.Accept());
+    EXPECT_EQ(dlg.data.Method, 5);
+    EXPECT_EQ(dlg.data.Path, wav);
+}
+
 TEST_F(Window, NumberDialogs) {
     hq::AddNoData add;
     add.Mode = 1;
