@@ -222,23 +222,24 @@ wxStatusBar* CHq7RomfView::StatusBar() const {
 void CHq7RomfView::SetPane(int pane, const std::string& text, bool resize) {
     wxStatusBar* bar = StatusBar();
     if (!bar || bar->GetFieldsCount() <= pane) return;
-    if (panes_[pane] == text) return;
-    panes_[pane] = text;
+    const wxString shown = romf::DisplayText(text);
     if (resize) {
-        const int count = bar->GetFieldsCount();
-        std::vector<int> widths(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) widths[static_cast<std::size_t>(i)] = bar->GetStatusWidth(i);
         // 7 pixels a character, or what the bar's font needs when that is
         // wider, so the text is never cut.
-        const int needed = bar->GetTextExtent(romf::DisplayText(text)).x + 2 * bar->GetBorderX() + 12;
-        widths[static_cast<std::size_t>(pane)] = std::max(hq::PaneWidthFor(text), needed);
-        bar->SetStatusWidths(count, widths.data());
+        const int needed = bar->GetTextExtent(shown).x + 2 * bar->GetBorderX() + 24;
+        const int width = std::max(hq::PaneWidthFor(text), needed);
+        if (bar->GetStatusWidth(pane) != width) {
+            const int count = bar->GetFieldsCount();
+            std::vector<int> widths(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) widths[static_cast<std::size_t>(i)] = bar->GetStatusWidth(i);
+            widths[static_cast<std::size_t>(pane)] = width;
+            bar->SetStatusWidths(count, widths.data());
+        }
     }
-    bar->SetStatusText(romf::DisplayText(text), pane);
+    if (bar->GetStatusText(pane) != shown) bar->SetStatusText(shown, pane);
 }
 
 void CHq7RomfView::ShowLineInfo(int line, int position) {
-    panes_[0].clear();  // pane 0 is shared with the menu prompts: always write it
     SetPane(0, hq::LineInfoText(doc_.Doc(), layout_, line, position), false);
 }
 
@@ -323,10 +324,15 @@ void CHq7RomfView::OnKeyDown(wxKeyEvent& event) {
     event.Skip();
 }
 
-void CHq7RomfView::ShowContextMenu(const wxPoint& clientPoint) {
+std::unique_ptr<wxMenu> CHq7RomfView::ContextMenu() {
     std::unique_ptr<wxMenu> menu(romf::BuildContextMenu());
     for (wxMenuItem* item : menu->GetMenuItems())
         if (!item->IsSeparator()) item->Enable(CommandEnabled(item->GetId()));
+    return menu;
+}
+
+void CHq7RomfView::ShowContextMenu(const wxPoint& clientPoint) {
+    const std::unique_ptr<wxMenu> menu = ContextMenu();
     PopupMenu(menu.get(), clientPoint);
 }
 

@@ -23,6 +23,7 @@
 #include "hq/WorksheetViewLayout.h"
 
 class CUnitBoard;
+class wxMenu;
 class wxStatusBar;
 
 class CHq7RomfView : public wxScrolledCanvas, public hq::DocumentObserver {
@@ -61,7 +62,9 @@ public:
     bool CommandEnabled(int id);
     bool IsViewCommand(int id) const;
 
-    // The context menu at a point of the client area.
+    // The context menu with each item enabled by its rule, and the same
+    // shown at a point of the client area.
+    std::unique_ptr<wxMenu> ContextMenu();
     void ShowContextMenu(const wxPoint& clientPoint);
 
 protected:
@@ -108,7 +111,6 @@ private:
     hq::ColumnLayout layout_;
     int topLine_ = 0;
     int anchor_ = -1;  // no click yet
-    std::string panes_[3];
 
     wxFont headerFont_;
     wxFont cellFont_;

@@ -190,6 +190,43 @@ TEST_F(ViewWindow, ShowsTheWorksheetAndSelectsByClicks) {
     EXPECT_EQ(bar->GetStatusText(2).utf8_string().rfind("ROM size : ", 0), 0u);
 }
 
+TEST_F(ViewWindow, PointerShowsTheLineAndBusyIgnoresClicks) {
+    ASSERT_TRUE(frame_->OpenFile(WriteFixture(), false));
+    Flush();
+    wxStatusBar* bar = frame_->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    Click(30, RowY(0), false, false, wxEVT_MOTION);
+    EXPECT_EQ(bar->GetStatusText(0).utf8_string(), (folder_.Path() / "voice0.pcm").string());
+    Click(30, 5, false, false, wxEVT_MOTION);
+    EXPECT_EQ(bar->GetStatusText(0).utf8_string(), "Title : <Undefined>");
+
+    // While Create ROM File runs nothing is enabled and clicks do nothing.
+    frame_->Document().Busy = true;
+    Click(30, RowY(1));
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_FALSE(view_->CommandEnabled(romf::ID_EDIT_SELECT_ALL));
+    frame_->Document().Busy = false;
+
+    // The context menu grays what its rules refuse.
+    Click(30, RowY(1));
+    const std::unique_ptr<wxMenu> menu = view_->ContextMenu();
+    EXPECT_TRUE(menu->IsEnabled(romf::ID_EDIT_CUT));
+    EXPECT_TRUE(menu->IsEnabled(romf::ID_EDIT_PARTITION));
+    EXPECT_FALSE(menu->IsEnabled(romf::ID_EDIT_JOINING));
+    EXPECT_TRUE(menu->IsEnabled(romf::ID_EDIT_UNDO));  // the Open snapshot
+    Click(30, RowY(20));  // a blank line
+    EXPECT_FALSE(view_->ContextMenu()->IsEnabled(romf::ID_EDIT_COPY));
+    EXPECT_TRUE(view_->ContextMenu()->IsEnabled(romf::ID_EDIT_REGISTER));
+
+    // Select All and Clear All reach every line.
+    wxCommandEvent all(wxEVT_MENU, romf::ID_EDIT_SELECT_ALL);
+    frame_->GetEventHandler()->ProcessEvent(all);
+    EXPECT_EQ(Selected().size(), hq::kWorksheetLineCount);
+    wxCommandEvent none(wxEVT_MENU, romf::ID_EDIT_CLEAR_ALL);
+    frame_->GetEventHandler()->ProcessEvent(none);
+    EXPECT_TRUE(Selected().empty());
+}
+
 TEST_F(ViewWindow, DoubleClickEditsThePhraseNumberAndUndoTakesItBack) {
     ASSERT_TRUE(frame_->OpenFile(WriteFixture(), false));
     Flush();
