@@ -8,8 +8,8 @@
 
 #include "hq/ui/WxPrompt.h"
 
-CNoiseReductionDlg::CNoiseReductionDlg(wxWindow* parent, const hq::NoiseReductionForm& initial)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(initial.Caption())), form(initial) {
+CNoiseReductionDlg::CNoiseReductionDlg(wxWindow* parent, const hq::NoiseReductionForm& initial, hq::UserPrompt* prompt)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(initial.Caption())), form(initial), prompt_(prompt) {
     auto* grid = new wxFlexGridSizer(3, wxSize(8, 8));
     grid->Add(new wxStaticText(this, wxID_ANY, "Granular Noise Reduction:"), 0, wxALIGN_CENTER_VERTICAL);
     enable = new wxRadioButton(this, 1079, "Enable", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -90,6 +90,9 @@ void CNoiseReductionDlg::OnGlobal(bool isGlobal) {
 bool CNoiseReductionDlg::Accept() {
     const auto fault = form.Accept(frequency->GetValue().utf8_string(), level->GetValue().utf8_string());
     if (!fault) return true;
-    hq::ui::MessageBox(*fault, hq::MsgIcon::Stop, hq::MsgButtons::Ok, this);
+    if (prompt_)
+        prompt_->Error(*fault);
+    else
+        hq::ui::MessageBox(*fault, hq::MsgIcon::Stop, hq::MsgButtons::Ok, this);
     return false;
 }

@@ -6,13 +6,15 @@
 #include <wx/dialog.h>
 
 #include "hq/NoiseReductionForm.h"
+#include "hq/Prompt.h"
 
 class wxRadioButton;
 class wxTextCtrl;
 
 class CNoiseReductionDlg : public wxDialog {
 public:
-    CNoiseReductionDlg(wxWindow* parent, const hq::NoiseReductionForm& form);
+    // prompt: where its messages go (null: message boxes over the dialog).
+    CNoiseReductionDlg(wxWindow* parent, const hq::NoiseReductionForm& form, hq::UserPrompt* prompt = nullptr);
 
     hq::NoiseReductionForm form;
 
@@ -31,4 +33,5 @@ public:
 
 private:
     void Refresh();
+    hq::UserPrompt* prompt_;
 };

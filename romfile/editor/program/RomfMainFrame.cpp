@@ -74,7 +74,7 @@ CRomfMainFrame::CRomfMainFrame(CUnitBoard& board, hq::SettingsStore& settings, h
     const std::vector<wxAcceleratorEntry> keys = AcceleratorEntries();
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
 
-    dialogs_ = std::make_unique<WxRomfDialogs>(this);
+    dialogs_ = std::make_unique<WxRomfDialogs>(this, prompt);
     doc_ = std::make_unique<hq::CHq7RomfDoc>(settings, prompt ? *prompt : windowPrompt_, *dialogs_, options);
     doc_->AddObserver(this);
     view_ = new WorksheetViewWindow(this, *doc_, board);

@@ -22,8 +22,8 @@ wxStaticText* Label(wxWindow* parent, const char* text) { return new wxStaticTex
 
 }  // namespace
 
-CSelectDeviceDlg::CSelectDeviceDlg(wxWindow* parent, const hq::SelectDeviceValues& initial)
-    : wxDialog(parent, wxID_ANY, "Select Device"), values(initial) {
+CSelectDeviceDlg::CSelectDeviceDlg(wxWindow* parent, const hq::SelectDeviceValues& initial, hq::UserPrompt* prompt)
+    : wxDialog(parent, wxID_ANY, "Select Device"), values(initial), prompt_(prompt) {
     auto* grid = new wxFlexGridSizer(3, wxSize(8, 8));
     grid->AddGrowableCol(1);
 
@@ -185,6 +185,10 @@ bool CSelectDeviceDlg::Accept() {
     const int companion = serialRom->IsEnabled() ? serialRom->GetSelection() : -1;
     const auto fault = hq::CheckDeviceOk(values, serialRom->IsEnabled() ? companion : 0);
     if (!fault) return true;
-    if (!fault->empty()) hq::ui::MessageBox(*fault, hq::MsgIcon::None, hq::MsgButtons::Ok, this);
+    if (fault->empty()) return false;
+    if (prompt_)
+        prompt_->Show(*fault, hq::MsgIcon::None, hq::MsgButtons::Ok);
+    else
+        hq::ui::MessageBox(*fault, hq::MsgIcon::None, hq::MsgButtons::Ok, this);
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include <wx/dialog.h>
 
+#include "hq/Prompt.h"
 #include "hq/SelectDeviceModel.h"
 
 class wxChoice;
@@ -16,7 +17,8 @@ class wxTextCtrl;
 
 class CSelectDeviceDlg : public wxDialog {
 public:
-    CSelectDeviceDlg(wxWindow* parent, const hq::SelectDeviceValues& values);
+    // prompt: where its messages go (null: message boxes over the dialog).
+    CSelectDeviceDlg(wxWindow* parent, const hq::SelectDeviceValues& values, hq::UserPrompt* prompt = nullptr);
 
     hq::SelectDeviceValues values;
     int Updating = 0;
@@ -46,4 +48,5 @@ private:
     void ApplyControls(const hq::DeviceControlState& state);
     void ShowFrequency();
     void ValidateAndRefresh();
+    hq::UserPrompt* prompt_;
 };

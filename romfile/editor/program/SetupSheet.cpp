@@ -23,8 +23,11 @@ std::uint32_t FromColour(const wxColour& c) {
            (static_cast<std::uint32_t>(c.Blue()) << 16);
 }
 
-void Refuse(wxWindow* page, const std::string& message) {
-    hq::ui::MessageBox(message, hq::MsgIcon::Stop, hq::MsgButtons::Ok, page);
+void Refuse(wxWindow* page, hq::UserPrompt* prompt, const std::string& message) {
+    if (prompt)
+        prompt->Error(message);
+    else
+        hq::ui::MessageBox(message, hq::MsgIcon::Stop, hq::MsgButtons::Ok, page);
 }
 
 // A colour swatch: filled with its colour whenever it paints.
@@ -50,14 +53,20 @@ private:
 
 // ---- "Create" ----------------------------------------------------------------
 
-CSetupPage1::CSetupPage1(wxWindow* parent, hq::SetupValues& values) : wxPanel(parent, wxID_ANY), values_(values) {
-    auto* grid = new wxFlexGridSizer(3, wxSize(8, 10));
+CSetupPage1::CSetupPage1(wxWindow* parent, hq::SetupValues& values, hq::UserPrompt* prompt)
+    : wxPanel(parent, wxID_ANY), values_(values), prompt_(prompt) {
+    auto* grid = new wxFlexGridSizer(2, wxSize(8, 10));
     grid->AddGrowableCol(1);
+    auto withUnit = [this](wxWindow* edit, const char* unit) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
+        row->Add(new wxStaticText(this, wxID_ANY, unit), 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 6);
+        return row;
+    };
     grid->Add(new wxStaticText(this, wxID_ANY, "Title :"), 0, wxALIGN_CENTER_VERTICAL);
     title = new wxTextCtrl(this, 1002, wxString::FromUTF8(values.title), wxDefaultPosition, wxSize(260, -1));
     title->SetMaxLength(127);
     grid->Add(title, 1, wxEXPAND);
-    grid->AddSpacer(0);
 
     grid->Add(new wxStaticText(this, wxID_ANY, "Create ROM File :"), 0, wxALIGN_CENTER_VERTICAL);
     auto* radios = new wxBoxSizer(wxHORIZONTAL);
@@ -66,19 +75,16 @@ CSetupPage1::CSetupPage1(wxWindow* parent, hq::SetupValues& values) : wxPanel(pa
     radios->Add(hexOnly, 0, wxRIGHT, 12);
     radios->Add(hexBinary, 0);
     grid->Add(radios, 0);
-    grid->AddSpacer(0);
 
     grid->Add(new wxStaticText(this, wxID_ANY, "Playing Buffer Size :"), 0, wxALIGN_CENTER_VERTICAL);
     playBuffer = new wxTextCtrl(this, 1055, wxString::FromUTF8(hq::PlayBufferText(values.playBufferMB)),
                                 wxDefaultPosition, wxSize(80, -1));
-    grid->Add(playBuffer, 0);
-    grid->Add(new wxStaticText(this, wxID_ANY, "[Mbyte]"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(withUnit(playBuffer, "[Mbyte]"), 0);
 
     grid->Add(new wxStaticText(this, wxID_ANY, "Blank Area Data :"), 0, wxALIGN_CENTER_VERTICAL);
     blankData = new wxTextCtrl(this, 1057, wxString::FromUTF8(hq::BlankDataText(values.blankData)),
                                wxDefaultPosition, wxSize(80, -1));
-    grid->Add(blankData, 0);
-    grid->Add(new wxStaticText(this, wxID_ANY, "(00 - FF)"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(withUnit(blankData, "(00 - FF)"), 0);
 
     hexOnly->SetValue(values.binaryMake == 0);
     hexBinary->SetValue(values.binaryMake != 0);
@@ -94,7 +100,7 @@ bool CSetupPage1::Leave() {
     const auto fault = hq::LeaveCreatePage(playBuffer->GetValue().utf8_string(), blankData->GetValue().utf8_string(),
                                            title->GetValue().utf8_string(), values_);
     if (!fault) return true;
-    Refuse(this, *fault);
+    Refuse(this, prompt_, *fault);
     return false;
 }
 
@@ -148,7 +154,8 @@ void CSetupPage2::ChooseColour(int i) {
 
 // ---- "View" ------------------------------------------------------------------
 
-CSetupPage3::CSetupPage3(wxWindow* parent, hq::SetupValues& values) : wxPanel(parent, wxID_ANY), values_(values) {
+CSetupPage3::CSetupPage3(wxWindow* parent, hq::SetupValues& values, hq::UserPrompt* prompt)
+    : wxPanel(parent, wxID_ANY), values_(values), prompt_(prompt) {
     auto* grid = new wxFlexGridSizer(4, wxSize(10, 4));
     grid->AddSpacer(0);
     grid->Add(new wxStaticText(this, wxID_ANY, "View"), 0, wxALIGN_CENTER);
@@ -163,7 +170,7 @@ CSetupPage3::CSetupPage3(wxWindow* parent, hq::SetupValues& values) : wxPanel(pa
         grid->Add(shown[k], 0, wxALIGN_CENTER);
         wxArrayString texts;
         for (const std::string& s : hq::ColumnContents(k)) texts.Add(wxString::FromUTF8(s));
-        contents[k] = new wxChoice(this, 1059 + item, wxDefaultPosition, wxSize(180, -1), texts);
+        contents[k] = new wxChoice(this, 1059 + item, wxDefaultPosition, wxSize(230, -1), texts);
         grid->Add(contents[k], 0);
         wxArrayString orders;
         for (int n = 1; n <= hq::OrderChoices(k); ++n) orders.Add(wxString::Format("%d", n));
@@ -218,19 +225,19 @@ bool CSetupPage3::Leave() {
         values_.dispInfo[k].ColumnId = 10 * static_cast<int>(k + 1) + (sel == wxNOT_FOUND ? 0 : sel);
     }
     if (hq::AnyColumnShown(values_.dispInfo)) return true;
-    Refuse(this, hq::kMsgSelectContents);
+    Refuse(this, prompt_, hq::kMsgSelectContents);
     return false;
 }
 
 // ---- the sheet -----------------------------------------------------------------
 
-CSetupSheet::CSetupSheet(wxWindow* parent, const hq::SetupValues& initial) : values(initial) {
+CSetupSheet::CSetupSheet(wxWindow* parent, const hq::SetupValues& initial, hq::UserPrompt* prompt) : values(initial) {
     Create(parent, wxID_ANY, "Setup");
     CreateButtons(wxOK | wxCANCEL);
     wxBookCtrlBase* book = GetBookCtrl();
-    create = new CSetupPage1(book, values);
+    create = new CSetupPage1(book, values, prompt);
     colour = new CSetupPage2(book, values);
-    view = new CSetupPage3(book, values);
+    view = new CSetupPage3(book, values, prompt);
     book->AddPage(create, "Create", true);
     book->AddPage(colour, "Color");
     book->AddPage(view, "View");

@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 #include <wx/propdlg.h>
 
+#include "hq/Prompt.h"
 #include "hq/SetupPages.h"
 
 class wxCheckBox;
@@ -17,7 +18,7 @@ class wxTextCtrl;
 
 class CSetupPage1 : public wxPanel {
 public:
-    CSetupPage1(wxWindow* parent, hq::SetupValues& values);
+    CSetupPage1(wxWindow* parent, hq::SetupValues& values, hq::UserPrompt* prompt);
     // Leaving the page: false after the message.
     bool Leave();
 
@@ -29,6 +30,7 @@ public:
 
 private:
     hq::SetupValues& values_;
+    hq::UserPrompt* prompt_;
 };
 
 class CSetupPage2 : public wxPanel {
@@ -44,7 +46,7 @@ private:
 
 class CSetupPage3 : public wxPanel {
 public:
-    CSetupPage3(wxWindow* parent, hq::SetupValues& values);
+    CSetupPage3(wxWindow* parent, hq::SetupValues& values, hq::UserPrompt* prompt);
     bool Leave();
     void OnShown(int k);
     void OnOrder(int k);
@@ -57,11 +59,13 @@ public:
 private:
     void ShowOrders();
     hq::SetupValues& values_;
+    hq::UserPrompt* prompt_;
 };
 
 class CSetupSheet : public wxPropertySheetDialog {
 public:
-    CSetupSheet(wxWindow* parent, const hq::SetupValues& values);
+    // prompt: where the pages' messages go (null: message boxes).
+    CSetupSheet(wxWindow* parent, const hq::SetupValues& values, hq::UserPrompt* prompt = nullptr);
     hq::SetupValues values;
     CSetupPage1* create = nullptr;
     CSetupPage2* colour = nullptr;

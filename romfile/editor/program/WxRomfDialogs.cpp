@@ -71,14 +71,14 @@ std::optional<std::string> WxRomfDialogs::ChooseFolder(const std::string& title)
 }
 
 bool WxRomfDialogs::SelectDevice(hq::SelectDeviceValues& values) {
-    CSelectDeviceDlg dialog(owner_, values);
+    CSelectDeviceDlg dialog(owner_, values, prompt_);
     if (dialog.ShowModal() != wxID_OK) return false;
     values = dialog.values;
     return true;
 }
 
 bool WxRomfDialogs::Setup(hq::SetupValues& values) {
-    CSetupSheet sheet(owner_, values);
+    CSetupSheet sheet(owner_, values, prompt_);
     if (sheet.ShowModal() != wxID_OK) return false;
     values = sheet.values;
     return true;
@@ -96,7 +96,7 @@ bool WxRomfDialogs::AskNoiseReduction(int32_t& enabled, int32_t& global, int32_t
     form.Global = global;
     form.Frequency = frequency;
     form.LevelPercent = level;
-    CNoiseReductionDlg dialog(owner_, form);
+    CNoiseReductionDlg dialog(owner_, form, prompt_);
     if (dialog.ShowModal() != wxID_OK) return false;
     enabled = dialog.form.Enabled;
     global = dialog.form.Global;
@@ -111,7 +111,7 @@ bool WxRomfDialogs::AskForVoice(const std::string& voiceName, int32_t& frequency
     form.VoiceName = voiceName;
     form.Frequency = frequency;
     form.LevelPercent = level;
-    CNoiseReductionDlg dialog(owner_, form);
+    CNoiseReductionDlg dialog(owner_, form, prompt_);
     if (dialog.ShowModal() != wxID_OK) return false;
     frequency = dialog.form.Frequency;
     level = dialog.form.LevelPercent;

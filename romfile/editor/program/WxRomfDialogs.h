@@ -18,7 +18,8 @@ class WxRomfDialogs : public hq::RomfDialogs,
                       public hq::OpenFileChooser,
                       public hq::Progress {
 public:
-    explicit WxRomfDialogs(wxWindow* owner) : owner_(owner) {}
+    // prompt: where the dialogs' own messages go (null: message boxes).
+    explicit WxRomfDialogs(wxWindow* owner, hq::UserPrompt* prompt = nullptr) : owner_(owner), prompt_(prompt) {}
     ~WxRomfDialogs() override;
 
     // Paths given in place of the save dialog's answer, in turn (the
@@ -60,6 +61,7 @@ public:
 
 private:
     wxWindow* owner_;
+    hq::UserPrompt* prompt_;
     CRomProgressDlg* progress_ = nullptr;
     int waitCursor_ = 0;
 };
