@@ -149,6 +149,7 @@ void CHq7RomfView::InitialUpdate() {
     SetVirtualSize(1, hq::kScrollExtent);
     Scroll(0, 0);
     topLine_ = 0;
+    SetFocus();  // the keys (the menu key, Shift+F10, the arrows) reach the table
     Refresh();
     doc_.LoadFpgaAtStart(board_);
 }

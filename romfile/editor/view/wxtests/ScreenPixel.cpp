@@ -1,9 +1,13 @@
 #include "ScreenPixel.h"
 
+#if HQ_HAVE_X11
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#endif
 
 namespace romftest {
+
+#if HQ_HAVE_X11
 
 long ScreenPixel(int x, int y) {
     Display* display = XOpenDisplay(nullptr);
@@ -28,5 +32,8 @@ long ScreenPixel(int x, int y) {
     XCloseDisplay(display);
     return colour;
 }
+#else
+long ScreenPixel(int, int) { return -1; }
+#endif
 
 }  // namespace romftest
