@@ -14,7 +14,6 @@
 #include "RomfMenus.h"
 #include "WorksheetViewWindow.h"
 #include "WxRomfDialogs.h"
-#include "hq/Catalogue.h"
 #include "hq/Paths.h"
 #include "hq/Undo.h"
 #include "hq/ui/Profile.h"
@@ -81,13 +80,14 @@ CRomfMainFrame::CRomfMainFrame(CUnitBoard& board, hq::SettingsStore& settings, h
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(view_, 1, wxEXPAND);
     SetSizer(sizer);
+    // Files dropped on the worksheet or on the bars open.
     SetDropTarget(new DropFiles(*this));
+    view_->SetDropTarget(new DropFiles(*this));
 
     BindCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CRomfMainFrame::OnClose, this);
     TitleChanged();
     RecentFilesChanged();
-    DeviceChanged();
     UndoLabelChanged(doc_->Undo().CurrentLabel());
 }
 
@@ -196,9 +196,4 @@ void CRomfMainFrame::RecentFilesChanged() {
         const wxString text = wxString::Format("&%d ", i + 1) + name;
         fileMenu_->Insert(static_cast<std::size_t>(5 + i), ID_FILE_MRU_FILE1 + i, text, "Open this worksheet");
     }
-}
-
-void CRomfMainFrame::DeviceChanged() {
-    if (statusBar && statusBar->GetFieldsCount() > 1)
-        statusBar->SetStatusText(wxString::FromUTF8(hq::ModelName(doc_->Doc().Device)), 1);
 }

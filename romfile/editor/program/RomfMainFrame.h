@@ -37,7 +37,6 @@ public:
     void TitleChanged() override;
     void UndoLabelChanged(const std::string& label) override;
     void RecentFilesChanged() override;
-    void DeviceChanged() override;
 
 protected:
     // Commands the frame does not handle go to the view window.

@@ -14,6 +14,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dnd.h>
 #include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -211,6 +212,20 @@ TEST_F(RomfWindow, MainFrameMenusAndDocumentCommands) {
     Command(frame, romf::ID_VIEW_SORT);
     EXPECT_EQ(MenuLabel(frame, romf::ID_EDIT_UNDO), "Undo [Sort]");
 
+    // A worksheet dropped on the view opens after the save question.
+    const std::string dropped = folder_ / "dropped.rmf";
+    WriteWorksheetFile(dropped, folder_ / "alpha.pcm");
+    auto* target = dynamic_cast<wxFileDropTarget*>(frame->View()->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    prompt_.answers = {hq::MsgAnswer::No};
+    wxArrayString names;
+    names.Add(wxString::FromUTF8(dropped));
+    EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+    Flush();
+    EXPECT_EQ(prompt_.Last(), "Save changes to copy?");
+    EXPECT_EQ(frame->GetTitle(), "dropped - Halcyra3 ROM File Editor");
+    frame->Document().SetModifiedFlag();
+
     // The window stays while Create ROM File runs, and a modified worksheet
     // is offered for saving before it goes.
     hq::CHq7RomfDoc& doc = frame->Document();
@@ -221,12 +236,13 @@ TEST_F(RomfWindow, MainFrameMenusAndDocumentCommands) {
     doc.Busy = false;
     prompt_.answers = {hq::MsgAnswer::Cancel};
     EXPECT_FALSE(frame->Close());
-    EXPECT_EQ(prompt_.Last(), "Save changes to copy?");
+    EXPECT_EQ(prompt_.Last(), "Save changes to dropped?");
     prompt_.answers = {hq::MsgAnswer::No};
     EXPECT_TRUE(frame->Close());
     Flush();
     EXPECT_EQ(settings_.Value("Device", "VoiceLSI"), "3317");
-    EXPECT_EQ(settings_.Value("Recent File List", "File1"), copy);
+    EXPECT_EQ(settings_.Value("Recent File List", "File1"), dropped);
+    EXPECT_EQ(settings_.Value("Recent File List", "File2"), copy);
 }
 
 // ---- dialogs ---------------------------------------------------------------------
