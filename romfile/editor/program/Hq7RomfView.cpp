@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "DisplayText.h"
+#include "ViewPainter.h"
 #include "RomfCommandIds.h"
 #include "RomfMenus.h"
 #include "WxLineClipboard.h"
@@ -74,18 +75,6 @@ void StartProgram(const std::vector<std::string>& argv) {
     wxExecute(args.data(), wxEXEC_ASYNC);
 }
 
-wxColour FromColorRef(std::uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-// Fonts 16 pixels high: "Arial" (the font configuration gives a
-// metric-compatible face), and for Shift-JIS names a gothic face with
-// Japanese glyphs.
-wxFont MakeFont(const char* face, bool header) {
-    wxFontInfo info(wxSize(0, 16));
-    info.FaceName(face).Family(wxFONTFAMILY_SWISS);
-    if (header) info.Bold().Italic();
-    return wxFont(info);
-}
-
 }  // namespace
 
 CHq7RomfView::CHq7RomfView(wxWindow* parent, hq::CHq7RomfDoc& doc, CUnitBoard& board)
@@ -95,9 +84,7 @@ CHq7RomfView::CHq7RomfView(wxWindow* parent, hq::CHq7RomfDoc& doc, CUnitBoard& b
       board_(board),
       ownDialogs_(std::make_unique<WxLineDialogs>(this)),
       ownClipboard_(std::make_unique<romf::WxLineClipboard>()),
-      headerFont_(MakeFont("Arial", true)),
-      cellFont_(MakeFont("Arial", false)),
-      japaneseFont_(MakeFont("IPAGothic", false)) {
+      painter_() {
     dialogs_ = ownDialogs_.get();
     clipboard_ = ownClipboard_.get();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -186,28 +173,8 @@ void CHq7RomfView::OnPaint(wxPaintEvent&) {
     UpdateLayout();
     const hq::ViewPicture picture = hq::DrawWorksheet(doc_.Doc(), layout_, topLine_);
 
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    for (const hq::FillItem& fill : picture.fills) {
-        dc.SetBrush(wxBrush(FromColorRef(fill.colour)));
-        dc.DrawRectangle(fill.rect.left, fill.rect.top, fill.rect.right - fill.rect.left,
-                         fill.rect.bottom - fill.rect.top);
-    }
-
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const wxRegion& update = GetUpdateRegion();
-    for (const hq::TextItem& item : picture.texts) {
-        const wxRect box(item.box.left, item.box.top, item.box.right - item.box.left, item.box.bottom - item.box.top);
-        if (box.width <= 0 || box.height <= 0 || update.Contains(box) == wxOutRegion) continue;
-        dc.SetFont(item.font == hq::ViewFont::Header     ? headerFont_
-                   : item.font == hq::ViewFont::Japanese ? japaneseFont_
-                                                         : cellFont_);
-        dc.SetTextForeground(FromColorRef(item.colour));
-        const wxString text = romf::DisplayText(item.text);
-        int x = box.x;
-        if (item.align == hq::TextAlign::Centre) x += (box.width - dc.GetTextExtent(text).x) / 2;
-        wxDCClipper clip(dc, box);
-        dc.DrawText(text, x, box.y);
-    }
+    painter_.Paint(dc, picture, &update);
 
     ShowDevicePane();
     ShowRomSizePane();

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include <wx/font.h>
 #include <wx/scrolwin.h>
 
+#include "ViewPainter.h"
 #include "hq/Hq7RomfDoc.h"
 #include "hq/LineCommands.h"
 #include "hq/ViewRules.h"
@@ -112,7 +112,5 @@ private:
     int topLine_ = 0;
     int anchor_ = -1;  // no click yet
 
-    wxFont headerFont_;
-    wxFont cellFont_;
-    wxFont japaneseFont_;
+    romf::ViewPainter painter_;
 };
