@@ -190,6 +190,14 @@ TEST_F(RomfWindow, MainFrameMenusAndDocumentCommands) {
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
     EXPECT_EQ(MenuLabel(frame, romf::ID_CREATE_ROM_FILE), "ROM File");
     EXPECT_EQ(bar->FindItem(romf::ID_OPERATION_PLAY), nullptr);
+    // Keys the menu texts name, the numeric keypad's + among them.
+    const std::unique_ptr<wxAcceleratorEntry> add(bar->FindItem(romf::ID_EDIT_ADD_USER_NO)->GetAccel());
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->GetKeyCode(), WXK_NUMPAD_ADD);
+    EXPECT_EQ(add->GetFlags(), wxACCEL_CTRL);
+    const std::unique_ptr<wxAcceleratorEntry> rom(bar->FindItem(romf::ID_CREATE_ROM_FILE)->GetAccel());
+    ASSERT_TRUE(rom);
+    EXPECT_EQ(rom->GetKeyCode(), WXK_F8);
     Snap(frame, "romf_main_empty");
 
     const std::string path = folder_ / "sheet.rmf";
