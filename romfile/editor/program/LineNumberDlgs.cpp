@@ -43,8 +43,10 @@ CAddNoDlg::CAddNoDlg(wxWindow* parent, const hq::AddNoData& initial)
 
 void CAddNoDlg::Accept() { hq::AcceptAddNo(data, value->GetValue().utf8_string()); }
 
-CInputNoDlg::CInputNoDlg(wxWindow* parent, const hq::InputNoData& initial)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(hq::InputNoCaption(initial.Mode))), data(initial) {
+CInputNoDlg::CInputNoDlg(wxWindow* parent, const hq::InputNoData& initial, hq::UserPrompt* prompt)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(hq::InputNoCaption(initial.Mode))),
+      data(initial),
+      prompt_(prompt) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     label = new wxStaticText(this, 1002, wxString::FromUTF8(hq::InputNoLabel(data.Mode)));
     value = new wxTextCtrl(this, 1044, "", wxDefaultPosition, wxSize(80, -1));
@@ -62,6 +64,7 @@ CInputNoDlg::CInputNoDlg(wxWindow* parent, const hq::InputNoData& initial)
 }
 
 bool CInputNoDlg::Accept() {
-    hq::ui::WxUserPrompt prompt(this);
+    hq::ui::WxUserPrompt boxes(this);
+    hq::UserPrompt& prompt = prompt_ ? *prompt_ : boxes;
     return hq::AcceptInputNo(data, value->GetValue().utf8_string(), prompt);
 }

@@ -22,7 +22,7 @@ public:
 
 class CInputNoDlg : public wxDialog {
 public:
-    CInputNoDlg(wxWindow* parent, const hq::InputNoData& data);
+    CInputNoDlg(wxWindow* parent, const hq::InputNoData& data, hq::UserPrompt* prompt = nullptr);
 
     hq::InputNoData data;
     wxTextCtrl* value = nullptr;   // 1044
@@ -31,4 +31,7 @@ public:
 
     // OK: false (after the message) keeps the dialog open.
     bool Accept();
+
+private:
+    hq::UserPrompt* prompt_;
 };

@@ -50,8 +50,12 @@ std::optional<std::string> ChooseVoiceFile(wxWindow* parent, const std::string& 
     return dialog.GetPath().utf8_string();
 }
 
-CRegisterDlg::CRegisterDlg(wxWindow* parent, const hq::RegisterDialogData& initial, FileChooser chooser)
-    : wxDialog(parent, wxID_ANY, "Register"), data(initial), chooser_(chooser ? std::move(chooser) : ChooseVoiceFile) {
+CRegisterDlg::CRegisterDlg(wxWindow* parent, const hq::RegisterDialogData& initial, FileChooser chooser,
+                           hq::UserPrompt* prompt)
+    : wxDialog(parent, wxID_ANY, "Register"),
+      data(initial),
+      chooser_(chooser ? std::move(chooser) : ChooseVoiceFile),
+      prompt_(prompt) {
     auto* column = new wxBoxSizer(wxVERTICAL);
 
     auto* top = new wxFlexGridSizer(2, wxSize(8, 6));
@@ -193,8 +197,8 @@ void CRegisterDlg::FillMethods() {
 void CRegisterDlg::OnSelectFile() {
     const auto chosen = chooser_(this, data.Folder);
     if (!chosen) return;
-    hq::ui::WxUserPrompt prompt(this);
-    switch (hq::ChooseRegisterFile(data, *chosen, prompt)) {
+    hq::ui::WxUserPrompt boxes(this);
+    switch (hq::ChooseRegisterFile(data, *chosen, prompt_ ? *prompt_ : boxes)) {
     case hq::ChosenFile::Voice:
         ShowFileInfo();
         FillMethods();
@@ -217,6 +221,6 @@ bool CRegisterDlg::Accept() {
     inputs.methodEnabled = method->IsEnabled();
     inputs.methodItem = method->GetSelection();
     inputs.silence = silence->GetValue().utf8_string();
-    hq::ui::WxUserPrompt prompt(this);
-    return hq::AcceptRegister(data, inputs, prompt);
+    hq::ui::WxUserPrompt boxes(this);
+    return hq::AcceptRegister(data, inputs, prompt_ ? *prompt_ : boxes);
 }

@@ -26,7 +26,9 @@ public:
     // Asks for a voice file starting in a folder; nothing after Cancel.
     using FileChooser = std::function<std::optional<std::string>(wxWindow* parent, const std::string& folder)>;
 
-    CRegisterDlg(wxWindow* parent, const hq::RegisterDialogData& data, FileChooser chooser = {});
+    // prompt: where messages go (null: message boxes over this dialog).
+    CRegisterDlg(wxWindow* parent, const hq::RegisterDialogData& data, FileChooser chooser = {},
+                 hq::UserPrompt* prompt = nullptr);
 
     hq::RegisterDialogData data;
 
@@ -54,6 +56,7 @@ private:
     void FillMethods();
 
     FileChooser chooser_;
+    hq::UserPrompt* prompt_;
 };
 
 // The program's file chooser for the Register dialog.

@@ -13,6 +13,8 @@
 #include "RomfCommandIds.h"
 #include "RomfMenus.h"
 #include "WorksheetViewWindow.h"
+#include "WxLineClipboard.h"
+#include "WxLineDialogs.h"
 #include "WxRomfDialogs.h"
 #include "hq/Paths.h"
 #include "hq/Undo.h"
@@ -77,6 +79,11 @@ CRomfMainFrame::CRomfMainFrame(CUnitBoard& board, hq::SettingsStore& settings, h
     doc_ = std::make_unique<hq::CHq7RomfDoc>(settings, prompt ? *prompt : windowPrompt_, *dialogs_, options);
     doc_->AddObserver(this);
     view_ = new WorksheetViewWindow(this, *doc_, board);
+    // The line commands' dialogs and the system clipboard for their lines.
+    lineDialogs_ = std::make_unique<WxLineDialogs>(this, prompt);
+    lineClipboard_ = std::make_unique<romf::WxLineClipboard>();
+    view_->SetClipboard(lineClipboard_.get());
+    view_->SetLineDialogs(lineDialogs_.get());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(view_, 1, wxEXPAND);
     SetSizer(sizer);

@@ -13,7 +13,11 @@
 
 class CUnitBoard;
 class WorksheetViewWindow;
+class WxLineDialogs;
 class WxRomfDialogs;
+namespace romf {
+class WxLineClipboard;
+}
 class wxMenu;
 
 class CRomfMainFrame : public CMainFrame, public hq::DocumentObserver {
@@ -28,6 +32,9 @@ public:
     hq::CHq7RomfDoc& Document() { return *doc_; }
     WorksheetViewWindow* View() { return view_; }
     WxRomfDialogs& Dialogs() { return *dialogs_; }
+    // The line commands' dialogs (Register, Add No, Input No, Insert
+    // Silence, Insert Beep).
+    WxLineDialogs& LineDialogs() { return *lineDialogs_; }
     wxMenu* FileMenu() { return fileMenu_; }
 
     // Opens a worksheet dropped on the window or named on the command line.
@@ -49,6 +56,8 @@ private:
 
     hq::ui::WxUserPrompt windowPrompt_;
     std::unique_ptr<WxRomfDialogs> dialogs_;
+    std::unique_ptr<WxLineDialogs> lineDialogs_;
+    std::unique_ptr<romf::WxLineClipboard> lineClipboard_;
     std::unique_ptr<hq::CHq7RomfDoc> doc_;
     WorksheetViewWindow* view_ = nullptr;
     wxMenu* fileMenu_ = nullptr;

@@ -30,8 +30,9 @@ void Fill(wxChoice* choice, const std::vector<std::string>& items, std::int32_t 
 
 }  // namespace
 
-CSilenceLineDlg::CSilenceLineDlg(wxWindow* parent, const hq::SilenceDialogData& initial)
-    : wxDialog(parent, wxID_ANY, "Insert Silence"), data(initial) {
+CSilenceLineDlg::CSilenceLineDlg(wxWindow* parent, const hq::SilenceDialogData& initial,
+                                 hq::UserPrompt* prompt)
+    : wxDialog(parent, wxID_ANY, "Insert Silence"), data(initial), prompt_(prompt) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_ANY, "Length :"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
@@ -64,12 +65,13 @@ CSilenceLineDlg::CSilenceLineDlg(wxWindow* parent, const hq::SilenceDialogData& 
 }
 
 bool CSilenceLineDlg::Accept() {
-    hq::ui::WxUserPrompt prompt(this);
+    hq::ui::WxUserPrompt boxes(this);
+    hq::UserPrompt& prompt = prompt_ ? *prompt_ : boxes;
     return hq::AcceptSilence(data, length->GetValue().utf8_string(), prompt);
 }
 
-CBeepLineDlg::CBeepLineDlg(wxWindow* parent, const hq::BeepDialogData& initial)
-    : wxDialog(parent, wxID_ANY, "Insert Beep"), data(initial) {
+CBeepLineDlg::CBeepLineDlg(wxWindow* parent, const hq::BeepDialogData& initial, hq::UserPrompt* prompt)
+    : wxDialog(parent, wxID_ANY, "Insert Beep"), data(initial), prompt_(prompt) {
     auto* grid = new wxFlexGridSizer(3, wxSize(8, 6));
     grid->Add(new wxStaticText(this, wxID_ANY, "Frequency :"), 0, wxALIGN_CENTER_VERTICAL);
     frequency = new wxChoice(this, 1083, wxDefaultPosition, wxSize(110, -1));
@@ -112,7 +114,8 @@ CBeepLineDlg::CBeepLineDlg(wxWindow* parent, const hq::BeepDialogData& initial)
 }
 
 bool CBeepLineDlg::Accept() {
-    hq::ui::WxUserPrompt prompt(this);
+    hq::ui::WxUserPrompt boxes(this);
+    hq::UserPrompt& prompt = prompt_ ? *prompt_ : boxes;
     return hq::AcceptBeep(data, frequency->GetSelection(), type->GetSelection(), length->GetValue().utf8_string(),
                           level->GetSelection(), prompt);
 }

@@ -15,7 +15,7 @@ class wxTextCtrl;
 
 class CSilenceLineDlg : public wxDialog {
 public:
-    CSilenceLineDlg(wxWindow* parent, const hq::SilenceDialogData& data);
+    CSilenceLineDlg(wxWindow* parent, const hq::SilenceDialogData& data, hq::UserPrompt* prompt = nullptr);
 
     hq::SilenceDialogData data;
     wxTextCtrl* length = nullptr;  // 1004
@@ -23,11 +23,14 @@ public:
 
     // OK: false (after the message) keeps the dialog open.
     bool Accept();
+
+private:
+    hq::UserPrompt* prompt_;
 };
 
 class CBeepLineDlg : public wxDialog {
 public:
-    CBeepLineDlg(wxWindow* parent, const hq::BeepDialogData& data);
+    CBeepLineDlg(wxWindow* parent, const hq::BeepDialogData& data, hq::UserPrompt* prompt = nullptr);
 
     hq::BeepDialogData data;
     wxChoice* frequency = nullptr;  // 1083
@@ -36,4 +39,7 @@ public:
     wxChoice* level = nullptr;      // 1023
 
     bool Accept();
+
+private:
+    hq::UserPrompt* prompt_;
 };

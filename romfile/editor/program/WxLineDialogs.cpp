@@ -9,7 +9,7 @@ int WxLineDialogs::Show(wxDialog& dialog) {
 }
 
 bool WxLineDialogs::RunRegister(hq::RegisterDialogData& data) {
-    CRegisterDlg dialog(owner_, data, chooser);
+    CRegisterDlg dialog(owner_, data, chooser, prompt_);
     if (Show(dialog) != wxID_OK) return false;
     data = dialog.data;
     return true;
@@ -23,21 +23,21 @@ bool WxLineDialogs::RunAddNo(hq::AddNoData& data) {
 }
 
 bool WxLineDialogs::RunInputNo(hq::InputNoData& data) {
-    CInputNoDlg dialog(owner_, data);
+    CInputNoDlg dialog(owner_, data, prompt_);
     if (Show(dialog) != wxID_OK) return false;
     data = dialog.data;
     return true;
 }
 
 bool WxLineDialogs::RunSilence(hq::SilenceDialogData& data) {
-    CSilenceLineDlg dialog(owner_, data);
+    CSilenceLineDlg dialog(owner_, data, prompt_);
     if (Show(dialog) != wxID_OK) return false;
     data = dialog.data;
     return true;
 }
 
 bool WxLineDialogs::RunBeep(hq::BeepDialogData& data) {
-    CBeepLineDlg dialog(owner_, data);
+    CBeepLineDlg dialog(owner_, data, prompt_);
     if (Show(dialog) != wxID_OK) return false;
     data = dialog.data;
     return true;

@@ -12,7 +12,9 @@ class wxWindow;
 
 class WxLineDialogs : public hq::LineDialogs {
 public:
-    explicit WxLineDialogs(wxWindow* owner) : owner_(owner) {}
+    // prompt: where the dialogs' messages go (null: message boxes over the
+    // dialog).
+    explicit WxLineDialogs(wxWindow* owner, hq::UserPrompt* prompt = nullptr) : owner_(owner), prompt_(prompt) {}
 
     // Window tests drive a dialog once it shows: the hook receives the
     // dialog inside its modal loop and ends it (EndModal).
@@ -30,5 +32,6 @@ private:
     int Show(wxDialog& dialog);
 
     wxWindow* owner_;
+    hq::UserPrompt* prompt_;
 };
 
