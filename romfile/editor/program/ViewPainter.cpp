@@ -46,6 +46,9 @@ int ViewPainter::TextWidth(wxDC& dc, hq::ViewFont font, const std::string& bytes
 void ViewPainter::Paint(wxDC& dc, const hq::ViewPicture& picture, const wxRegion* update) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (const hq::FillItem& fill : picture.fills) {
+        // An empty or inverted rectangle (a table without columns) fills
+        // nothing, as the window system's rectangle fill does.
+        if (fill.rect.right <= fill.rect.left || fill.rect.bottom <= fill.rect.top) continue;
         dc.SetBrush(wxBrush(FromColorRef(fill.colour)));
         dc.DrawRectangle(fill.rect.left, fill.rect.top, fill.rect.right - fill.rect.left,
                          fill.rect.bottom - fill.rect.top);

@@ -142,5 +142,17 @@ TEST(Picture, HeaderGridAndTextColours) {
     EXPECT_EQ(picture.texts[5].box, (PixelRect{82, 43, 161, 62}));
 }
 
+TEST(Picture, NoVisibleColumnsDrawsNoTexts) {
+    WorksheetDocument doc = SmallView();
+    ShowColumns(doc, {});
+    doc.Lines[0] = MakeVoiceLine("/v/x.wav", 1, 100, CodingMethod::Adpcm2_4bit);
+    const ColumnLayout layout = LayoutColumns(doc, 400, 105);
+    const ViewPicture picture = DrawWorksheet(doc, layout, 0);
+    EXPECT_TRUE(picture.texts.empty());
+    EXPECT_EQ(picture.fills.front().colour, kWindowBackground);
+    EXPECT_EQ(ColumnFromPoint(layout, 1, 30), -1);
+    EXPECT_EQ(LineFromPoint(layout, 0, 1, 30), 0);
+}
+
 }  // namespace
 }  // namespace hq
