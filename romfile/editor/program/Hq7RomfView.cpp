@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include <wx/dcbuffer.h>
 #include <wx/frame.h>
@@ -12,7 +11,6 @@
 #include <wx/utils.h>
 
 #include "DisplayText.h"
-#include "ViewPainter.h"
 #include "RomfCommandIds.h"
 #include "RomfMenus.h"
 #include "WxLineClipboard.h"
@@ -35,7 +33,7 @@ struct ViewCommand {
     Run run;
 };
 
-const std::array<ViewCommand, 22> kViewCommands = {{
+const std::array<ViewCommand, 23> kViewCommands = {{
     {romf::ID_EDIT_UNDO, ViewRule::CanUndo, &hq::WorksheetLineCommands::Undo},
     {romf::ID_EDIT_CUT, ViewRule::UsedSelection, &hq::WorksheetLineCommands::Cut},
     {romf::ID_EDIT_COPY, ViewRule::UsedSelection, &hq::WorksheetLineCommands::Copy},
@@ -58,10 +56,10 @@ const std::array<ViewCommand, 22> kViewCommands = {{
     {romf::ID_OPERATION_PLAY, ViewRule::Never, nullptr},
     {romf::ID_OPERATION_STOP, ViewRule::Never, nullptr},
     {romf::ID_VIEW_SCROLL_UP, ViewRule::Always, nullptr},
+    {romf::ID_VIEW_SCROLL_DOWN, ViewRule::Always, nullptr},
 }};
 
 const ViewCommand* FindViewCommand(int id) {
-    if (id == romf::ID_VIEW_SCROLL_DOWN) return FindViewCommand(romf::ID_VIEW_SCROLL_UP);
     for (const ViewCommand& c : kViewCommands)
         if (c.id == id) return &c;
     return nullptr;
@@ -249,8 +247,8 @@ void CHq7RomfView::OnLeftDClick(wxMouseEvent& event) {
 }
 
 // The Input User Address or Input Phrase No. dialog on one line; the edit
-// takes an undo snapshot of its own, and like the original runs no voice
-// sharing or layout.
+// takes an undo snapshot of its own.  It changes numbers only, so no voice
+// sharing or layout follows.
 void CHq7RomfView::EditNumber(int line, bool phrase) {
     hq::WorksheetDocument& doc = doc_.Doc();
     const hq::WorksheetLine& l = doc.Lines[static_cast<std::size_t>(line)];
