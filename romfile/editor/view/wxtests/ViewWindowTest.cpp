@@ -13,6 +13,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include "DisplayText.h"
 #include "RomfCommandIds.h"
 #include "RomfMainFrame.h"
 #include "ScreenPixel.h"
@@ -254,6 +255,14 @@ TEST_F(ViewWindow, DoubleClickEditsThePhraseNumberAndUndoTakesItBack) {
     Flush();
     EXPECT_EQ(frame_->Document().Doc().Lines[3].phraseNumber, 4);
     EXPECT_EQ(frame_->Document().Undo().Count(), 1);  // the Open snapshot
+}
+
+TEST(DisplayText, Utf8WhenValidElseShiftJis) {
+    EXPECT_EQ(romf::DisplayText("caf\xc3\xa9").utf8_string(), "caf\xc3\xa9");
+    // "テスト" in Shift-JIS, shown from code page 932.
+    EXPECT_EQ(romf::DisplayText("\x83\x65\x83\x58\x83\x67").utf8_string(), "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88");
+    EXPECT_EQ(romf::DisplayText("voice").utf8_string(), "voice");
+    EXPECT_TRUE(romf::DisplayText("").empty());
 }
 
 TEST_F(ViewWindow, ScrollKeysAndTheLastLine) {
