@@ -133,10 +133,8 @@ int CHq7RomfDoc::OpenDocumentFile(const std::string& path, bool askToSave) {
     if (!CanRunCommand()) return 0;
     if (askToSave && !SaveModified()) return 0;
     const OpenResult result = OpenWorksheet(doc_, &undo_, path, prompt_, dialogs_);
-    if (!result.ok) {
-        NotifyReset();
-        return 0;
-    }
+    // A failed read has shown its message and left everything as it was.
+    if (!result.ok) return 0;
     imported_ = WorksheetFormatOf(path) != WorksheetFormat::Rmf;
     modified_ = result.modified;
     recent_.Add(result.openedPath);
