@@ -134,8 +134,10 @@ void CRomfMainFrame::BindCommands() {
         const auto& paths = doc_->Recent().Paths();
         if (i < paths.size()) OpenFile(paths[i]);
     }, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + static_cast<int>(hq::RecentFiles::kCount) - 1);
-    Bind(wxEVT_UPDATE_UI, &CRomfMainFrame::OnUpdateGuard, this, ID_FILE_MRU_FILE1,
-         ID_FILE_MRU_FILE1 + static_cast<int>(hq::RecentFiles::kCount) - 1);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        const std::size_t i = static_cast<std::size_t>(e.GetId() - ID_FILE_MRU_FILE1);
+        e.Enable(doc_->CanRunCommand() != 0 && i < doc_->Recent().Paths().size());
+    }, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + static_cast<int>(hq::RecentFiles::kCount) - 1);
 
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowToolBar(!(toolBar && toolBar->IsShown())); }, ID_VIEW_TOOLBAR);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(toolBar && toolBar->IsShown()); }, ID_VIEW_TOOLBAR);
@@ -195,8 +197,14 @@ void CRomfMainFrame::RecentFilesChanged() {
     if (!fileMenu_) return;
     for (int i = 0; i < recentShown_; ++i) fileMenu_->Destroy(ID_FILE_MRU_FILE1 + i);
     const auto& paths = doc_->Recent().Paths();
+    // After "Save As..." and its separator (position 5); an empty list shows
+    // a grayed "Recent File".
+    if (paths.empty()) {
+        fileMenu_->Insert(5, ID_FILE_MRU_FILE1, "Recent File", "Open this worksheet");
+        recentShown_ = 1;
+        return;
+    }
     recentShown_ = static_cast<int>(paths.size());
-    // After "Save As..." and its separator (position 5).
     for (int i = 0; i < recentShown_; ++i) {
         wxString name = wxString::FromUTF8(paths[static_cast<std::size_t>(i)]);
         name.Replace("&", "&&", true);

@@ -190,6 +190,9 @@ TEST_F(RomfWindow, MainFrameMenusAndDocumentCommands) {
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
     EXPECT_EQ(MenuLabel(frame, romf::ID_CREATE_ROM_FILE), "ROM File");
     EXPECT_EQ(bar->FindItem(romf::ID_OPERATION_PLAY), nullptr);
+    EXPECT_EQ(MenuLabel(frame, romf::ID_FILE_MRU_FILE1), "Recent File");
+    frame->FileMenu()->UpdateUI();
+    EXPECT_FALSE(bar->IsEnabled(romf::ID_FILE_MRU_FILE1));
     // Keys the menu texts name, the numeric keypad's + among them.
     const std::unique_ptr<wxAcceleratorEntry> add(bar->FindItem(romf::ID_EDIT_ADD_USER_NO)->GetAccel());
     ASSERT_TRUE(add);
