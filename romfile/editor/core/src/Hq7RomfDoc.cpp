@@ -76,6 +76,12 @@ void CHq7RomfDoc::SetUpUndo() {
 }
 
 bool CHq7RomfDoc::AllocatePlayBuffer() {
+    // A size from the settings or the Setup sheet beyond what a voice can
+    // use is refused before anything is allocated.
+    if (doc_.PlayBufferSize > kMaxPlayBufferSamples) {
+        prompt_.Error(kMsgInsufficientMemoryDoc);
+        return false;
+    }
     // The old buffer goes only once the new one is there.
     try {
         std::vector<std::int16_t> buffer(static_cast<std::size_t>(std::max(doc_.PlayBufferSize, 0)));

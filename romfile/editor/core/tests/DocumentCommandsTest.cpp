@@ -76,6 +76,22 @@ TEST(RomfDocument, StartsUntitledAndWritesItsSettingsAtTheEnd) {
 
 // A new worksheet has no file of its own: Save asks for a name, and a
 // cancelled question writes nothing.
+// An absurd play buffer from the settings is refused before anything is
+// allocated; the program goes on without one.
+TEST(RomfDocument, AbsurdPlayBufferSetting) {
+    test::TestFolder dir{"hq_romf_"};
+    MemorySettings settings;
+    settings.WriteInt("Config", "Play Buffer", 2000000000);
+    RecordingPrompt prompt;
+    test::ScriptedDialogs dialogs;
+    CHq7RomfDoc::Options options;
+    options.programFolder = dir.Path();
+    CHq7RomfDoc doc(settings, prompt, dialogs, options);
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Insufficient memory error."});
+    EXPECT_TRUE(doc.Doc().PlayBuffer.empty());
+    EXPECT_EQ(doc.Doc().Lines.size(), kWorksheetLineCount);
+}
+
 TEST(RomfDocument, SaveOfANewWorksheetAsksForAName) {
     DocFixture f;
     f.doc->Doc().Lines[0] = Voice(f.Path("a.pcm"), 1);

@@ -29,6 +29,9 @@ inline constexpr const char* kMsgFpgaInit = "FPGA initialize error.";
 inline constexpr const char* kMsgCopyComplete = "Copy complete";
 inline constexpr const char* kMsgCopyFailed = "These voice files could not be copied:";
 inline constexpr const char* kUntitledPath = "Untitled.rmf";
+// The largest play buffer: 1 GB of 16-bit samples (the Setup sheet's 1024
+// megabytes).
+inline constexpr std::int32_t kMaxPlayBufferSamples = 0x20000000;
 
 // Texts of the file dialogs.
 inline constexpr const char* kOpenFilter =
@@ -140,7 +143,8 @@ public:
     // memory error." (the buffers stay as they were).
     int ReserveWorkBuffers(std::int64_t n);
     // Reallocates the play buffer to PlayBufferSize samples: false after
-    // "Insufficient memory error." (the old buffer stays).
+    // "Insufficient memory error." (the old buffer stays), also for a size
+    // above kMaxPlayBufferSamples.
     bool AllocatePlayBuffer();
 
     // Where a worksheet was written or read last (tests).
