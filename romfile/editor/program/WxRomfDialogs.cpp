@@ -119,6 +119,11 @@ bool WxRomfDialogs::AskForVoice(const std::string& voiceName, int32_t& frequency
 }
 
 bool WxRomfDialogs::ChooseHexFile(const std::string& initialFolder, std::string& chosenPath) {
+    if (!scriptedHexPaths.empty()) {
+        chosenPath = scriptedHexPaths.front();
+        scriptedHexPaths.pop_front();
+        return true;
+    }
     wxFileDialog dialog(owner_, "Make ROM File", wxString::FromUTF8(initialFolder), "*.hex",
                         Wildcard("HEX file (*.hex) | *.hex ||"), wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) return false;

@@ -22,9 +22,10 @@ public:
     explicit WxRomfDialogs(wxWindow* owner, hq::UserPrompt* prompt = nullptr) : owner_(owner), prompt_(prompt) {}
     ~WxRomfDialogs() override;
 
-    // Paths given in place of the save dialog's answer, in turn (the
-    // program's --save-as option).
+    // Paths given in place of the save dialog's and the HEX file dialog's
+    // answers, in turn (the program's --save-as option, window tests).
     std::deque<std::string> scriptedSavePaths;
+    std::deque<std::string> scriptedHexPaths;
 
     // RomfDialogs
     std::optional<std::string> ChooseOpenFile(const hq::FileChoice& choice) override;

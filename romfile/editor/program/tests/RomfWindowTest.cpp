@@ -22,6 +22,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/txtstrm.h>
 #include <wx/utils.h>
 
@@ -254,6 +255,48 @@ TEST_F(RomfWindow, MainFrameMenusAndDocumentCommands) {
     EXPECT_EQ(settings_.Value("Device", "VoiceLSI"), "3317");
     EXPECT_EQ(settings_.Value("Recent File List", "File1"), dropped);
     EXPECT_EQ(settings_.Value("Recent File List", "File2"), copy);
+}
+
+// Closes each modal dialog that opens with OK, as a user would, noting its
+// title; it looks every few milliseconds while it lives.
+class DialogAnswerer : public wxTimer {
+public:
+    DialogAnswerer() { Start(20); }
+    ~DialogAnswerer() override { Stop(); }
+    void Notify() override {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(w);
+            if (dialog && dialog->IsModal()) {
+                titles.push_back(dialog->GetTitle().utf8_string());
+                dialog->EndModal(wxID_OK);
+                return;
+            }
+        }
+    }
+    std::vector<std::string> titles;
+};
+
+// Create > ROM File from the menu: the noise reduction and ROM size dialogs
+// answered with OK, the progress dialog, and the files.
+TEST_F(RomfWindow, CreateRomFileFromTheMenu) {
+    CRomfMainFrame* frame = NewFrame();
+    const std::string sheet = folder_ / "rom.rmf";
+    WriteWorksheetFile(sheet, folder_ / "alpha.pcm");
+    ASSERT_TRUE(frame->OpenFile(sheet));
+    frame->UpdateWindowUI();
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(romf::ID_CREATE_ROM_FILE));
+    frame->Dialogs().scriptedHexPaths.push_back(folder_ / "voice.hex");
+    DialogAnswerer answerer;
+    Command(frame, romf::ID_CREATE_ROM_FILE);
+    EXPECT_EQ(answerer.titles, (std::vector<std::string>{"Granular Noise Reduction", "ROM Size"}));
+    EXPECT_EQ(prompt_.Last(), "End of creating ROM files.");
+    EXPECT_TRUE(fs::exists(folder_ / "VOICE.HEX"));
+    EXPECT_TRUE(fs::exists(folder_ / "VOICE.INF"));
+    EXPECT_FALSE(frame->Document().Busy);
+    EXPECT_EQ(frame->Dialogs().ProgressDialog(), nullptr);
+    frame->Document().SetModifiedFlag(false);
+    EXPECT_TRUE(frame->Close());
+    Flush();
 }
 
 // ---- dialogs ---------------------------------------------------------------------
