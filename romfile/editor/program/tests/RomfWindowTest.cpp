@@ -424,6 +424,23 @@ TEST_F(RomfWindow, CreateRomFileDialogs) {
     EXPECT_TRUE(noise.Accept());
     EXPECT_EQ(noise.form.Enabled, 0);
 
+    // Asked for one voice: its name in the caption, only the two values.
+    hq::NoiseReductionForm one;
+    one.PerVoice = 1;
+    one.VoiceName = "alpha";
+    one.Frequency = 9;
+    one.LevelPercent = 2.0;
+    CNoiseReductionDlg voice(nullptr, one, &prompt_);
+    EXPECT_EQ(voice.GetTitle(), "---<alpha>---");
+    EXPECT_FALSE(voice.enable->IsEnabled());
+    EXPECT_FALSE(voice.global->IsEnabled());
+    EXPECT_TRUE(voice.frequency->IsEnabled());
+    EXPECT_EQ(voice.level->GetValue(), "2.0");
+    voice.frequency->ChangeValue("12");
+    EXPECT_TRUE(voice.Accept());
+    EXPECT_EQ(voice.form.Frequency, 12);
+    Snap(&voice, "romf_noise_reduction_voice");
+
     CRomProgressDlg progress(nullptr);
     EXPECT_EQ(progress.GetTitle(), "Create ROM File(s)");
     progress.SetText("Intermediate File creating !!!");
