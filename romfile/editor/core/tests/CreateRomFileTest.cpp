@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "ScriptedDialogs.h"
+#include "hq/AtomicFile.h"
 #include "hq/Catalogue.h"
+#include "hq/MethodSets.h"
 #include "hq/TestVoiceFiles.h"
 #include "hq/TestWorksheetLines.h"
 
@@ -105,11 +107,34 @@ TEST(RomfCreateRomFile, FailedCheckClearsTheBusyMark) {
     EXPECT_FALSE(fs::exists(f.Path("OUT.HEX")));
 }
 
-TEST(RomfCreateRomFile, ControlRom) {
+// KVK3522: ROM files, then the control ROM from their information file.
+TEST(RomfCreateRomFile, ControlRomFromTheInformationFile) {
     DocFixture f;
     f.dialogs.infAnswers.push_back(std::nullopt);
     f.doc->OnCreateControlRom();  // cancelled: nothing happens
     EXPECT_TRUE(f.prompt.messages.empty());
+
+    DeviceParams& device = f.doc->Doc().Device;
+    device = MakeDeviceParams(FindDeviceIndex("3522"));
+    device.SerialRomIndex = 0;
+    ASSERT_TRUE(ApplyDevice(device));
+    const auto method = static_cast<CodingMethod>(OfferedMethods(device).front());
+    const std::int32_t rate = AvailableRates(device).front();
+    const std::string a = test::WritePcm(f.Path("alpha.pcm"), Tone(800, 0.05), {}, static_cast<uint16_t>(rate));
+    f.doc->Doc().Lines[0] = test::MakeVoiceLine(a, 1, 800, method, rate);
+    f.dialogs.hexPath = f.Path("ctl.hex");
+    f.dialogs.romSize = 2;
+    f.doc->OnCreateRomFile();
+    ASSERT_EQ(f.prompt.Last(), "End of creating ROM files.");
+    ASSERT_TRUE(fs::exists(f.Path("CTL.INF")));
+
+    // The template of the installation: its first 1031 bytes open the ROM.
+    std::vector<std::uint8_t> templ(2048, 0xA5);
+    ASSERT_TRUE(WriteFileAtomic(f.dir.Path() / "program" / "HqCont.ROM", templ));
+    f.dialogs.infAnswers.push_back(f.Path("CTL.INF"));
+    f.doc->OnCreateControlRom();
+    EXPECT_EQ(f.prompt.Last(), "End of generating Control ROM File.");
+    EXPECT_TRUE(fs::exists(f.Path("CTLC.HEX")));
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ struct DocFixture {
         CHq7RomfDoc::Options options;
         options.programFolder = dir.Path() / "program";
         options.undoFolder = dir.Path() / "undo";
+        options.controlRomFolder = options.programFolder;
         options.allocatePlayBuffer = false;
         std::filesystem::create_directories(options.programFolder);
         doc = std::make_unique<CHq7RomfDoc>(settings, prompt, dialogs, options);
