@@ -173,16 +173,17 @@ function(hq_install_existing)
 endfunction()
 
 # hq_install_desktop_entry(<target> NAME <name> COMMENT <text> ICON <png>
-# [MIME <type>...]): a menu entry that starts the installed program, with
-# its icon; with MIME, file managers open files of those types with it, the
-# file as the program's argument.  The entry is written
-# at install time so that it names the prefix actually used.
+#                          [MIMETYPE <type>...]):
+# a menu entry that starts the installed program, with its icon.  The entry
+# is written at install time so that it names the prefix actually used.
+# With MIMETYPE the program opens files of those types: the file manager
+# passes the file on the command line.
 function(hq_install_desktop_entry target)
-  cmake_parse_arguments(D "" "NAME;COMMENT;ICON" "MIME" ${ARGN})
+  cmake_parse_arguments(D "" "NAME;COMMENT;ICON" "MIMETYPE" ${ARGN})
   set(text "[Desktop Entry]\nType=Application\nName=${D_NAME}\nComment=${D_COMMENT}\n")
-  if(D_MIME)
-    list(JOIN D_MIME ";" mime_text)
-    string(APPEND text "Exec=@PREFIX@/${CMAKE_INSTALL_BINDIR}/${target} %f\nMimeType=${mime_text};\n")
+  if(D_MIMETYPE)
+    string(JOIN ";" types ${D_MIMETYPE})
+    string(APPEND text "Exec=@PREFIX@/${CMAKE_INSTALL_BINDIR}/${target} %f\nMimeType=${types};\n")
   else()
     string(APPEND text "Exec=@PREFIX@/${CMAKE_INSTALL_BINDIR}/${target}\n")
   endif()
@@ -198,4 +199,33 @@ function(hq_install_desktop_entry target)
     install(FILES ${D_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps
             RENAME ${target}.png)
   endif()
+endfunction()
+
+# hq_install_mime_type(<type> COMMENT <text> GLOB <pattern> NAME <file name>):
+# a shared-mime-info type for one of the suite's document kinds, installed
+# as <datadir>/mime/packages/<file name>.xml.  The desktop database and the
+# MIME cache are refreshed when their tools are there (a DESTDIR staging
+# install leaves that to the package).
+function(hq_install_mime_type type)
+  cmake_parse_arguments(M "" "COMMENT;GLOB;NAME" "" ${ARGN})
+  set(xml "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
+  string(APPEND xml "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n")
+  string(APPEND xml "  <mime-type type=\"${type}\">\n    <comment>${M_COMMENT}</comment>\n")
+  string(APPEND xml "    <glob pattern=\"${M_GLOB}\"/>\n  </mime-type>\n</mime-info>\n")
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${M_NAME}.xml)
+  file(WRITE ${file} "${xml}")
+  install(FILES ${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+  install(CODE "
+    if(NOT DEFINED ENV{DESTDIR} OR \"\$ENV{DESTDIR}\" STREQUAL \"\")
+      find_program(HQ_UPDATE_MIME update-mime-database)
+      if(HQ_UPDATE_MIME)
+        execute_process(COMMAND \${HQ_UPDATE_MIME} \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/mime\"
+                        OUTPUT_QUIET ERROR_QUIET)
+      endif()
+      find_program(HQ_UPDATE_DESKTOP update-desktop-database)
+      if(HQ_UPDATE_DESKTOP)
+        execute_process(COMMAND \${HQ_UPDATE_DESKTOP} \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
+                        OUTPUT_QUIET ERROR_QUIET)
+      endif()
+    endif()")
 endfunction()

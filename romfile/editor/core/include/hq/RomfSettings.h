@@ -1,0 +1,75 @@
+// The ROM file editor's settings: section "Config" (folders, Create ROM File
+// options, view colours and columns) and section "Device" (the chip and its
+// oscillator and layout), read once at start and written once at the end.
+// They go through a SettingsStore, which the program backs with its wxConfig
+// store ("QUVO"/"Hq7Romf") and tests with MemorySettings.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "hq/WorksheetDocument.h"
+
+namespace hq {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // A missing value gives the default.
+    virtual std::string GetString(const std::string& section, const std::string& key,
+                                  const std::string& defaultValue) = 0;
+    virtual int GetInt(const std::string& section, const std::string& key, int defaultValue) = 0;
+    virtual void WriteString(const std::string& section, const std::string& key,
+                             const std::string& value) = 0;
+    virtual void WriteInt(const std::string& section, const std::string& key, int value) = 0;
+};
+
+// Settings held in memory.  An integer is kept as its decimal text, as a
+// profile file would keep it; a text that is no number reads as 0.
+class MemorySettings : public SettingsStore {
+public:
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) override;
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) override;
+    void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
+    void WriteInt(const std::string& section, const std::string& key, int value) override;
+
+    bool Has(const std::string& section, const std::string& key) const;
+    std::optional<std::string> Value(const std::string& section, const std::string& key) const;
+    void Remove(const std::string& section, const std::string& key);
+
+    std::map<std::pair<std::string, std::string>, std::string> values;
+};
+
+namespace romf {
+inline constexpr const char* kProgramName = "Hq7Romf";
+inline constexpr const char* kVendorName = "QUVO";
+inline constexpr const char* kConfigSection = "Config";
+inline constexpr const char* kDeviceSection = "Device";
+inline constexpr int kMinPlayBuffer = 0x100000;
+}  // namespace romf
+
+// One "Disp Info %d" text: Shown from the number at character 0 (1 =
+// shown), ColumnId from character 2, Order from character 6 ("1 010 01").
+// Nothing when the text is too short, a number is missing, the column id
+// is not one of item `item`'s (10 x (item + 1) .. its last variant) or the
+// order lies outside 1..10.
+std::optional<DisplayColumn> ParseDispInfo(std::string_view text, std::size_t item);
+// "%d %03d %02d" of (Shown == 1 ? 1 : 0, ColumnId, Order).
+std::string FormatDispInfo(const DisplayColumn& column);
+// The column ids item `item` (0..9) offers: 10 x (item + 1) plus 0 .. n - 1.
+int ColumnVariantCount(std::size_t item);
+
+// Reads both sections into the document, applies the chip (an unknown
+// "VoiceLSI" reads as "3317", an unknown "SerialRom" as "No Use", an
+// oscillator frequency of 0 takes the chip's default before the chip is
+// applied) and rebuilds the visible columns.
+void LoadSettings(WorksheetDocument& doc, SettingsStore& store);
+// Writes every key of both sections.
+void SaveSettings(const WorksheetDocument& doc, SettingsStore& store);
+
+}  // namespace hq

@@ -1,0 +1,106 @@
+// Hq7Romf, the ROM file editor: one worksheet in one main window.  A
+// worksheet named on the command line is opened at start.
+//
+// Options for automated runs: --save-as=<path> saves the worksheet under
+// that name once the window is up, and --close-after-start closes the
+// window afterwards; with the latter, messages are printed instead of shown.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/image.h>
+
+#include "RomfMainFrame.h"
+#include "WorksheetViewWindow.h"
+#include "WxRomfDialogs.h"
+#include "WxSettings.h"
+#include "hq/Paths.h"
+#include "hq/UnitBoard.h"
+#include "hq/ui/Profile.h"
+
+namespace {
+
+// Messages of an automated run: printed, each question answered with its
+// default.
+class PrintingPrompt : public hq::UserPrompt {
+public:
+    hq::MsgAnswer Show(const std::string& text, hq::MsgIcon, hq::MsgButtons buttons) override {
+        std::printf("message: %s\n", text.c_str());
+        std::fflush(stdout);
+        switch (buttons) {
+            case hq::MsgButtons::Ok:
+            case hq::MsgButtons::OkCancel: return hq::MsgAnswer::Ok;
+            default: return hq::MsgAnswer::Yes;
+        }
+    }
+};
+
+}  // namespace
+
+class CHq7RomfApp : public wxApp {
+public:
+    bool OnInit() override {
+        SetAppName(hq::romf::kProgramName);
+        SetVendorName(hq::romf::kVendorName);
+        SetAppDisplayName(hq::romf::kProgramName);
+        wxInitAllImageHandlers();
+        hq::ui::InitProfile(hq::romf::kProgramName);
+
+        std::string file;
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i].utf8_string();
+            if (arg == "--close-after-start")
+                closeAfterStart_ = true;
+            else if (arg.rfind("--save-as=", 0) == 0)
+                saveAs_ = arg.substr(10);
+            else if (file.empty())
+                file = arg;
+        }
+
+        board_ = std::make_unique<CUnitBoard>();
+        if (closeAfterStart_) prompt_ = std::make_unique<PrintingPrompt>();
+        auto* frame = new CRomfMainFrame(*board_, settings_, prompt_.get());
+        SetTopWindow(frame);
+        if (!file.empty() && !frame->OpenFile(file, false)) {
+            // The worksheet named on the command line could not be read (its
+            // message was shown): the program ends.
+            frame->Destroy();
+            return false;
+        }
+        frame->Show();
+        frame->CallAfter([this, frame] {
+            frame->View()->InitialUpdate();
+            AfterStart(*frame);
+        });
+        return true;
+    }
+
+    int OnExit() override {
+        board_.reset();
+        // This run's own folder (its undo folder is gone with the document).
+        std::error_code ec;
+        std::filesystem::remove(hq::ProcessFolder(hq::romf::kProgramName), ec);
+        return wxApp::OnExit();
+    }
+
+private:
+    void AfterStart(CRomfMainFrame& frame) {
+        if (!saveAs_.empty()) {
+            frame.Dialogs().scriptedSavePaths.push_back(saveAs_);
+            const int saved = frame.Document().OnFileSaveAs();
+            std::printf("saved: %d %s\n", saved, frame.Document().Doc().PathName.c_str());
+            std::fflush(stdout);
+        }
+        if (closeAfterStart_) frame.Close();
+    }
+
+    WxSettings settings_;
+    std::unique_ptr<CUnitBoard> board_;
+    std::unique_ptr<hq::UserPrompt> prompt_;
+    bool closeAfterStart_ = false;
+    std::string saveAs_;
+};
+
+wxIMPLEMENT_APP(CHq7RomfApp);

@@ -1,0 +1,37 @@
+// "Granular Noise Reduction": the sine added to "4bit ADPCM" and "3bit
+// ADPCM" voices, asked for the whole ROM (with Enable/Disable and
+// Global/Individual) or for one voice.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include "hq/NoiseReductionForm.h"
+#include "hq/Prompt.h"
+
+class wxRadioButton;
+class wxTextCtrl;
+
+class CNoiseReductionDlg : public wxDialog {
+public:
+    // prompt: where its messages go (null: message boxes over the dialog).
+    CNoiseReductionDlg(wxWindow* parent, const hq::NoiseReductionForm& form, hq::UserPrompt* prompt = nullptr);
+
+    hq::NoiseReductionForm form;
+
+    wxRadioButton* enable = nullptr;
+    wxRadioButton* disable = nullptr;
+    wxRadioButton* global = nullptr;
+    wxRadioButton* individual = nullptr;
+    wxTextCtrl* frequency = nullptr;
+    wxTextCtrl* level = nullptr;
+
+    // The radios as the user clicks them.
+    void OnEnable(bool enabled);
+    void OnGlobal(bool global);
+    // OK: false (after the message) keeps the dialog open.
+    bool Accept();
+
+private:
+    void Refresh();
+    hq::UserPrompt* prompt_;
+};

@@ -1,0 +1,179 @@
+#include "WxRomfDialogs.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/utils.h>
+
+#include "InformationDlg.h"
+#include "NoiseReductionDlg.h"
+#include "RomProgressDlg.h"
+#include "RomSizeDlg.h"
+#include "SelectDeviceDlg.h"
+#include "SetupSheet.h"
+#include "hq/ui/WxPrompt.h"
+
+namespace {
+
+// "A (*.a)|*.a|B (*.b)|*.b||" as wx wants it: no empty pair at the end and
+// no blanks around the patterns.
+wxString Wildcard(const std::string& filter) {
+    std::string f = filter;
+    while (!f.empty() && f.back() == '|') f.pop_back();
+    std::string out;
+    std::size_t start = 0;
+    int part = 0;
+    while (start <= f.size()) {
+        std::size_t bar = f.find('|', start);
+        std::string piece = f.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        const auto first = piece.find_first_not_of(' ');
+        const auto last = piece.find_last_not_of(' ');
+        piece = first == std::string::npos ? std::string() : piece.substr(first, last - first + 1);
+        if (part++) out += '|';
+        out += piece;
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    return wxString::FromUTF8(out);
+}
+
+}  // namespace
+
+// The progress dialog, a child of the owner, goes with it.
+WxRomfDialogs::~WxRomfDialogs() = default;
+
+std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::FileChoice& choice) {
+    wxFileDialog dialog(owner_, wxString::FromUTF8(choice.title), wxString::FromUTF8(choice.initialFolder),
+                        wxString::FromUTF8(choice.initialName), Wildcard(choice.filter),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.GetPath().utf8_string();
+}
+
+std::optional<std::string> WxRomfDialogs::ChooseSaveFile(const hq::FileChoice& choice) {
+    if (!scriptedSavePaths.empty()) {
+        std::string path = scriptedSavePaths.front();
+        scriptedSavePaths.pop_front();
+        return path;
+    }
+    wxFileDialog dialog(owner_, wxString::FromUTF8(choice.title), wxString::FromUTF8(choice.initialFolder),
+                        wxString::FromUTF8(choice.initialName), Wildcard(choice.filter),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.GetPath().utf8_string();
+}
+
+std::optional<std::string> WxRomfDialogs::ChooseFolder(const std::string& title) {
+    wxDirDialog dialog(owner_, wxString::FromUTF8(title), wxEmptyString, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    const std::string path = dialog.GetPath().utf8_string();
+    if (path.empty()) return std::nullopt;
+    return path;
+}
+
+bool WxRomfDialogs::SelectDevice(hq::SelectDeviceValues& values) {
+    CSelectDeviceDlg dialog(owner_, values, prompt_);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    values = dialog.values;
+    return true;
+}
+
+bool WxRomfDialogs::Setup(hq::SetupValues& values) {
+    CSetupSheet sheet(owner_, values, prompt_);
+    if (sheet.ShowModal() != wxID_OK) return false;
+    values = sheet.values;
+    return true;
+}
+
+void WxRomfDialogs::ShowInformation(const std::string& text) {
+    CInformationDlg dialog(owner_, text);
+    dialog.ShowModal();
+}
+
+bool WxRomfDialogs::AskNoiseReduction(int32_t& enabled, int32_t& global, int32_t& frequency, double& level) {
+    hq::NoiseReductionForm form;
+    form.PerVoice = 0;
+    form.Enabled = enabled;
+    form.Global = global;
+    form.Frequency = frequency;
+    form.LevelPercent = level;
+    CNoiseReductionDlg dialog(owner_, form, prompt_);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    enabled = dialog.form.Enabled;
+    global = dialog.form.Global;
+    frequency = dialog.form.Frequency;
+    level = dialog.form.LevelPercent;
+    return true;
+}
+
+bool WxRomfDialogs::AskForVoice(const std::string& voiceName, int32_t& frequency, double& level) {
+    hq::NoiseReductionForm form;
+    form.PerVoice = 1;
+    form.VoiceName = voiceName;
+    form.Frequency = frequency;
+    form.LevelPercent = level;
+    CNoiseReductionDlg dialog(owner_, form, prompt_);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    frequency = dialog.form.Frequency;
+    level = dialog.form.LevelPercent;
+    return true;
+}
+
+bool WxRomfDialogs::ChooseHexFile(const std::string& initialFolder, std::string& chosenPath) {
+    if (!scriptedHexPaths.empty()) {
+        chosenPath = scriptedHexPaths.front();
+        scriptedHexPaths.pop_front();
+        return true;
+    }
+    wxFileDialog dialog(owner_, "Make ROM File", wxString::FromUTF8(initialFolder), "*.hex",
+                        Wildcard("HEX file (*.hex) | *.hex ||"), wxFD_SAVE);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    chosenPath = dialog.GetPath().utf8_string();
+    return true;
+}
+
+bool WxRomfDialogs::ChooseRomSize(const std::array<bool, hq::kRomSizeCount>& available, int32_t& selection) {
+    CRomSizeDlg dialog(owner_, available, selection);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    selection = dialog.Selection;
+    return true;
+}
+
+void WxRomfDialogs::ShowProgress(bool shown) {
+    if (shown) {
+        if (!progress_) progress_ = new CRomProgressDlg(owner_);
+        progress_->Show();
+        progress_->SetText("Now Initializing hardware !!!");
+        progress_->Update();
+    } else if (progress_) {
+        progress_->Destroy();
+        progress_ = nullptr;
+    }
+}
+
+void WxRomfDialogs::SetWaitCursor(bool waiting) {
+    if (waiting) {
+        ++waitCursor_;
+        wxBeginBusyCursor();
+    } else if (waitCursor_ > 0) {
+        --waitCursor_;
+        wxEndBusyCursor();
+    }
+}
+
+std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::OpenFileRequest& request) {
+    wxFileDialog dialog(owner_, wxString::FromUTF8(request.title), wxEmptyString, wxEmptyString,
+                        Wildcard(request.filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.GetPath().utf8_string();
+}
+
+void WxRomfDialogs::SetText(const std::string& text) {
+    if (progress_) progress_->SetText(text);
+}
+void WxRomfDialogs::SetRange(long long total) {
+    if (progress_) progress_->SetRange(total);
+}
+void WxRomfDialogs::SetPos(long long pos) {
+    if (progress_) progress_->SetPos(pos);
+}
+bool WxRomfDialogs::Pump() { return hq::ui::PumpMessages(); }

@@ -1,0 +1,68 @@
+// The ROM file editor's dialogs on wxWidgets: the file and folder choosers,
+// Select Device, Setup, Information, and Create ROM File's noise-reduction,
+// HEX-file and ROM-size questions with its progress dialog.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "hq/RomfUi.h"
+
+class wxWindow;
+class CRomProgressDlg;
+
+class WxRomfDialogs : public hq::RomfDialogs,
+                      public hq::MakeRomUi,
+                      public hq::NoiseReductionAsk,
+                      public hq::OpenFileChooser,
+                      public hq::Progress {
+public:
+    // prompt: where the dialogs' own messages go (null: message boxes).
+    explicit WxRomfDialogs(wxWindow* owner, hq::UserPrompt* prompt = nullptr) : owner_(owner), prompt_(prompt) {}
+    ~WxRomfDialogs() override;
+
+    // Paths given in place of the save dialog's and the HEX file dialog's
+    // answers, in turn (the program's --save-as option, window tests).
+    std::deque<std::string> scriptedSavePaths;
+    std::deque<std::string> scriptedHexPaths;
+
+    // RomfDialogs
+    std::optional<std::string> ChooseOpenFile(const hq::FileChoice& choice) override;
+    std::optional<std::string> ChooseSaveFile(const hq::FileChoice& choice) override;
+    std::optional<std::string> ChooseFolder(const std::string& title) override;
+    bool SelectDevice(hq::SelectDeviceValues& values) override;
+    bool Setup(hq::SetupValues& values) override;
+    void ShowInformation(const std::string& text) override;
+    hq::MakeRomUi& RomFileUi() override { return *this; }
+    hq::Progress& RomFileProgress() override { return *this; }
+    hq::NoiseReductionAsk* VoiceNoiseReduction() override { return this; }
+    hq::OpenFileChooser& InformationFileChooser() override { return *this; }
+
+    // MakeRomUi
+    bool AskNoiseReduction(int32_t& enabled, int32_t& global, int32_t& frequency, double& level) override;
+    bool ChooseHexFile(const std::string& initialFolder, std::string& chosenPath) override;
+    bool ChooseRomSize(const std::array<bool, hq::kRomSizeCount>& available, int32_t& selection) override;
+    void ShowProgress(bool shown) override;
+    void SetWaitCursor(bool waiting) override;
+
+    // NoiseReductionAsk
+    bool AskForVoice(const std::string& voiceName, int32_t& frequency, double& level) override;
+
+    // OpenFileChooser (Create > Control ROM)
+    std::optional<std::string> ChooseOpenFile(const hq::OpenFileRequest& request) override;
+
+    // Progress: the progress dialog while it is shown.
+    void SetText(const std::string& text) override;
+    void SetRange(long long total) override;
+    void SetPos(long long pos) override;
+    bool Pump() override;
+
+    CRomProgressDlg* ProgressDialog() const { return progress_; }
+
+private:
+    wxWindow* owner_;
+    hq::UserPrompt* prompt_;
+    CRomProgressDlg* progress_ = nullptr;
+    int waitCursor_ = 0;
+};

@@ -1,0 +1,462 @@
+// Hq7Romf's windows under xvfb on the emulated unit: the program started as
+// a process with a worksheet on its command line, the main frame's menus
+// and commands, and the dialogs of the document commands.
+//
+// With HQ_SCREENSHOT_DIR set, the tests leave a picture of each window
+// there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dnd.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/process.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/txtstrm.h>
+#include <wx/utils.h>
+
+#include "InformationDlg.h"
+#include "NoiseReductionDlg.h"
+#include "RomProgressDlg.h"
+#include "RomSizeDlg.h"
+#include "RomfCommandIds.h"
+#include "RomfMainFrame.h"
+#include "SelectDeviceDlg.h"
+#include "SetupSheet.h"
+#include "WorksheetViewWindow.h"
+#include "WxRomfDialogs.h"
+#include "WxTestEnv.h"
+#include "hq/Catalogue.h"
+#include "hq/EmulatedUnit.h"
+#include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
+#include "hq/TestVoiceFiles.h"
+#include "hq/TestWorksheetLines.h"
+#include "hq/UnitBoard.h"
+#include "hq/WorksheetFiles.h"
+
+namespace {
+
+const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
+
+namespace fs = std::filesystem;
+using hq::ui::test::Flush;
+
+// Runs a program from its argument vector and waits; its output lines.
+long RunProgram(const std::vector<std::string>& argv, const wxExecuteEnv& environment, wxArrayString& output) {
+    std::vector<const char*> args;
+    for (const std::string& a : argv) args.push_back(a.c_str());
+    args.push_back(nullptr);
+    wxProcess process;
+    process.Redirect();
+    const long code = wxExecute(args.data(), wxEXEC_SYNC, &process, &environment);
+    if (wxInputStream* in = process.GetInputStream()) {
+        wxTextInputStream text(*in);
+        while (!in->Eof()) {
+            const wxString line = text.ReadLine();
+            if (!line.empty() || !in->Eof()) output.Add(line);
+        }
+    }
+    return code;
+}
+
+// A picture of the screen, when asked for.
+void Snap(wxWindow* window, const std::string& name) {
+    const char* dir = std::getenv("HQ_SCREENSHOT_DIR");
+    if (!dir || !*dir) return;
+    window->Show();
+    window->Raise();
+    for (int i = 0; i < 30; ++i) {
+        Flush();
+        wxMilliSleep(10);
+    }
+    wxArrayString output;
+    wxExecuteEnv environment;
+    wxGetEnvMap(&environment.env);
+    RunProgram({"import", "-window", "root", std::string(dir) + "/" + name + ".png"}, environment, output);
+    if (!dynamic_cast<wxFrame*>(window)) window->Hide();
+}
+
+// A worksheet of one voice, written to path.
+void WriteWorksheetFile(const std::string& path, const std::string& voice) {
+    hq::WorksheetDocument doc;
+    doc.Lines[0] = hq::test::MakeVoiceLine(voice, 1, 800, hq::CodingMethod::Adpcm_4bit);
+    hq::WriteText(doc.Lines[0].name, "alpha");
+    hq::WriteText(doc.Header.title, "Window test");
+    hq::SilentPrompt prompt;
+    ASSERT_EQ(hq::WriteWorksheet(doc, path, prompt), 1);
+}
+
+std::string MenuLabel(wxFrame* frame, int id) {
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+    return item ? item->GetItemLabelText().utf8_string() : std::string();
+}
+
+class RomfWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        hq::test::WritePcm(folder_ / "alpha.pcm", std::vector<int16_t>(800, 100));
+        fs::create_directories(folder_.Path() / "program");
+        options_.programFolder = folder_.Path() / "program";
+        options_.undoFolder = folder_.Path() / "undo";
+        options_.allocatePlayBuffer = false;
+    }
+
+    CRomfMainFrame* NewFrame() {
+        auto* frame = new CRomfMainFrame(board_, settings_, &prompt_, options_);
+        frame->Show();
+        frame->View()->InitialUpdate();
+        Flush();
+        return frame;
+    }
+
+    static void Command(wxFrame* frame, int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+
+    hq::test::TestFolder folder_{"hq7romf_window_"};
+    hq::MemorySettings settings_;
+    hq::RecordingPrompt prompt_;
+    CUnitBoard board_{std::make_shared<hq::EmulatedUnit>()};
+    hq::CHq7RomfDoc::Options options_;
+};
+
+// The program itself: a worksheet on its command line, saved under a new
+// name, and a clean end.
+TEST_F(RomfWindow, ProgramOpensAWorksheetSavesItAndEnds) {
+    const std::string path = folder_ / "start.rmf";
+    const std::string saved = folder_ / "saved.rmf";
+    WriteWorksheetFile(path, folder_ / "alpha.pcm");
+    wxExecuteEnv environment;
+    wxGetEnvMap(&environment.env);
+    environment.env["HQ_UNIT"] = "emulated";
+    environment.env["HQ_UNIT_SOUND"] = "off";
+    environment.env["HQ_USER_DIR"] = wxString::FromUTF8((folder_.Path() / "user").string());
+    environment.env["XDG_CONFIG_HOME"] = wxString::FromUTF8((folder_.Path() / "config").string());
+    wxArrayString output;
+    const long code = RunProgram({HQ7ROMF_PROGRAM, path, "--save-as=" + saved, "--close-after-start"}, environment, output);
+    std::string text;
+    for (const wxString& line : output) text += line.utf8_string() + "\n";
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_NE(text.find("saved: 1 " + saved), std::string::npos) << text;
+    // Nothing but the FPGA notice (no "RecPlay.bin" beside the program) is said.
+    for (const wxString& line : output) {
+        if (line.StartsWith("message: ")) {
+            EXPECT_EQ(line, "message: Unable to open FPGA file error.");
+        }
+    }
+
+    hq::WorksheetDocument original, copy;
+    hq::SilentPrompt quiet;
+    ASSERT_EQ(hq::ReadWorksheet(original, path, quiet), 1);
+    ASSERT_EQ(hq::ReadWorksheet(copy, saved, quiet), 1);
+    EXPECT_EQ(hq::ReadText(copy.Header.title), "Window test");
+    EXPECT_EQ(hq::ReadText(copy.Lines[0].path), hq::ReadText(original.Lines[0].path));
+    EXPECT_EQ(copy.Lines[0].phraseNumber, 1);
+    // The settings were written at the end, the recent files among them.
+    const fs::path conf = folder_.Path() / "config" / "QUVO" / "Hq7Romf.conf";
+    ASSERT_TRUE(fs::exists(conf));
+    std::ifstream in(conf);
+    const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(settings.find("VoiceLSI=3317"), std::string::npos);
+    EXPECT_NE(settings.find(saved), std::string::npos);
+    // No folder of the run is left behind.
+    EXPECT_FALSE(fs::exists(folder_.Path() / "user") && !fs::is_empty(folder_.Path() / "user") &&
+                 std::any_of(fs::directory_iterator(folder_.Path() / "user"), fs::directory_iterator(),
+                             [](const fs::directory_entry& e) {
+                                 return e.path().filename().string().rfind("Hq7Romf.", 0) == 0;
+                             }));
+}
+
+TEST_F(RomfWindow, MainFrameMenusAndDocumentCommands) {
+    CRomfMainFrame* frame = NewFrame();
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Unable to open FPGA file error."});
+    EXPECT_EQ(frame->GetTitle(), "Untitled - Halcyra3 ROM File Editor");
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 7u);
+    const char* const titles[] = {"&File", "&Edit", "&Operation", "&Create", "O&ptions", "&View", "&Help"};
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+    EXPECT_EQ(MenuLabel(frame, romf::ID_CREATE_ROM_FILE), "ROM File");
+    EXPECT_EQ(bar->FindItem(romf::ID_OPERATION_PLAY), nullptr);
+    EXPECT_EQ(MenuLabel(frame, romf::ID_FILE_MRU_FILE1), "Recent File");
+    frame->FileMenu()->UpdateUI();
+    EXPECT_FALSE(bar->IsEnabled(romf::ID_FILE_MRU_FILE1));
+    // Keys the menu texts name, the numeric keypad's + among them.
+    const std::unique_ptr<wxAcceleratorEntry> add(bar->FindItem(romf::ID_EDIT_ADD_USER_NO)->GetAccel());
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->GetKeyCode(), WXK_NUMPAD_ADD);
+    EXPECT_EQ(add->GetFlags(), wxACCEL_CTRL);
+    const std::unique_ptr<wxAcceleratorEntry> rom(bar->FindItem(romf::ID_CREATE_ROM_FILE)->GetAccel());
+    ASSERT_TRUE(rom);
+    EXPECT_EQ(rom->GetKeyCode(), WXK_F8);
+    Snap(frame, "romf_main_empty");
+
+    const std::string path = folder_ / "sheet.rmf";
+    WriteWorksheetFile(path, folder_ / "alpha.pcm");
+    ASSERT_TRUE(frame->OpenFile(path));
+    EXPECT_EQ(frame->GetTitle(), "sheet - Halcyra3 ROM File Editor");
+    EXPECT_EQ(MenuLabel(frame, romf::ID_FILE_MRU_FILE1), "1 " + path);
+    EXPECT_EQ(MenuLabel(frame, romf::ID_EDIT_UNDO), "Undo [Open]");
+    Snap(frame, "romf_main_sheet");
+
+    // File > Save As through the menu.
+    const std::string copy = folder_ / "copy.rmf";
+    frame->Dialogs().scriptedSavePaths.push_back(copy);
+    Command(frame, romf::ID_FILE_SAVE_AS);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(frame->GetTitle(), "copy - Halcyra3 ROM File Editor");
+    EXPECT_EQ(MenuLabel(frame, romf::ID_FILE_MRU_FILE1), "1 " + copy);
+    EXPECT_EQ(MenuLabel(frame, romf::ID_FILE_MRU_FILE1 + 1), "2 " + path);
+
+    Command(frame, romf::ID_VIEW_SORT);
+    EXPECT_EQ(MenuLabel(frame, romf::ID_EDIT_UNDO), "Undo [Sort]");
+
+    // A worksheet dropped on the view opens after the save question.
+    const std::string dropped = folder_ / "dropped.rmf";
+    WriteWorksheetFile(dropped, folder_ / "alpha.pcm");
+    auto* target = dynamic_cast<wxFileDropTarget*>(frame->View()->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    prompt_.answers = {hq::MsgAnswer::No};
+    wxArrayString names;
+    names.Add(wxString::FromUTF8(dropped));
+    EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+    Flush();
+    EXPECT_EQ(prompt_.Last(), "Save changes to copy?");
+    EXPECT_EQ(frame->GetTitle(), "dropped - Halcyra3 ROM File Editor");
+    frame->Document().SetModifiedFlag();
+
+    // The window stays while Create ROM File runs, and a modified worksheet
+    // is offered for saving before it goes.
+    hq::CHq7RomfDoc& doc = frame->Document();
+    doc.Busy = true;
+    EXPECT_FALSE(frame->Close());
+    Flush();
+    EXPECT_FALSE(frame->IsBeingDeleted());
+    doc.Busy = false;
+    prompt_.answers = {hq::MsgAnswer::Cancel};
+    EXPECT_FALSE(frame->Close());
+    EXPECT_EQ(prompt_.Last(), "Save changes to dropped?");
+    prompt_.answers = {hq::MsgAnswer::No};
+    EXPECT_TRUE(frame->Close());
+    Flush();
+    EXPECT_EQ(settings_.Value("Device", "VoiceLSI"), "3317");
+    EXPECT_EQ(settings_.Value("Recent File List", "File1"), dropped);
+    EXPECT_EQ(settings_.Value("Recent File List", "File2"), copy);
+}
+
+// Closes each modal dialog that opens with OK, as a user would, noting its
+// title; it looks every few milliseconds while it lives.
+class DialogAnswerer : public wxTimer {
+public:
+    DialogAnswerer() { Start(20); }
+    ~DialogAnswerer() override { Stop(); }
+    void Notify() override {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(w);
+            if (dialog && dialog->IsModal()) {
+                titles.push_back(dialog->GetTitle().utf8_string());
+                dialog->EndModal(wxID_OK);
+                return;
+            }
+        }
+    }
+    std::vector<std::string> titles;
+};
+
+// Create > ROM File from the menu: the noise reduction and ROM size dialogs
+// answered with OK, the progress dialog, and the files.
+TEST_F(RomfWindow, CreateRomFileFromTheMenu) {
+    CRomfMainFrame* frame = NewFrame();
+    const std::string sheet = folder_ / "rom.rmf";
+    WriteWorksheetFile(sheet, folder_ / "alpha.pcm");
+    ASSERT_TRUE(frame->OpenFile(sheet));
+    frame->UpdateWindowUI();
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(romf::ID_CREATE_ROM_FILE));
+    frame->Dialogs().scriptedHexPaths.push_back(folder_ / "voice.hex");
+    DialogAnswerer answerer;
+    Command(frame, romf::ID_CREATE_ROM_FILE);
+    EXPECT_EQ(answerer.titles, (std::vector<std::string>{"Granular Noise Reduction", "ROM Size"}));
+    EXPECT_EQ(prompt_.Last(), "End of creating ROM files.");
+    EXPECT_TRUE(fs::exists(folder_ / "VOICE.HEX"));
+    EXPECT_TRUE(fs::exists(folder_ / "VOICE.INF"));
+    EXPECT_FALSE(frame->Document().Busy);
+    EXPECT_EQ(frame->Dialogs().ProgressDialog(), nullptr);
+    frame->Document().SetModifiedFlag(false);
+    EXPECT_TRUE(frame->Close());
+    Flush();
+}
+
+// ---- dialogs ---------------------------------------------------------------------
+
+TEST_F(RomfWindow, SelectDeviceDialog) {
+    hq::SelectDeviceValues v{hq::FindDeviceIndex("3026A"), 3, 0, 0, "8192", "128"};
+    {
+        // A chip the list does not offer: no selection, and OK stays open.
+        CSelectDeviceDlg dialog(nullptr, v, &prompt_);
+        EXPECT_EQ(dialog.device->GetCount(), 51u);
+        EXPECT_EQ(dialog.device->GetSelection(), wxNOT_FOUND);
+        EXPECT_FALSE(dialog.Accept());
+        EXPECT_TRUE(prompt_.messages.empty());
+    }
+    v = {hq::FindDeviceIndex("3317"), 3, 1, 0, "256", "128"};
+    CSelectDeviceDlg dialog(nullptr, v, &prompt_);
+    EXPECT_EQ(dialog.device->GetStringSelection(), "KVK3317");
+    EXPECT_EQ(dialog.rates->GetValue(), "4.0,  5.3,  6.4,  8.0,  10.6,  12.8,  16.0");
+    EXPECT_EQ(dialog.range->GetLabel(), "( 200kHz - 300kHz )");
+    EXPECT_FALSE(dialog.serialRom->IsEnabled());
+    EXPECT_FALSE(dialog.unit->IsEnabled());
+    Snap(&dialog, "romf_select_device");
+
+    dialog.device->SetStringSelection("KVK6254");
+    dialog.OnDeviceChanged();
+    EXPECT_TRUE(dialog.oscillator[2]->IsEnabled());
+    EXPECT_FALSE(dialog.oscillator[1]->IsEnabled());
+    EXPECT_TRUE(dialog.oscillator[0]->GetValue());
+    dialog.OnOscillator(2);
+    EXPECT_EQ(dialog.frequency->GetValue(), "4096");
+    EXPECT_EQ(dialog.range->GetLabel(), "( 3500kHz - 17000kHz )");
+
+    dialog.device->SetStringSelection("KVK3319");
+    dialog.OnDeviceChanged();
+    dialog.frequency->SetValue("4501");  // sends the change
+    EXPECT_EQ(dialog.rates->GetValue(), "");
+    EXPECT_FALSE(dialog.Accept());
+    EXPECT_EQ(prompt_.Last(), "Unknown Oscillation frequency error.");
+    EXPECT_EQ(prompt_.messages.back().icon, hq::MsgIcon::None);
+
+    dialog.device->SetStringSelection("ZN9177W");
+    dialog.OnDeviceChanged();
+    EXPECT_TRUE(dialog.boundary->GetValue());
+    EXPECT_FALSE(dialog.continuous->IsEnabled());
+    EXPECT_EQ(dialog.unit->GetValue(), "2048");
+    EXPECT_TRUE(dialog.Accept());
+    EXPECT_EQ(dialog.values.LayoutMode, 1);
+    EXPECT_EQ(dialog.values.UnitText, "2048");
+    EXPECT_EQ(dialog.values.DeviceIndex, hq::FindDeviceIndex("9177W"));
+}
+
+TEST_F(RomfWindow, SetupSheet) {
+    hq::SetupValues values;
+    values.title = "Title";
+    values.playBufferMB = 8;
+    values.lineColor = {0x808000, 0x00A2A2, 0x40A5FF, 0xFFFFFF, 0};
+    values.dispInfo = hq::DefaultDisplayColumns();
+    CSetupSheet sheet(nullptr, values, &prompt_);
+    EXPECT_EQ(sheet.create->blankData->GetValue(), "00");
+    EXPECT_EQ(sheet.create->playBuffer->GetValue(), "8");
+    Snap(&sheet, "romf_setup_create");
+
+    sheet.create->playBuffer->ChangeValue("0");
+    EXPECT_FALSE(sheet.Accept());
+    EXPECT_EQ(prompt_.Last(), "Invalid Playing Buffer Size.");
+    sheet.create->playBuffer->ChangeValue("3");
+    sheet.create->blankData->ChangeValue("ff");
+    sheet.create->hexBinary->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, 1021);
+    click.SetEventObject(sheet.create->hexBinary);
+    sheet.create->hexBinary->ProcessWindowEvent(click);
+
+    sheet.GetBookCtrl()->SetSelection(2);
+    Snap(&sheet, "romf_setup_view");
+    sheet.view->order[9]->SetSelection(0);  // item 10 first
+    sheet.view->OnOrder(9);
+    EXPECT_EQ(sheet.values.dispInfo[9].Order, 1);
+    EXPECT_EQ(sheet.view->order[0]->GetSelection(), 1);
+    EXPECT_EQ(sheet.view->order[8]->GetSelection(), wxNOT_FOUND);  // order 10
+    sheet.view->contents[7]->SetSelection(1);
+    for (int k = 0; k < 10; ++k) sheet.view->OnShown(k);
+    EXPECT_FALSE(sheet.view->contents[0]->IsEnabled());
+    EXPECT_FALSE(sheet.Accept());
+    EXPECT_EQ(prompt_.Last(), "Please select contents.");
+    sheet.view->OnShown(0);
+    EXPECT_TRUE(sheet.Accept());
+    EXPECT_EQ(sheet.values.playBufferMB, 3);
+    EXPECT_EQ(sheet.values.blankData, 255);
+    EXPECT_EQ(sheet.values.binaryMake, 1);
+    EXPECT_EQ(sheet.values.dispInfo[7].ColumnId, 81);
+    EXPECT_EQ(sheet.values.dispInfo[0].Shown, 1);
+
+    sheet.GetBookCtrl()->SetSelection(1);
+    Snap(&sheet, "romf_setup_color");
+}
+
+TEST_F(RomfWindow, CreateRomFileDialogs) {
+    std::array<bool, hq::kRomSizeCount> sizes{};
+    sizes.fill(true);
+    sizes[0] = sizes[1] = false;  // ZN9177W
+    CRomSizeDlg size(nullptr, sizes, 0);
+    EXPECT_EQ(size.Selection, 2);
+    EXPECT_TRUE(size.Button(2)->GetValue());
+    EXPECT_FALSE(size.Button(0)->IsEnabled());
+    size.Choose(0);
+    EXPECT_EQ(size.Selection, 2);
+    size.Choose(7);
+    EXPECT_EQ(size.Selection, 7);
+    EXPECT_FALSE(size.Button(2)->GetValue());
+    Snap(&size, "romf_rom_size");
+
+    hq::NoiseReductionForm form;
+    form.Frequency = 5;
+    CNoiseReductionDlg noise(nullptr, form, &prompt_);
+    EXPECT_EQ(noise.GetTitle(), "Granular Noise Reduction");
+    EXPECT_EQ(noise.frequency->GetValue(), "5");
+    EXPECT_EQ(noise.level->GetValue(), "1.0");
+    Snap(&noise, "romf_noise_reduction");
+    noise.level->ChangeValue("100.5");
+    EXPECT_FALSE(noise.Accept());
+    EXPECT_EQ(prompt_.Last(), "Illegal 'Level' value error.");
+    noise.OnEnable(false);
+    EXPECT_FALSE(noise.frequency->IsEnabled());
+    EXPECT_FALSE(noise.global->IsEnabled());
+    EXPECT_TRUE(noise.Accept());
+    EXPECT_EQ(noise.form.Enabled, 0);
+
+    // Asked for one voice: its name in the caption, only the two values.
+    hq::NoiseReductionForm one;
+    one.PerVoice = 1;
+    one.VoiceName = "alpha";
+    one.Frequency = 9;
+    one.LevelPercent = 2.0;
+    CNoiseReductionDlg voice(nullptr, one, &prompt_);
+    EXPECT_EQ(voice.GetTitle(), "---<alpha>---");
+    EXPECT_FALSE(voice.enable->IsEnabled());
+    EXPECT_FALSE(voice.global->IsEnabled());
+    EXPECT_TRUE(voice.frequency->IsEnabled());
+    EXPECT_EQ(voice.level->GetValue(), "2.0");
+    voice.frequency->ChangeValue("12");
+    EXPECT_TRUE(voice.Accept());
+    EXPECT_EQ(voice.form.Frequency, 12);
+    Snap(&voice, "romf_noise_reduction_voice");
+
+    CRomProgressDlg progress(nullptr);
+    EXPECT_EQ(progress.GetTitle(), "Create ROM File(s)");
+    progress.SetText("Intermediate File creating !!!");
+    progress.SetRange(4);
+    progress.SetPos(2);
+    EXPECT_EQ(progress.bar->GetValue(), progress.bar->GetRange() / 2);
+    Snap(&progress, "romf_progress");
+    progress.Hide();
+
+    CInformationDlg info(nullptr, "Target Device : KVK3317\r\n\r\nMax. Data Size    : Unlimited\r\n\r\n");
+    EXPECT_TRUE(info.edit->GetFont().IsFixedWidth());
+    EXPECT_EQ(info.edit->GetValue(), "Target Device : KVK3317\n\nMax. Data Size    : Unlimited\n\n");
+    Snap(&info, "romf_information");
+    CAboutDlg about(nullptr);
+    EXPECT_EQ(about.GetTitle(), "About Hq7Romf");
+    Snap(&about, "romf_about");
+}
+
+}  // namespace
