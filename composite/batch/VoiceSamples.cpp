@@ -7,19 +7,13 @@
 #include <system_error>
 
 #include "hq/AtomicFile.h"
-#include "hq/Paths.h"
+#include "hq/comp/VoiceInfo.h"
 
 namespace hq::comp {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsPcmPath(const std::string& path) {
-    std::string ext = ExtensionOf(path);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
-    return ext == ".PCM";
-}
 
 // Samples per channel that a file of this length can hold at most.
 bool FitsFile(const std::string& path, std::uint64_t frames, std::uint64_t bytesPerFrame) {
@@ -41,7 +35,7 @@ fs::path Resolved(const fs::path& path) {
 }  // namespace
 
 SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v) {
-    v.isPcm = IsPcmPath(path);
+    v.isPcm = IsPcmVoicePath(path);
     std::uint64_t n = 0;
     unsigned channels = 1;
     unsigned bytesPerSample = 2;

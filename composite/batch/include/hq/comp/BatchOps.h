@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hq/Prompt.h"
+#include "hq/comp/CompMessages.h"
 
 namespace hq::comp {
 
@@ -45,7 +46,6 @@ struct BatchReport {
 inline constexpr const char* kUnableToOpen = "Unable to Open <%s>!";
 inline constexpr const char* kUnableToRead = "Unable to Read <%s>!";
 inline constexpr const char* kUnableToWrite = "Unable to Write <%s>!";
-inline constexpr const char* kInsufficientMemory = "Insufficient Memory Error.";
 std::string FormatWithName(const char* format, const std::string& name);
 
 // The files of a list without repeats, in the order of their first entry.
