@@ -1,0 +1,36 @@
+// The windows behind the composite editing commands: file and folder
+// dialogs, the batch dialogs, the processing dialog, and the cell clipboard
+// under the program's private format.
+#pragma once
+
+#include "hq/Prompt.h"
+#include "hq/comp/CompClipboard.h"
+#include "hq/comp/CompEditCommands.h"
+
+class wxWindow;
+
+class WxCompEditDialogs : public hq::comp::CompEditDialogs {
+public:
+    WxCompEditDialogs(wxWindow* parent, hq::UserPrompt& prompt) : parent_(parent), prompt_(prompt) {}
+
+    std::optional<std::vector<std::string>> ChooseVoiceFiles(const std::string& title,
+                                                             const std::string& folder) override;
+    std::optional<std::string> ChooseVoiceFile(const std::string& title, const std::string& folder) override;
+    std::optional<std::string> ChooseFolder(const std::string& title) override;
+    bool AskAmplitude(int& ratio) override;
+    bool AskInsertSilence(hq::comp::InsertSilenceParams& params) override;
+    bool AskRename(hq::comp::RenameParams& params) override;
+    std::unique_ptr<hq::Progress> OpenProcessing() override;
+
+private:
+    wxWindow* parent_;
+    hq::UserPrompt& prompt_;
+};
+
+// The system clipboard with the cell block under kClipFormatName.
+class WxCompClipboard : public hq::comp::CompClipboard {
+public:
+    bool PutBlock(const hq::Bytes& block) override;
+    std::optional<hq::Bytes> GetBlock() override;
+    bool HasBlock() override;
+};
