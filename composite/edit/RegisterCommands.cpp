@@ -166,7 +166,8 @@ void CompEditCommands::OnRegisterAll() {
                 ++m;
             }
             p.SetPos(++pos);
-            p.Pump();
+            // The program is closing: what is registered so far stays.
+            if (!p.Pump()) break;
         }
         // Names and then paths, both without regard to case.
         std::stable_sort(doc_.cells.begin(), doc_.cells.begin() + m, [](const CompCell& a, const CompCell& b) {
