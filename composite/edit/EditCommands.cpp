@@ -13,13 +13,6 @@ void CompEditCommands::Finish(bool modified) {
     doc_.ComputeSelectionTotals();
 }
 
-bool CompEditCommands::CanUndo() const { return !doc_.playing && doc_.undo.Count() > 0; }
-bool CompEditCommands::CanCut() const { return !doc_.playing && doc_.view.anySelectedRegistered; }
-bool CompEditCommands::CanPaste() { return !doc_.playing && doc_.view.anySelected && clip_.HasBlock(); }
-bool CompEditCommands::CanSelectAll() const { return !doc_.playing && doc_.anyRegistered; }
-bool CompEditCommands::CanClearAll() const { return !doc_.playing && doc_.view.anySelected; }
-bool CompEditCommands::CanAlways() const { return !doc_.playing; }
-
 void CompEditCommands::OnEditUndo() {
     if (doc_.playing) return;
     // What comes back differs from what is saved: the document counts as

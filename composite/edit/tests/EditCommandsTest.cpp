@@ -142,7 +142,6 @@ TEST_P(PasteTest, PastesThePackedColumnsAndUndoRestoresExactly) {
     doc->PageCell(c.target.column, c.target.row).selected = 1;
     doc->UpdateFlags();
     const Saved saved = Save();
-    EXPECT_TRUE(commands->CanPaste());
     commands->OnEditPaste();
     EXPECT_EQ(Layout(), c.after) << c.what;
     EXPECT_TRUE(doc->IsModified());
@@ -169,41 +168,31 @@ TEST_F(EditTest, SelectAllAndClearAllChangeMarksOnlyAndUndo) {
     Build({{"a", "b*"}, {"c"}});
     doc->PageCell(2, 0).selected = 1;  // an empty cell keeps its mark
     const Saved saved = Save();
-    EXPECT_TRUE(commands->CanSelectAll());
     commands->OnSelectAll();
     EXPECT_EQ(Layout(), (Columns{{"a*", "b*"}, {"c*"}, {"!*"}}));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->undo.CurrentLabel(), "Undo [Select All]\tCtrl+Z");
     commands->OnClearAll();
     EXPECT_EQ(Layout(), (Columns{{"a", "b"}, {"c"}}));
-    EXPECT_FALSE(commands->CanClearAll());
+    EXPECT_FALSE(doc->view.anySelected);
     EXPECT_EQ(doc->undo.CurrentLabel(), "Undo [Clear All]\tCtrl+Z");
     commands->OnEditUndo();
     commands->OnEditUndo();
     ExpectRestored(saved);
-    EXPECT_FALSE(commands->CanUndo());
+    EXPECT_EQ(doc->undo.Count(), 0);
 }
 
-TEST_F(EditTest, EnableRulesFollowTheSelectionAndPlayback) {
-    EXPECT_FALSE(commands->CanCut());
-    EXPECT_FALSE(commands->CanSelectAll());
-    EXPECT_TRUE(commands->CanAlways());
-    Build({{"a"}});
-    doc->Cell(3, 0, 0).selected = 1;  // another page: the flags cover all pages
-    doc->UpdateFlags();
-    EXPECT_FALSE(commands->CanCut());
-    EXPECT_TRUE(commands->CanClearAll());
-    EXPECT_FALSE(commands->CanPaste());
-    clipboard.block = Bytes{};
-    EXPECT_TRUE(commands->CanPaste());
-    doc->PageCell(0, 0).selected = 1;
-    doc->UpdateFlags();
-    EXPECT_TRUE(commands->CanCut());
+TEST_F(EditTest, NothingChangesWhilePlaying) {
+    Build({{"a*"}, {"b"}});
     doc->playing = 1;
-    EXPECT_FALSE(commands->CanCut());
-    EXPECT_FALSE(commands->CanAlways());
+    const Saved saved = Save();
     commands->OnEditDelete();
-    EXPECT_EQ(Layout(), (Columns{{"a*"}}));
+    commands->OnEditCut();
+    commands->OnSelectAll();
+    commands->OnClearAll();
+    commands->OnRegister();
+    ExpectRestored(saved);
+    EXPECT_EQ(doc->undo.Count(), 0);
 }
 
 TEST_F(EditTest, CommandsWorkOnTheCurrentPageOnly) {

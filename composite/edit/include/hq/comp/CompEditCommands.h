@@ -60,8 +60,8 @@ public:
     CompEditCommands(CHq7CompDoc& doc, CompEditDialogs& dialogs, CompClipboard& clipboard)
         : doc_(doc), dialogs_(dialogs), clip_(clipboard) {}
 
-    // Each command does nothing while a playback runs; see the enable rules
-    // for when the program offers it.
+    // Each command does nothing while a playback runs; the grid view's
+    // enable rules say when the program offers it.
     void OnEditUndo();
     void OnEditCut();
     void OnEditCopy();
@@ -74,14 +74,6 @@ public:
     void AmplitudeAll();
     void InsertSilenceAll();
     void RenameAndCopy();
-
-    // Enable rules (all also need no playback running).
-    bool CanUndo() const;
-    bool CanCut() const;  // Cut, Copy, Delete, Amplitude, Insert Silence
-    bool CanPaste();
-    bool CanSelectAll() const;
-    bool CanClearAll() const;  // Clear All, Register
-    bool CanAlways() const;    // Register All, Rename & Copy
 
     // The file check of Register: fills `cell` from a voice file (path,
     // name without folder and extension, fs, samples, stereo; bufferOffset

@@ -6,14 +6,9 @@
 #include <utility>
 
 #include "hq/comp/CompDoc.h"
+#include "hq/comp/PlayOrder.h"
 
 namespace hq::comp {
-
-struct CellPos {
-    int column = 0;
-    int row = 0;
-    bool operator==(const CellPos&) const = default;
-};
 
 // Every cell of the current page unselected.
 void ClearPageSelection(CHq7CompDoc& doc);
