@@ -20,6 +20,7 @@ wxDataFormat CellFormat() { return wxDataFormat(hq::comp::kClipFormatName); }
 
 std::optional<std::vector<std::string>> WxCompEditDialogs::ChooseVoiceFiles(const std::string& title,
                                                                             const std::string& folder) {
+    if (scriptedFiles) return scriptedFiles(title);
     wxFileDialog dialog(parent_, wxString::FromUTF8(title), wxString::FromUTF8(folder), "", kVoiceWildcard,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
@@ -31,6 +32,11 @@ std::optional<std::vector<std::string>> WxCompEditDialogs::ChooseVoiceFiles(cons
 }
 
 std::optional<std::string> WxCompEditDialogs::ChooseVoiceFile(const std::string& title, const std::string& folder) {
+    if (scriptedFiles) {
+        const auto answer = scriptedFiles(title);
+        if (!answer || answer->empty()) return std::nullopt;
+        return answer->front();
+    }
     wxFileDialog dialog(parent_, wxString::FromUTF8(title), wxString::FromUTF8(folder), "", kVoiceWildcard,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
@@ -38,6 +44,7 @@ std::optional<std::string> WxCompEditDialogs::ChooseVoiceFile(const std::string&
 }
 
 std::optional<std::string> WxCompEditDialogs::ChooseFolder(const std::string& title) {
+    if (scriptedFolder) return scriptedFolder(title);
     wxDirDialog dialog(parent_, wxString::FromUTF8(title), "", wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.GetPath().utf8_string();

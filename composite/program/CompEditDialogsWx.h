@@ -3,6 +3,8 @@
 // under the program's private format.
 #pragma once
 
+#include <functional>
+
 #include "hq/Prompt.h"
 #include "hq/comp/CompClipboard.h"
 #include "hq/comp/CompEditCommands.h"
@@ -21,6 +23,12 @@ public:
     bool AskInsertSilence(hq::comp::InsertSilenceParams& params) override;
     bool AskRename(hq::comp::RenameParams& params) override;
     std::unique_ptr<hq::Progress> OpenProcessing() override;
+
+    // Window tests answer the file and folder choosers here instead of
+    // showing the system dialogs (a single-file question takes the first
+    // path of the answer).
+    std::function<std::optional<std::vector<std::string>>(const std::string& title)> scriptedFiles;
+    std::function<std::optional<std::string>(const std::string& title)> scriptedFolder;
 
 private:
     wxWindow* parent_;
