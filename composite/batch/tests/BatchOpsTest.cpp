@@ -165,6 +165,18 @@ TEST(AmplitudeFiles, ReportsFailedFilesAndDoesTheOthers) {
     EXPECT_EQ(files, 4);
 }
 
+TEST(AmplitudeFiles, ALinkedFileIsRewrittenWhereItLies) {
+    TestFolder dir("hq_comp_batch_");
+    const std::string real = WritePcm(dir / "real.pcm", {10});
+    const std::string link = dir / "link.pcm";
+    fs::create_symlink(real, link);
+    NullProgress progress;
+    BatchReport r = AmplitudeFiles({{link, "link"}}, 300, progress);
+    EXPECT_TRUE(r.failures.empty()) << r.FailureText();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(PcmWords(real), (Samples{30}));
+}
+
 TEST(InsertSilenceFiles, AddsZerosAndUpdatesTheHeaderCounts) {
     TestFolder dir("hq_comp_batch_");
     const std::string pcm = WritePcm(dir / "a.pcm", {1, 2, 3});
