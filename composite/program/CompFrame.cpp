@@ -1,6 +1,7 @@
 #include "CompFrame.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/config.h>
 #include <wx/dcmemory.h>
@@ -370,6 +371,7 @@ void CCompFrame::PlayMode(hq::PlayMode mode) {
     inPlayback_ = true;
     engine_->Play(mode);
     inPlayback_ = false;
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
     // A close asked for during the playback goes ahead now.
     if (closePending_) CallAfter([this] { Close(); });
 }
@@ -463,7 +465,12 @@ void CCompFrame::UndoLabelChanged(const std::string& label) {
 
 // ---- playback host
 
-bool CCompFrame::Pump() { return hq::ui::PumpMessages(); }
+bool CCompFrame::Pump() {
+    if (!hq::ui::PumpMessages()) return false;
+    // Idle processing keeps the commands' enable state current (Stop).
+    if (wxTheApp) wxTheApp->ProcessIdle();
+    return true;
+}
 
 void CCompFrame::SetWaitCursor(bool on) {
     if (on) wxBeginBusyCursor();
@@ -491,6 +498,8 @@ void CCompFrame::OpenMeter() {
         dialog->SetPosition(dialog->GetPosition() + wxPoint(0, 32));
     }
     dialog->Show();
+    // Stop becomes available at once.
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }
 
 void CCompFrame::SetMeter(int level, const std::string& current, const std::string& maximum) {

@@ -212,6 +212,9 @@ TEST_F(PlayEngineTest, OneRatePlaysGaplessOnOneStreamInVerticalOrder) {
     EXPECT_EQ(host.meterClosed, 1);
     EXPECT_EQ(host.panes[4].back(), "         ");
     EXPECT_EQ(host.meterTexts.front(), "  0%|Max:  0%");
+    // The meter followed the level of what played.
+    EXPECT_TRUE(std::any_of(host.meterTexts.begin(), host.meterTexts.end(),
+                            [](const std::string& t) { return t != "  0%|Max:  0%"; }));
 }
 
 TEST_F(PlayEngineTest, MixedRatesRestartTheStreamForEveryCell) {

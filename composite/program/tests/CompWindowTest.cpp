@@ -138,6 +138,31 @@ TEST_F(CompWindow, OpenSelectPlayAndStop) {
     Flush();
 }
 
+TEST_F(CompWindow, ClosingDuringAPlaybackWaitsForItsEnd) {
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    CCompFrame* frame = OpenFrame(unit);
+    ASSERT_TRUE(frame->OpenFromShell(worksheet));
+    frame->View().LeftDown(82 + 10, 22 + 5, false, false);
+    bool asked = false;
+    bool shownAfterVeto = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (asked || !frame->Doc().playing) return;
+        asked = true;
+        frame->Close();  // refused for now: the playback is stopped first
+        shownAfterVeto = frame->IsShown() && !frame->IsBeingDeleted();
+    });
+    timer.Start(5);
+    frame->RunCommand(ID_COMP_PLAY_VERTICAL);
+    timer.Stop();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(shownAfterVeto);
+    EXPECT_EQ(frame->Player().busy, 0);
+    EXPECT_EQ(unit->OpenDeviceCount(), 0);
+    Flush();
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);  // closed once the playback had ended
+}
+
 TEST_F(CompWindow, SetupRefusesBadBufferSizesAndPageMapMovesTheView) {
     auto unit = std::make_shared<hq::EmulatedUnit>();
     CCompFrame* frame = OpenFrame(unit);
