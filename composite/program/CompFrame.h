@@ -39,6 +39,7 @@ public:
     CHq7CompView& View() { return *view_; }
     CSegmentPlayer& Player() { return player_; }
     hq::CCompPlayEngine& Engine() { return *engine_; }
+    WxCompEditDialogs& EditDialogs() { return *editDialogs_; }
     // Runs a menu command as the menu would (enable rule included).
     void RunCommand(int id);
     bool IsEnabled(int id);
