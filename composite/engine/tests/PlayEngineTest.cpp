@@ -145,9 +145,10 @@ protected:
 
     std::vector<std::uint8_t> PlayedWithoutTails(std::size_t streams) {
         auto bytes = unit->PlayedBytes();
-        EXPECT_GE(bytes.size(), streams * UNIT_ZERO_TAIL_BYTES);
-        bytes.resize(bytes.size() - streams * UNIT_ZERO_TAIL_BYTES);
-        return bytes;
+        const std::size_t tails = streams * UNIT_ZERO_TAIL_BYTES;
+        EXPECT_GE(bytes.size(), tails);
+        if (bytes.size() < tails) return {};
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(tails));
     }
 
     int PlayStarts() {
