@@ -117,6 +117,17 @@ TEST_F(RegisterTest, UnreadableFileEndsTheRegistrationAndClosesTheOpenedRows) {
     EXPECT_EQ(Layout(), (Columns{{"c0", "z", "c1*", "c2"}}));
 }
 
+TEST_F(RegisterTest, AnEmptiedRowInsideTheColumnTakesTheFilesWithoutOverwriting) {
+    // Row 2 of the column lost its file when the worksheet was loaded.
+    Build({{"c0", "gone", "c2", "c3"}});
+    doc->PageCell(0, 1).Clear();
+    doc->PageCell(0, 1).selected = 1;
+    dialogs.files.push_back(std::vector<std::string>{Voice("n.pcm"), Voice("m.pcm")});
+    commands->OnRegister();
+    EXPECT_EQ(Layout(), (Columns{{"c0", "m", "n", "*", "c2", "c3"}}));
+    EXPECT_EQ(doc->Count(0, 0), 6);
+}
+
 TEST_F(RegisterTest, CancelOrNoSelectionDoesNothing) {
     Build({{"a"}});
     commands->OnRegister();
