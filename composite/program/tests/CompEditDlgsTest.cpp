@@ -55,8 +55,11 @@ void Tick(wxWindow* dialog, int id) {
 void Shot(const char* name) {
     const char* dir = std::getenv("HQ_SHOT_DIR");
     if (!dir) return;
-    hq::ui::test::Flush();
-    wxMilliSleep(200);
+    // Animated controls (check marks, bars) settle over a few frames.
+    for (int i = 0; i < 5; ++i) {
+        hq::ui::test::Flush();
+        wxMilliSleep(60);
+    }
     hq::ui::test::Flush();
     const wxString file = wxString(dir) + "/" + name + ".png";
     const wchar_t* argv[] = {L"import", L"-window", L"root", file.wc_str(), nullptr};
