@@ -179,8 +179,13 @@ TEST(SegmentPlayer, StopMidSegmentEndsTheStreamAndLeavesLaterSegmentsUnreached) 
     CSegmentPlayer player(unit);
     player.endMode = 1;
     std::atomic<int> transfers{0};
+    std::atomic<bool> queued{false};
     unit->SetStreamHook([&](int pipe, std::int64_t, std::size_t) {
-        if (pipe == UNIT_PIPE_PLAY && ++transfers == 2) player.stop = 1;
+        if (pipe != UNIT_PIPE_PLAY) return;
+        const int n = ++transfers;
+        // The second segment is queued while the first one plays.
+        while (n == 1 && !queued) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (n == 2) player.stop = 1;
     });
     const std::vector<std::int16_t> longCell(100000, 5);
     const std::vector<std::int16_t> later(2000, 6);
@@ -188,6 +193,7 @@ TEST(SegmentPlayer, StopMidSegmentEndsTheStreamAndLeavesLaterSegmentsUnreached) 
     auto done = [&](CUnitBoard*) { return ++doneCalls, 0; };
     ASSERT_EQ(player.StartPlay(16000, UNIT_FMT_STEREO16, longCell.data(), 200000, done, 0, 0), 0);
     ASSERT_EQ(player.QueueSegment(16000, UNIT_FMT_STEREO16, later.data(), 4000, done, 1, 0), 0);
+    queued = true;
     ASSERT_TRUE(WaitIdle(player));
     player.StopAndJoin();
     EXPECT_EQ(player.busy, 0);
@@ -217,11 +223,18 @@ TEST(SegmentPlayer, QueueingAfterTheStreamEndedStartsANewOne) {
     EXPECT_EQ(doneCalls, 2);
     EXPECT_EQ(CountRequests(*unit, UNIT_REQ_PLAY, UNIT_FMT_MONO16 * 256), 2);
     EXPECT_EQ(unit->RateCodeSet(), RateCode(11025));
-    // While a stream runs a second start is refused.
+    // While a stream runs (held in its first transfer) a second start is
+    // refused.
+    std::atomic<bool> hold{true};
+    unit->SetStreamHook([&](int pipe, std::int64_t, std::size_t) {
+        while (pipe == UNIT_PIPE_PLAY && hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
     const std::vector<std::int16_t> big(200000, 1);
     ASSERT_EQ(player.StartPlay(8000, UNIT_FMT_MONO16, big.data(), 400000, nullptr, 0, 0), 0);
     EXPECT_EQ(player.StartPlay(8000, UNIT_FMT_MONO16, big.data(), 400000, nullptr, 0, 0), -1);
     EXPECT_GE(player.SendSamplingRate(16000), 0);  // on the stream's open device
+    player.stop = 1;
+    hold = false;
     player.StopAndJoin();
     EXPECT_EQ(player.SendSamplingRate(16000), -1);  // device closed
     EXPECT_EQ(player.StartPlay(8000, UNIT_FMT_MONO8, big.data(), 100, nullptr, 0, 0), UNIT_STREAM_REFUSED);
