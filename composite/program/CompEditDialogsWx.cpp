@@ -4,6 +4,7 @@
 #include <wx/dataobj.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/time.h>
 
 #include "CompBatchDlgs.h"
 #include "ProcessingDlg.h"
@@ -15,6 +16,9 @@ namespace {
 const char* const kVoiceWildcard = "Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm;*.WAV;*.PCM";
 
 wxDataFormat CellFormat() { return wxDataFormat(hq::comp::kClipFormatName); }
+
+// How long an answer of the system clipboard is kept.
+constexpr long long kClipboardAnswerMs = 500;
 
 }  // namespace
 
@@ -80,6 +84,7 @@ bool WxCompClipboard::PutBlock(const hq::Bytes& block) {
     if (!lock) return false;
     auto* data = new wxCustomDataObject(CellFormat());
     data->SetData(block.size(), block.data());
+    askedAt_ = -1;
     return wxTheClipboard->SetData(data);
 }
 
@@ -93,7 +98,10 @@ std::optional<hq::Bytes> WxCompClipboard::GetBlock() {
 }
 
 bool WxCompClipboard::HasBlock() {
+    const long long now = wxGetLocalTimeMillis().GetValue();
+    if (askedAt_ >= 0 && now >= askedAt_ && now - askedAt_ < kClipboardAnswerMs) return hasBlock_;
     wxClipboardLocker lock;
-    if (!lock) return false;
-    return wxTheClipboard->IsSupported(CellFormat());
+    hasBlock_ = !!lock && wxTheClipboard->IsSupported(CellFormat());
+    askedAt_ = now;
+    return hasBlock_;
 }

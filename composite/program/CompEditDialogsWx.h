@@ -40,5 +40,12 @@ class WxCompClipboard : public hq::comp::CompClipboard {
 public:
     bool PutBlock(const hq::Bytes& block) override;
     std::optional<hq::Bytes> GetBlock() override;
+    // Asked by the Paste enable rule on every idle turn: the answer of the
+    // system clipboard is kept for a short while, so that moving the mouse
+    // does not ask the X server each time.
     bool HasBlock() override;
+
+private:
+    long long askedAt_ = -1;  // wxGetLocalTimeMillis of the last question
+    bool hasBlock_ = false;
 };
