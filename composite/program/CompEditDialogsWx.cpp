@@ -3,17 +3,13 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dirdlg.h>
-#include <wx/filedlg.h>
 #include <wx/time.h>
 
 #include "CompBatchDlgs.h"
+#include "MultiFileDialog.h"
 #include "ProcessingDlg.h"
 
 namespace {
-
-// The voice-file filter; the patterns also take upper-case extensions,
-// which the file dialog would otherwise hide.
-const char* const kVoiceWildcard = "Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm;*.WAV;*.PCM";
 
 wxDataFormat CellFormat() { return wxDataFormat(hq::comp::kClipFormatName); }
 
@@ -25,14 +21,9 @@ constexpr long long kClipboardAnswerMs = 500;
 std::optional<std::vector<std::string>> WxCompEditDialogs::ChooseVoiceFiles(const std::string& title,
                                                                             const std::string& folder) {
     if (scriptedFiles) return scriptedFiles(title);
-    wxFileDialog dialog(parent_, wxString::FromUTF8(title), wxString::FromUTF8(folder), "", kVoiceWildcard,
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    CMultiFileDialog dialog(parent_, title, folder, true);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    wxArrayString paths;
-    dialog.GetPaths(paths);
-    std::vector<std::string> out;
-    for (const wxString& p : paths) out.push_back(p.utf8_string());
-    return out;
+    return dialog.Paths();
 }
 
 std::optional<std::string> WxCompEditDialogs::ChooseVoiceFile(const std::string& title, const std::string& folder) {
@@ -41,10 +32,9 @@ std::optional<std::string> WxCompEditDialogs::ChooseVoiceFile(const std::string&
         if (!answer || answer->empty()) return std::nullopt;
         return answer->front();
     }
-    wxFileDialog dialog(parent_, wxString::FromUTF8(title), wxString::FromUTF8(folder), "", kVoiceWildcard,
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    CMultiFileDialog dialog(parent_, title, folder, false);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return dialog.GetPath().utf8_string();
+    return dialog.Paths().front();
 }
 
 std::optional<std::string> WxCompEditDialogs::ChooseFolder(const std::string& title) {
