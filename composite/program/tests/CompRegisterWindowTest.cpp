@@ -9,8 +9,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include "CompBatchDlgs.h"
+#include "hq/QuvoFile.h"
 
 #include "CompFrame.h"
 #include "CompIds.h"
@@ -41,6 +47,34 @@ void Shot(const std::string& name) {
 
 // Client point inside the cell of column x, row y (first column and row shown).
 wxPoint CellPoint(int x, int y) { return {82 + 81 * x + 10, 22 + 21 * y + 5}; }
+
+// The modal dialog that is open now, if any.
+template <typename T>
+T* OpenDialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<T*>(w); d && d->IsModal()) return d;
+    return nullptr;
+}
+
+void Press(wxWindow* dialog, int id) {
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent event(id == IDC_SIL_FRONT_CHECK || id == IDC_SIL_REAR_CHECK ? wxEVT_CHECKBOX : wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    if (auto* box = dynamic_cast<wxCheckBox*>(button)) {
+        box->SetValue(true);
+        event.SetInt(1);
+    }
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+std::int16_t FirstSample(const std::string& path, std::uint32_t* count = nullptr) {
+    hq::CQuvoFile f;
+    std::vector<std::int16_t> s(4096);
+    EXPECT_EQ(f.Read(path, s.data(), nullptr, 4096), 1);
+    if (count) *count = f.sampleCount;
+    return s[0];
+}
 
 class CompRegisterWindow : public testing::Test {
 protected:
@@ -176,6 +210,38 @@ TEST_F(CompRegisterWindow, RegisterAllFillsANewWorksheetAndUndoBringsTheOldOneBa
     frame->RunCommand(wxID_UNDO);
     ASSERT_EQ(doc.Count(0, 0), 1);
     EXPECT_EQ(doc.Cell(0, 0, 0).name, "hello");
+}
+
+TEST_F(CompRegisterWindow, AmplitudeAndInsertSilenceFromTheMenus) {
+    hq::CHq7CompDoc& doc = frame->Doc();
+    frame->EditDialogs().scriptedFiles = [&](const std::string&) -> std::optional<Paths> { return Paths{b}; };
+    Click(1, 0);
+    frame->RunCommand(ID_COMP_REGISTER);
+    Click(1, 0);
+    ASSERT_TRUE(frame->IsEnabled(ID_COMP_AMPLITUDE));
+
+    frame->CallAfter([&] {
+        auto* dialog = OpenDialog<CAmplitudeAllDlg>();
+        ASSERT_NE(dialog, nullptr);
+        dynamic_cast<wxTextCtrl*>(dialog->FindWindow(IDC_AMP_RATIO))->ChangeValue("300");
+        Shot("comp_amplitude_over_frame");
+        Press(dialog, wxID_OK);
+    });
+    frame->RunCommand(ID_COMP_AMPLITUDE);
+    EXPECT_EQ(FirstSample(b), 15);
+
+    frame->CallAfter([&] {
+        auto* dialog = OpenDialog<CInsertSilenceAllDlg>();
+        ASSERT_NE(dialog, nullptr);
+        Press(dialog, IDC_SIL_FRONT_CHECK);
+        dynamic_cast<wxTextCtrl*>(dialog->FindWindow(IDC_SIL_FRONT_TIME))->ChangeValue("10");
+        Press(dialog, wxID_OK);
+    });
+    frame->RunCommand(ID_COMP_INSERT_SILENCE);
+    std::uint32_t count = 0;
+    EXPECT_EQ(FirstSample(b, &count), 0);
+    EXPECT_EQ(count, 380u);  // 80 samples of silence at 8000 Hz before 300
+    EXPECT_EQ(doc.Cell(0, 1, 0).samples, 380);
 }
 
 }  // namespace
