@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -153,8 +155,15 @@ void CSegmentPlayer::SegmentWorker() {
     long outstanding = 0;          // bytes of the write in flight
     bool ok = true;
 
+    // When the stream's sound will have played out, by the rates of what
+    // was sent: the first write starts the clock.
+    hq::UnitClock& clock = Driver().Clock();
+    std::optional<hq::UnitClock::Duration> streamStartTime;
+    std::chrono::nanoseconds playout{0};
+
     // Sends the current buffer once the previous write is in.
     auto send = [&]() -> bool {
+        if (!streamStartTime) streamStartTime = clock.Now();
         const long done = WaitTransfer(*pipe);
         if (done < 0 || done != outstanding) {
             streamError = STREAM_TRANSFER_FAILED;
@@ -227,13 +236,15 @@ void CSegmentPlayer::SegmentWorker() {
             fill += n;
             taken += n;
             offset += static_cast<std::int64_t>(n);
+            const std::int64_t bytesPerSecond = std::int64_t(s.fs) * UnitFrameBytes(format_);
+            playout += std::chrono::nanoseconds(std::int64_t(n) * 1'000'000'000 / std::max<std::int64_t>(bytesPerSecond, 1));
             if (fill >= chunk) ok = send();
         }
         if (!ok || stop) break;
-        // The next segment; when none is queued yet, what is converted goes
-        // out first and the queue is looked at again once the unit has it,
-        // so a cell queued on the near-end notice still joins the stream.
-        // The queue closes only when nothing is left in flight.
+        // The next segment.  When none is queued yet, what is converted goes
+        // out first, and the queue is looked at again until the unit has
+        // played everything sent, so that a cell queued on the near-end
+        // notice still joins the stream.  Only then does the queue close.
         bool more = false;
         while (ok && !stop) {
             {
@@ -244,20 +255,24 @@ void CSegmentPlayer::SegmentWorker() {
                     more = true;
                     break;
                 }
-                if (fill == 0 && outstanding == 0) {
+                const bool drained = fill == 0 && outstanding == 0 &&
+                                     (!streamStartTime || clock.Now() >= *streamStartTime + playout);
+                if (drained) {
                     queueClosed_ = true;
                     break;
                 }
             }
             if (fill > 0) {
                 ok = send();
-            } else {
+            } else if (outstanding > 0) {
                 const long done = WaitTransfer(*pipe);
                 if (done < 0 || done != outstanding) {
                     streamError = STREAM_TRANSFER_FAILED;
                     ok = false;
                 }
                 outstanding = 0;
+            } else {
+                Wait(1);
             }
         }
         if (!more) break;
