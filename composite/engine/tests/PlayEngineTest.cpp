@@ -250,9 +250,9 @@ TEST_F(PlayEngineTest, ShortCellsJoinWithoutGapsInRealTime) {
         AppendWire(expected, b);
         AppendWire(expected, c);
     }
-    auto played = realTime->PlayedBytes();
-    ASSERT_GE(played.size(), std::size_t(UNIT_ZERO_TAIL_BYTES));
-    played.resize(played.size() - UNIT_ZERO_TAIL_BYTES);
+    const auto all = realTime->PlayedBytes();
+    ASSERT_GE(all.size(), std::size_t(UNIT_ZERO_TAIL_BYTES));
+    const std::vector<std::uint8_t> played(all.begin(), all.end() - UNIT_ZERO_TAIL_BYTES);
     ASSERT_LE(played.size(), expected.size());
     EXPECT_GE(played.size(), (1024 + 2000 + 1500) * 2u);
     EXPECT_TRUE(std::equal(played.begin(), played.end(), expected.begin()));
