@@ -13,14 +13,17 @@ namespace {
 
 wxColour Colour(hq::Rgb c) { return wxColour(c.r, c.g, c.b); }
 
+// Made once and kept to the end of the process (never destroyed after the
+// window system has gone).
 const wxFont& HeaderFont() {
-    static const wxFont font(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold().Italic());
-    return font;
+    static const wxFont* font =
+        new wxFont(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold().Italic());
+    return *font;
 }
 
 const wxFont& CellFont() {
-    static const wxFont font(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_MODERN));
-    return font;
+    static const wxFont* font = new wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_MODERN));
+    return *font;
 }
 
 void Paint(wxDC& dc, const hq::GridDrawing& d) {
@@ -36,16 +39,23 @@ void Paint(wxDC& dc, const hq::GridDrawing& d) {
     }
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     for (const hq::GridText& t : d.texts) {
+        // Blanks of empty cells leave nothing to see.
+        const auto last = t.text.find_last_not_of(' ');
+        if (last == std::string::npos) continue;
         dc.SetFont(t.font == hq::TextFont::Header ? HeaderFont() : CellFont());
         dc.SetTextForeground(Colour(t.colour));
-        const wxString text = wxString::FromUTF8(t.text);
+        const wxString text = wxString::FromUTF8(t.align == hq::TextAlign::Left ? t.text.substr(0, last + 1) : t.text);
         const wxSize extent = dc.GetTextExtent(text);
         int x = t.rect.left + 2;
         if (t.align == hq::TextAlign::Centre) x = t.rect.left + (t.rect.Width() - extent.x) / 2;
         if (t.align == hq::TextAlign::Right) x = t.rect.right - extent.x - 2;
         const int y = t.rect.top + (t.rect.Height() - extent.y) / 2;
-        wxDCClipper clip(dc, wxRect(t.rect.left, t.rect.top, t.rect.Width(), t.rect.Height()));
-        dc.DrawText(text, x, y);
+        if (x >= t.rect.left && x + extent.x <= t.rect.right) {
+            dc.DrawText(text, x, y);
+        } else {
+            wxDCClipper clip(dc, wxRect(t.rect.left, t.rect.top, t.rect.Width(), t.rect.Height()));
+            dc.DrawText(text, x, y);
+        }
     }
 }
 
