@@ -1,5 +1,7 @@
 #include "EditTestSupport.h"
 
+#include <cctype>
+
 #include "hq/comp/CompSelection.h"
 
 namespace hq::comp::test {
@@ -23,6 +25,8 @@ const RemoveCase kRemoveCases[] = {
                                         }()},
      {Names("v", 29)}, {{"v29*"}}},
 };
+
+void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.what; }
 
 class RemoveTest : public EditTest, public ::testing::WithParamInterface<RemoveCase> {};
 
@@ -63,7 +67,17 @@ TEST_P(RemoveTest, DeleteRemovesWithoutTouchingTheClipboard) {
     ExpectRestored(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RemoveTest, ::testing::ValuesIn(kRemoveCases));
+// Test names from the cases' descriptions ("cells of two columns" ->
+// "cells_of_two_columns").
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.what;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoveTest, ::testing::ValuesIn(kRemoveCases), CaseName<RemoveCase>);
 
 TEST_F(EditTest, EmptySelectedCellsAreDroppedBeforeCutAndCopy) {
     Build({{"a*", "b"}});
@@ -131,6 +145,8 @@ std::vector<PasteCase> PasteCases() {
     return cases;
 }
 
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.what; }
+
 class PasteTest : public EditTest, public ::testing::WithParamInterface<PasteCase> {};
 
 TEST_P(PasteTest, PastesThePackedColumnsAndUndoRestoresExactly) {
@@ -151,7 +167,7 @@ TEST_P(PasteTest, PastesThePackedColumnsAndUndoRestoresExactly) {
     ExpectRestored(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PasteTest, ::testing::ValuesIn(PasteCases()));
+INSTANTIATE_TEST_SUITE_P(Cases, PasteTest, ::testing::ValuesIn(PasteCases()), CaseName<PasteCase>);
 
 TEST_F(EditTest, PasteWithoutABlockChangesNothing) {
     Build({{"a*"}});
