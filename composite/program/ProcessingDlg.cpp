@@ -61,10 +61,13 @@ ProcessingProgress::ProcessingProgress(wxWindow* parent) : dialog_(new CProcessi
     dialog_->SetMessage2("");
 }
 
-ProcessingProgress::~ProcessingProgress() {
-    dialog_->Hide();
-    dialog_->Destroy();
+void CProcessingDlg::Finish() {
+    disabler_.reset();
+    Hide();
+    Destroy();
 }
+
+ProcessingProgress::~ProcessingProgress() { dialog_->Finish(); }
 
 void ProcessingProgress::SetText(const std::string& text) { dialog_->SetMessage1(wxString::FromUTF8(text)); }
 void ProcessingProgress::SetRange(long long total) { dialog_->SetRange(total); }

@@ -24,6 +24,8 @@ public:
     void SetMessage2(const wxString& text);
     void SetRange(long long total);
     void SetPos(long long pos);
+    // Gives the other windows their input back and closes the dialog.
+    void Finish();
 
 private:
 

@@ -167,7 +167,6 @@ TEST(CompEditDialogs, ProcessingDialogShowsItsLinesAndBlocksTheOtherWindows) {
         EXPECT_TRUE(Find<wxGauge>(dialog, IDC_PROC_PROGRESS)->IsEnabled());
         Shot("processing");
     }
-    hq::ui::test::Flush();
     EXPECT_TRUE(frame->IsEnabled());
     frame->Destroy();
     hq::ui::test::Flush();
