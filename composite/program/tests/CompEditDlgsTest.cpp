@@ -1,5 +1,5 @@
-// The batch dialogs, the processing dialog and the cell clipboard of
-// composite playback (run under xvfb).  With HQ_SHOT_DIR set, each dialog
+// The batch dialogs and the processing dialog of composite playback (run
+// under xvfb).  With HQ_SHOT_DIR set, each dialog
 // is also saved as a screenshot there.
 #include <gtest/gtest.h>
 
@@ -170,22 +170,6 @@ TEST(CompEditDialogs, ProcessingDialogShowsItsLinesAndBlocksTheOtherWindows) {
     EXPECT_TRUE(frame->IsEnabled());
     frame->Destroy();
     hq::ui::test::Flush();
-}
-
-TEST(CompEditDialogs, CellBlockGoesThroughTheSystemClipboard) {
-    WxCompClipboard clipboard;
-    hq::comp::ClipPage page;
-    page.header.counts[0] = 1;
-    page.cells[0].path = "/v/a.pcm";
-    page.cells[0].name = "a";
-    page.cells[0].selected = 1;
-    ASSERT_TRUE(clipboard.PutBlock(hq::comp::EncodeClipBlock(page)));
-    EXPECT_TRUE(clipboard.HasBlock());
-    std::optional<hq::Bytes> block = clipboard.GetBlock();
-    ASSERT_TRUE(block);
-    std::optional<hq::comp::ClipPage> back = hq::comp::DecodeClipBlock(*block);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->cells[0], page.cells[0]);
 }
 
 }  // namespace

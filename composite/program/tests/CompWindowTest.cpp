@@ -47,6 +47,16 @@ void Shot(const std::string& name) {
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// A mouse event as the window system delivers it to the view.
+void Mouse(wxWindow& window, wxEventType type, int x, int y, bool ctrl = false, bool shift = false) {
+    wxMouseEvent e(type);
+    e.SetPosition(wxPoint(x, y));
+    e.SetControlDown(ctrl);
+    e.SetShiftDown(shift);
+    e.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(e);
+}
+
 std::vector<std::int16_t> Tone(int count, int amplitude) {
     std::vector<std::int16_t> s(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) s[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i % 40 < 20) ? amplitude : -amplitude);
@@ -104,10 +114,11 @@ TEST_F(CompWindow, OpenSelectPlayAndStop) {
 
     // Click the first cell, Ctrl-click the third: two cells selected.
     CHq7CompView& view = frame->View();
-    view.MouseMove(82 + 10, 22 + 5);
+    Mouse(view, wxEVT_MOTION, 82 + 10, 22 + 5);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString(folder.string() + "/hello.wav"));
-    view.LeftDown(82 + 10, 22 + 5, false, false);
-    view.LeftDown(82 + 81 + 10, 22 + 5, true, false);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(3), "Mono  ");
+    Mouse(view, wxEVT_LEFT_DOWN, 82 + 10, 22 + 5);
+    Mouse(view, wxEVT_LEFT_DOWN, 82 + 81 + 10, 22 + 5, true);
     Flush();
     EXPECT_EQ(frame->Doc().Cell(0, 0, 0).selected, 1);
     EXPECT_EQ(frame->Doc().Cell(0, 1, 0).selected, 1);
@@ -124,7 +135,7 @@ TEST_F(CompWindow, OpenSelectPlayAndStop) {
             shot = true;
             Shot("comp_playing");
         }
-        view.RightDown(200, 100);
+        Mouse(view, wxEVT_RIGHT_DOWN, 200, 100);  // the Stop request while playing
     });
     timer.Start(5);
     frame->RunCommand(ID_COMP_PLAY_COMPOSITE);
