@@ -149,6 +149,43 @@ TEST_F(CompWindow, OpenSelectPlayAndStop) {
     Flush();
 }
 
+TEST_F(CompWindow, PlaysInRealTimeIntoTheCaptureFile) {
+    // The unit paced by the steady clock, writing what it plays to a WAV file.
+    hq::EmulatedUnitOptions o;
+    o.clock = std::make_shared<hq::SteadyUnitClock>();
+    o.keepPlayedBytes = false;
+    o.playCapturePath = folder / "played.wav";
+    auto unit = std::make_shared<hq::EmulatedUnit>(o);
+    CCompFrame* frame = OpenFrame(unit);
+    ASSERT_TRUE(frame->OpenFromShell(worksheet));
+    CHq7CompView& view = frame->View();
+    // Column 2 ("again") and row 2 of column 1 ("world"): Vertical plays world, again, world ...
+    Mouse(view, wxEVT_LEFT_DOWN, 82 + 10, 22 + 21 + 5);
+    Mouse(view, wxEVT_LEFT_DOWN, 82 + 81 + 10, 22 + 5, true);
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (frame->Doc().playing && frame->Engine().cellsStarted >= 3) frame->RunCommand(ID_COMP_STOP);
+    });
+    timer.Start(5);
+    frame->RunCommand(ID_COMP_PLAY_VERTICAL);
+    timer.Stop();
+    EXPECT_EQ(frame->Player().busy, 0);
+    // One stream: world and again back to back, then world again.
+    hq::WaveInfo info;
+    info.path = (folder / "played.wav").string();
+    ASSERT_EQ(hq::ProbeWaveQuiet(info), hq::WaveError::None);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.sampleCount));
+    info.left = samples.data();
+    ASSERT_EQ(hq::ReadWaveQuiet(info), hq::WaveError::None);
+    std::vector<std::int16_t> expected = Tone(3000, 8000);
+    const auto again = Tone(2000, 8000);
+    expected.insert(expected.end(), again.begin(), again.end());
+    ASSERT_GE(samples.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), samples.begin()));
+    frame->Close(true);
+    Flush();
+}
+
 TEST_F(CompWindow, ClosingDuringAPlaybackWaitsForItsEnd) {
     auto unit = std::make_shared<hq::EmulatedUnit>();
     CCompFrame* frame = OpenFrame(unit);
