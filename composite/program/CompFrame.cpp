@@ -292,7 +292,16 @@ bool CCompFrame::IsEnabled(int id) {
 }
 
 void CCompFrame::OnUpdateUI(wxUpdateUIEvent& event) {
-    event.Enable(IsEnabled(event.GetId()));
+    const int id = event.GetId();
+    bool known = false;
+    CommandOf(id, known);
+    const bool ours = known || id == ID_COMP_TOOLBAR || id == ID_COMP_STATUSBAR || id == wxID_ABOUT ||
+                      (id >= wxID_FILE1 && id <= wxID_FILE9);
+    if (!ours) {
+        event.Skip();
+        return;
+    }
+    event.Enable(IsEnabled(id));
     if (event.GetId() == ID_COMP_TOOLBAR) event.Check(toolBar && toolBar->IsShown());
     if (event.GetId() == ID_COMP_STATUSBAR) event.Check(statusBar && statusBar->IsShown());
 }
