@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 #include "VoiceSamples.h"
@@ -11,6 +12,18 @@
 namespace hq::comp {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A path as the file system resolves it, for telling whether two names
+// are one file.
+fs::path SamePlace(const fs::path& path) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : p;
+}
+
+}  // namespace
 
 std::string RenameTarget(const RenameParams& params, int number, const std::string& sourcePath) {
     std::string folder = params.folder;
@@ -27,6 +40,10 @@ BatchReport RenameAndCopyFiles(const std::vector<BatchFile>& files, const Rename
     progress.SetText(params.scope == 0 ? "Rename All Files..." : "Rename Selected Files...");
     progress.SetRange(static_cast<long long>(distinct.size()));
     progress.SetPos(0);
+    // A copy never replaces another of the files being copied: that voice
+    // would be lost to the cells that name it.
+    std::set<fs::path> sources;
+    for (const BatchFile& f : distinct) sources.insert(SamePlace(f.path));
     int number = 0;
     for (const BatchFile& f : distinct) {
         if (!progress.Pump()) {
@@ -44,6 +61,7 @@ BatchReport RenameAndCopyFiles(const std::vector<BatchFile>& files, const Rename
             report.failures.push_back(FormatWithName(kUnableToRead, f.name));
         } else if (const bool replacing = fs::exists(target, ec);
                    (replacing && !MayRewrite(target)) ||
+                   (SamePlace(target) != SamePlace(f.path) && sources.count(SamePlace(target))) ||
                    !ReplaceFile(target, bytes, replacing ? nullptr : &source)) {
             // A copy over an existing file keeps that file's mode; a new copy
             // gets the source's mode, as a file copy does.

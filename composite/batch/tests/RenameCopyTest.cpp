@@ -82,6 +82,21 @@ TEST(RenameAndCopyFiles, SharedFileOnceMissingFileReportedExistingTargetReplaced
     EXPECT_EQ(progress.range, 3);
 }
 
+TEST(RenameAndCopyFiles, NeverReplacesAnotherFileBeingCopied) {
+    TestFolder src("hq_comp_rename_");
+    const std::string x = WriteText(src / "x.pcm", "X");
+    const std::string one = WriteText(src / "1.pcm", "ONE");
+    const std::string two = WriteText(src / "2.pcm", "TWO");
+    NullProgress progress;
+    // Into the sources' own folder: x would become 1.pcm, 1.pcm 2.pcm and
+    // 2.pcm stays itself.
+    BatchReport r = RenameAndCopyFiles({{x, "x"}, {one, "1"}, {two, "2"}}, {0, "", 1, "", src.Path().string()}, progress);
+    EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Write <x>!", "Unable to Write <1>!"}));
+    EXPECT_EQ(Content(one), "ONE");
+    EXPECT_EQ(Content(two), "TWO");
+    EXPECT_EQ(Content(src / "3.pcm"), "TWO");
+}
+
 TEST(RenameAndCopyFiles, NothingChosenCopiesNothing) {
     TestFolder out("hq_comp_rename_");
     RecordingProgress progress;
