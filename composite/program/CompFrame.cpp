@@ -191,6 +191,9 @@ CCompFrame::CCompFrame(std::filesystem::path fpgaFile, std::shared_ptr<hq::UnitD
 CCompFrame::~CCompFrame() {
     player_.StopAndJoin();
     doc_->SetEvents(nullptr);
+    // The view goes before the document it shows.
+    delete view_;
+    view_ = nullptr;
     wxConfigBase* config = wxConfigBase::Get();
     if (config) {
         config->SetPath("/Recent File List");
