@@ -29,6 +29,7 @@ const wxFont& CellFont() {
 void Paint(wxDC& dc, const hq::GridDrawing& d) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (const hq::GridFill& f : d.fills) {
+        if (f.rect.Width() <= 0 || f.rect.Height() <= 0) continue;
         dc.SetBrush(wxBrush(Colour(f.colour)));
         dc.DrawRectangle(f.rect.left, f.rect.top, f.rect.Width(), f.rect.Height());
     }
@@ -133,6 +134,7 @@ void CHq7CompView::OnScroll(wxScrollWinEvent& event) {
 void CHq7CompView::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
     geometry_ = hq::CalcVisible(size.x, size.y);
     Paint(dc, hq::DrawGrid(doc_, geometry_, playing_));
 }
