@@ -1,0 +1,77 @@
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <system_error>
+
+#include "VoiceSamples.h"
+#include "hq/AtomicFile.h"
+#include "hq/Paths.h"
+#include "hq/comp/BatchOps.h"
+
+namespace hq::comp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A path as the file system resolves it, for telling whether two names
+// are one file.
+fs::path SamePlace(const fs::path& path) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : p;
+}
+
+}  // namespace
+
+std::string RenameTarget(const RenameParams& params, int number, const std::string& sourcePath) {
+    std::string folder = params.folder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%0*d", params.digits, number);
+    return folder + params.front + digits + params.rear + ExtensionOf(sourcePath);
+}
+
+BatchReport RenameAndCopyFiles(const std::vector<BatchFile>& files, const RenameParams& params,
+                               Progress& progress) {
+    BatchReport report;
+    const std::vector<BatchFile> distinct = DistinctFiles(files);
+    progress.SetText(params.scope == 0 ? "Rename All Files..." : "Rename Selected Files...");
+    progress.SetRange(static_cast<long long>(distinct.size()));
+    progress.SetPos(0);
+    // A copy never replaces another of the files being copied: that voice
+    // would be lost to the cells that name it.
+    std::set<fs::path> sources;
+    for (const BatchFile& f : distinct) sources.insert(SamePlace(f.path));
+    int number = 0;
+    for (const BatchFile& f : distinct) {
+        if (!progress.Pump()) {
+            report.stopped = true;
+            break;
+        }
+        ++number;
+        const std::string target = RenameTarget(params, number, f.path);
+        const fs::path source = f.path;
+        std::vector<std::uint8_t> bytes;
+        std::error_code ec;
+        if (!fs::is_regular_file(f.path, ec)) {
+            report.failures.push_back(FormatWithName(kUnableToOpen, f.name));
+        } else if (!ReadWholeFile(f.path, bytes, std::uintmax_t(1) << 32)) {
+            report.failures.push_back(FormatWithName(kUnableToRead, f.name));
+        } else if (const bool replacing = fs::exists(target, ec);
+                   (replacing && !MayRewrite(target)) ||
+                   (SamePlace(target) != SamePlace(f.path) && sources.count(SamePlace(target))) ||
+                   !ReplaceFile(target, bytes, replacing ? nullptr : &source)) {
+            // A copy over an existing file keeps that file's mode; a new copy
+            // gets the source's mode, as a file copy does.
+            report.failures.push_back(FormatWithName(kUnableToWrite, f.name));
+        } else {
+            report.done.push_back({target, 0});
+        }
+        progress.SetPos(number);
+    }
+    return report;
+}
+
+}  // namespace hq::comp

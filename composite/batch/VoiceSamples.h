@@ -1,0 +1,48 @@
+// Reading a voice file's samples whole and writing them back in the same
+// kind, for the batch operations.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hq/QuvoFile.h"
+#include "hq/WaveFile.h"
+
+namespace hq::comp {
+
+// What a file held, and how to write it back.
+struct VoiceSamples {
+    bool isPcm = false;          // ".pcm" voice file, else WAV
+    CQuvoFile pcm;               // the voice file's header fields
+    WaveInfo wave;               // the WAV file's format
+    VoiceHeaderBlock waveHeader; // its "hqhd" block, when it has one
+    int fs = 0;
+    bool stereo = false;
+    std::vector<std::int16_t> left, right;
+};
+
+enum class SampleIo { Ok, Open, Read, Write, Memory };
+
+// Reads the header, checks the sample count against the file's length and
+// reads every sample (a mono file into left only).
+SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v);
+
+// Writes left and right (left.size() samples per channel) back in the
+// file's kind: a voice file with a fresh header, a WAV file with its "hqhd"
+// block (sample count updated, no coded data).  The file is replaced only
+// when the new one is complete, and keeps its mode.
+SampleIo WriteVoiceSamples(const std::string& path, VoiceSamples& v);
+
+// True when the file may be rewritten: it exists, the user may write it and
+// it is not marked read-only (no write permission for anyone).
+bool MayRewrite(const std::filesystem::path& path);
+
+// Replaces target with bytes through a temporary file beside it, keeping the
+// mode of the old file (or of modeFrom when given).  A symbolic link is
+// followed.
+bool ReplaceFile(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes,
+                 const std::filesystem::path* modeFrom = nullptr);
+
+}  // namespace hq::comp

@@ -1,0 +1,251 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
+#include "hq/TestVoiceFiles.h"
+#include "hq/comp/BatchOps.h"
+
+namespace hq::comp {
+namespace {
+
+namespace fs = std::filesystem;
+using hq::test::TestFolder;
+using hq::test::WritePcm;
+using hq::test::WriteWav;
+using Samples = std::vector<std::int16_t>;
+
+std::vector<std::uint8_t> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
+// The samples of a ".pcm" voice file of the own kind, read straight from
+// its bytes: 128-byte header, then little-endian words (interleaved when
+// stereo).
+Samples PcmWords(const std::string& path) {
+    const auto b = Bytes(path);
+    Samples out;
+    for (std::size_t i = 128; i + 1 < b.size(); i += 2) out.push_back(static_cast<std::int16_t>(b[i] | (b[i + 1] << 8)));
+    return out;
+}
+
+struct WavContent {
+    Samples left, right;
+    VoiceHeaderBlock header;
+    int fs = 0;
+};
+
+WavContent ReadWav(const std::string& path) {
+    WaveInfo probe;
+    probe.path = path;
+    EXPECT_EQ(ProbeWaveExQuiet(probe, nullptr), WaveError::None);
+    WavContent c;
+    c.left.resize(probe.sampleCount);
+    c.right.resize(probe.sampleCount);
+    WaveInfo info = probe;
+    info.left = c.left.data();
+    info.right = c.right.data();
+    EXPECT_EQ(ReadWaveExQuiet(info, &c.header, {}, kWaveReadSamples | kWaveBothChannels), WaveError::None);
+    if (!info.stereo) c.right.clear();
+    c.fs = info.fs;
+    return c;
+}
+
+// A WAV file with the suite's "hqhd" header chunk.
+std::string WriteWavWithHeader(const std::string& path, Samples left, Samples right, int fs) {
+    WaveInfo info;
+    info.fs = fs;
+    info.sampleCount = static_cast<int>(left.size());
+    info.path = path;
+    info.left = left.data();
+    info.stereo = right.empty() ? 0 : 1;
+    info.right = right.empty() ? nullptr : right.data();
+    VoiceHeaderBlock block;
+    block.present = 1;
+    block.header = VoiceFileHeader::Own(static_cast<std::uint32_t>(left.size()), fs, !right.empty());
+    EXPECT_EQ(WriteWaveExQuiet(info, block), WaveError::None);
+    return path;
+}
+
+TEST(ScaleSample, TruncatesAndClamps) {
+    struct Case {
+        int ratio;
+        std::int16_t in, out;
+    };
+    const Case cases[] = {
+        {200, 20000, 32767}, {200, -20000, -32768}, {50, -3, -1}, {50, 3, 1},   {100, -32768, -32768},
+        {150, 101, 151},     {33, 100, 33},         {1, -99, 0},  {300, 100, 300},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScaleSample(c.in, c.ratio), c.out) << c.ratio << " x " << c.in;
+}
+
+TEST(SilenceSamples, TruncatesTheTimeAtTheFileRate) {
+    EXPECT_EQ(SilenceSamples(100, 8000), 800);
+    EXPECT_EQ(SilenceSamples(10, 11025), 110);  // 110.25
+    EXPECT_EQ(SilenceSamples(3, 44100), 132);   // 132.3
+    EXPECT_EQ(SilenceSamples(0, 8000), 0);
+}
+
+TEST(AmplitudeFiles, ScalesVoiceAndWavFilesInPlace) {
+    TestFolder dir("hq_comp_batch_");
+    const std::string pcm = WritePcm(dir / "a.pcm", {20000, -3, 100, -32768});
+    const std::string wav = WriteWavWithHeader(dir / "b.wav", {1000, -1000, 20000}, {7, -7, -20000}, 16000);
+    RecordingProgress progress;
+    BatchReport r = AmplitudeFiles({{pcm, "a"}, {wav, "b"}}, 50, progress);
+    EXPECT_TRUE(r.failures.empty()) << r.FailureText();
+    ASSERT_EQ(r.done.size(), 2u);
+
+    EXPECT_EQ(PcmWords(pcm), (Samples{10000, -1, 50, -16384}));
+    EXPECT_EQ(U32At(Bytes(pcm), 0), 4u);
+
+    WavContent c = ReadWav(wav);
+    EXPECT_EQ(c.left, (Samples{500, -500, 10000}));
+    EXPECT_EQ(c.right, (Samples{3, -3, -10000}));
+    EXPECT_EQ(c.fs, 16000);
+    ASSERT_EQ(c.header.present, 1);
+    EXPECT_EQ(c.header.header.sampleCount, 3u);
+    EXPECT_EQ(c.header.header.attribute, kAttributeBase);
+
+    EXPECT_EQ(progress.range, 2);
+    EXPECT_EQ(progress.positions.back(), 2);
+}
+
+TEST(AmplitudeFiles, AFileNamedByTwoCellsIsScaledOnce) {
+    TestFolder dir("hq_comp_batch_");
+    const std::string pcm = WritePcm(dir / "a.pcm", {100, -100});
+    RecordingProgress progress;
+    BatchReport r = AmplitudeFiles({{pcm, "a"}, {pcm, "a"}}, 200, progress);
+    ASSERT_EQ(r.done.size(), 1u);
+    EXPECT_EQ(PcmWords(pcm), (Samples{200, -200}));
+    EXPECT_EQ(progress.range, 1);
+}
+
+TEST(AmplitudeFiles, ReportsFailedFilesAndDoesTheOthers) {
+    TestFolder dir("hq_comp_batch_");
+    const std::string a = WritePcm(dir / "a.pcm", {100});
+    const std::string ro = WritePcm(dir / "ro.pcm", {100});
+    const std::string b = WriteWav(dir / "b.wav", {100, 200});
+    // A voice file whose header promises more samples than it holds.
+    const std::string cut = WritePcm(dir / "cut.pcm", Samples(1000, 5));
+    fs::resize_file(cut, 128 + 20);
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(a, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto roBefore = Bytes(ro);
+    const auto cutBefore = Bytes(cut);
+
+    NullProgress progress;
+    BatchReport r = AmplitudeFiles(
+        {{a, "a"}, {dir / "missing.pcm", "missing"}, {ro, "ro"}, {cut, "cut"}, {dir / "gone.wav", "gone"}, {b, "b"}},
+        200, progress);
+    EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Open <missing>!", "Unable to Write <ro>!",
+                                                    "Unable to Read <cut>!", "Unable to Open <gone>!"}));
+    EXPECT_EQ(r.FailureText(),
+              "Unable to Open <missing>!\nUnable to Write <ro>!\nUnable to Read <cut>!\nUnable to Open <gone>!");
+    ASSERT_EQ(r.done.size(), 2u);
+    EXPECT_EQ(PcmWords(a), (Samples{200}));
+    EXPECT_EQ(ReadWav(b).left, (Samples{200, 400}));
+    EXPECT_EQ(Bytes(ro), roBefore);
+    EXPECT_EQ(Bytes(cut), cutBefore);
+    // The rewritten file keeps its mode; no temporary file is left.
+    EXPECT_EQ(fs::status(a).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++files;
+    EXPECT_EQ(files, 4);
+}
+
+TEST(AmplitudeFiles, ALinkedFileIsRewrittenWhereItLies) {
+    TestFolder dir("hq_comp_batch_");
+    const std::string real = WritePcm(dir / "real.pcm", {10});
+    const std::string link = dir / "link.pcm";
+    fs::create_symlink(real, link);
+    NullProgress progress;
+    BatchReport r = AmplitudeFiles({{link, "link"}}, 300, progress);
+    EXPECT_TRUE(r.failures.empty()) << r.FailureText();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(PcmWords(real), (Samples{30}));
+}
+
+TEST(InsertSilenceFiles, AddsZerosAndUpdatesTheHeaderCounts) {
+    TestFolder dir("hq_comp_batch_");
+    const std::string pcm = WritePcm(dir / "a.pcm", {1, 2, 3});
+    const std::string wav = WriteWavWithHeader(dir / "b.wav", {4, 5}, {-4, -5}, 8000);
+    RecordingProgress progress;
+    BatchReport r = InsertSilenceFiles({{pcm, "a"}, {wav, "b"}, {pcm, "a"}}, 100, 0, progress);
+    EXPECT_TRUE(r.failures.empty()) << r.FailureText();
+    ASSERT_EQ(r.done.size(), 2u);
+    EXPECT_EQ(r.done[0].samples, 803);
+    EXPECT_EQ(r.done[1].samples, 802);
+
+    Samples expectPcm(800, 0);
+    expectPcm.insert(expectPcm.end(), {1, 2, 3});
+    EXPECT_EQ(PcmWords(pcm), expectPcm);
+    const auto head = Bytes(pcm);
+    EXPECT_EQ(U32At(head, 0), 803u);
+    EXPECT_EQ(head.size(), 128u + 803u * 2u);
+
+    WavContent c = ReadWav(wav);
+    Samples left(800, 0), right(800, 0);
+    left.insert(left.end(), {4, 5});
+    right.insert(right.end(), {-4, -5});
+    EXPECT_EQ(c.left, left);
+    EXPECT_EQ(c.right, right);
+    ASSERT_EQ(c.header.present, 1);
+    EXPECT_EQ(c.header.header.sampleCount, 802u);
+}
+
+TEST(InsertSilenceFiles, FrontAndRearAtTheFilesOwnRate) {
+    TestFolder dir("hq_comp_batch_");
+    const std::string pcm = WritePcm(dir / "a.pcm", {9, -9}, {}, 11025);
+    const std::string wav = WriteWav(dir / "b.wav", {7}, {}, 16000);
+    NullProgress progress;
+    BatchReport r = InsertSilenceFiles({{pcm, "a"}, {wav, "b"}}, 1, 2, progress);
+    EXPECT_TRUE(r.failures.empty()) << r.FailureText();
+    // 11025 Hz: front trunc(11.025) = 11, rear trunc(22.05) = 22.
+    Samples expectPcm(11, 0);
+    expectPcm.insert(expectPcm.end(), {9, -9});
+    expectPcm.insert(expectPcm.end(), 22, 0);
+    EXPECT_EQ(PcmWords(pcm), expectPcm);
+    EXPECT_EQ(U32At(Bytes(pcm), 0), 35u);
+    // 16000 Hz: 16 before, 32 after.
+    Samples expectWav(16, 0);
+    expectWav.push_back(7);
+    expectWav.insert(expectWav.end(), 32, 0);
+    EXPECT_EQ(ReadWav(wav).left, expectWav);
+}
+
+TEST(InsertSilenceFiles, AbsurdLengthIsRefusedAndTheFileKept) {
+    TestFolder dir("hq_comp_batch_");
+    const std::string pcm = WritePcm(dir / "a.pcm", {1}, {}, 48000);
+    const auto before = Bytes(pcm);
+    NullProgress progress;
+    BatchReport r = InsertSilenceFiles({{pcm, "a"}}, 2000000000, 0, progress);
+    EXPECT_EQ(r.failures, (std::vector<std::string>{"Insufficient Memory Error."}));
+    EXPECT_EQ(Bytes(pcm), before);
+}
+
+TEST(AmplitudeFiles, StopsWhenTheProgressAsksTo) {
+    TestFolder dir("hq_comp_batch_");
+    const std::string a = WritePcm(dir / "a.pcm", {100});
+    const std::string b = WritePcm(dir / "b.pcm", {100});
+    RecordingProgress progress;
+    progress.stopAfterPumps = 2;
+    BatchReport r = AmplitudeFiles({{a, "a"}, {b, "b"}}, 200, progress);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(PcmWords(a), (Samples{200}));
+    EXPECT_EQ(PcmWords(b), (Samples{100}));
+}
+
+}  // namespace
+}  // namespace hq::comp

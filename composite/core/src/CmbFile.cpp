@@ -1,0 +1,134 @@
+// Reading and writing ".cmb" worksheets, record by record.
+#include "hq/comp/CmbFile.h"
+
+#include <fstream>
+
+#include "hq/AtomicFile.h"
+
+namespace hq {
+
+void EncodePageHeader(std::uint8_t* p, const PageHeader& h) {
+    PutU16(p + 0, h.version);
+    PutU16(p + 2, h.columns);
+    PutU16(p + 4, h.rows);
+    PutU16(p + 6, h.word6);
+    for (int x = 0; x < kCompColumns; ++x) PutU16(p + 8 + 2 * x, h.counts[x]);
+    for (int i = 0; i < 4; ++i) p[68 + i] = h.reserved[i];
+    PutF64(p + 72, h.interval);
+}
+
+PageHeader DecodePageHeader(const std::uint8_t* p) {
+    PageHeader h;
+    h.version = GetU16(p + 0);
+    h.columns = GetU16(p + 2);
+    h.rows = GetU16(p + 4);
+    h.word6 = GetU16(p + 6);
+    for (int x = 0; x < kCompColumns; ++x) h.counts[x] = GetU16(p + 8 + 2 * x);
+    for (int i = 0; i < 4; ++i) h.reserved[i] = p[68 + i];
+    h.interval = GetF64(p + 72);
+    return h;
+}
+
+void EncodeCellRecord(std::uint8_t* p, const CompCell& c) {
+    PutFixedString(p, kCompPathSize, c.path);
+    PutFixedString(p + 256, kCompNameSize, c.name);
+    PutU16(p + 320, c.fs);
+    PutU16(p + 322, 0);
+    PutI32(p + 324, c.samples);
+    PutI32(p + 328, c.stereo);
+    PutI32(p + 332, c.bufferOffset);
+    PutI32(p + 336, c.selected);
+}
+
+CompCell DecodeCellRecord(const std::uint8_t* p) {
+    CompCell c;
+    c.path = GetFixedString(p, kCompPathSize);
+    c.name = GetFixedString(p + 256, kCompNameSize);
+    c.fs = GetU16(p + 320);
+    c.samples = GetI32(p + 324);
+    c.stereo = GetI32(p + 328);
+    c.selected = GetI32(p + 336);
+    return c;
+}
+
+CompCell DecodeOldCellRecord(const std::uint8_t* p) {
+    CompCell c;
+    c.path = GetFixedString(p, 100);
+    c.name = GetFixedString(p + 100, 20);
+    c.fs = GetU16(p + 120);
+    c.samples = GetI32(p + 124);
+    c.selected = GetI32(p + 132);
+    return c;
+}
+
+void EncodeCellSnapshot(std::uint8_t* p, const CompCell& cell) {
+    EncodeCellRecord(p, cell);
+    PutU32(p + kCmbCellRecordBytes, cell.fileTime);
+}
+
+CompCell DecodeCellSnapshot(const std::uint8_t* p) {
+    CompCell c = DecodeCellRecord(p);
+    c.bufferOffset = GetI32(p + 332);
+    c.fileTime = GetU32(p + kCmbCellRecordBytes);
+    return c;
+}
+
+CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out) {
+    if (bytes.size() < kPageHeaderBytes) return CmbReadResult::Invalid;
+    const PageHeader first = DecodePageHeader(bytes.data());
+    const bool current = first.version >= 5;
+    const bool version4 = first.version == 4;
+    const int headerCount = (current || version4) ? kCompPages : 1;
+    const int cellCount = (current || version4) ? kCompCellCount : kCompCellsPerPage;
+    const std::size_t record = current ? kCmbCellRecordBytes : kCmbOldCellRecordBytes;
+    const std::uint64_t needed =
+        std::uint64_t(headerCount) * kPageHeaderBytes + std::uint64_t(cellCount) * record;
+    if (bytes.size() < needed) return CmbReadResult::Invalid;
+
+    for (int p = 0; p < headerCount; ++p) {
+        const PageHeader h = DecodePageHeader(bytes.data() + p * kPageHeaderBytes);
+        // A column holds at most 30 rows; a larger count would index past
+        // the column, so such a file is refused.
+        for (std::uint16_t count : h.counts)
+            if (count > kCompRows) return CmbReadResult::Invalid;
+        out.headers[p] = h;
+    }
+    const std::uint8_t* r = bytes.data() + headerCount * kPageHeaderBytes;
+    for (int i = 0; i < cellCount; ++i, r += record)
+        out.cells[i] = current ? DecodeCellRecord(r) : DecodeOldCellRecord(r);
+    return CmbReadResult::Ok;
+}
+
+CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return CmbReadResult::OpenFailed;
+    Bytes bytes(kCmbCurrentSize);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) return CmbReadResult::Invalid;
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return ParseCmb(bytes, out);
+}
+
+Bytes EncodeCmb(const std::array<PageHeader, kCompPages>& headers, const std::vector<CompCell>& cells) {
+    Bytes out(kCmbCurrentSize, 0);
+    for (int p = 0; p < kCompPages; ++p) {
+        PageHeader h = headers[p];
+        h.version = 5;
+        EncodePageHeader(out.data() + p * kPageHeaderBytes, h);
+    }
+    std::uint8_t* r = out.data() + kCompPages * kPageHeaderBytes;
+    for (int i = 0; i < kCompCellCount && i < static_cast<int>(cells.size()); ++i, r += kCmbCellRecordBytes)
+        EncodeCellRecord(r, cells[i]);
+    return out;
+}
+
+CmbWriteResult WriteCmbFile(const std::filesystem::path& path, const std::array<PageHeader, kCompPages>& headers,
+                            const std::vector<CompCell>& cells) {
+    const Bytes bytes = EncodeCmb(headers, cells);
+    AtomicFile file(path);
+    if (!file.Open()) return CmbWriteResult::CreateFailed;
+    if (!file.Write(bytes) || !file.Commit()) return CmbWriteResult::WriteFailed;
+    return CmbWriteResult::Ok;
+}
+
+}  // namespace hq

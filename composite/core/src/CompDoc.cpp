@@ -1,0 +1,268 @@
+// The composite document: construction, New, bookkeeping and settings.
+// The file commands are in CompDocFiles.cpp, relocation in
+// CompRelocate.cpp.
+#include "hq/comp/CompDoc.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+#include "hq/comp/CmbFile.h"
+#include "hq/comp/CompMessages.h"
+
+namespace hq {
+
+using namespace comp;
+
+CHq7CompDoc::CHq7CompDoc(UserPrompt& prompt, CompSettingsStore* settings)
+    : prompt_(prompt), settings_(settings) {
+    events_ = &noEvents_;
+    LoadSettings();
+    const std::int32_t wanted = capacity;
+    capacity = 0;
+    ResizeBuffers(wanted);
+    relocationFolders.reserve(kMaxRelocationFolders);
+    checkFileTimes = 1;
+    // Undo snapshots spill into a folder of this process's own.
+    undo.SetMemoryLimit(kUndoMemoryLimit);
+    undo.SetDirectory(UndoFolder(kProgramName, "CompUndo"), "H7c");
+    OnNewDocument();
+}
+
+CHq7CompDoc::~CHq7CompDoc() { SaveSettings(); }
+
+void CHq7CompDoc::SetEvents(CompDocEvents* events) {
+    events_ = events ? events : &noEvents_;
+    undo.SetLabelCallback([this](const std::string& label) { events_->UndoLabelChanged(label); });
+}
+
+void CHq7CompDoc::NotifyRepaint() { events_->Repaint(); }
+
+void CHq7CompDoc::OnNewDocument() {
+    for (PageHeader& h : pageHeaders) h = PageHeader{};
+    for (CompCell& c : cells) c.Clear();
+    selectedSamples = 0;
+    selectedSeconds = 0.0;
+    playing = 0;
+    fillPosition = 0;
+    anyRegistered = 0;
+    relocationFolders.clear();
+    view = CompViewState{};
+    events_->ViewReset();
+    pathName = kUntitledName;
+    untitled = true;
+    events_->TitleChanged(Title());
+}
+
+std::string CHq7CompDoc::Title() const {
+    if (untitled) return kUntitledName;
+    const auto slash = pathName.find_last_of('/');
+    return slash == std::string::npos ? pathName : pathName.substr(slash + 1);
+}
+
+void CHq7CompDoc::UpdateFlags() {
+    anyRegistered = 0;
+    view.anySelected = 0;
+    view.anySelectedRegistered = 0;
+    for (const CompCell& c : cells) {
+        if (c.HasFile()) anyRegistered = 1;
+        if (c.selected) {
+            view.anySelected = 1;
+            if (c.HasFile()) view.anySelectedRegistered = 1;
+        }
+    }
+}
+
+void CHq7CompDoc::ComputeSelectionTotals() {
+    selectedSamples = 0;
+    selectedSeconds = 0.0;
+    std::vector<const std::string*> seen;
+    std::int64_t total = 0;
+    for (int x = 0; x < kCompColumns; ++x) {
+        for (int y = 0; y < Count(view.page, x); ++y) {
+            const CompCell& c = Cell(view.page, x, y);
+            if (!c.selected) continue;
+            if (std::any_of(seen.begin(), seen.end(), [&](const std::string* p) { return *p == c.path; }))
+                continue;
+            seen.push_back(&c.path);
+            const std::int32_t n = std::max<std::int32_t>(c.samples, 1024);
+            total += n;
+            if (c.fs != 0) selectedSeconds += static_cast<double>(n) / c.fs;
+        }
+    }
+    selectedSamples = static_cast<std::int32_t>(std::min<std::int64_t>(total, 0x7FFFFFFF));
+}
+
+void CHq7CompDoc::ResetBufferMap() {
+    for (int p = 0; p < kCompPages; ++p)
+        for (int x = 0; x < kCompColumns; ++x)
+            for (int y = 0; y < Count(p, x); ++y) Cell(p, x, y).bufferOffset = -1;
+    fillPosition = 0;
+}
+
+bool CHq7CompDoc::ResizeBuffers(std::int32_t newCapacity) {
+    if (newCapacity == capacity && static_cast<std::int64_t>(sampleStore.size()) == newCapacity) return true;
+    try {
+        std::vector<std::int16_t> play(static_cast<std::size_t>(newCapacity) * 2);
+        std::vector<std::int16_t> store(static_cast<std::size_t>(newCapacity));
+        playBuffer.swap(play);
+        sampleStore.swap(store);
+        capacity = newCapacity;
+    } catch (const std::bad_alloc&) {
+        // Nothing can be loaded until a later Setup succeeds.
+        playBuffer.clear();
+        playBuffer.shrink_to_fit();
+        sampleStore.clear();
+        sampleStore.shrink_to_fit();
+        capacity = 0;
+        ResetBufferMap();
+        prompt_.Error(kInsufficientMemory);
+        return false;
+    }
+    ResetBufferMap();
+    return true;
+}
+
+void CHq7CompDoc::LoadSettings() {
+    CompProfileValues v;
+    if (settings_) v = ReadCompProfile(*settings_);
+    capacity = v.capacity;
+    monitorMode = v.monitorMode;
+    pageHeaders[0].interval = v.interval;
+    lastFolder1 = v.lastFolder1;
+    lastFolder2 = v.lastFolder2;
+    outGain = ReadEnvOutputLevel(EnvFilePath());
+}
+
+void CHq7CompDoc::SaveSettings() {
+    if (!settings_) return;
+    CompProfileValues v;
+    v.interval = pageHeaders[0].interval;
+    v.monitorMode = monitorMode;
+    v.capacity = capacity > 0 ? capacity : CapacityForMegabytes(kDefaultBufferMB);
+    v.lastFolder1 = lastFolder1;
+    v.lastFolder2 = lastFolder2;
+    WriteCompProfile(*settings_, v);
+    WriteEnvOutputLevel(EnvFilePath(), outGain);
+}
+
+CompSetupValues CHq7CompDoc::SetupValues() const {
+    CompSetupValues v;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", pageHeaders[0].interval);
+    v.intervalText = text;
+    v.monitor = monitorMode;
+    v.bufferMB = MegabytesForCapacity(capacity);
+    return v;
+}
+
+bool CHq7CompDoc::ApplySetup(const CompSetupValues& values) {
+    PushSetupSnapshot();
+    double interval = ParseDecimal(values.intervalText);
+    if (interval < 0) interval = 0;
+    pageHeaders[0].interval = interval;
+    if (values.monitor != monitorMode && values.monitor >= 0 && values.monitor <= 9) {
+        monitorMode = values.monitor;
+        ResetBufferMap();
+    }
+    const std::int32_t newCapacity = CapacityForMegabytes(values.bufferMB);
+    if (newCapacity != capacity) return ResizeBuffers(newCapacity);
+    return true;
+}
+
+// ---- undo snapshots
+
+std::vector<std::uint8_t> CHq7CompDoc::EncodeHeaders() const {
+    std::vector<std::uint8_t> out(kCompPages * kPageHeaderBytes);
+    for (int p = 0; p < kCompPages; ++p) EncodePageHeader(out.data() + p * kPageHeaderBytes, pageHeaders[p]);
+    return out;
+}
+
+std::vector<std::uint8_t> CHq7CompDoc::EncodeCells() const {
+    std::vector<std::uint8_t> out(kCompCellCount * kCompCellSnapshotBytes);
+    for (int i = 0; i < kCompCellCount; ++i) EncodeCellSnapshot(out.data() + i * kCompCellSnapshotBytes, cells[i]);
+    return out;
+}
+
+void CHq7CompDoc::DecodeHeaders(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < kCompPages * kPageHeaderBytes) return;
+    for (int p = 0; p < kCompPages; ++p) {
+        PageHeader h = DecodePageHeader(bytes.data() + p * kPageHeaderBytes);
+        for (auto& count : h.counts) count = std::min<std::uint16_t>(count, kCompRows);
+        pageHeaders[p] = h;
+    }
+}
+
+void CHq7CompDoc::DecodeCells(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < kCompCellCount * kCompCellSnapshotBytes) return;
+    for (int i = 0; i < kCompCellCount; ++i) cells[i] = DecodeCellSnapshot(bytes.data() + i * kCompCellSnapshotBytes);
+}
+
+bool CHq7CompDoc::PushSnapshot(int kind, const std::string& label) {
+    std::vector<std::uint8_t> headers = EncodeHeaders();
+    std::vector<std::uint8_t> table = EncodeCells();
+    undo.BeginEntry();
+    undo.pending.kind = kind;
+    undo.pending.label = label;
+    undo.pending.block[0] = headers.data();
+    undo.pending.size[0] = static_cast<std::uint32_t>(headers.size());
+    undo.pending.block[1] = table.data();
+    undo.pending.size[1] = static_cast<std::uint32_t>(table.size());
+    return undo.SaveEntry() == 1;
+}
+
+bool CHq7CompDoc::PushSetupSnapshot() {
+    std::uint8_t interval[8];
+    std::uint8_t monitor[4];
+    PutF64(interval, pageHeaders[0].interval);
+    PutI32(monitor, monitorMode);
+    undo.BeginEntry();
+    undo.pending.kind = kUndoKindSetup;
+    undo.pending.label = kUndoSetupLabel;
+    undo.pending.block[0] = interval;
+    undo.pending.size[0] = sizeof interval;
+    undo.pending.block[1] = monitor;
+    undo.pending.size[1] = sizeof monitor;
+    return undo.SaveEntry() == 1;
+}
+
+bool CHq7CompDoc::Undo() {
+    if (!undo.CanUndo()) return false;
+    int result = 0;
+    if (undo.pending.kind == kUndoKindSetup) {
+        std::uint8_t interval[8] = {};
+        std::uint8_t monitor[4] = {};
+        undo.pending.block = {};
+        undo.pending.block[0] = interval;
+        undo.pending.block[1] = monitor;
+        result = undo.RestoreEntry();
+        if (result) {
+            pageHeaders[0].interval = GetF64(interval);
+            const int restored = GetI32(monitor);
+            if (restored != monitorMode && restored >= 0 && restored <= 9) {
+                monitorMode = restored;
+                ResetBufferMap();
+            }
+        }
+    } else {
+        std::vector<std::uint8_t> headers(kCompPages * kPageHeaderBytes);
+        std::vector<std::uint8_t> table(kCompCellCount * kCompCellSnapshotBytes);
+        undo.pending.block = {};
+        undo.pending.block[0] = headers.data();
+        undo.pending.block[1] = table.data();
+        result = undo.RestoreEntry();
+        if (result) {
+            DecodeHeaders(headers);
+            DecodeCells(table);
+            UpdateFlags();
+            ComputeSelectionTotals();
+            ResetBufferMap();
+            NotifyRepaint();
+        }
+    }
+    if (!result) prompt_.Error(kFailToUndo);
+    undo.PopEntry(result);
+    return result == 1;
+}
+
+}  // namespace hq

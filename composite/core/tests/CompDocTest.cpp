@@ -1,0 +1,248 @@
+// The composite document: file commands, relocation of moved voice files
+// and the selection bookkeeping.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "CompTestSupport.h"
+#include "hq/RecordingPrompt.h"
+#include "hq/AtomicFile.h"
+#include "hq/TestFolder.h"
+#include "hq/TestVoiceFiles.h"
+#include "hq/comp/CmbFile.h"
+#include "hq/comp/CompDoc.h"
+#include "hq/comp/CompMessages.h"
+
+using namespace hq;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CompDocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("HQ_USER_DIR", (dir.Path() / "user").c_str(), 1);
+        doc = std::make_unique<CHq7CompDoc>(prompt, &settings);
+        doc->SetChooser(&chooser);
+        doc->SetPicker(&picker);
+    }
+    void TearDown() override {
+        doc.reset();
+        unsetenv("HQ_USER_DIR");
+    }
+
+    // Puts a file into the next free row of a column.
+    void Put(int page, int column, const std::string& path, int selected = 0) {
+        auto& count = doc->pageHeaders[page].counts[column];
+        CompCell& c = doc->Cell(page, column, count++);
+        c.path = path;
+        c.name = StemOf(path);
+        VoiceInfo info;
+        if (ReadVoiceInfo(path, info) == VoiceInfoResult::Ok) {
+            c.fs = info.fs;
+            c.samples = info.samples;
+            c.stereo = info.stereo;
+        }
+        c.selected = selected;
+    }
+
+    test::TestFolder dir{"hq_compdoc_"};
+    RecordingPrompt prompt;
+    comptest::MapSettings settings;
+    comptest::ScriptChooser chooser;
+    comptest::ScriptPicker picker;
+    std::unique_ptr<CHq7CompDoc> doc;
+};
+
+}  // namespace
+
+TEST_F(CompDocTest, SavedWorksheetOpensAgainWithItsCells) {
+    const std::string a = test::WriteWav(dir / "a.wav", std::vector<int16_t>(3000, 7), {}, 8000);
+    const std::string b = test::WritePcm(dir / "b.pcm", std::vector<int16_t>(500, 1), std::vector<int16_t>(500, 2), 16000);
+    Put(0, 0, a, 1);
+    Put(0, 0, b);
+    Put(5, 29, a);
+    doc->SetModified();
+    const std::string path = dir / "one.cmb";
+    chooser.answers = {path};
+    ASSERT_TRUE(doc->OnFileSave());  // untitled: goes through Save As
+    EXPECT_EQ(chooser.titles, std::vector<std::string>{comp::kSaveAsTitle});
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->Title(), "one.cmb");
+    EXPECT_EQ(fs::file_size(path), kCmbCurrentSize);
+    EXPECT_EQ(doc->lastFolder1, dir.Path().string() + "/");
+
+    ASSERT_TRUE(doc->OnFileNew());
+    EXPECT_EQ(doc->Title(), "Untitled.CMB");
+    EXPECT_EQ(doc->Count(0, 0), 0);
+    ASSERT_TRUE(doc->OpenDocument(path));
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
+    EXPECT_EQ(doc->Title(), "one.cmb");
+    EXPECT_EQ(doc->Count(0, 0), 2);
+    EXPECT_EQ(doc->Cell(0, 0, 1).path, b);
+    EXPECT_EQ(doc->Cell(0, 0, 1).stereo, 1);
+    EXPECT_EQ(doc->Cell(0, 0, 1).fs, 16000);
+    EXPECT_EQ(doc->Cell(5, 29, 0).path, a);
+    EXPECT_EQ(doc->anyRegistered, 1);
+    EXPECT_EQ(doc->view.anySelectedRegistered, 1);
+    EXPECT_EQ(doc->selectedSamples, 3000);
+    // Save now writes under the name without asking.
+    ASSERT_TRUE(doc->OnFileSave());
+    EXPECT_EQ(chooser.titles.size(), 1u);
+    // Undo of the Open brings back the empty document.
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(doc->Count(0, 0), 0);
+}
+
+TEST_F(CompDocTest, BadWorksheetsLeaveTheDocumentAsItWas) {
+    const std::string a = test::WriteWav(dir / "a.wav", std::vector<int16_t>(100, 1));
+    Put(0, 3, a, 1);
+    const std::string good = dir / "good.cmb";
+    ASSERT_TRUE(doc->WriteWorksheet(good));
+    ASSERT_TRUE(doc->OpenDocument(good));
+    Bytes bytes;
+    ASSERT_TRUE(ReadWholeFile(good, bytes));
+    const Bytes truncated(bytes.begin(), bytes.begin() + 80);
+    ASSERT_TRUE(WriteFileAtomic(dir / "short.cmb", truncated));
+    Bytes oversized = bytes;
+    PutU16(&oversized[8 + 2 * 3], 31);
+    ASSERT_TRUE(WriteFileAtomic(dir / "count.cmb", oversized));
+
+    const std::vector<CompCell> before = doc->cells;
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    for (const Case& c : {Case{dir / "short.cmb", comp::kInvalidWorksheet}, Case{dir / "count.cmb", comp::kInvalidWorksheet},
+                          Case{dir / "none.cmb", comp::kFileOpenError}}) {
+        prompt.messages.clear();
+        EXPECT_FALSE(doc->OpenDocument(c.path));
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{c.message}) << c.path;
+        EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Stop);
+        EXPECT_EQ(doc->cells, before) << c.path;
+        EXPECT_EQ(doc->Title(), "good.cmb");
+        EXPECT_EQ(doc->Count(0, 3), 1);
+    }
+}
+
+TEST_F(CompDocTest, OldLayoutIsSavedInTheCurrentOne) {
+    const std::string a = test::WriteWav(dir / "a.wav", std::vector<int16_t>(100, 1), std::vector<int16_t>(100, 1));
+    Bytes file(80, 0);
+    PutU16(&file[0], 3);
+    PutU16(&file[8], 1);
+    Bytes record(136, 0);
+    std::copy(a.begin(), a.end(), record.begin());
+    record[100] = 'a';
+    PutU16(&record[120], 8000);
+    PutI32(&record[124], 100);
+    file.insert(file.end(), record.begin(), record.end());
+    file.resize(122480, 0);
+    ASSERT_TRUE(WriteFileAtomic(dir / "old.cmb", file));
+    ASSERT_TRUE(doc->OpenDocument(dir / "old.cmb"));
+    EXPECT_EQ(doc->pageHeaders[1].version, 4);
+    EXPECT_EQ(doc->Cell(0, 0, 0).stereo, 1);  // from the file's header
+    ASSERT_TRUE(doc->OnFileSave());
+    EXPECT_EQ(fs::file_size(dir / "old.cmb"), kCmbCurrentSize);
+    CmbContents back;
+    ASSERT_EQ(ReadCmbFile(dir / "old.cmb", back), CmbReadResult::Ok);
+    for (const PageHeader& h : back.headers) EXPECT_EQ(h.version, 5);
+}
+
+TEST_F(CompDocTest, ModifiedQuestionAndPlayingRefuseCommands) {
+    doc->SetModified();
+    prompt.answers = {MsgAnswer::No};
+    EXPECT_FALSE(doc->OnFileNew());
+    EXPECT_EQ(prompt.Last(), comp::kModifiedContinue);
+    EXPECT_EQ(prompt.messages.back().icon, MsgIcon::Exclamation);
+    prompt.answers = {MsgAnswer::No};
+    EXPECT_FALSE(doc->OnAppExit());
+    doc->playing = 1;
+    const auto count = prompt.messages.size();
+    EXPECT_FALSE(doc->OnFileNew());
+    EXPECT_FALSE(doc->OnFileOpen());
+    EXPECT_FALSE(doc->OnFileSave());
+    EXPECT_FALSE(doc->OnFileSaveAs());
+    EXPECT_EQ(prompt.messages.size(), count);
+    doc->playing = 0;
+    // Save As cancelled writes nothing.
+    chooser.answers = {std::nullopt};
+    EXPECT_FALSE(doc->OnFileSaveAs());
+    EXPECT_TRUE(doc->IsModified());
+    // A folder that cannot be written: the open error, nothing changes.
+    EXPECT_FALSE(doc->WriteWorksheet(dir / "no/such/folder/x.cmb"));
+    EXPECT_EQ(prompt.Last(), comp::kFileOpenError);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(CompDocTest, MovedFilesAreRelocated) {
+    fs::create_directories(dir.Path() / "old");
+    fs::create_directories(dir.Path() / "new");
+    const std::string oldA = dir / "old/a.wav";
+    const std::string oldB = dir / "old/b.wav";
+    test::WriteWav(oldA, std::vector<int16_t>(10, 1));
+    test::WriteWav(oldB, std::vector<int16_t>(20, 1));
+    Put(0, 0, oldA, 1);
+    Put(0, 0, oldB, 1);
+    Put(2, 5, oldA, 1);
+    ASSERT_TRUE(doc->WriteWorksheet(dir / "w.cmb"));
+    // Both files move to "new"; a is also longer now.
+    fs::remove(oldA);
+    fs::remove(oldB);
+    const std::string newA = test::WriteWav(dir / "new/a.wav", std::vector<int16_t>(30, 1), {}, 16000);
+    const std::string newB = test::WriteWav(dir / "new/b.wav", std::vector<int16_t>(40, 1));
+    picker.answers = {newA};
+    ASSERT_TRUE(doc->OpenDocument(dir / "w.cmb"));
+    // One question for a; b is found in the folder a was found in.
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{oldA + " isn't found !"});
+    EXPECT_EQ(picker.titles, std::vector<std::string>{"Change " + oldA + " to ..."});
+    EXPECT_EQ(doc->Cell(0, 0, 0).path, newA);
+    EXPECT_EQ(doc->Cell(0, 0, 0).selected, 0);  // the cell that asked
+    EXPECT_EQ(doc->Cell(0, 0, 0).fs, 16000);
+    EXPECT_EQ(doc->Cell(2, 5, 0).path, newA);
+    EXPECT_EQ(doc->Cell(2, 5, 0).selected, 1);  // the others keep their marks
+    EXPECT_EQ(doc->Cell(0, 0, 1).path, newB);
+    EXPECT_EQ(doc->Cell(0, 0, 1).samples, 40);
+    EXPECT_EQ(doc->relocationFolders, std::vector<std::string>{dir.Path().string() + "/new/"});
+}
+
+TEST_F(CompDocTest, CancelledReplacementRemovesEveryCellOfTheFile) {
+    const std::string gone = dir / "gone.wav";
+    const std::string keep = test::WriteWav(dir / "keep.wav", std::vector<int16_t>(10, 1));
+    test::WriteWav(gone, std::vector<int16_t>(10, 1));
+    Put(0, 4, gone);
+    Put(0, 4, keep);
+    Put(0, 4, gone);
+    Put(0, 4, gone);
+    Put(0, 4, keep);
+    Put(3, 0, gone);
+    ASSERT_TRUE(doc->WriteWorksheet(dir / "w.cmb"));
+    fs::remove(gone);
+    picker.answers = {std::nullopt};
+    ASSERT_TRUE(doc->OpenDocument(dir / "w.cmb"));
+    EXPECT_EQ(picker.titles.size(), 1u);
+    EXPECT_EQ(doc->Count(0, 4), 2);
+    EXPECT_EQ(doc->Cell(0, 4, 0).path, keep);
+    EXPECT_EQ(doc->Cell(0, 4, 1).path, keep);
+    EXPECT_EQ(doc->Cell(0, 4, 2), CompCell{});
+    EXPECT_EQ(doc->Count(3, 0), 0);
+    EXPECT_EQ(doc->Cell(3, 0, 0), CompCell{});
+}
+
+TEST_F(CompDocTest, SelectionTotalsCountEachFileOnce) {
+    const std::string a = test::WriteWav(dir / "a.wav", std::vector<int16_t>(4000, 1), std::vector<int16_t>(4000, 1), 8000);
+    const std::string tiny = test::WriteWav(dir / "t.wav", std::vector<int16_t>(10, 1), {}, 8000);
+    Put(0, 0, a, 1);
+    Put(0, 2, a, 1);
+    Put(0, 2, tiny, 1);
+    Put(1, 0, tiny, 1);  // another page
+    doc->ComputeSelectionTotals();
+    EXPECT_EQ(doc->selectedSamples, 4000 + 1024);
+    EXPECT_DOUBLE_EQ(doc->selectedSeconds, 4000.0 / 8000 + 1024.0 / 8000);
+    doc->UpdateFlags();
+    EXPECT_EQ(doc->view.anySelected, 1);
+    EXPECT_EQ(doc->view.anySelectedRegistered, 1);
+    doc->view.page = 1;
+    doc->ComputeSelectionTotals();
+    EXPECT_EQ(doc->selectedSamples, 1024);
+}

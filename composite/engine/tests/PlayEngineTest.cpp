@@ -1,0 +1,430 @@
+// Playback of a page on the emulated unit's fast clock (label "threads"):
+// what the unit plays is compared with the monitor conversion of the cells
+// in the expected order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <set>
+
+#include "CRuvADPCM.h"
+#include "hq/EmulatedUnit.h"
+#include "hq/Paths.h"
+#include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
+#include "hq/TestVoiceFiles.h"
+#include "hq/comp/CompMessages.h"
+#include "hq/comp/PlayEngine.h"
+#include "hq/comp/VoiceInfo.h"
+
+using namespace hq;
+namespace fs = std::filesystem;
+
+namespace {
+
+class NoSettings : public CompSettingsStore {
+public:
+    std::string GetString(const std::string&, const std::string&, const std::string& d) override { return d; }
+    int GetInt(const std::string&, const std::string& key, int d) override { return key == "BufferSize" ? 1 : d; }
+    void WriteString(const std::string&, const std::string&, const std::string&) override {}
+    void WriteInt(const std::string&, const std::string&, int) override {}
+};
+
+// Holds the stream worker at every play transfer until the engine's next
+// poll, so that the engine and the stream move in lockstep on the fast
+// clock; after Free() the worker runs on.
+class Stepper {
+public:
+    void Enter() {
+        std::unique_lock lock(m_);
+        if (free_) return;
+        ++holds_;
+        held_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return !held_ || free_; });
+    }
+    // Gives the engine a new point of the stream to look at: when it has
+    // seen the worker's current hold, lets the worker go on to the next one
+    // (or to the stream's end).
+    void Step(CUnitBoard& board) {
+        std::unique_lock lock(m_);
+        if (held_ && holds_ > seen_) {
+            seen_ = holds_;
+            return;
+        }
+        held_ = false;
+        cv_.notify_all();
+        while (holds_ == seen_ && board.busy && !free_) cv_.wait_for(lock, std::chrono::milliseconds(1));
+        seen_ = holds_;
+    }
+    void Free() {
+        std::lock_guard lock(m_);
+        free_ = true;
+        held_ = false;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool held_ = false;
+    bool free_ = false;
+    int holds_ = 0;
+    int seen_ = 0;
+};
+
+struct Host : CompPlayHost {
+    std::function<bool()> onPump;
+    std::vector<std::tuple<int, int, bool>> draws;
+    std::map<int, std::vector<std::string>> panes;
+    int meterOpened = 0;
+    int meterClosed = 0;
+    std::vector<std::string> meterTexts;
+    bool Pump() override { return onPump ? onPump() : true; }
+    void DrawCell(int c, int r, bool h) override { draws.emplace_back(c, r, h); }
+    void SetStatusPane(int pane, const std::string& text) override { panes[pane].push_back(text); }
+    void OpenMeter() override { ++meterOpened; }
+    void CloseMeter() override { ++meterClosed; }
+    void SetMeter(int, const std::string& current, const std::string& maximum) override {
+        meterTexts.push_back(current + "|" + maximum);
+    }
+};
+
+std::vector<std::int16_t> Ramp(int count, int seed) {
+    std::vector<std::int16_t> s(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) s[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(seed * 3000 + (i * 37) % 2000 - 1000);
+    return s;
+}
+
+class PlayEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("HQ_USER_DIR", (dir.Path() / "user").c_str(), 1);
+        doc = std::make_unique<CHq7CompDoc>(prompt, &settings);
+        unit->SetStreamHook([this](int pipe, std::int64_t, std::size_t) {
+            if (pipe == UNIT_PIPE_PLAY) stepper.Enter();
+        });
+        player.endMode = 1;
+    }
+    void TearDown() override {
+        stepper.Free();
+        player.StopAndJoin();
+        doc.reset();
+        unsetenv("HQ_USER_DIR");
+    }
+
+    // A mono 16-bit cell: the file and its samples, at column/row of page 0.
+    void Put(int column, const std::string& name, const std::vector<std::int16_t>& left, int fs,
+             const std::vector<std::int16_t>& right = {}) {
+        const std::string path = test::WriteWav(dir / name, left, right, fs);
+        auto& count = doc->pageHeaders[0].counts[column];
+        CompCell& c = doc->Cell(0, column, count++);
+        c.path = path;
+        c.name = StemOf(path);
+        c.fs = static_cast<std::uint16_t>(fs);
+        c.samples = static_cast<int>(left.size());
+        c.stereo = right.empty() ? 0 : 1;
+        c.selected = 1;
+        doc->UpdateFlags();
+    }
+
+    // The wire bytes of a cell as played: padded to 1,024 samples, most
+    // significant byte first.
+    static void AppendWire(std::vector<std::uint8_t>& out, std::vector<std::int16_t> s) {
+        if (s.size() < 1024) s.resize(1024, 0);
+        for (std::int16_t v : s) {
+            out.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(v) >> 8));
+            out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        }
+    }
+
+    std::vector<std::uint8_t> PlayedWithoutTails(std::size_t streams) {
+        auto bytes = unit->PlayedBytes();
+        const std::size_t tails = streams * UNIT_ZERO_TAIL_BYTES;
+        EXPECT_GE(bytes.size(), tails);
+        if (bytes.size() < tails) return {};
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(tails));
+    }
+
+    int PlayStarts() {
+        int n = 0;
+        for (const auto& r : unit->ClassRequests())
+            if (r.request == UNIT_REQ_PLAY && r.value != 1) ++n;
+        return n;
+    }
+
+    test::TestFolder dir{"hq_compplay_"};
+    RecordingPrompt prompt;
+    NoSettings settings;
+    std::unique_ptr<CHq7CompDoc> doc;
+    std::shared_ptr<EmulatedUnit> unit = std::make_shared<EmulatedUnit>();
+    CSegmentPlayer player{unit};
+    Stepper stepper;
+    Host host;
+};
+
+}  // namespace
+
+// The engine is built after the document, in each test.
+#define ENGINE CCompPlayEngine engine(*doc, player, host)
+
+TEST_F(PlayEngineTest, OneRatePlaysGaplessOnOneStreamInVerticalOrder) {
+    const auto a = Ramp(1500, 1);
+    const auto b = Ramp(100, 2);  // played as 1,024 samples
+    const auto c = Ramp(3000, 3);
+    Put(0, "a.wav", a, 8000);
+    Put(0, "b.wav", b, 8000);
+    Put(1, "c.wav", c, 8000);
+    ENGINE;
+    host.onPump = [&] {
+        if (engine.cellsStarted >= 7) {
+            doc->playing = 0;
+            stepper.Free();
+        } else {
+            stepper.Step(player);
+        }
+        return true;
+    };
+    engine.Play(PLAY_VERTICAL);
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
+    EXPECT_EQ(doc->playing, 0);
+    EXPECT_EQ(player.busy, 0);
+    EXPECT_EQ(PlayStarts(), 1);  // one stream for all cells
+    std::vector<std::uint8_t> expected;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        AppendWire(expected, a);
+        AppendWire(expected, b);
+        AppendWire(expected, c);
+    }
+    const auto played = PlayedWithoutTails(1);
+    ASSERT_LE(played.size(), expected.size());
+    EXPECT_GE(played.size(), (1500 + 1024 + 3000) * 2u + 1500 * 2u);
+    EXPECT_TRUE(std::equal(played.begin(), played.end(), expected.begin()));
+    // The playing cell was highlighted in turn and unhighlighted at the end.
+    ASSERT_FALSE(host.draws.empty());
+    EXPECT_EQ(host.draws[0], std::make_tuple(0, 0, true));
+    EXPECT_FALSE(std::get<2>(host.draws.back()));
+    EXPECT_EQ(host.meterOpened, 1);
+    EXPECT_EQ(host.meterClosed, 1);
+    EXPECT_EQ(host.panes[4].back(), "         ");
+    EXPECT_EQ(host.meterTexts.front(), "  0%|Max:  0%");
+    // The meter followed the level of what played.
+    EXPECT_TRUE(std::any_of(host.meterTexts.begin(), host.meterTexts.end(),
+                            [](const std::string& t) { return t != "  0%|Max:  0%"; }));
+}
+
+TEST_F(PlayEngineTest, ShortCellsJoinWithoutGapsInRealTime) {
+    // The unit paced by the steady clock, as in the program: short cells of
+    // 64 to 125 ms are queued on the near-end notice in time.
+    auto o = unit->Options();
+    o.clock = std::make_shared<SteadyUnitClock>();
+    auto realTime = std::make_shared<EmulatedUnit>(o);
+    CSegmentPlayer realPlayer(realTime);
+    realPlayer.endMode = 1;
+    const auto a = Ramp(1024, 1);
+    const auto b = Ramp(2000, 2);
+    const auto c = Ramp(1500, 3);
+    Put(0, "a.wav", a, 16000);
+    Put(1, "b.wav", b, 16000);
+    Put(1, "c.wav", c, 16000);
+    CCompPlayEngine engine(*doc, realPlayer, host);
+    stepper.Free();
+    host.onPump = [&] {
+        if (engine.cellsStarted >= 7) doc->playing = 0;
+        return true;
+    };
+    engine.Play(PLAY_HORIZONTAL);  // a, b, then c in row 2
+    int starts = 0;
+    for (const auto& r : realTime->ClassRequests())
+        if (r.request == UNIT_REQ_PLAY && r.value != 1) ++starts;
+    EXPECT_EQ(starts, 1);
+    std::vector<std::uint8_t> expected;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        AppendWire(expected, a);
+        AppendWire(expected, b);
+        AppendWire(expected, c);
+    }
+    const auto all = realTime->PlayedBytes();
+    ASSERT_GE(all.size(), std::size_t(UNIT_ZERO_TAIL_BYTES));
+    const std::vector<std::uint8_t> played(all.begin(), all.end() - UNIT_ZERO_TAIL_BYTES);
+    ASSERT_LE(played.size(), expected.size());
+    EXPECT_GE(played.size(), (1024 + 2000 + 1500) * 2u);
+    EXPECT_TRUE(std::equal(played.begin(), played.end(), expected.begin()));
+    // The highlight followed the cells as they played.
+    std::set<std::pair<int, int>> lit;
+    for (const auto& [column, row, on] : host.draws)
+        if (on) lit.insert({column, row});
+    EXPECT_EQ(lit, (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}}));
+}
+
+TEST_F(PlayEngineTest, MixedRatesRestartTheStreamForEveryCell) {
+    const auto a = Ramp(2000, 1);
+    const auto b = Ramp(1200, 2);
+    Put(0, "a.wav", a, 8000);
+    Put(1, "b.wav", b, 16000);
+    ENGINE;
+    stepper.Free();
+    host.onPump = [&] {
+        if (engine.cellsStarted >= 3 && engine.playDone) doc->playing = 0;
+        return true;
+    };
+    engine.Play(PLAY_COMPOSITE);
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
+    EXPECT_EQ(PlayStarts(), 3);
+    std::vector<std::uint8_t> expected;
+    for (const auto* s : {&a, &b, &a}) {
+        AppendWire(expected, *s);
+        expected.resize(expected.size() + UNIT_ZERO_TAIL_BYTES, 0);
+    }
+    EXPECT_EQ(unit->PlayedBytes(), expected);
+    // The name of the playing cell in pane 4, its path in pane 0.
+    EXPECT_EQ(host.panes[4][0], "a        ");
+    EXPECT_EQ(host.panes[0][1], (dir / "b.wav"));
+    EXPECT_EQ(host.draws[0], std::make_tuple(0, 0, true));
+    EXPECT_EQ(host.draws[1], std::make_tuple(0, 0, false));
+}
+
+TEST_F(PlayEngineTest, MonitorMethodsConvertAsTheChipWouldSound) {
+    const std::vector<std::int16_t> a = {0x1234, -1, 0x7FFF, -32768, 0x00FF};
+    Put(0, "a.wav", a, 8000);
+    doc->monitorMode = 8;  // "8bit Straight PCM": the high byte stays
+    ENGINE;
+    ASSERT_EQ(engine.PrepareForPlay(), 1);
+    const CompCell& cell = doc->Cell(0, 0, 0);
+    ASSERT_EQ(cell.bufferOffset, 0);
+    EXPECT_EQ(doc->fillPosition, 1024);
+    const std::int16_t* s = doc->sampleStore.data();
+    EXPECT_EQ(s[0], 0x1200);
+    EXPECT_EQ(s[1], static_cast<std::int16_t>(0xFF00));
+    EXPECT_EQ(s[2], 0x7F00);
+    EXPECT_EQ(s[3], -32768);
+    EXPECT_EQ(s[4], 0);
+    EXPECT_EQ(s[5], 0);
+
+    // An ADPCM method goes through the codec library's preview.
+    const auto b = Ramp(3000, 1);
+    const auto bRight = Ramp(3000, 2);
+    Put(1, "b.wav", b, 8000, bRight);
+    doc->monitorMode = 2;
+    doc->ResetBufferMap();
+    ASSERT_EQ(engine.PrepareForPlay(), 1);
+    std::vector<std::int16_t> expected;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        expected.push_back(b[i]);
+        expected.push_back(bRight[i]);
+    }
+    WAVEFORMATEX f{};
+    f.nChannels = 2;
+    f.wBitsPerSample = 16;
+    ASSERT_EQ(adpcmReset(f, 2), 0);
+    ASSERT_EQ(adpcmEva(expected.data(), 12000), 6000u);
+    const CompCell& stereo = doc->Cell(0, 1, 0);
+    EXPECT_EQ(stereo.bufferOffset, 1024);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), doc->sampleStore.begin() + 1024));
+    EXPECT_EQ(doc->fillPosition, 1024 + 6000);
+}
+
+TEST_F(PlayEngineTest, FileChangedOnDiskIsReloadedBehindTheStoredData) {
+    const auto a = Ramp(2000, 1);
+    Put(0, "a.wav", a, 8000);
+    Put(0, "a.wav", a, 8000);  // two cells, one file: loaded once
+    ENGINE;
+    ASSERT_EQ(engine.PrepareForPlay(), 1);
+    EXPECT_EQ(doc->fillPosition, 2000);
+    EXPECT_EQ(doc->Cell(0, 0, 1).bufferOffset, 0);
+    ASSERT_EQ(engine.PrepareForPlay(), 1);
+    EXPECT_EQ(doc->fillPosition, 2000);  // unchanged files stay
+
+    const auto changed = Ramp(2500, 4);
+    test::WriteWav(dir / "a.wav", changed, {}, 8000);
+    fs::last_write_time(dir / "a.wav", fs::last_write_time(dir / "a.wav") + std::chrono::seconds(10));
+    stepper.Free();
+    host.onPump = [&] {
+        if (unit->PlayedBytes().size() >= 5000) doc->playing = 0;
+        return true;
+    };
+    engine.Play(PLAY_VERTICAL);
+    EXPECT_EQ(doc->Cell(0, 0, 0).bufferOffset, 2000);
+    EXPECT_EQ(doc->Cell(0, 0, 1).bufferOffset, 2000);
+    EXPECT_EQ(doc->fillPosition, 4500);
+    const auto played = unit->PlayedBytes();
+    std::vector<std::uint8_t> expected;
+    AppendWire(expected, changed);
+    ASSERT_GE(played.size(), 5000u);
+    EXPECT_TRUE(std::equal(played.begin(), played.begin() + 5000, expected.begin()));
+}
+
+TEST_F(PlayEngineTest, StopMidCellEndsCleanly) {
+    Put(3, "long.wav", std::vector<std::int16_t>(100000, 1000), 16000);
+    ENGINE;
+    int polls = 0;
+    host.onPump = [&] {
+        if (++polls == 3) {
+            doc->playing = 0;  // Stop (F4 or a right click)
+            stepper.Free();
+        } else {
+            stepper.Step(player);
+        }
+        return true;
+    };
+    engine.Play(PLAY_HORIZONTAL);
+    EXPECT_EQ(player.busy, 0);
+    EXPECT_EQ(doc->playing, 0);
+    EXPECT_LT(unit->PlayedBytes().size(), 200000u);
+    EXPECT_EQ(host.meterClosed, 1);
+    EXPECT_EQ(host.draws.back(), std::make_tuple(3, 0, false));
+    EXPECT_EQ(unit->OpenDeviceCount(), 0);
+}
+
+TEST_F(PlayEngineTest, APageWithoutSelectedCellsEndsAtOnce) {
+    Put(0, "a.wav", Ramp(100, 1), 8000);
+    doc->Cell(0, 0, 0).selected = 0;
+    doc->Cell(1, 0, 0).selected = 1;  // a selection on another page
+    ENGINE;
+    engine.Play(PLAY_COMPOSITE);
+    EXPECT_EQ(doc->playing, 0);
+    EXPECT_EQ(PlayStarts(), 0);
+    EXPECT_EQ(host.meterOpened, 0);
+}
+
+TEST_F(PlayEngineTest, LoadFailuresAreReported) {
+    // More than the store holds (1 MB: 524,288 samples).
+    Put(0, "big.wav", std::vector<std::int16_t>(530000, 1), 8000);
+    ENGINE;
+    EXPECT_EQ(engine.PrepareForPlay(), 0);
+    EXPECT_EQ(prompt.Last(), comp::kVoiceExceedsMemory);
+    // A stereo file passes the size check by its samples but needs twice
+    // the room: it fails twice and the store is emptied.
+    doc->Cell(0, 0, 0).selected = 0;
+    Put(1, "wide.wav", std::vector<std::int16_t>(300000, 1), 8000, std::vector<std::int16_t>(300000, 2));
+    EXPECT_EQ(engine.PrepareForPlay(), 0);
+    EXPECT_EQ(prompt.Last(), comp::kFileReadError);
+    EXPECT_EQ(doc->fillPosition, 0);
+    EXPECT_EQ(doc->playing, 0);
+}
+
+TEST_F(PlayEngineTest, FpgaLoadAndDialogVariant) {
+    ENGINE;
+    EXPECT_EQ(engine.LoadRecPlayFpga(dir / "missing.bin"), 0);
+    EXPECT_EQ(prompt.Last(), comp::kFpgaOpenError);
+    std::ofstream(dir / "RecPlay.bin", std::ios::binary) << std::string(5000, '\x5A');
+    EXPECT_EQ(engine.LoadRecPlayFpga(dir / "RecPlay.bin"), 1);
+    ASSERT_EQ(unit->FpgaImages().size(), 1u);
+    EXPECT_EQ(unit->FpgaImages()[0].size(), 5000u);
+    EXPECT_EQ(engine.SelectDialogVariant(), 1);
+    EXPECT_EQ(doc->dialogVariant, 1);  // revision 201
+    auto o = unit->Options();
+    o.revision = 200;
+    unit->SetOptions(o);
+    EXPECT_EQ(engine.SelectDialogVariant(), 1);
+    EXPECT_EQ(doc->dialogVariant, 0);
+    o.unitCount = 0;
+    unit->SetOptions(o);
+    EXPECT_EQ(engine.SelectDialogVariant(), 0);
+}

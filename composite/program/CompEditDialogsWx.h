@@ -1,0 +1,51 @@
+// The windows behind the composite editing commands: file and folder
+// dialogs, the batch dialogs, the processing dialog, and the cell clipboard
+// under the program's private format.
+#pragma once
+
+#include <functional>
+
+#include "hq/Prompt.h"
+#include "hq/comp/CompClipboard.h"
+#include "hq/comp/CompEditCommands.h"
+
+class wxWindow;
+
+class WxCompEditDialogs : public hq::comp::CompEditDialogs {
+public:
+    WxCompEditDialogs(wxWindow* parent, hq::UserPrompt& prompt) : parent_(parent), prompt_(prompt) {}
+
+    std::optional<std::vector<std::string>> ChooseVoiceFiles(const std::string& title,
+                                                             const std::string& folder) override;
+    std::optional<std::string> ChooseVoiceFile(const std::string& title, const std::string& folder) override;
+    std::optional<std::string> ChooseFolder(const std::string& title) override;
+    bool AskAmplitude(int& ratio) override;
+    bool AskInsertSilence(hq::comp::InsertSilenceParams& params) override;
+    bool AskRename(hq::comp::RenameParams& params) override;
+    std::unique_ptr<hq::Progress> OpenProcessing() override;
+
+    // Window tests answer the file and folder choosers here instead of
+    // showing the system dialogs (a single-file question takes the first
+    // path of the answer).
+    std::function<std::optional<std::vector<std::string>>(const std::string& title)> scriptedFiles;
+    std::function<std::optional<std::string>(const std::string& title)> scriptedFolder;
+
+private:
+    wxWindow* parent_;
+    hq::UserPrompt& prompt_;
+};
+
+// The system clipboard with the cell block under kClipFormatName.
+class WxCompClipboard : public hq::comp::CompClipboard {
+public:
+    bool PutBlock(const hq::Bytes& block) override;
+    std::optional<hq::Bytes> GetBlock() override;
+    // Asked by the Paste enable rule on every idle turn: the answer of the
+    // system clipboard is kept for a short while, so that moving the mouse
+    // does not ask the X server each time.
+    bool HasBlock() override;
+
+private:
+    long long askedAt_ = -1;  // wxGetLocalTimeMillis of the last question
+    bool hasBlock_ = false;
+};

@@ -1,0 +1,47 @@
+#include "CompWxSettings.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include "hq/ui/Profile.h"
+
+std::string WxCompSettings::GetString(const std::string& section, const std::string& key,
+                                      const std::string& defaultValue) {
+    return hq::ui::GetProfileString(section, key, defaultValue);
+}
+
+int WxCompSettings::GetInt(const std::string& section, const std::string& key, int defaultValue) {
+    return hq::ui::GetProfileInt(section, key, defaultValue);
+}
+
+void WxCompSettings::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    hq::ui::WriteProfileString(section, key, value);
+}
+
+void WxCompSettings::WriteInt(const std::string& section, const std::string& key, int value) {
+    hq::ui::WriteProfileInt(section, key, value);
+}
+
+namespace {
+
+const char* const kWildcard = "Worksheet Files (*.cmb)|*.cmb";
+
+}  // namespace
+
+std::optional<std::string> WxCompFileChooser::ChooseOpenFile(const std::string& title, const std::string& folder) {
+    wxFileDialog dlg(parent_, wxString::FromUTF8(title), wxString::FromUTF8(folder), wxEmptyString, kWildcard,
+                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dlg.ShowModal() != wxID_OK) return std::nullopt;
+    return dlg.GetPath().utf8_string();
+}
+
+std::optional<std::string> WxCompFileChooser::ChooseSaveFile(const std::string& title, const std::string& folder,
+                                                             const std::string& fileName) {
+    wxFileDialog dlg(parent_, wxString::FromUTF8(title), wxString::FromUTF8(folder), wxString::FromUTF8(fileName),
+                     kWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dlg.ShowModal() != wxID_OK) return std::nullopt;
+    std::string path = dlg.GetPath().utf8_string();
+    // The default extension.
+    if (wxFileName(dlg.GetPath()).GetExt().empty()) path += ".cmb";
+    return path;
+}

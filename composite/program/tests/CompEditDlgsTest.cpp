@@ -1,0 +1,175 @@
+// The batch dialogs and the processing dialog of composite playback (run
+// under xvfb).  With HQ_SHOT_DIR set, each dialog
+// is also saved as a screenshot there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "CompBatchDlgs.h"
+#include "CompEditDialogsWx.h"
+#include "ProcessingDlg.h"
+#include "WxTestEnv.h"
+#include "hq/RecordingPrompt.h"
+
+namespace {
+
+const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
+
+template <typename T>
+T* Find(wxWindow* parent, int id) {
+    auto* w = dynamic_cast<T*>(parent->FindWindow(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+void SetText(wxWindow* dialog, int id, const char* text) { Find<wxTextCtrl>(dialog, id)->ChangeValue(text); }
+
+void Click(wxWindow* dialog, int id) {
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+void Tick(wxWindow* dialog, int id) {
+    auto* box = Find<wxCheckBox>(dialog, id);
+    box->SetValue(!box->GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(box);
+    event.SetInt(box->GetValue());
+    box->GetEventHandler()->ProcessEvent(event);
+}
+
+// Saves the screen when HQ_SHOT_DIR names a folder.
+void Shot(const char* name) {
+    const char* dir = std::getenv("HQ_SHOT_DIR");
+    if (!dir) return;
+    // Animated controls (check marks, bars) settle over a few frames.
+    for (int i = 0; i < 5; ++i) {
+        hq::ui::test::Flush();
+        wxMilliSleep(60);
+    }
+    hq::ui::test::Flush();
+    const wxString file = wxString(dir) + "/" + name + ".png";
+    const wchar_t* argv[] = {L"import", L"-window", L"root", file.wc_str(), nullptr};
+    wxExecute(argv, wxEXEC_SYNC);
+}
+
+// Runs a dialog modally while `drive` works it from inside its loop.
+int RunModal(wxDialog& dialog, std::function<void()> drive) {
+    dialog.CallAfter([&dialog, drive] {
+        hq::ui::test::Flush();
+        drive();
+        if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+    });
+    return dialog.ShowModal();
+}
+
+TEST(CompEditDialogs, AmplitudeChecksTheRatio) {
+    hq::RecordingPrompt prompt;
+    CAmplitudeAllDlg dialog(nullptr, prompt, 100);
+    EXPECT_EQ(dialog.GetTitle(), "Amplitude - All");
+    const int result = RunModal(dialog, [&] {
+        EXPECT_EQ(Find<wxTextCtrl>(&dialog, IDC_AMP_RATIO)->GetValue(), "100");
+        Shot("amplitude");
+        SetText(&dialog, IDC_AMP_RATIO, "");
+        Click(&dialog, wxID_OK);
+        SetText(&dialog, IDC_AMP_RATIO, "0");
+        Click(&dialog, wxID_OK);
+        EXPECT_TRUE(dialog.IsModal());
+        SetText(&dialog, IDC_AMP_RATIO, "150");
+        Click(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog.ratio, 150);
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"Undefined 'Ratio'", "Illegal 'Ratio'"}));
+    EXPECT_EQ(prompt.messages[0].icon, hq::MsgIcon::Stop);
+}
+
+TEST(CompEditDialogs, InsertSilenceEnablesTheTimesWithTheirBoxes) {
+    hq::RecordingPrompt prompt;
+    CInsertSilenceAllDlg dialog(nullptr, prompt);
+    const int result = RunModal(dialog, [&] {
+        EXPECT_FALSE(Find<wxTextCtrl>(&dialog, IDC_SIL_FRONT_TIME)->IsEnabled());
+        EXPECT_FALSE(Find<wxTextCtrl>(&dialog, IDC_SIL_REAR_TIME)->IsEnabled());
+        Tick(&dialog, IDC_SIL_FRONT_CHECK);
+        EXPECT_TRUE(Find<wxTextCtrl>(&dialog, IDC_SIL_FRONT_TIME)->IsEnabled());
+        Click(&dialog, wxID_OK);
+        SetText(&dialog, IDC_SIL_FRONT_TIME, "100");
+        SetText(&dialog, IDC_SIL_REAR_TIME, "junk");
+        Shot("insert_silence");
+        Click(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"Undefined 'Front Time'"}));
+    EXPECT_TRUE(dialog.params.front);
+    EXPECT_EQ(dialog.params.frontMs, 100);
+    EXPECT_FALSE(dialog.params.rear);
+}
+
+TEST(CompEditDialogs, RenameStartsFromItsDefaultsAndChecks) {
+    hq::RecordingPrompt prompt;
+    CRenameDlg dialog(nullptr, prompt);
+    EXPECT_EQ(dialog.GetTitle(), "Rename");
+    const int result = RunModal(dialog, [&] {
+        EXPECT_TRUE(Find<wxRadioButton>(&dialog, IDC_REN_ALL)->GetValue());
+        EXPECT_EQ(Find<wxTextCtrl>(&dialog, IDC_REN_DIGITS)->GetValue(), "4");
+        EXPECT_EQ(Find<wxButton>(&dialog, wxID_OK)->GetLabel(), "Start");
+        Click(&dialog, wxID_OK);
+        SetText(&dialog, IDC_REN_FRONT, "ABC");
+        SetText(&dialog, IDC_REN_REAR, "DE");
+        SetText(&dialog, IDC_REN_DIGITS, "9");
+        dialog.SetFolder("/tmp/out");
+        Find<wxRadioButton>(&dialog, IDC_REN_SELECTED)->SetValue(true);
+        Shot("rename");
+        Click(&dialog, wxID_OK);
+        SetText(&dialog, IDC_REN_DIGITS, "3");
+        Click(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(prompt.Texts(),
+              (std::vector<std::string>{"Undefined 'Destination Folder' !", "'Number Digit' is Too Large !"}));
+    EXPECT_EQ(dialog.params.scope, 1);
+    EXPECT_EQ(dialog.params.front, "ABC");
+    EXPECT_EQ(dialog.params.digits, 3);
+    EXPECT_EQ(dialog.params.rear, "DE");
+    EXPECT_EQ(dialog.params.folder, "/tmp/out/");
+}
+
+TEST(CompEditDialogs, ProcessingDialogShowsItsLinesAndBlocksTheOtherWindows) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    frame->Show();
+    {
+        ProcessingProgress progress(frame);
+        CProcessingDlg* dialog = progress.Dialog();
+        EXPECT_EQ(dialog->GetTitle(), "Processing...");
+        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_FALSE(frame->IsEnabled());
+        progress.SetText("Register All Files in Folder...");
+        progress.SetRange(4);
+        progress.SetPos(1);
+        EXPECT_TRUE(progress.Pump());
+        EXPECT_EQ(Find<wxStaticText>(dialog, IDC_PROC_MESSAGE1)->GetLabel(), "Register All Files in Folder...");
+        EXPECT_EQ(Find<wxStaticText>(dialog, IDC_PROC_MESSAGE2)->GetLabel(), "");
+        EXPECT_EQ(Find<wxGauge>(dialog, IDC_PROC_PROGRESS)->GetValue(), 250);
+        EXPECT_TRUE(dialog->IsEnabled());
+        EXPECT_TRUE(Find<wxGauge>(dialog, IDC_PROC_PROGRESS)->IsEnabled());
+        Shot("processing");
+    }
+    EXPECT_TRUE(frame->IsEnabled());
+    frame->Destroy();
+    hq::ui::test::Flush();
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+// The composite program's windows under xvfb on the emulated unit: the
+// program itself started with a worksheet on its command line, and the
+// main frame driven in-process: open a worksheet, select cells with
+// simulated clicks, play and stop; the Setup and Page Map dialogs.  With
+// HQ_SHOT_DIR set, every window is also saved as a screenshot there.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include "CompFrame.h"
+#include "CompIds.h"
+#include "CompSetupDlg.h"
+#include "PageMapDlg.h"
+#include "WxTestEnv.h"
+#include "hq/EmulatedUnit.h"
+#include "hq/RecordingPrompt.h"
+#include "hq/Paths.h"
+#include "hq/TestVoiceFiles.h"
+#include "hq/comp/CmbFile.h"
+#include "hq/ui/Profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hq::ui::test::Flush;
+
+const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
+
+void Shot(const std::string& name) {
+    const char* dir = std::getenv("HQ_SHOT_DIR");
+    if (!dir) return;
+    Flush();
+    wxMilliSleep(300);
+    Flush();
+    const std::string command = "import -window root " + (fs::path(dir) / (name + ".png")).string();
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// A mouse event as the window system delivers it to the view.
+void Mouse(wxWindow& window, wxEventType type, int x, int y, bool ctrl = false, bool shift = false) {
+    wxMouseEvent e(type);
+    e.SetPosition(wxPoint(x, y));
+    e.SetControlDown(ctrl);
+    e.SetShiftDown(shift);
+    e.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(e);
+}
+
+std::vector<std::int16_t> Tone(int count, int amplitude) {
+    std::vector<std::int16_t> s(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) s[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i % 40 < 20) ? amplitude : -amplitude);
+    return s;
+}
+
+class CompWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = hq::ui::test::WxEnvironment::Folder() / testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(folder);
+        std::ofstream(folder / "RecPlay.bin", std::ios::binary) << std::string(4096, '\x3C');
+        hq::ui::InitProfile("Hq7Comp");
+        // A worksheet: column 1 two cells, column 2 one cell, page 1.
+        std::array<hq::PageHeader, 8> headers{};
+        std::vector<hq::CompCell> cells(7200);
+        auto put = [&](int column, const std::string& name, int count, int fs) {
+            const std::string path = hq::test::WriteWav((folder / (name + ".wav")).string(), Tone(count, 8000), {}, fs);
+            hq::CompCell& c = cells[hq::CompCellIndex(0, column, headers[0].counts[column]++)];
+            c.path = path;
+            c.name = name;
+            c.fs = static_cast<std::uint16_t>(fs);
+            c.samples = count;
+        };
+        put(0, "hello", 4000, 8000);
+        put(0, "world", 3000, 8000);
+        put(1, "again", 2000, 8000);
+        worksheet = (folder / "greeting.cmb").string();
+        ASSERT_EQ(hq::WriteCmbFile(worksheet, headers, cells), hq::CmbWriteResult::Ok);
+    }
+
+    CCompFrame* OpenFrame(std::shared_ptr<hq::EmulatedUnit> unit) {
+        auto* frame = new CCompFrame(folder / "RecPlay.bin", unit);
+        frame->Show();
+        frame->SetClientSize(wxSize(82 + 81 * 10, 22 + 21 * 16 + 80));
+        Flush();
+        EXPECT_TRUE(frame->InitialUpdate());
+        Flush();
+        return frame;
+    }
+
+    fs::path folder;
+    std::string worksheet;
+};
+
+TEST_F(CompWindow, OpenSelectPlayAndStop) {
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    CCompFrame* frame = OpenFrame(unit);
+    ASSERT_EQ(unit->FpgaImages().size(), 1u);
+    ASSERT_TRUE(frame->OpenFromShell(worksheet));
+    Flush();
+    EXPECT_TRUE(frame->GetTitle().StartsWith("greeting.cmb"));
+    EXPECT_EQ(frame->Doc().Count(0, 0), 2);
+    Shot("comp_main");
+
+    // Click the first cell, Ctrl-click the third: two cells selected.
+    CHq7CompView& view = frame->View();
+    Mouse(view, wxEVT_MOTION, 82 + 10, 22 + 5);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString(folder.string() + "/hello.wav"));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(3), "Mono  ");
+    Mouse(view, wxEVT_LEFT_DOWN, 82 + 10, 22 + 5);
+    Mouse(view, wxEVT_LEFT_DOWN, 82 + 81 + 10, 22 + 5, true);
+    Flush();
+    EXPECT_EQ(frame->Doc().Cell(0, 0, 0).selected, 1);
+    EXPECT_EQ(frame->Doc().Cell(0, 1, 0).selected, 1);
+    EXPECT_TRUE(frame->IsEnabled(ID_COMP_PLAY_COMPOSITE));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(4), "  1770[word] :    0.75[sec]");
+    Shot("comp_selected");
+
+    // Play; stop with a right click once the second cell is on its way.
+    bool shot = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!frame->Doc().playing || frame->Engine().cellsStarted < 2) return;
+        if (!shot) {
+            shot = true;
+            Shot("comp_playing");
+        }
+        Mouse(view, wxEVT_RIGHT_DOWN, 200, 100);  // the Stop request while playing
+    });
+    timer.Start(5);
+    frame->RunCommand(ID_COMP_PLAY_COMPOSITE);
+    EXPECT_EQ(frame->Doc().playing, 0);
+    EXPECT_GE(frame->Engine().cellsStarted, 2);
+    EXPECT_EQ(frame->Player().busy, 0);
+    EXPECT_FALSE(unit->PlayedBytes().empty());
+    EXPECT_FALSE(view.PlayingCell().has_value());
+    EXPECT_TRUE(frame->IsEnabled(ID_COMP_PLAY_COMPOSITE));
+    frame->Close(true);
+    Flush();
+}
+
+TEST_F(CompWindow, PlaysInRealTimeIntoTheCaptureFile) {
+    // The unit paced by the steady clock, writing what it plays to a WAV file.
+    hq::EmulatedUnitOptions o;
+    o.clock = std::make_shared<hq::SteadyUnitClock>();
+    o.keepPlayedBytes = false;
+    o.playCapturePath = folder / "played.wav";
+    auto unit = std::make_shared<hq::EmulatedUnit>(o);
+    CCompFrame* frame = OpenFrame(unit);
+    ASSERT_TRUE(frame->OpenFromShell(worksheet));
+    CHq7CompView& view = frame->View();
+    // Column 2 ("again") and row 2 of column 1 ("world"): Vertical plays world, again, world ...
+    Mouse(view, wxEVT_LEFT_DOWN, 82 + 10, 22 + 21 + 5);
+    Mouse(view, wxEVT_LEFT_DOWN, 82 + 81 + 10, 22 + 5, true);
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (frame->Doc().playing && frame->Engine().cellsStarted >= 3) frame->RunCommand(ID_COMP_STOP);
+    });
+    timer.Start(5);
+    frame->RunCommand(ID_COMP_PLAY_VERTICAL);
+    timer.Stop();
+    EXPECT_EQ(frame->Player().busy, 0);
+    // One stream: world and again back to back, then world again.
+    hq::WaveInfo info;
+    info.path = (folder / "played.wav").string();
+    ASSERT_EQ(hq::ProbeWaveQuiet(info), hq::WaveError::None);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.sampleCount));
+    info.left = samples.data();
+    ASSERT_EQ(hq::ReadWaveQuiet(info), hq::WaveError::None);
+    std::vector<std::int16_t> expected = Tone(3000, 8000);
+    const auto again = Tone(2000, 8000);
+    expected.insert(expected.end(), again.begin(), again.end());
+    ASSERT_GE(samples.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), samples.begin()));
+    frame->Close(true);
+    Flush();
+}
+
+TEST_F(CompWindow, ClosingDuringAPlaybackWaitsForItsEnd) {
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    CCompFrame* frame = OpenFrame(unit);
+    ASSERT_TRUE(frame->OpenFromShell(worksheet));
+    frame->View().LeftDown(82 + 10, 22 + 5, false, false);
+    bool asked = false;
+    bool shownAfterVeto = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (asked || !frame->Doc().playing) return;
+        asked = true;
+        frame->Close();  // refused for now: the playback is stopped first
+        shownAfterVeto = frame->IsShown() && !frame->IsBeingDeleted();
+    });
+    timer.Start(5);
+    frame->RunCommand(ID_COMP_PLAY_VERTICAL);
+    timer.Stop();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(shownAfterVeto);
+    EXPECT_EQ(frame->Player().busy, 0);
+    EXPECT_EQ(unit->OpenDeviceCount(), 0);
+    Flush();
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);  // closed once the playback had ended
+}
+
+TEST_F(CompWindow, SetupRefusesBadBufferSizesAndPageMapMovesTheView) {
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    CCompFrame* frame = OpenFrame(unit);
+    hq::RecordingPrompt prompt;
+    hq::CompSetupValues values = frame->Doc().SetupValues();
+    {
+    CCompSetupDlg setup(frame, values, prompt);
+    EXPECT_FALSE(setup.intervalEdit->IsEnabled());
+    EXPECT_EQ(setup.monitorCombo->GetCount(), 10u);
+    EXPECT_EQ(setup.monitorCombo->GetString(7), "8bit Nonlinear PCM");
+    EXPECT_EQ(setup.bufferEdit->GetValue(), "8");
+    setup.CallAfter([&] {
+        Shot("comp_setup");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        for (const char* bad : {"0", "1024", "x"}) {
+            setup.bufferEdit->ChangeValue(bad);
+            setup.OnOK(ok);
+            EXPECT_TRUE(setup.IsModal()) << bad;
+        }
+        setup.bufferEdit->ChangeValue("16");
+        setup.monitorCombo->SetSelection(2);
+        setup.OnOK(ok);
+    });
+    ASSERT_EQ(setup.ShowModal(), wxID_OK);
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>(3, "Invalid 'Buffer Size' value error."));
+    ASSERT_TRUE(frame->Doc().ApplySetup(setup.Values()));
+    }
+    EXPECT_EQ(frame->Doc().capacity, 16 * 1024 * 1024 / 2);
+    EXPECT_EQ(frame->Doc().monitorMode, 2);
+
+    ASSERT_TRUE(frame->OpenFromShell(worksheet));
+    frame->Doc().Cell(0, 0, 0).selected = 1;
+    const hq::GridGeometry g = frame->View().Geometry();
+    {
+    CPageMapDlg map(frame, frame->Doc(), 0, 0, g.visibleColumns - 1, g.visibleRows - 1);
+    map.CallAfter([&] {
+        const wxSize size = map.GetClientSize();
+        map.MouseMove(size.x - 1, 5);
+        EXPECT_TRUE(map.Frame().has_value());
+        Shot("comp_pagemap");
+        map.LeftDown();
+    });
+    ASSERT_EQ(map.ShowModal(), wxID_OK);
+    EXPECT_EQ(map.firstColumn, 30 - (g.visibleColumns - 1));
+    EXPECT_EQ(map.firstRow, 0);
+    CPageMapDlg cancelled(frame, frame->Doc(), 0, 0, 5, 5);
+    cancelled.CallAfter([&] {
+        cancelled.MouseMove(300, 300);
+        cancelled.RightDown();
+    });
+    EXPECT_EQ(cancelled.ShowModal(), wxID_CANCEL);
+    }  // the dialogs go before their parent
+    frame->Close(true);
+    Flush();
+}
+
+#ifdef HQ7COMP_PROGRAM
+// The program itself: started with the worksheet on its command line on
+// the emulated unit, it opens it, configures the unit and ends cleanly.
+TEST_F(CompWindow, ProgramOpensTheWorksheetOnItsCommandLineAndEndsCleanly) {
+    const fs::path program = folder / "Hq7Comp";
+    fs::copy_file(HQ7COMP_PROGRAM, program, fs::copy_options::overwrite_existing);
+    const fs::path config = folder / "config";
+    fs::create_directories(config);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::setenv("HQ_UNIT", "emulated", 1);
+        ::setenv("HQ_UNIT_SOUND", "off", 1);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ::execl(program.c_str(), program.c_str(), worksheet.c_str(), "--close-after-start", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string output;
+    char buf[256];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(output.find("Hq7Comp shown: greeting.cmb - Hq7 Composite Playback; unit ready; columns on page 1: 2"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(fs::exists(config / "QUVO" / "Hq7Comp.conf"));
+}
+#endif
+
+}  // namespace
