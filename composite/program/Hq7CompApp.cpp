@@ -8,6 +8,7 @@
 
 #include "CompFrame.h"
 #include "hq/Paths.h"
+#include "hq/RecPlayFile.h"
 #include "hq/comp/CompMessages.h"
 #include "hq/ui/Profile.h"
 
@@ -24,7 +25,7 @@ public:
             if (arg == "--close-after-start") closeAfterStart_ = true;
             else if (file.empty()) file = arg;
         }
-        auto* frame = new CCompFrame(hq::FindProgramFile("RecPlay.bin"));
+        auto* frame = new CCompFrame(hq::RecPlayFpgaPath(*hq::DefaultUnitDriver()));
         SetTopWindow(frame);
         // A file that cannot be opened ends the program.
         if (!file.empty() && !frame->Doc().OpenDocument(file)) {

@@ -1,6 +1,7 @@
 // The composite document: construction, New, bookkeeping and settings.
 // The file commands are in CompDocFiles.cpp, relocation in
 // CompRelocate.cpp.
+#include "hq/ui/OutputGainFile.h"
 #include "hq/comp/CompDoc.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ void CHq7CompDoc::LoadSettings() {
     pageHeaders[0].interval = v.interval;
     lastFolder1 = v.lastFolder1;
     lastFolder2 = v.lastFolder2;
-    outGain = ReadEnvOutputLevel(EnvFilePath());
+    outGain = ui::ReadOutputGainFile(ui::OutputGainFilePath());
 }
 
 void CHq7CompDoc::SaveSettings() {
@@ -143,7 +144,7 @@ void CHq7CompDoc::SaveSettings() {
     v.lastFolder1 = lastFolder1;
     v.lastFolder2 = lastFolder2;
     WriteCompProfile(*settings_, v);
-    WriteEnvOutputLevel(EnvFilePath(), outGain);
+    ui::WriteOutputGainFile(ui::OutputGainFilePath(), outGain);
 }
 
 CompSetupValues CHq7CompDoc::SetupValues() const {

@@ -69,24 +69,4 @@ void WriteCompProfile(CompSettingsStore& store, const CompProfileValues& v) {
     store.WriteString(kOthersSection, kLastFolder2Key, v.lastFolder2);
 }
 
-int ReadEnvOutputLevel(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return 0;
-    std::uint8_t bytes[64] = {};
-    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    if (in.gcount() < static_cast<std::streamsize>(sizeof bytes)) return 0;
-    std::int32_t level = GetI32(bytes);
-    level -= level % 2;  // towards zero to an even number
-    if (level < -62 || level > 0) return 0;
-    return level;
-}
-
-bool WriteEnvOutputLevel(const std::filesystem::path& file, int dB) {
-    std::uint8_t bytes[64] = {};
-    PutI32(bytes, dB);
-    return WriteFileAtomic(file, std::span<const std::uint8_t>(bytes, sizeof bytes));
-}
-
-std::filesystem::path EnvFilePath() { return UserFolder() / kEnvFileName; }
-
 }  // namespace hq

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "CompTestSupport.h"
+#include "hq/ui/OutputGainFile.h"
 #include "hq/Bytes.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/AtomicFile.h"
@@ -84,10 +85,10 @@ TEST_F(CompSettingsTest, OutputLevelFileIsReadAsEvenDecibelsInRange) {
         if (c.length >= 4) PutI32(bytes.data(), c.stored);
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                    static_cast<std::streamsize>(bytes.size()));
-        EXPECT_EQ(ReadEnvOutputLevel(file), c.want) << c.stored << " in " << c.length << " bytes";
+        EXPECT_EQ(ui::ReadOutputGainFile(file), c.want) << c.stored << " in " << c.length << " bytes";
     }
-    EXPECT_EQ(ReadEnvOutputLevel(dir.Path() / "missing.cfg"), 0);
-    ASSERT_TRUE(WriteEnvOutputLevel(file, -12));
+    EXPECT_EQ(ui::ReadOutputGainFile(dir.Path() / "missing.cfg"), 0);
+    ASSERT_TRUE(ui::WriteOutputGainFile(file, -12));
     Bytes written;
     ASSERT_TRUE(ReadWholeFile(file, written));
     Bytes expected(64, 0);
@@ -119,7 +120,7 @@ TEST_F(CompSettingsTest, DocumentReadsAndWritesItsSettings) {
     EXPECT_EQ(store.ints["Setup/BufferSize"], 1);
     EXPECT_EQ(store.ints["Setup/Monitor"], 2);
     EXPECT_EQ(store.strings["Others/LastFolder2"], "/voices/");
-    EXPECT_EQ(ReadEnvOutputLevel(dir.Path() / "HqEnv.cfg"), -30);
+    EXPECT_EQ(ui::ReadOutputGainFile(dir.Path() / "HqEnv.cfg"), -30);
     EXPECT_TRUE(prompt.messages.empty());
 }
 

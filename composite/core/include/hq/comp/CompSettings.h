@@ -19,7 +19,6 @@ inline constexpr const char* kMonitorKey = "Monitor";
 inline constexpr const char* kBufferSizeKey = "BufferSize";
 inline constexpr const char* kLastFolder1Key = "LastFolder1";
 inline constexpr const char* kLastFolder2Key = "LastFolder2";
-inline constexpr const char* kEnvFileName = "HqEnv.cfg";
 inline constexpr int kDefaultBufferMB = 8;
 // Buffer sizes from 1,024 MB on overflow the 32-bit byte counts of the play
 // buffer, so sizes are accepted in 1..1023 MB.
@@ -45,13 +44,6 @@ int MegabytesForCapacity(std::int32_t capacity);
 // A "BufferSize" value as the program takes it: 1..1023, else the default.
 bool IsValidBufferMB(int megabytes);
 
-// "HqEnv.cfg": a 64-byte file, the output level in dB as i32, then 60 zero
-// bytes.  A missing or short file reads 0; the value is truncated towards
-// zero to an even number and outside -62..0 becomes 0.
-int ReadEnvOutputLevel(const std::filesystem::path& file);
-bool WriteEnvOutputLevel(const std::filesystem::path& file, int dB);
-// The file in the per-user folder.
-std::filesystem::path EnvFilePath();
 
 // The Setup dialog's fields.
 struct CompSetupValues {
