@@ -7,7 +7,6 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
-#include <wx/time.h>
 #include <wx/utils.h>
 
 #include "DisplayText.h"
@@ -102,7 +101,13 @@ CHq7RomfView::CHq7RomfView(wxWindow* parent, hq::CHq7RomfDoc& doc, CUnitBoard& b
     UpdateLayout();
 }
 
-CHq7RomfView::~CHq7RomfView() { doc_.RemoveObserver(this); }
+CHq7RomfView::~CHq7RomfView() {
+    if (frame_) {
+        frame_->Unbind(wxEVT_MENU_OPEN, &CHq7RomfView::OnFrameMenuOpen, this);
+        frame_->Unbind(wxEVT_ACTIVATE, &CHq7RomfView::OnFrameActivate, this);
+    }
+    doc_.RemoveObserver(this);
+}
 
 void CHq7RomfView::RebuildCommands() {
     commands_ = std::make_unique<hq::WorksheetLineCommands>(doc_.Doc(), doc_.Undo(), doc_.Prompt(), *clipboard_,
@@ -116,17 +121,27 @@ void CHq7RomfView::SetLineDialogs(hq::LineDialogs* dialogs) {
 
 void CHq7RomfView::SetClipboard(hq::ClipboardPort* clipboard) {
     clipboard_ = clipboard ? clipboard : ownClipboard_.get();
-    clipboardAskedAt_ = -1;
+    clipboardHasLines_ = false;
     RebuildCommands();
 }
 
-bool CHq7RomfView::ClipboardHasLines() {
-    const long long now = wxGetLocalTimeMillis().GetValue();
-    if (clipboardAskedAt_ < 0 || now - clipboardAskedAt_ > 300 || now < clipboardAskedAt_) {
-        clipboardHasLines_ = clipboard_->Has();
-        clipboardAskedAt_ = now;
-    }
+void CHq7RomfView::AskClipboard() { clipboardHasLines_ = clipboard_->Has(); }
+
+bool CHq7RomfView::ClipboardHasLines(bool fresh) {
+    // A clipboard other than the system's (a test's) answers at once.
+    if (fresh || !dynamic_cast<romf::WxLineClipboard*>(clipboard_)) AskClipboard();
     return clipboardHasLines_;
+}
+
+void CHq7RomfView::OnFrameMenuOpen(wxMenuEvent& event) {
+    event.Skip();
+    AskClipboard();
+    if (wxMenu* menu = event.GetMenu()) menu->UpdateUI();
+}
+
+void CHq7RomfView::OnFrameActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (event.GetActive()) AskClipboard();
 }
 
 void CHq7RomfView::InitialUpdate() {
@@ -135,6 +150,12 @@ void CHq7RomfView::InitialUpdate() {
     Scroll(0, 0);
     topLine_ = 0;
     SetFocus();  // the keys (the menu key, Shift+F10, the arrows) reach the table
+    if (!frame_) {
+        frame_ = wxGetTopLevelParent(this);
+        frame_->Bind(wxEVT_MENU_OPEN, &CHq7RomfView::OnFrameMenuOpen, this);
+        frame_->Bind(wxEVT_ACTIVATE, &CHq7RomfView::OnFrameActivate, this);
+    }
+    AskClipboard();
     Refresh();
     doc_.LoadFpgaAtStart(board_);
 }
@@ -174,8 +195,17 @@ void CHq7RomfView::OnPaint(wxPaintEvent&) {
     const wxRegion& update = GetUpdateRegion();
     painter_.Paint(dc, picture, &update);
 
-    ShowDevicePane();
-    ShowRomSizePane();
+    // The chip and ROM-size panes follow every drawing, just after it: the
+    // status bar repaints itself at once when its text changes, and a paint
+    // must not start inside another.
+    if (!panesPending_) {
+        panesPending_ = true;
+        CallAfter([this] {
+            panesPending_ = false;
+            ShowDevicePane();
+            ShowRomSizePane();
+        });
+    }
 }
 
 // ---- status panes -------------------------------------------------------------
@@ -291,6 +321,7 @@ void CHq7RomfView::OnKeyDown(wxKeyEvent& event) {
 }
 
 std::unique_ptr<wxMenu> CHq7RomfView::ContextMenu() {
+    AskClipboard();
     std::unique_ptr<wxMenu> menu(romf::BuildContextMenu());
     for (wxMenuItem* item : menu->GetMenuItems())
         if (!item->IsSeparator()) item->Enable(CommandEnabled(item->GetId()));
@@ -314,11 +345,11 @@ void CHq7RomfView::ScrollRows(bool down) {
 
 bool CHq7RomfView::IsViewCommand(int id) const { return FindViewCommand(id) != nullptr; }
 
-hq::RuleContext CHq7RomfView::ContextFor(ViewRule rule) {
+hq::RuleContext CHq7RomfView::ContextFor(ViewRule rule, bool fresh) {
     hq::RuleContext ctx;
     ctx.busy = doc_.Busy;
     if (rule == ViewRule::CanUndo) ctx.canUndo = doc_.Undo().Count() > 0;
-    if (rule == ViewRule::CanPaste) ctx.clipboardHasLines = ClipboardHasLines();
+    if (rule == ViewRule::CanPaste) ctx.clipboardHasLines = ClipboardHasLines(fresh);
     if (rule == ViewRule::CanJoin) ctx.canJoin = hq::CanJoin(doc_.Doc()) != 0;
     return ctx;
 }
@@ -346,9 +377,10 @@ void CHq7RomfView::OnCommand(wxCommandEvent& event) {
 }
 
 void CHq7RomfView::RunCommand(int id) {
-    // The handler tests the rule again: a key can arrive while the menu
-    // item shows disabled.
-    if (!CommandEnabled(id)) return;
+    // The handler tests the rule again (a key can arrive while the menu
+    // item shows disabled), with the clipboard asked afresh.
+    const ViewCommand* command = FindViewCommand(id);
+    if (!command || !hq::RuleHolds(command->rule, doc_.Doc(), ContextFor(command->rule, true))) return;
     switch (id) {
         case romf::ID_EDIT_SELECT_ALL:
             hq::SelectAllLines(doc_.Doc().Lines);
@@ -362,11 +394,10 @@ void CHq7RomfView::RunCommand(int id) {
         case romf::ID_VIEW_SCROLL_DOWN: ScrollRows(true); return;
         default: break;
     }
-    const ViewCommand* command = FindViewCommand(id);
-    if (!command || !command->run) return;
+    if (!command->run) return;
     Apply(((*commands_).*(command->run))());
-    // Copy, Cut and Delete fill the clipboard: Paste is asked afresh.
-    clipboardAskedAt_ = -1;
+    // Copy, Cut and Delete fill the clipboard.
+    AskClipboard();
 }
 
 void CHq7RomfView::Apply(const hq::CommandOutcome& outcome) {

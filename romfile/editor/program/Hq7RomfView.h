@@ -86,8 +86,11 @@ private:
 
     void UpdateLayout();
     void RebuildCommands();
-    bool ClipboardHasLines();
-    hq::RuleContext ContextFor(hq::ViewRule rule);
+    void AskClipboard();
+    bool ClipboardHasLines(bool fresh);
+    void OnFrameMenuOpen(wxMenuEvent& event);
+    void OnFrameActivate(wxActivateEvent& event);
+    hq::RuleContext ContextFor(hq::ViewRule rule, bool fresh = false);
     void RunCommand(int id);
     void Apply(const hq::CommandOutcome& outcome);
     void EditNumber(int line, bool phrase);
@@ -101,16 +104,20 @@ private:
     hq::ClipboardPort* clipboard_ = nullptr;
     std::unique_ptr<hq::LineDialogs> ownDialogs_;
     std::unique_ptr<hq::ClipboardPort> ownClipboard_;
-    // Whether the clipboard holds lines, asked at most every few hundred
-    // milliseconds: the tool bar's Paste asks on every idle moment, and each
-    // question is a round trip to the clipboard's owner.
+    // Whether the clipboard holds lines, for the Paste rule.  Asking the
+    // system clipboard waits for its owner, so it is asked when a menu
+    // opens, when the window becomes active (another program may have
+    // changed the clipboard meanwhile), before the context menu, and before
+    // and after a command; the tool bar's updates at idle time use the
+    // answer kept.
     bool clipboardHasLines_ = false;
-    long long clipboardAskedAt_ = -1;
+    wxWindow* frame_ = nullptr;  // where the menu-open and activation events are bound
     std::unique_ptr<hq::WorksheetLineCommands> commands_;
 
     hq::ColumnLayout layout_;
     int topLine_ = 0;
     int anchor_ = -1;  // no click yet
+    bool panesPending_ = false;
 
     romf::ViewPainter painter_;
 };

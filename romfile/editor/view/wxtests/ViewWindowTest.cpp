@@ -111,15 +111,22 @@ protected:
     }
 
     // The colour on the screen at a point of the view's client area, as
-    // "#RRGGBB"; "" when the screen cannot be read.
-    std::string ScreenRgb(int x, int y) {
+    // "#RRGGBB"; "" when the screen cannot be read.  The window system
+    // paints on its own time, more slowly on a loaded machine: the pixel is
+    // read again until it shows `expected` or two seconds have passed.
+    std::string ScreenRgb(int x, int y, const std::string& expected = {}) {
         view_->Refresh();
         view_->Update();
-        Settle();
-        const wxPoint p = view_->ClientToScreen(wxPoint(x, y));
-        const long c = romftest::ScreenPixel(p.x, p.y);
-        if (c < 0) return {};
-        return wxColour((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF).GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+        std::string seen;
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            Settle();
+            const wxPoint p = view_->ClientToScreen(wxPoint(x, y));
+            const long c = romftest::ScreenPixel(p.x, p.y);
+            if (c < 0) return {};
+            seen = wxColour((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF).GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+            if (expected.empty() || seen == expected) break;
+        }
+        return seen;
     }
     static std::string Rgb(std::uint32_t colorref) {
         return wxColour(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF).GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
@@ -166,20 +173,22 @@ TEST_F(ViewWindow, ShowsTheWorksheetAndSelectsByClicks) {
     const bool readable = !ScreenRgb(3, 2).empty();
     if (!readable) std::printf("the screen cannot be read: colour checks skipped\n");
     if (readable) {
-        EXPECT_EQ(ScreenRgb(3, 2), "#808000");
+        EXPECT_EQ(ScreenRgb(3, 2, "#808000"), "#808000");
     }
     // Line 0 lies outside any sequence: window background; line 1 starts a
     // sequence: first band colour (setting "Line Color 1").
     if (readable) {
-        EXPECT_EQ(ScreenRgb(3, RowY(0)), "#EFDF21");
-        EXPECT_EQ(ScreenRgb(3, RowY(1)), Rgb(frame_->Document().Doc().LineColor[0]));
+        EXPECT_EQ(ScreenRgb(3, RowY(0), "#EFDF21"), "#EFDF21");
+        const std::string band = Rgb(frame_->Document().Doc().LineColor[0]);
+        EXPECT_EQ(ScreenRgb(3, RowY(1), band), band);
     }
 
     Click(30, RowY(6));
     EXPECT_EQ(Selected(), std::vector<int>{6});
     EXPECT_EQ(view_->SelectionAnchor(), 6);
     if (readable) {
-        EXPECT_EQ(ScreenRgb(3, RowY(6)), Rgb(frame_->Document().Doc().LineColor[2]));
+        const std::string selection = Rgb(frame_->Document().Doc().LineColor[2]);
+        EXPECT_EQ(ScreenRgb(3, RowY(6), selection), selection);
     }
     Click(30, RowY(8), true);
     EXPECT_EQ(Selected(), (std::vector<int>{6, 7, 8}));
