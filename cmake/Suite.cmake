@@ -27,19 +27,24 @@ endif()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
-# hq_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# hq_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SERIAL])
 # One GoogleTest executable; every test case becomes one CTest test.
 # Window tests carry the label "gui"; stream tests for the ThreadSanitizer
-# run carry the label "threads".
+# run carry the label "threads".  SERIAL tests run while no other test
+# runs (window tests that read the screen back, where another test's
+# window would cover theirs).
 function(hq_add_test name)
   if(NOT HQ_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(props TIMEOUT 300)
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
