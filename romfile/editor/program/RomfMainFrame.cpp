@@ -16,6 +16,7 @@
 #include "WxLineClipboard.h"
 #include "WxLineDialogs.h"
 #include "WxRomfDialogs.h"
+#include "hq/RecPlayFile.h"
 #include "hq/Paths.h"
 #include "hq/Undo.h"
 #include "hq/ui/Profile.h"
@@ -64,6 +65,8 @@ hq::ui::MainFrameSpec FrameSpec() {
 hq::CHq7RomfDoc::Options CRomfMainFrame::DefaultOptions() {
     hq::CHq7RomfDoc::Options options;
     options.programFolder = hq::FindProgramFile("RecPlay.bin").parent_path();
+    // The emulated unit takes its own placeholder where none is installed.
+    options.fpgaFile = hq::RecPlayFpgaPath(*hq::DefaultUnitDriver());
     options.undoFolder = hq::UndoFolder(hq::romf::kProgramName, "RomfUndo");
     return options;
 }

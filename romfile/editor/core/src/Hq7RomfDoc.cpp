@@ -106,7 +106,8 @@ void CHq7RomfDoc::OnNewDocument() {
 }
 
 int CHq7RomfDoc::LoadFpgaAtStart(CUnitBoard& board) {
-    std::ifstream file(options_.programFolder / "RecPlay.bin", std::ios::binary);
+    std::ifstream file(options_.fpgaFile.empty() ? options_.programFolder / "RecPlay.bin" : options_.fpgaFile,
+                       std::ios::binary);
     if (!file) {
         prompt_.Error(kMsgNoFpgaFile);
         return 0;

@@ -46,6 +46,9 @@ public:
     struct Options {
         // Folder of the program's installation data (ProgramFolder).
         std::filesystem::path programFolder;
+        // The record/playback configuration loaded at start; empty:
+        // "RecPlay.bin" of the program folder.
+        std::filesystem::path fpgaFile;
         // This process's own undo folder.
         std::filesystem::path undoFolder;
         // Folder of the control-ROM template "HqCont.ROM"; empty: where the
@@ -103,7 +106,7 @@ public:
     // A new worksheet: header version 1 and empty title, blank lines, name
     // "Untitled.rmf", modified flag cleared, layout figures reset.
     void OnNewDocument();
-    // Configures the unit's FPGA from "RecPlay.bin" of the program folder:
+    // Configures the unit's FPGA from the configuration file (Options):
     // 1 done; 0 after "Unable to open FPGA file error." or "FPGA initialize
     // error.".
     int LoadFpgaAtStart(CUnitBoard& board);
