@@ -1,0 +1,83 @@
+// Benchmark main with ratios: runs the benchmarks as usual (console output,
+// all command-line flags), keeps the fastest time per iteration of every
+// benchmark over its repetitions, and prints for each named pair how many
+// times faster the suite's case is than the case it is compared with.
+// A benchmark whose check of its output failed (SkipWithError) makes its
+// ratios "check failed" and the exit status 1.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchratios {
+
+struct Ratio {
+    std::string label;  // what is compared, e.g. "ADPCM1 encode"
+    std::string ours;   // benchmark name of the suite's case
+    std::string other;  // benchmark name of the case it is compared with
+    double goal = 0;    // the ratio other / ours aimed at (0: none)
+};
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            const std::string name = r.run_name.str();
+            if (r.error_occurred) {
+                failed_[name] = r.error_message;
+                continue;
+            }
+            if (r.iterations <= 0) continue;
+            const double seconds = r.real_accumulated_time / static_cast<double>(r.iterations);
+            auto it = best_.find(name);
+            if (it == best_.end()) best_[name] = seconds;
+            else it->second = std::min(it->second, seconds);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints one line per ratio; false when a check failed.
+    bool PrintRatios(const std::vector<Ratio>& ratios) const {
+        bool ok = failed_.empty();
+        for (const auto& [name, message] : failed_)
+            std::printf("CHECK FAILED %s: %s\n", name.c_str(), message.c_str());
+        for (const Ratio& r : ratios) {
+            if (failed_.count(r.ours) || failed_.count(r.other)) {
+                std::printf("ratio %-28s check failed\n", r.label.c_str());
+                continue;
+            }
+            const auto a = best_.find(r.ours);
+            const auto b = best_.find(r.other);
+            if (a == best_.end() || b == best_.end() || a->second <= 0) continue;  // not run (filter)
+            const double ratio = b->second / a->second;
+            std::printf("ratio %-28s %6.2fx  (%s %.3f ms, %s %.3f ms)", r.label.c_str(), ratio, r.ours.c_str(),
+                        a->second * 1e3, r.other.c_str(), b->second * 1e3);
+            if (r.goal > 0) std::printf("  goal %.2fx: %s", r.goal, ratio >= r.goal ? "met" : "NOT MET");
+            std::printf("\n");
+        }
+        return ok;
+    }
+
+private:
+    std::map<std::string, double> best_;
+    std::map<std::string, std::string> failed_;
+};
+
+// The whole main: runs every benchmark and prints the ratios.
+inline int RunAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    const bool ok = collector.PrintRatios(ratios);
+    benchmark::Shutdown();
+    return ok ? 0 : 1;
+}
+
+}  // namespace benchratios
