@@ -1,7 +1,8 @@
 // Benchmark main with ratios: runs the benchmarks as usual (console output,
 // all command-line flags), keeps the fastest time per iteration of every
 // benchmark over its repetitions, and prints for each named pair how many
-// times faster the suite's case is than the case it is compared with.
+// times faster the suite's case is than the case it is compared with (or,
+// for a time budget, how many times its reference a command takes).
 // A benchmark whose check of its output failed (SkipWithError) makes its
 // ratios "check failed" and the exit status 1.
 #pragma once
@@ -20,7 +21,11 @@ struct Ratio {
     std::string label;  // what is compared, e.g. "ADPCM1 encode"
     std::string ours;   // benchmark name of the suite's case
     std::string other;  // benchmark name of the case it is compared with
-    double goal = 0;    // the ratio other / ours aimed at (0: none)
+    double goal = 0;    // the ratio aimed at (0: none)
+    // false: the ratio is other / ours, a speed-up of at least goal.
+    // true: the ratio is ours / other, a budget of at most goal times the
+    // reference `other`.
+    bool budget = false;
 };
 
 class Collector : public benchmark::ConsoleReporter {
@@ -54,11 +59,12 @@ public:
             }
             const auto a = best_.find(r.ours);
             const auto b = best_.find(r.other);
-            if (a == best_.end() || b == best_.end() || a->second <= 0) continue;  // not run (filter)
-            const double ratio = b->second / a->second;
+            if (a == best_.end() || b == best_.end() || a->second <= 0 || b->second <= 0) continue;  // not run (filter)
+            const double ratio = r.budget ? a->second / b->second : b->second / a->second;
             std::printf("ratio %-28s %6.2fx  (%s %.3f ms, %s %.3f ms)", r.label.c_str(), ratio, r.ours.c_str(),
                         a->second * 1e3, r.other.c_str(), b->second * 1e3);
-            if (r.goal > 0) std::printf("  goal %.2fx: %s", r.goal, ratio >= r.goal ? "met" : "NOT MET");
+            const bool met = r.budget ? ratio <= r.goal : ratio >= r.goal;
+            if (r.goal > 0) std::printf("  goal %s%.2fx: %s", r.budget ? "at most " : "", r.goal, met ? "met" : "NOT MET");
             std::printf("\n");
         }
         return ok;
