@@ -10,12 +10,21 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-// Value of one hexadecimal digit, or -1.
-inline int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+// Value of every character as a hexadecimal digit, -1 for the others.
+constexpr std::array<std::int8_t, 256> kDigitValue = [] {
+    std::array<std::int8_t, 256> table{};
+    table.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'a' + 10);
+    return table;
+}();
+
+// Value of two digits, or -1 when either is not a digit.
+inline int PairValue(const char* digits) {
+    const int hi = kDigitValue[static_cast<unsigned char>(digits[0])];
+    const int lo = kDigitValue[static_cast<unsigned char>(digits[1])];
+    return (hi | lo) < 0 ? -1 : (hi << 4) | lo;
 }
 
 // Longest record line: ":" + count + address + type + 255 data bytes +
@@ -45,28 +54,31 @@ std::uint8_t CIntelHex::BytesToHex(std::span<const std::uint8_t> bytes, char* ou
 }
 
 bool CIntelHex::HexToByte(const char* digits, std::uint8_t& value) {
-    int hi = DigitValue(digits[0]);
-    int lo = DigitValue(digits[1]);
-    if (hi < 0 || lo < 0) return false;
-    value = static_cast<std::uint8_t>((hi << 4) | lo);
+    const int v = PairValue(digits);
+    if (v < 0) return false;
+    value = static_cast<std::uint8_t>(v);
     return true;
 }
 
 bool CIntelHex::HexToWord(const char* digits, std::uint16_t& value) {
-    std::uint8_t hi = 0;
-    std::uint8_t lo = 0;
-    if (!HexToByte(digits, hi) || !HexToByte(digits + 2, lo)) return false;
+    const int hi = PairValue(digits);
+    const int lo = PairValue(digits + 2);
+    if ((hi | lo) < 0) return false;
     value = static_cast<std::uint16_t>((hi << 8) | lo);
     return true;
 }
 
 bool CIntelHex::HexToBytes(const char* digits, std::span<std::uint8_t> out, std::uint8_t& sum) {
     unsigned total = 0;
+    int bad = 0;
     for (std::uint8_t& b : out) {
-        if (!HexToByte(digits, b)) return false;
-        total += b;
+        const int v = PairValue(digits);
+        bad |= v;
+        b = static_cast<std::uint8_t>(v);
+        total += static_cast<unsigned>(v);
         digits += 2;
     }
+    if (bad < 0) return false;
     sum = static_cast<std::uint8_t>(total);
     return true;
 }
@@ -185,6 +197,30 @@ bool CIntelHex::Write(std::istream& source, std::ostream& out, std::uint64_t sta
 
 int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
                     UserPrompt& prompt) {
+    // The whole file in one buffer: its size when the stream can tell it,
+    // else read to its end.
+    std::string text;
+    std::streambuf* source = in.rdbuf();
+    if (source && in.good()) {
+        const std::streampos here = source->pubseekoff(0, std::ios::cur, std::ios::in);
+        const std::streampos end = source->pubseekoff(0, std::ios::end, std::ios::in);
+        if (here != std::streampos(-1) && end != std::streampos(-1) && end >= here &&
+            source->pubseekpos(here, std::ios::in) == here) {
+            text.resize(static_cast<std::size_t>(end - here));
+            text.resize(static_cast<std::size_t>(source->sgetn(text.data(), static_cast<std::streamsize>(text.size()))));
+        }
+        // Whatever lies beyond the size told (or all of a stream that
+        // cannot tell it).
+        char chunk[1 << 16];
+        for (std::streamsize got; (got = source->sgetn(chunk, sizeof chunk)) > 0;)
+            text.append(chunk, static_cast<std::size_t>(got));
+        in.setstate(std::ios::eofbit);
+    }
+    return Read(std::string_view(text), buffer, first, last, prompt);
+}
+
+int CIntelHex::Read(std::string_view text, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
+                    UserPrompt& prompt) {
     first = 0;
     last = -1;
     const std::int64_t lowest = 0;  // the lowest address is taken to be 0
@@ -194,35 +230,42 @@ int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64
     std::array<std::uint8_t, kMaxReadCount> record{};
     const auto size = static_cast<std::int64_t>(buffer.size());
 
-    std::string line;
-    line.reserve(kMaxReadLine);
-    while (true) {
-        const LineRead got = ReadLine(in, line);
-        if (got == LineRead::End) break;
-        if (got == LineRead::TooLong) return kMalformed;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // One line without its line feed, at most kMaxReadLine characters.
+        const std::size_t feed = text.find('\n', at);
+        const std::size_t stop = feed == std::string_view::npos ? text.size() : feed;
+        if (stop - at > kMaxReadLine) return kMalformed;
+        std::string_view line = text.substr(at, stop - at);
+        at = feed == std::string_view::npos ? text.size() : feed + 1;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.pop_back();
+            line.remove_suffix(1);
         if (ended) {
             if (line.empty()) continue;
             return kMalformed;
         }
         if (line.empty() || line[0] != ':') return kNoColon;
-        std::uint8_t count = 0;
-        if (line.size() < 3 || !HexToByte(&line[1], count)) return kMalformed;
+        if (line.size() < 3) return kMalformed;
+        const int count = PairValue(&line[1]);
+        if (count < 0) return kMalformed;
         if (count >= kMaxReadCount) return kCountTooLarge;
-        std::uint16_t address = 0;
-        std::uint8_t type = 0;
-        if (line.size() < 9 || !HexToWord(&line[3], address) || !HexToByte(&line[7], type)) return kMalformed;
+        if (line.size() < 9) return kMalformed;
+        const int addressHigh = PairValue(&line[3]);
+        const int addressLow = PairValue(&line[5]);
+        const int type = PairValue(&line[7]);
+        if ((addressHigh | addressLow | type) < 0) return kMalformed;
         if (type > kStartLinear) return kBadType;
-        std::uint8_t checksum = 0;
-        if (line.size() != 11 + 2 * std::size_t{count} || !HexToByte(&line[9 + 2 * count], checksum))
-            return kMalformed;
+        if (line.size() != 11 + 2 * static_cast<std::size_t>(count)) return kMalformed;
+        const int checksum = PairValue(&line[9 + 2 * static_cast<std::size_t>(count)]);
+        if (checksum < 0) return kMalformed;
         // The whole record is decoded and its checksum tested before any
         // byte reaches the caller's buffer.
         std::uint8_t dataSum = 0;
-        if (!HexToBytes(&line[9], std::span<std::uint8_t>(record.data(), count), dataSum)) return kMalformed;
-        const unsigned sum = count + (address >> 8) + (address & 0xFF) + type + checksum + dataSum;
+        if (!HexToBytes(&line[9], std::span<std::uint8_t>(record.data(), static_cast<std::size_t>(count)), dataSum))
+            return kMalformed;
+        const unsigned sum = static_cast<unsigned>(count + addressHigh + addressLow + type + checksum) + dataSum;
         if ((sum & 0xFF) != 0) return kChecksumError;
+        const std::int64_t address = (addressHigh << 8) | addressLow;
 
         switch (type) {
             case kData: {
@@ -230,11 +273,11 @@ int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64
                 const std::int64_t absolute = base + address;
                 highest = std::max(highest, absolute + count - 1);
                 if (highest >= size) {
-                    char text[128];
-                    std::snprintf(text, sizeof text, "adr=%llX, min=%llX, max=%llX, maxsize=%llX",
+                    char message[128];
+                    std::snprintf(message, sizeof message, "adr=%llX, min=%llX, max=%llX, maxsize=%llX",
                                   static_cast<unsigned long long>(absolute), static_cast<unsigned long long>(lowest),
                                   static_cast<unsigned long long>(highest), static_cast<unsigned long long>(size));
-                    prompt.Show(text, MsgIcon::Stop, MsgButtons::Ok);
+                    prompt.Show(message, MsgIcon::Stop, MsgButtons::Ok);
                     return kOutOfRange;
                 }
                 std::copy_n(record.begin(), count, buffer.begin() + static_cast<std::ptrdiff_t>(absolute));
@@ -257,23 +300,6 @@ int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64
         }
     }
     return ended ? kReadOk : kNoEndRecord;
-}
-
-CIntelHex::LineRead CIntelHex::ReadLine(std::istream& in, std::string& line) {
-    line.clear();
-    std::streambuf* source = in.rdbuf();
-    if (!source || !in.good()) return LineRead::End;
-    using Traits = std::char_traits<char>;
-    for (;;) {
-        const Traits::int_type c = source->sbumpc();
-        if (Traits::eq_int_type(c, Traits::eof())) {
-            in.setstate(std::ios::eofbit);
-            return line.empty() ? LineRead::End : LineRead::Line;
-        }
-        if (Traits::to_char_type(c) == '\n') return LineRead::Line;
-        if (line.size() >= kMaxReadLine) return LineRead::TooLong;
-        line.push_back(Traits::to_char_type(c));
-    }
 }
 
 }  // namespace hq

@@ -94,7 +94,12 @@ public:
     // before its bytes are stored, so a refused record changes nothing.
     // Only kOutOfRange shows a message itself:
     // "adr=%X, min=%X, max=%X, maxsize=%X".
+    // The stream is read whole into one buffer first (from where it stands
+    // to its end).
     int Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
+             UserPrompt& prompt);
+    // The same on the text of a whole file.
+    int Read(std::string_view text, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
              UserPrompt& prompt);
 
     // Digit conversions.  Writers produce "0"-"9" and "A"-"F"; readers also
@@ -109,10 +114,6 @@ public:
     static bool HexToBytes(const char* digits, std::span<std::uint8_t> out, std::uint8_t& sum);
 
 private:
-    enum class LineRead { Line, TooLong, End };
-    // One line without its line feed, at most kMaxReadLine characters.
-    static LineRead ReadLine(std::istream& in, std::string& line);
-
     std::array<std::uint8_t, kRecordBytes> recordData_{};
     std::uint16_t offset_ = 0;
     std::uint16_t upper_ = 0;
