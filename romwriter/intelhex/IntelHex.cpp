@@ -31,6 +31,9 @@ inline int PairValue(const char* digits) {
 // checksum, plus room for the line end.
 constexpr std::size_t kMaxLine = 1 + 2 + 4 + 2 + 2 * 255 + 2 + 8;
 
+// Records written from memory go to the stream in pieces of this size.
+constexpr std::size_t kFlushAt = 1 << 17;
+
 }  // namespace
 
 void CIntelHex::ByteToHex(std::uint8_t value, char* out) {
@@ -113,7 +116,17 @@ bool CIntelHex::WriteRecord(std::ostream& out, int count, std::uint16_t address,
     p += 2;
     std::size_t ends = std::min(lineEnd_.size(), sizeof line - static_cast<std::size_t>(p - line));
     p = std::copy_n(lineEnd_.data(), ends, p);
+    if (batch_) {
+        batch_->append(line, static_cast<std::size_t>(p - line));
+        return true;
+    }
     out.write(line, p - line);
+    return static_cast<bool>(out);
+}
+
+bool CIntelHex::FlushBatch(std::ostream& out, std::string& text) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
     return static_cast<bool>(out);
 }
 
@@ -151,10 +164,18 @@ bool CIntelHex::WriteData(std::ostream& out, std::span<const std::uint8_t> data)
 bool CIntelHex::Write(std::span<const std::uint8_t> image, std::ostream& out) {
     Reset();
     linear_ = mode_ == 1 || image.size() > kSegmentReach;
-    for (std::size_t o = 0; o < image.size(); o += kRecordBytes) {
-        if (!WriteData(out, image.subspan(o, std::min(kRecordBytes, image.size() - o)))) return false;
+    // The records go to the stream in pieces of about kFlushAt characters.
+    std::string text;
+    text.reserve(kFlushAt + 2 * kMaxLine);
+    batch_ = &text;
+    bool ok = true;
+    for (std::size_t o = 0; o < image.size() && ok; o += kRecordBytes) {
+        ok = WriteData(out, image.subspan(o, std::min(kRecordBytes, image.size() - o)));
+        if (ok && text.size() >= kFlushAt) ok = FlushBatch(out, text);
     }
-    return WriteData(out, {});
+    ok = ok && WriteData(out, {});
+    batch_ = nullptr;
+    return FlushBatch(out, text) && ok;
 }
 
 bool CIntelHex::Write(std::istream& source, std::ostream& out, std::uint64_t start, std::uint64_t length,
@@ -178,6 +199,9 @@ bool CIntelHex::Write(std::istream& source, std::ostream& out, std::uint64_t sta
         ok = static_cast<bool>(source);
     }
     std::vector<std::uint8_t> chunk(std::min<std::uint64_t>(length, 0x10000));
+    std::string text;
+    text.reserve(kFlushAt + 2 * kMaxLine);
+    batch_ = &text;
     std::uint64_t rest = ok ? length : 0;
     while (rest > 0 && ok) {
         std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(rest, chunk.size()));
@@ -190,8 +214,11 @@ bool CIntelHex::Write(std::istream& source, std::ostream& out, std::uint64_t sta
         }
         ok = ok && full;
         rest -= want;
+        if (text.size() >= kFlushAt && !FlushBatch(out, text)) ok = false;
     }
     bool ended = WriteData(out, {});
+    batch_ = nullptr;
+    ended = FlushBatch(out, text) && ended;
     return ok && ended;
 }
 

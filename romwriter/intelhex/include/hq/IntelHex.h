@@ -114,7 +114,11 @@ public:
     static bool HexToBytes(const char* digits, std::span<std::uint8_t> out, std::uint8_t& sum);
 
 private:
+    // Writes text to out and empties it.
+    static bool FlushBatch(std::ostream& out, std::string& text);
+
     std::array<std::uint8_t, kRecordBytes> recordData_{};
+    std::string* batch_ = nullptr;  // while set, records are appended here instead of written
     std::uint16_t offset_ = 0;
     std::uint16_t upper_ = 0;
     bool pending_ = false;
