@@ -24,7 +24,8 @@ struct Ratio {
     double goal = 0;    // the ratio aimed at (0: none)
     // false: the ratio is other / ours, a speed-up of at least goal.
     // true: the ratio is ours / other, a budget of at most goal times the
-    // reference `other`.
+    // reference `other`; the ratio of the processor times (both cases in
+    // this process) is shown beside it.
     bool budget = false;
 };
 
@@ -40,9 +41,13 @@ public:
             }
             if (r.iterations <= 0) continue;
             const double seconds = r.real_accumulated_time / static_cast<double>(r.iterations);
+            const double cpu = r.cpu_accumulated_time / static_cast<double>(r.iterations);
             auto it = best_.find(name);
             if (it == best_.end()) best_[name] = seconds;
             else it->second = std::min(it->second, seconds);
+            auto c = bestCpu_.find(name);
+            if (c == bestCpu_.end()) bestCpu_[name] = cpu;
+            else c->second = std::min(c->second, cpu);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -66,12 +71,17 @@ public:
             const bool met = r.budget ? ratio <= r.goal : ratio >= r.goal;
             if (r.goal > 0) std::printf("  goal %s%.2fx: %s", r.budget ? "at most " : "", r.goal, met ? "met" : "NOT MET");
             std::printf("\n");
+            const double cpuOurs = bestCpu_.at(r.ours), cpuOther = bestCpu_.at(r.other);
+            if (r.budget && cpuOther > 0)
+                std::printf("ratio %-28s %6.2fx  processor time (%.3f ms, %.3f ms)\n", r.label.c_str(),
+                            cpuOurs / cpuOther, cpuOurs * 1e3, cpuOther * 1e3);
         }
         return ok;
     }
 
 private:
-    std::map<std::string, double> best_;
+    std::map<std::string, double> best_;     // real time per iteration
+    std::map<std::string, double> bestCpu_;  // processor time per iteration
     std::map<std::string, std::string> failed_;
 };
 

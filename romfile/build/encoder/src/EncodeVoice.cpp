@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <system_error>
 
 #include "CRuvADPCM.h"
-#include "hq/AtomicFile.h"
 #include "hq/ByteSource.h"
 #include "hq/CodedSize.h"
 #include "hq/EncoderMessages.h"
@@ -29,7 +29,20 @@ namespace {
 constexpr uint16_t kCodedFlagBit = 0x0002;
 
 // A voice file is read whole; a WAV file cannot be larger than this.
-constexpr std::uintmax_t kLargestVoiceFile = std::uintmax_t{1} << 32;
+constexpr std::uint64_t kLargestVoiceFile = std::uint64_t{1} << 32;
+
+// The whole voice file in one read: opened once, its size from the open
+// file (a folder or a device has none and is refused).
+bool ReadVoiceFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > kLargestVoiceFile) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    return in.gcount() == size;
+}
 
 }  // namespace
 
@@ -181,7 +194,7 @@ int VoiceEncoder::EncodeVoice(const std::string& path, CodingMethod method) {
     // The file is read once: its header, its samples and (after the noise
     // sine) its samples again all come from this copy.
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes, kLargestVoiceFile)) {
+    if (!ReadVoiceFile(path, bytes)) {
         prompt_.Error(kMsgFileReadError);
         return 0;
     }
