@@ -38,6 +38,7 @@ int64_t LongestVoice(const WorksheetDocument& doc) {
     for (const WorksheetLine& line : doc.Lines) {
         if (line.used == 0 || line.kind != LineKind::Voice || line.sampleCount <= 0) continue;
         const uint64_t claimed = static_cast<uint64_t>(line.sampleCount) * (line.stereo ? 2u : 1u);
+        if (claimed <= static_cast<uint64_t>(longest)) continue;  // the file need not be asked
         const uint64_t held = std::min(claimed, FileSizeOf(ReadText(line.path)));
         longest = std::max<int64_t>(longest, static_cast<int64_t>(held));
     }
