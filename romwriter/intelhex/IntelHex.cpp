@@ -222,111 +222,152 @@ bool CIntelHex::Write(std::istream& source, std::ostream& out, std::uint64_t sta
     return ok && ended;
 }
 
-int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
-                    UserPrompt& prompt) {
-    // The whole file in one buffer: its size when the stream can tell it,
-    // else read to its end.
-    std::string text;
-    std::streambuf* source = in.rdbuf();
-    if (source && in.good()) {
-        const std::streampos here = source->pubseekoff(0, std::ios::cur, std::ios::in);
-        const std::streampos end = source->pubseekoff(0, std::ios::end, std::ios::in);
-        if (here != std::streampos(-1) && end != std::streampos(-1) && end >= here &&
-            source->pubseekpos(here, std::ios::in) == here) {
-            text.resize(static_cast<std::size_t>(end - here));
-            text.resize(static_cast<std::size_t>(source->sgetn(text.data(), static_cast<std::streamsize>(text.size()))));
-        }
-        // Whatever lies beyond the size told (or all of a stream that
-        // cannot tell it).
-        char chunk[1 << 16];
-        for (std::streamsize got; (got = source->sgetn(chunk, sizeof chunk)) > 0;)
-            text.append(chunk, static_cast<std::size_t>(got));
-        in.setstate(std::ios::eofbit);
+namespace {
+
+constexpr int kGoOn = -1;
+
+// The reader's state over the lines of one file.
+class RecordReader {
+public:
+    RecordReader(std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last, UserPrompt& prompt)
+        : buffer_(buffer), first_(first), last_(last), prompt_(prompt) {
+        first_ = 0;
+        last_ = -1;
     }
-    return Read(std::string_view(text), buffer, first, last, prompt);
-}
 
-int CIntelHex::Read(std::string_view text, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
-                    UserPrompt& prompt) {
-    first = 0;
-    last = -1;
-    const std::int64_t lowest = 0;  // the lowest address is taken to be 0
-    std::int64_t highest = -1;
-    std::int64_t base = 0;
-    bool ended = false;
-    std::array<std::uint8_t, kMaxReadCount> record{};
-    const auto size = static_cast<std::int64_t>(buffer.size());
+    // The lines of text: every line that ends in a line feed, and the rest
+    // too when `final`; `used` receives how much of the text was taken.
+    // kGoOn, or the result that ends the reading.
+    int Lines(std::string_view text, bool final, std::size_t& used) {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t feed = text.find('\n', at);
+            const std::size_t stop = feed == std::string_view::npos ? text.size() : feed;
+            // A line longer than any record with its blanks is refused
+            // before more of it is read.
+            if (stop - at > CIntelHex::kMaxReadLine) return CIntelHex::kMalformed;
+            if (feed == std::string_view::npos && !final) break;
+            const int result = Line(text.substr(at, stop - at));
+            if (result != kGoOn) return result;
+            at = feed == std::string_view::npos ? text.size() : feed + 1;
+        }
+        used = at;
+        return kGoOn;
+    }
 
-    std::size_t at = 0;
-    while (at < text.size()) {
-        // One line without its line feed, at most kMaxReadLine characters.
-        const std::size_t feed = text.find('\n', at);
-        const std::size_t stop = feed == std::string_view::npos ? text.size() : feed;
-        if (stop - at > kMaxReadLine) return kMalformed;
-        std::string_view line = text.substr(at, stop - at);
-        at = feed == std::string_view::npos ? text.size() : feed + 1;
+    int End() const { return ended_ ? CIntelHex::kReadOk : CIntelHex::kNoEndRecord; }
+
+private:
+    // One line without its line feed.
+    int Line(std::string_view line) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
-        if (ended) {
-            if (line.empty()) continue;
-            return kMalformed;
-        }
-        if (line.empty() || line[0] != ':') return kNoColon;
-        if (line.size() < 3) return kMalformed;
+        if (ended_) return line.empty() ? kGoOn : CIntelHex::kMalformed;
+        if (line.empty() || line[0] != ':') return CIntelHex::kNoColon;
+        if (line.size() < 3) return CIntelHex::kMalformed;
         const int count = PairValue(&line[1]);
-        if (count < 0) return kMalformed;
-        if (count >= kMaxReadCount) return kCountTooLarge;
-        if (line.size() < 9) return kMalformed;
+        if (count < 0) return CIntelHex::kMalformed;
+        if (count >= CIntelHex::kMaxReadCount) return CIntelHex::kCountTooLarge;
+        if (line.size() < 9) return CIntelHex::kMalformed;
         const int addressHigh = PairValue(&line[3]);
         const int addressLow = PairValue(&line[5]);
         const int type = PairValue(&line[7]);
-        if ((addressHigh | addressLow | type) < 0) return kMalformed;
-        if (type > kStartLinear) return kBadType;
-        if (line.size() != 11 + 2 * static_cast<std::size_t>(count)) return kMalformed;
+        if ((addressHigh | addressLow | type) < 0) return CIntelHex::kMalformed;
+        if (type > CIntelHex::kStartLinear) return CIntelHex::kBadType;
+        if (line.size() != 11 + 2 * static_cast<std::size_t>(count)) return CIntelHex::kMalformed;
         const int checksum = PairValue(&line[9 + 2 * static_cast<std::size_t>(count)]);
-        if (checksum < 0) return kMalformed;
+        if (checksum < 0) return CIntelHex::kMalformed;
         // The whole record is decoded and its checksum tested before any
         // byte reaches the caller's buffer.
         std::uint8_t dataSum = 0;
-        if (!HexToBytes(&line[9], std::span<std::uint8_t>(record.data(), static_cast<std::size_t>(count)), dataSum))
-            return kMalformed;
+        if (!CIntelHex::HexToBytes(&line[9], std::span<std::uint8_t>(record_.data(), static_cast<std::size_t>(count)),
+                                   dataSum))
+            return CIntelHex::kMalformed;
         const unsigned sum = static_cast<unsigned>(count + addressHigh + addressLow + type + checksum) + dataSum;
-        if ((sum & 0xFF) != 0) return kChecksumError;
+        if ((sum & 0xFF) != 0) return CIntelHex::kChecksumError;
         const std::int64_t address = (addressHigh << 8) | addressLow;
 
         switch (type) {
-            case kData: {
+            case CIntelHex::kData: {
                 if (count == 0) break;
-                const std::int64_t absolute = base + address;
-                highest = std::max(highest, absolute + count - 1);
-                if (highest >= size) {
+                const std::int64_t absolute = base_ + address;
+                highest_ = std::max(highest_, absolute + count - 1);
+                const auto size = static_cast<std::int64_t>(buffer_.size());
+                if (highest_ >= size) {
                     char message[128];
                     std::snprintf(message, sizeof message, "adr=%llX, min=%llX, max=%llX, maxsize=%llX",
-                                  static_cast<unsigned long long>(absolute), static_cast<unsigned long long>(lowest),
-                                  static_cast<unsigned long long>(highest), static_cast<unsigned long long>(size));
-                    prompt.Show(message, MsgIcon::Stop, MsgButtons::Ok);
-                    return kOutOfRange;
+                                  static_cast<unsigned long long>(absolute), static_cast<unsigned long long>(kLowest),
+                                  static_cast<unsigned long long>(highest_), static_cast<unsigned long long>(size));
+                    prompt_.Show(message, MsgIcon::Stop, MsgButtons::Ok);
+                    return CIntelHex::kOutOfRange;
                 }
-                std::copy_n(record.begin(), count, buffer.begin() + static_cast<std::ptrdiff_t>(absolute));
+                std::copy_n(record_.begin(), count, buffer_.begin() + static_cast<std::ptrdiff_t>(absolute));
                 break;
             }
-            case kEndOfFile:
-                ended = true;
-                first = lowest;
-                last = highest;
+            case CIntelHex::kEndOfFile:
+                ended_ = true;
+                first_ = kLowest;
+                last_ = highest_;
                 break;
-            case kExtendedSegment:
-            case kExtendedLinear: {
-                if (count != 2) return kMalformed;
-                std::int64_t word = (record[0] << 8) | record[1];
-                base = type == kExtendedSegment ? word * 16 : word << 16;
+            case CIntelHex::kExtendedSegment:
+            case CIntelHex::kExtendedLinear: {
+                if (count != 2) return CIntelHex::kMalformed;
+                const std::int64_t word = (record_[0] << 8) | record_[1];
+                base_ = type == CIntelHex::kExtendedSegment ? word * 16 : word << 16;
                 break;
             }
             default:  // start segment and start linear address records
                 break;
         }
+        return kGoOn;
     }
-    return ended ? kReadOk : kNoEndRecord;
+
+    static constexpr std::int64_t kLowest = 0;  // the lowest address is taken to be 0
+    std::span<std::uint8_t> buffer_;
+    std::int64_t& first_;
+    std::int64_t& last_;
+    UserPrompt& prompt_;
+    std::int64_t highest_ = -1;
+    std::int64_t base_ = 0;
+    bool ended_ = false;
+    std::array<std::uint8_t, CIntelHex::kMaxReadCount> record_{};
+};
+
+// The stream is read in pieces of this size; a line cut by a piece's end
+// is carried into the next.
+constexpr std::size_t kReadPiece = 1 << 20;
+
+}  // namespace
+
+int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
+                    UserPrompt& prompt) {
+    RecordReader reader(buffer, first, last, prompt);
+    std::streambuf* source = in.good() ? in.rdbuf() : nullptr;
+    if (!source) return reader.End();
+    std::string text;
+    std::size_t carried = 0;  // an unfinished line at the front of text
+    for (;;) {
+        text.resize(carried + kReadPiece);
+        const std::streamsize got = source->sgetn(text.data() + carried, static_cast<std::streamsize>(kReadPiece));
+        const bool final = got <= 0;
+        text.resize(carried + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+        std::size_t used = 0;
+        const int result = reader.Lines(text, final, used);
+        if (result != kGoOn) return result;
+        if (final) break;
+        text.erase(0, used);
+        carried = text.size();
+    }
+    in.setstate(std::ios::eofbit);
+    return reader.End();
+}
+
+int CIntelHex::Read(std::string_view text, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
+                    UserPrompt& prompt) {
+    RecordReader reader(buffer, first, last, prompt);
+    std::size_t used = 0;
+    const int result = reader.Lines(text, true, used);
+    return result != kGoOn ? result : reader.End();
 }
 
 }  // namespace hq

@@ -94,8 +94,9 @@ public:
     // before its bytes are stored, so a refused record changes nothing.
     // Only kOutOfRange shows a message itself:
     // "adr=%X, min=%X, max=%X, maxsize=%X".
-    // The stream is read whole into one buffer first (from where it stands
-    // to its end).
+    // The stream is read from where it stands to its end in large pieces,
+    // each parsed as one buffer (a line cut at a piece's end is carried
+    // over, so memory stays bounded whatever the file's size).
     int Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
              UserPrompt& prompt);
     // The same on the text of a whole file.
