@@ -9,8 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +34,10 @@ struct Ratio {
 
 class Collector : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that the ratios can be read from a
+    // file or a pipe.
+    Collector() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
@@ -85,12 +92,25 @@ private:
     std::map<std::string, std::string> failed_;
 };
 
-// The whole main: runs every benchmark and prints the ratios.
+// The whole main: runs every benchmark and prints the ratios.  Without a
+// --benchmark_repetitions flag each benchmark runs five times and the
+// fastest run counts, which keeps the ratios steady on a busy machine.
 inline int RunAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    std::vector<char*> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::string(a).rfind("--benchmark_repetitions", 0) == 0;
+        }))
+        args.push_back(repetitions);
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
+    std::fflush(stdout);
+    std::cout.flush();
     const bool ok = collector.PrintRatios(ratios);
     benchmark::Shutdown();
     return ok ? 0 : 1;
