@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "hq/ByteSource.h"
-
 #include "hq/Catalogue.h"
 #include "hq/DocHelpers.h"
 #include "hq/Layout.h"
