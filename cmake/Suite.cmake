@@ -106,6 +106,8 @@ function(hq_add_benchmark name)
   add_executable(${name} ${B_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  # BenchRatios.h: the main that prints the ratios of compared cases.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tools/bench)
 endfunction()
 
 # Installation (cmake --install).  The programs go side by side into bin,

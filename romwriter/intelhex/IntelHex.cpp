@@ -10,17 +10,29 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-// Value of one hexadecimal digit, or -1.
-inline int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+// Value of every character as a hexadecimal digit, -1 for the others.
+constexpr std::array<std::int8_t, 256> kDigitValue = [] {
+    std::array<std::int8_t, 256> table{};
+    table.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'a' + 10);
+    return table;
+}();
+
+// Value of two digits, or -1 when either is not a digit.
+inline int PairValue(const char* digits) {
+    const int hi = kDigitValue[static_cast<unsigned char>(digits[0])];
+    const int lo = kDigitValue[static_cast<unsigned char>(digits[1])];
+    return (hi | lo) < 0 ? -1 : (hi << 4) | lo;
 }
 
 // Longest record line: ":" + count + address + type + 255 data bytes +
 // checksum, plus room for the line end.
 constexpr std::size_t kMaxLine = 1 + 2 + 4 + 2 + 2 * 255 + 2 + 8;
+
+// Records written from memory go to the stream in pieces of this size.
+constexpr std::size_t kFlushAt = 1 << 17;
 
 }  // namespace
 
@@ -45,28 +57,31 @@ std::uint8_t CIntelHex::BytesToHex(std::span<const std::uint8_t> bytes, char* ou
 }
 
 bool CIntelHex::HexToByte(const char* digits, std::uint8_t& value) {
-    int hi = DigitValue(digits[0]);
-    int lo = DigitValue(digits[1]);
-    if (hi < 0 || lo < 0) return false;
-    value = static_cast<std::uint8_t>((hi << 4) | lo);
+    const int v = PairValue(digits);
+    if (v < 0) return false;
+    value = static_cast<std::uint8_t>(v);
     return true;
 }
 
 bool CIntelHex::HexToWord(const char* digits, std::uint16_t& value) {
-    std::uint8_t hi = 0;
-    std::uint8_t lo = 0;
-    if (!HexToByte(digits, hi) || !HexToByte(digits + 2, lo)) return false;
+    const int hi = PairValue(digits);
+    const int lo = PairValue(digits + 2);
+    if ((hi | lo) < 0) return false;
     value = static_cast<std::uint16_t>((hi << 8) | lo);
     return true;
 }
 
 bool CIntelHex::HexToBytes(const char* digits, std::span<std::uint8_t> out, std::uint8_t& sum) {
     unsigned total = 0;
+    int bad = 0;
     for (std::uint8_t& b : out) {
-        if (!HexToByte(digits, b)) return false;
-        total += b;
+        const int v = PairValue(digits);
+        bad |= v;
+        b = static_cast<std::uint8_t>(v);
+        total += static_cast<unsigned>(v);
         digits += 2;
     }
+    if (bad < 0) return false;
     sum = static_cast<std::uint8_t>(total);
     return true;
 }
@@ -101,7 +116,17 @@ bool CIntelHex::WriteRecord(std::ostream& out, int count, std::uint16_t address,
     p += 2;
     std::size_t ends = std::min(lineEnd_.size(), sizeof line - static_cast<std::size_t>(p - line));
     p = std::copy_n(lineEnd_.data(), ends, p);
+    if (batch_) {
+        batch_->append(line, static_cast<std::size_t>(p - line));
+        return true;
+    }
     out.write(line, p - line);
+    return static_cast<bool>(out);
+}
+
+bool CIntelHex::FlushBatch(std::ostream& out, std::string& text) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
     return static_cast<bool>(out);
 }
 
@@ -139,10 +164,18 @@ bool CIntelHex::WriteData(std::ostream& out, std::span<const std::uint8_t> data)
 bool CIntelHex::Write(std::span<const std::uint8_t> image, std::ostream& out) {
     Reset();
     linear_ = mode_ == 1 || image.size() > kSegmentReach;
-    for (std::size_t o = 0; o < image.size(); o += kRecordBytes) {
-        if (!WriteData(out, image.subspan(o, std::min(kRecordBytes, image.size() - o)))) return false;
+    // The records go to the stream in pieces of about kFlushAt characters.
+    std::string text;
+    text.reserve(kFlushAt + 2 * kMaxLine);
+    batch_ = &text;
+    bool ok = true;
+    for (std::size_t o = 0; o < image.size() && ok; o += kRecordBytes) {
+        ok = WriteData(out, image.subspan(o, std::min(kRecordBytes, image.size() - o)));
+        if (ok && text.size() >= kFlushAt) ok = FlushBatch(out, text);
     }
-    return WriteData(out, {});
+    ok = ok && WriteData(out, {});
+    batch_ = nullptr;
+    return FlushBatch(out, text) && ok;
 }
 
 bool CIntelHex::Write(std::istream& source, std::ostream& out, std::uint64_t start, std::uint64_t length,
@@ -166,6 +199,9 @@ bool CIntelHex::Write(std::istream& source, std::ostream& out, std::uint64_t sta
         ok = static_cast<bool>(source);
     }
     std::vector<std::uint8_t> chunk(std::min<std::uint64_t>(length, 0x10000));
+    std::string text;
+    text.reserve(kFlushAt + 2 * kMaxLine);
+    batch_ = &text;
     std::uint64_t rest = ok ? length : 0;
     while (rest > 0 && ok) {
         std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(rest, chunk.size()));
@@ -178,102 +214,160 @@ bool CIntelHex::Write(std::istream& source, std::ostream& out, std::uint64_t sta
         }
         ok = ok && full;
         rest -= want;
+        if (text.size() >= kFlushAt && !FlushBatch(out, text)) ok = false;
     }
     bool ended = WriteData(out, {});
+    batch_ = nullptr;
+    ended = FlushBatch(out, text) && ended;
     return ok && ended;
 }
 
-int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
-                    UserPrompt& prompt) {
-    first = 0;
-    last = -1;
-    const std::int64_t lowest = 0;  // the lowest address is taken to be 0
-    std::int64_t highest = -1;
-    std::int64_t base = 0;
-    bool ended = false;
-    std::array<std::uint8_t, kMaxReadCount> record{};
-    const auto size = static_cast<std::int64_t>(buffer.size());
+namespace {
 
-    std::string line;
-    line.reserve(kMaxReadLine);
-    while (true) {
-        const LineRead got = ReadLine(in, line);
-        if (got == LineRead::End) break;
-        if (got == LineRead::TooLong) return kMalformed;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.pop_back();
-        if (ended) {
-            if (line.empty()) continue;
-            return kMalformed;
+constexpr int kGoOn = -1;
+
+// The reader's state over the lines of one file.
+class RecordReader {
+public:
+    RecordReader(std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last, UserPrompt& prompt)
+        : buffer_(buffer), first_(first), last_(last), prompt_(prompt) {
+        first_ = 0;
+        last_ = -1;
+    }
+
+    // The lines of text: every line that ends in a line feed, and the rest
+    // too when `final`; `used` receives how much of the text was taken.
+    // kGoOn, or the result that ends the reading.
+    int Lines(std::string_view text, bool final, std::size_t& used) {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t feed = text.find('\n', at);
+            const std::size_t stop = feed == std::string_view::npos ? text.size() : feed;
+            // A line longer than any record with its blanks is refused
+            // before more of it is read.
+            if (stop - at > CIntelHex::kMaxReadLine) return CIntelHex::kMalformed;
+            if (feed == std::string_view::npos && !final) break;
+            const int result = Line(text.substr(at, stop - at));
+            if (result != kGoOn) return result;
+            at = feed == std::string_view::npos ? text.size() : feed + 1;
         }
-        if (line.empty() || line[0] != ':') return kNoColon;
-        std::uint8_t count = 0;
-        if (line.size() < 3 || !HexToByte(&line[1], count)) return kMalformed;
-        if (count >= kMaxReadCount) return kCountTooLarge;
-        std::uint16_t address = 0;
-        std::uint8_t type = 0;
-        if (line.size() < 9 || !HexToWord(&line[3], address) || !HexToByte(&line[7], type)) return kMalformed;
-        if (type > kStartLinear) return kBadType;
-        std::uint8_t checksum = 0;
-        if (line.size() != 11 + 2 * std::size_t{count} || !HexToByte(&line[9 + 2 * count], checksum))
-            return kMalformed;
+        used = at;
+        return kGoOn;
+    }
+
+    int End() const { return ended_ ? CIntelHex::kReadOk : CIntelHex::kNoEndRecord; }
+
+private:
+    // One line without its line feed.
+    int Line(std::string_view line) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        if (ended_) return line.empty() ? kGoOn : CIntelHex::kMalformed;
+        if (line.empty() || line[0] != ':') return CIntelHex::kNoColon;
+        if (line.size() < 3) return CIntelHex::kMalformed;
+        const int count = PairValue(&line[1]);
+        if (count < 0) return CIntelHex::kMalformed;
+        if (count >= CIntelHex::kMaxReadCount) return CIntelHex::kCountTooLarge;
+        if (line.size() < 9) return CIntelHex::kMalformed;
+        const int addressHigh = PairValue(&line[3]);
+        const int addressLow = PairValue(&line[5]);
+        const int type = PairValue(&line[7]);
+        if ((addressHigh | addressLow | type) < 0) return CIntelHex::kMalformed;
+        if (type > CIntelHex::kStartLinear) return CIntelHex::kBadType;
+        if (line.size() != 11 + 2 * static_cast<std::size_t>(count)) return CIntelHex::kMalformed;
+        const int checksum = PairValue(&line[9 + 2 * static_cast<std::size_t>(count)]);
+        if (checksum < 0) return CIntelHex::kMalformed;
         // The whole record is decoded and its checksum tested before any
         // byte reaches the caller's buffer.
         std::uint8_t dataSum = 0;
-        if (!HexToBytes(&line[9], std::span<std::uint8_t>(record.data(), count), dataSum)) return kMalformed;
-        const unsigned sum = count + (address >> 8) + (address & 0xFF) + type + checksum + dataSum;
-        if ((sum & 0xFF) != 0) return kChecksumError;
+        if (!CIntelHex::HexToBytes(&line[9], std::span<std::uint8_t>(record_.data(), static_cast<std::size_t>(count)),
+                                   dataSum))
+            return CIntelHex::kMalformed;
+        const unsigned sum = static_cast<unsigned>(count + addressHigh + addressLow + type + checksum) + dataSum;
+        if ((sum & 0xFF) != 0) return CIntelHex::kChecksumError;
+        const std::int64_t address = (addressHigh << 8) | addressLow;
 
         switch (type) {
-            case kData: {
+            case CIntelHex::kData: {
                 if (count == 0) break;
-                const std::int64_t absolute = base + address;
-                highest = std::max(highest, absolute + count - 1);
-                if (highest >= size) {
-                    char text[128];
-                    std::snprintf(text, sizeof text, "adr=%llX, min=%llX, max=%llX, maxsize=%llX",
-                                  static_cast<unsigned long long>(absolute), static_cast<unsigned long long>(lowest),
-                                  static_cast<unsigned long long>(highest), static_cast<unsigned long long>(size));
-                    prompt.Show(text, MsgIcon::Stop, MsgButtons::Ok);
-                    return kOutOfRange;
+                const std::int64_t absolute = base_ + address;
+                highest_ = std::max(highest_, absolute + count - 1);
+                const auto size = static_cast<std::int64_t>(buffer_.size());
+                if (highest_ >= size) {
+                    char message[128];
+                    std::snprintf(message, sizeof message, "adr=%llX, min=%llX, max=%llX, maxsize=%llX",
+                                  static_cast<unsigned long long>(absolute), static_cast<unsigned long long>(kLowest),
+                                  static_cast<unsigned long long>(highest_), static_cast<unsigned long long>(size));
+                    prompt_.Show(message, MsgIcon::Stop, MsgButtons::Ok);
+                    return CIntelHex::kOutOfRange;
                 }
-                std::copy_n(record.begin(), count, buffer.begin() + static_cast<std::ptrdiff_t>(absolute));
+                std::copy_n(record_.begin(), count, buffer_.begin() + static_cast<std::ptrdiff_t>(absolute));
                 break;
             }
-            case kEndOfFile:
-                ended = true;
-                first = lowest;
-                last = highest;
+            case CIntelHex::kEndOfFile:
+                ended_ = true;
+                first_ = kLowest;
+                last_ = highest_;
                 break;
-            case kExtendedSegment:
-            case kExtendedLinear: {
-                if (count != 2) return kMalformed;
-                std::int64_t word = (record[0] << 8) | record[1];
-                base = type == kExtendedSegment ? word * 16 : word << 16;
+            case CIntelHex::kExtendedSegment:
+            case CIntelHex::kExtendedLinear: {
+                if (count != 2) return CIntelHex::kMalformed;
+                const std::int64_t word = (record_[0] << 8) | record_[1];
+                base_ = type == CIntelHex::kExtendedSegment ? word * 16 : word << 16;
                 break;
             }
             default:  // start segment and start linear address records
                 break;
         }
+        return kGoOn;
     }
-    return ended ? kReadOk : kNoEndRecord;
+
+    static constexpr std::int64_t kLowest = 0;  // the lowest address is taken to be 0
+    std::span<std::uint8_t> buffer_;
+    std::int64_t& first_;
+    std::int64_t& last_;
+    UserPrompt& prompt_;
+    std::int64_t highest_ = -1;
+    std::int64_t base_ = 0;
+    bool ended_ = false;
+    std::array<std::uint8_t, CIntelHex::kMaxReadCount> record_{};
+};
+
+// The stream is read in pieces of this size; a line cut by a piece's end
+// is carried into the next.
+constexpr std::size_t kReadPiece = 1 << 20;
+
+}  // namespace
+
+int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
+                    UserPrompt& prompt) {
+    RecordReader reader(buffer, first, last, prompt);
+    std::streambuf* source = in.good() ? in.rdbuf() : nullptr;
+    if (!source) return reader.End();
+    std::string text;
+    std::size_t carried = 0;  // an unfinished line at the front of text
+    for (;;) {
+        text.resize(carried + kReadPiece);
+        const std::streamsize got = source->sgetn(text.data() + carried, static_cast<std::streamsize>(kReadPiece));
+        const bool final = got <= 0;
+        text.resize(carried + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+        std::size_t used = 0;
+        const int result = reader.Lines(text, final, used);
+        if (result != kGoOn) return result;
+        if (final) break;
+        text.erase(0, used);
+        carried = text.size();
+    }
+    in.setstate(std::ios::eofbit);
+    return reader.End();
 }
 
-CIntelHex::LineRead CIntelHex::ReadLine(std::istream& in, std::string& line) {
-    line.clear();
-    std::streambuf* source = in.rdbuf();
-    if (!source || !in.good()) return LineRead::End;
-    using Traits = std::char_traits<char>;
-    for (;;) {
-        const Traits::int_type c = source->sbumpc();
-        if (Traits::eq_int_type(c, Traits::eof())) {
-            in.setstate(std::ios::eofbit);
-            return line.empty() ? LineRead::End : LineRead::Line;
-        }
-        if (Traits::to_char_type(c) == '\n') return LineRead::Line;
-        if (line.size() >= kMaxReadLine) return LineRead::TooLong;
-        line.push_back(Traits::to_char_type(c));
-    }
+int CIntelHex::Read(std::string_view text, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
+                    UserPrompt& prompt) {
+    RecordReader reader(buffer, first, last, prompt);
+    std::size_t used = 0;
+    const int result = reader.Lines(text, true, used);
+    return result != kGoOn ? result : reader.End();
 }
 
 }  // namespace hq

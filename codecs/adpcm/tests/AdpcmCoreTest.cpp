@@ -48,6 +48,24 @@ void ModelEncode(int kind, AdpcmChannelState& st)
     st.sample = ScaleUp(kind, st.predictor);
 }
 
+// The decoding steps written out: the difference summed bit by bit from the
+// step, then the step index adapted.
+void ModelDecode(int kind, AdpcmChannelState& st)
+{
+    const int b = KindBits[kind];
+    const unsigned signBit = KindSignBit[kind];
+    std::int32_t step = StepSizeTable[kind][st.stepIndex];
+    std::int32_t delta = 0;
+    for (int n = b - 2; n >= 0; --n) {
+        if ((st.code >> n) & 1u) delta += step;
+        step >>= 1;
+    }
+    delta += step;
+    st.stepIndex = ClampStepIndex(kind, st.stepIndex + IndexAdjustTable[kind][st.code & (signBit - 1)]);
+    st.predictor = ClampPredictor(kind, (st.code & signBit) ? st.predictor - delta : st.predictor + delta);
+    st.sample = ScaleUp(kind, st.predictor);
+}
+
 }  // namespace
 
 TEST(EncodeSample, WorkedExamplesFromReset)
@@ -214,4 +232,28 @@ TEST(ClampStepIndex, KindsWithoutARowUseNinety)
     EXPECT_EQ(ClampStepIndex(14, 95), 90);
     EXPECT_EQ(ClampStepIndex(KIND_4BIT_ADPCM1, 49), 48);
     EXPECT_EQ(ClampStepIndex(KIND_8BIT_ADPCM2, -2), 0);
+}
+
+// Random codes, from every step index and predictors near both rails: the
+// decoder gives what the written-out steps give.
+TEST(DecodeSample, MatchesTheStepByStepModelOnRandomCodes)
+{
+    std::uint32_t r = 12345;
+    const auto next = [&r] { return (r = r * 1664525u + 1013904223u) >> 8; };
+    for (int kind : kAdpcmKinds) {
+        SCOPED_TRACE(kind);
+        for (int start = 0; start <= KindLastStepIndex[kind]; ++start) {
+            AdpcmChannelState fast, model;
+            fast.stepIndex = model.stepIndex = static_cast<std::int16_t>(start);
+            fast.predictor = model.predictor = ClampPredictor(kind, static_cast<std::int32_t>(next() % 65536) - 32768);
+            for (int i = 0; i < 2000; ++i) {
+                // Runs of one code drive the state to the ends of its ranges.
+                const auto code = static_cast<std::uint8_t>((i / 50) % 3 == 0 ? (i / 150) : next());
+                fast.code = model.code = static_cast<std::uint8_t>(code & KindMask[kind]);
+                DecodeSample(kind, fast);
+                ModelDecode(kind, model);
+                ASSERT_EQ(fast, model) << "start " << start << ", sample " << i;
+            }
+        }
+    }
 }

@@ -48,14 +48,14 @@ TEST(StepSizeTable, Adpcm2RowsFollowTheGeometricRule)
     EXPECT_EQ(Row(4, 62, 2), (std::vector<int>{15117, 16327}));
 }
 
-TEST(StepSizeTable, DialogicRowAndEmptyColumns)
+TEST(StepSizeTable, VoxRowAndEmptyColumns)
 {
-    const std::vector<int> dialogic{
+    const std::vector<int> vox{
         16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60, 66, 73,
         80, 88, 97, 107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307,
         337, 371, 408, 449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166,
         1282, 1411, 1552};
-    EXPECT_EQ(Row(5, 0, 49), dialogic);
+    EXPECT_EQ(Row(5, 0, 49), vox);
     EXPECT_EQ(Row(5, 49, 42), std::vector<int>(42, 0));
     for (int kind : {6, 7, 8, 9, 10, 11, 12, 14, 15}) EXPECT_EQ(Row(kind, 0, 91), std::vector<int>(91, 0)) << kind;
 }

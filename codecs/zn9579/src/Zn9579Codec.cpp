@@ -94,8 +94,24 @@ std::uint32_t Zn9579Encoder::BufferOf(unsigned channels, const std::int16_t* pcm
     if constexpr (Kind >= kKinds) {
         return 0;
     } else {
+        if (channels == 1) return Run<Kind, 1>(pcm, count, out);
+        return Run<Kind, 2>(pcm, count, out);
+    }
+}
+
+template <int Kind, unsigned channels>
+std::uint32_t Zn9579Encoder::Run(const std::int16_t* pcm, std::uint32_t count, std::uint8_t* out)
+{
+    {
         constexpr KindPacking packing = Packing[Kind];
         constexpr unsigned mask = KindMask[Kind];
+        // The states are worked on as copies: the byte stores into the
+        // caller's buffer could otherwise alias them and force every field
+        // back to memory after each code.
+        AdpcmChannelState channel[2] = {this->channel[0], this->channel[1]};
+        G726State g726[2] = {this->g726[0], this->g726[1]};
+        std::uint32_t byteCount = this->byteCount;
+        std::uint32_t codeCount = this->codeCount;
         const std::uint32_t n = WholeFrames(count, channels);
         const std::uint32_t block = channels * kBlockBytes;
         const unsigned codesPerGroup = packing.codesPerByte * channels;  // codes of one byte (pair)
@@ -126,6 +142,12 @@ std::uint32_t Zn9579Encoder::BufferOf(unsigned channels, const std::int16_t* pcm
                 }
             }
         }
+        for (unsigned c = 0; c < 2; ++c) {
+            this->channel[c] = channel[c];
+            this->g726[c] = g726[c];
+        }
+        this->byteCount = byteCount;
+        this->codeCount = codeCount;
         return pos;
     }
 }
@@ -188,7 +210,20 @@ std::uint32_t Zn9579Decoder::BufferOf(unsigned channels, const std::uint8_t* in,
     if constexpr (Kind >= kKinds) {
         return 0;
     } else {
+        if (channels == 1) return Run<Kind, 1>(in, count, pcm);
+        return Run<Kind, 2>(in, count, pcm);
+    }
+}
+
+template <int Kind, unsigned channels>
+std::uint32_t Zn9579Decoder::Run(const std::uint8_t* in, std::uint32_t count, std::int16_t* pcm)
+{
+    {
         constexpr KindPacking packing = Packing[Kind];
+        // Copies of the states, as on the encoder side.
+        AdpcmChannelState channel[2] = {this->channel[0], this->channel[1]};
+        G726State g726[2] = {this->g726[0], this->g726[1]};
+        std::uint32_t byteCount = this->byteCount;
         const std::uint32_t n = WholeFrames(count, channels);
         const std::uint32_t block = channels * kBlockBytes;
         std::uint32_t written = 0;
@@ -204,6 +239,11 @@ std::uint32_t Zn9579Decoder::BufferOf(unsigned channels, const std::uint8_t* in,
                     pcm[written++] = DecodeOne<Kind>(channel[c], g726[c], code);
                 }
         }
+        for (unsigned c = 0; c < 2; ++c) {
+            this->channel[c] = channel[c];
+            this->g726[c] = g726[c];
+        }
+        this->byteCount = byteCount;
         sampleCount += written;
         return written;
     }

@@ -56,6 +56,8 @@ public:
 private:
     template <int Kind>
     std::uint32_t BufferOf(unsigned channels, const std::int16_t* pcm, std::uint32_t count, std::uint8_t* out);
+    template <int Kind, unsigned Channels>
+    std::uint32_t Run(const std::int16_t* pcm, std::uint32_t count, std::uint8_t* out);
 
     AdpcmChannelState channel[2]{};
     G726State g726[2]{};
@@ -79,6 +81,8 @@ public:
 private:
     template <int Kind>
     std::uint32_t BufferOf(unsigned channels, const std::uint8_t* in, std::uint32_t count, std::int16_t* pcm);
+    template <int Kind, unsigned Channels>
+    std::uint32_t Run(const std::uint8_t* in, std::uint32_t count, std::int16_t* pcm);
 
     AdpcmChannelState channel[2]{};
     G726State g726[2]{};

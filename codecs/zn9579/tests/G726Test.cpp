@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include <spandsp.h>
-
 #include "G726.h"
+#include "PeerCoders.h"
 #include "TestSignals.h"
 
 using g726::G726State;
@@ -15,21 +14,17 @@ namespace {
 
 std::vector<std::uint8_t> SpandspCodes(int bits, const std::vector<std::int16_t>& pcm)
 {
-    g726_state_t* s = g726_init(nullptr, bits * 8000, G726_ENCODING_LINEAR, G726_PACKING_NONE);
+    peer::G726Peer coder(bits);
     std::vector<std::uint8_t> codes(pcm.size());
-    const int n = g726_encode(s, codes.data(), pcm.data(), static_cast<int>(pcm.size()));
-    g726_free(s);
-    codes.resize(static_cast<std::size_t>(n));
+    codes.resize(static_cast<std::size_t>(coder.Encode(pcm, codes)));
     return codes;
 }
 
 std::vector<std::int16_t> SpandspDecode(int bits, const std::vector<std::uint8_t>& codes)
 {
-    g726_state_t* s = g726_init(nullptr, bits * 8000, G726_ENCODING_LINEAR, G726_PACKING_NONE);
+    peer::G726Peer coder(bits);
     std::vector<std::int16_t> pcm(codes.size());
-    const int n = g726_decode(s, pcm.data(), codes.data(), static_cast<int>(codes.size()));
-    g726_free(s);
-    pcm.resize(static_cast<std::size_t>(n));
+    pcm.resize(static_cast<std::size_t>(coder.Decode(codes, pcm)));
     return pcm;
 }
 

@@ -4,7 +4,9 @@
 
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hq/IntelHex.h"
@@ -193,6 +195,45 @@ TEST(IntelHexRead, LongestAcceptedLineWithTrailingBlanksIsRead) {
     EXPECT_EQ(o.result, CIntelHex::kReadOk);
     EXPECT_EQ(o.last, 118);
     EXPECT_EQ(o.buffer[118], 0x01);
+}
+
+// A stream buffer over a text that cannot seek, as a pipe.
+class PipeBuffer : public std::streambuf {
+public:
+    explicit PipeBuffer(std::string text) : text_(std::move(text)) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+private:
+    std::string text_;
+};
+
+// The reader takes the file from where the stream stands to its end,
+// whether the stream can tell its size or not, and the text form reads the
+// same.
+TEST(IntelHexRead, StreamsThatCannotSeekAndStreamsPartlyReadGiveTheSameRecords) {
+    const std::string records = ":0100000041BE\r\n:0100100042AD\r\n:00000001FF\r\n";
+    const auto read = [](auto&& in) {
+        std::vector<std::uint8_t> buffer(0x20, 0xEE);
+        std::int64_t first = 0, last = -1;
+        hq::RecordingPrompt prompt;
+        CIntelHex hex;
+        EXPECT_EQ(hex.Read(in, buffer, first, last, prompt), CIntelHex::kReadOk);
+        EXPECT_EQ(last, 0x10);
+        return buffer;
+    };
+    const std::vector<std::uint8_t> expected = read(std::string_view(records));
+    EXPECT_EQ(expected[0], 0x41);
+    EXPECT_EQ(expected[0x10], 0x42);
+
+    PipeBuffer pipe(records);
+    std::istream piped(&pipe);
+    EXPECT_EQ(read(piped), expected);
+
+    std::istringstream partly("skipped line\n" + records);
+    std::string skipped;
+    std::getline(partly, skipped);
+    EXPECT_EQ(read(partly), expected);
 }
 
 }  // namespace

@@ -211,6 +211,31 @@ bool CheckWorksheetForChip(const WorksheetDocument& doc, bool takesMelody, UserP
     return true;
 }
 
+namespace {
+
+// Runs the family's builder on an empty image (its memory kept, so that a
+// caller that reserved the final size builds without moving it).
+bool RunBuilder(ImageBuild& build, const FamilyBuilderEntry& entry) {
+    build.image.bytes.clear();
+    build.ScanUniqueVoices();
+    try {
+        return entry.build(build);
+    } catch (const std::bad_alloc&) {
+        build.image.bytes = {};
+        build.prompt.Error(kMsgInsufficientMemory);
+        return false;
+    }
+}
+
+}  // namespace
+
+int BuildRomImageInMemory(ImageBuild& build, const BuilderTable& table) {
+    const FamilyBuilderEntry* entry = FindBuilder(table, build.device.RomFamily);
+    if (!entry) return 0;
+    if (!CheckWorksheetForChip(build.doc, entry->takesMelody, build.prompt)) return 0;
+    return RunBuilder(build, *entry) ? 1 : 0;
+}
+
 int BuildRomImage(ImageBuild& build, const std::filesystem::path& imagePath, const BuilderTable& table) {
     const FamilyBuilderEntry* entry = FindBuilder(table, build.device.RomFamily);
     if (!entry) return 0;
@@ -221,15 +246,7 @@ int BuildRomImage(ImageBuild& build, const std::filesystem::path& imagePath, con
         build.prompt.Error(kMsgFileOpenError);
         return 0;
     }
-    build.image.bytes.clear();
-    build.ScanUniqueVoices();
-    try {
-        if (!entry->build(build)) return 0;  // the temporary file goes with `file`
-    } catch (const std::bad_alloc&) {
-        build.image.bytes = {};
-        build.prompt.Error(kMsgInsufficientMemory);
-        return 0;
-    }
+    if (!RunBuilder(build, *entry)) return 0;  // the temporary file goes with `file`
     if (!file.Write(build.image.bytes) || !file.Commit()) {
         build.prompt.Error(kMsgFileWriteError);
         return 0;

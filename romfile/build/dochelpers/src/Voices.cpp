@@ -1,4 +1,6 @@
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hq/DocHelpers.h"
@@ -20,26 +22,25 @@ bool UsesAdpcm1Method(const WorksheetDocument& doc) {
 }
 
 bool SyncIdenticalVoices(WorksheetDocument& doc) {
+    // Every voice line takes the phrase number and addresses of the first
+    // voice line with the same path and method; one pass with the first
+    // line of each pair looked up.
     auto& lines = doc.Lines;
-    std::vector<std::string> paths(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (IsVoiceLine(lines[i])) paths[i] = ReadText(lines[i].path);
-
+    std::map<std::pair<std::string, CodingMethod>, std::size_t> first;
     bool changed = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!IsVoiceLine(lines[i])) continue;
-        const WorksheetLine& a = lines[i];
-        for (std::size_t j = i + 1; j < lines.size(); ++j) {
-            WorksheetLine& b = lines[j];
-            if (!IsVoiceLine(b) || b.method != a.method || paths[j] != paths[i]) continue;
-            if (b.phraseNumber != a.phraseNumber || b.romStart != a.romStart || b.romEnd != a.romEnd ||
-                b.romDataEnd != a.romDataEnd) {
-                b.phraseNumber = a.phraseNumber;
-                b.romStart = a.romStart;
-                b.romEnd = a.romEnd;
-                b.romDataEnd = a.romDataEnd;
-                changed = true;
-            }
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        WorksheetLine& b = lines[j];
+        if (!IsVoiceLine(b)) continue;
+        const auto [at, isFirst] = first.try_emplace({ReadText(b.path), b.method}, j);
+        if (isFirst) continue;
+        const WorksheetLine& a = lines[at->second];
+        if (b.phraseNumber != a.phraseNumber || b.romStart != a.romStart || b.romEnd != a.romEnd ||
+            b.romDataEnd != a.romDataEnd) {
+            b.phraseNumber = a.phraseNumber;
+            b.romStart = a.romStart;
+            b.romEnd = a.romEnd;
+            b.romDataEnd = a.romDataEnd;
+            changed = true;
         }
     }
     return changed;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <system_error>
 
 #include "CRuvADPCM.h"
+#include "hq/ByteSource.h"
 #include "hq/CodedSize.h"
 #include "hq/EncoderMessages.h"
 #include "hq/Paths.h"
@@ -25,6 +27,22 @@ namespace {
 // The ".pcm" header of a voice coded here: codedCode, the coded-data flag,
 // and the noise-reduction values.
 constexpr uint16_t kCodedFlagBit = 0x0002;
+
+// A voice file is read whole; a WAV file cannot be larger than this.
+constexpr std::uint64_t kLargestVoiceFile = std::uint64_t{1} << 32;
+
+// The whole voice file in one read: opened once, its size from the open
+// file (a folder or a device has none and is refused).
+bool ReadVoiceFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > kLargestVoiceFile) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    return in.gcount() == size;
+}
 
 }  // namespace
 
@@ -61,33 +79,32 @@ bool GrowWorkBuffers(WorksheetDocument& document, int64_t samples, UserPrompt& p
 VoiceEncoder::VoiceEncoder(WorksheetDocument& document, UserPrompt& prompt, NoiseReductionAsk* ask)
     : doc_(document), prompt_(prompt), ask_(ask), blockEncoder_(LinkedBlockEncoder()) {}
 
-bool VoiceEncoder::ReadVoiceHeader(const std::string& path, Voice& voice) {
+bool VoiceEncoder::ReadVoiceHeader(ByteSource& source, const std::string& path, Voice& voice) {
     voice.wave = IsNotWaveFile(path) == 0;
     int64_t samples = 0;
     if (voice.wave) {
         WaveInfo info;
         info.path = path;
         VoiceHeaderBlock block;
-        if (ProbeWaveExQuiet(info, &block) != WaveError::None) return false;
+        if (ProbeWaveExQuiet(source, info, &block) != WaveError::None) return false;
         samples = info.sampleCount;
         voice.channels = info.stereo ? 2 : 1;
         voice.fs = info.fs;
     } else {
         CQuvoCodedFile file;
-        if (!file.ReadHeader(std::filesystem::path(path))) return false;
+        if (!file.ReadHeader(source)) return false;
         samples = file.sampleCount;
         voice.channels = file.stereo ? 2 : 1;
         voice.fs = file.fs;
     }
     // Every sample of every channel takes at least one byte of the file, so
     // a count beyond that comes from a damaged header.
-    if (samples < 0 || static_cast<uint64_t>(samples) * voice.channels > FileSizeOf(path))
-        return false;
+    if (samples < 0 || static_cast<uint64_t>(samples) * voice.channels > source.Size()) return false;
     voice.samples = samples;
     return true;
 }
 
-bool VoiceEncoder::ReadSamples(const std::string& path, const Voice& voice) {
+bool VoiceEncoder::ReadSamples(ByteSource& source, const std::string& path, const Voice& voice) {
     const bool stereo = voice.channels == 2;
     if (voice.wave) {
         WaveInfo info;
@@ -96,12 +113,11 @@ bool VoiceEncoder::ReadSamples(const std::string& path, const Voice& voice) {
         info.left = doc_.WorkPcmA.data();
         info.right = stereo ? doc_.WorkPcmB.data() : nullptr;
         info.channelSelect = stereo ? 2 : 0;
-        return ReadWaveQuiet(info) == WaveError::None && info.sampleCount == voice.samples;
+        return ReadWaveQuiet(source, info) == WaveError::None && info.sampleCount == voice.samples;
     }
     CQuvoCodedFile file;
     file.channelSelect = kChannelBoth;
-    return file.Read(std::filesystem::path(path), doc_.WorkPcmA.data(),
-                     stereo ? doc_.WorkPcmB.data() : nullptr,
+    return file.Read(source, doc_.WorkPcmA.data(), stereo ? doc_.WorkPcmB.data() : nullptr,
                      static_cast<uint32_t>(voice.samples)) != 0 &&
            file.sampleCount == voice.samples;
 }
@@ -175,8 +191,16 @@ bool VoiceEncoder::StoreCodes(const std::string& path, const Voice& voice, Codin
 int VoiceEncoder::EncodeVoice(const std::string& path, CodingMethod method) {
     if (!IsCodedMethod(method)) return 1;
 
+    // The file is read once: its header, its samples and (after the noise
+    // sine) its samples again all come from this copy.
+    std::vector<uint8_t> bytes;
+    if (!ReadVoiceFile(path, bytes)) {
+        prompt_.Error(kMsgFileReadError);
+        return 0;
+    }
+    MemorySource source(bytes);
     Voice voice;
-    if (!ReadVoiceHeader(path, voice)) {
+    if (!ReadVoiceHeader(source, path, voice)) {
         prompt_.Error(kMsgFileReadError);
         return 0;
     }
@@ -197,7 +221,7 @@ int VoiceEncoder::EncodeVoice(const std::string& path, CodingMethod method) {
     }
 
     if (!GrowWorkBuffers(doc_, voice.samples, prompt_)) return 0;
-    if (!ReadSamples(path, voice)) {
+    if (!ReadSamples(source, path, voice)) {
         prompt_.Error(kMsgFileReadError);
         return 0;
     }
@@ -218,7 +242,7 @@ int VoiceEncoder::EncodeVoice(const std::string& path, CodingMethod method) {
     if (!Code(voice, method, packed)) return 0;
 
     // The work buffers hold the voice as stored, without the sine.
-    if (dithered && !ReadSamples(path, voice)) {
+    if (dithered && !ReadSamples(source, path, voice)) {
         prompt_.Error(kMsgFileReadError);
         return 0;
     }

@@ -38,6 +38,7 @@ int64_t LongestVoice(const WorksheetDocument& doc) {
     for (const WorksheetLine& line : doc.Lines) {
         if (line.used == 0 || line.kind != LineKind::Voice || line.sampleCount <= 0) continue;
         const uint64_t claimed = static_cast<uint64_t>(line.sampleCount) * (line.stereo ? 2u : 1u);
+        if (claimed <= static_cast<uint64_t>(longest)) continue;  // the file need not be asked
         const uint64_t held = std::min(claimed, FileSizeOf(ReadText(line.path)));
         longest = std::max<int64_t>(longest, static_cast<int64_t>(held));
     }
@@ -222,12 +223,14 @@ MakeRomOutcome MakeRomFile::Run() {
         std::error_code ec;
         const std::filesystem::path work = WorkFolder();
         std::filesystem::create_directories(work, ec);
-        const std::filesystem::path imagePath = work / "RomImage.bin";
         const std::filesystem::path unpadded = work / "TmpBinary.bin";
         ImageBuild build(doc_, prompt_, progress_, ask_);
         build.tempBinaryPath = unpadded;
-        const int built = BuildRomImage(build, imagePath, *table_);
-        std::filesystem::remove(imagePath, ec);
+        // The image is built in memory at its final size, whole ROM units,
+        // and written only as the output files.
+        const std::size_t padded = static_cast<std::size_t>(doc_.UnitSize) * static_cast<std::size_t>(doc_.HexFileCount);
+        build.image.bytes.reserve(padded);
+        const int built = BuildRomImageInMemory(build, *table_);
         scope.ShowProgress(false);
         if (built != 1) {
             std::filesystem::remove(unpadded, ec);
@@ -237,7 +240,6 @@ MakeRomOutcome MakeRomFile::Run() {
         // Whole ROM units: a shorter image is filled with the blank byte, a
         // longer one is left as it is.
         std::vector<uint8_t>& image = build.image.bytes;
-        const std::size_t padded = static_cast<std::size_t>(doc_.UnitSize) * static_cast<std::size_t>(doc_.HexFileCount);
         if (image.size() < padded) image.resize(padded, static_cast<uint8_t>(doc_.BlankData));
 
         // Families 13 and 19 make the binary image from the copy before the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "hq/CeilDiv.h"
@@ -66,33 +68,49 @@ uint8_t Code8(int16_t sample, CodingMethod method) {
 }  // namespace
 
 bool FindDuplicateUserAddress(const WorksheetDocument& doc, int32_t& address) {
+    // The first line (in line order) whose address a later line repeats:
+    // of the repeated addresses, the one that appears first.
     const WorksheetLines& lines = doc.Lines;
+    std::map<int32_t, std::pair<std::size_t, int>> seen;  // address -> first line, count
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].used == 0 || ContinuesSequence(lines[i])) continue;
-        for (std::size_t j = i + 1; j < lines.size(); ++j) {
-            if (lines[j].used == 0 || ContinuesSequence(lines[j])) continue;
-            if (lines[j].userAddress == lines[i].userAddress) {
-                address = lines[i].userAddress;
-                return true;
-            }
-        }
+        auto [at, fresh] = seen.try_emplace(lines[i].userAddress, i, 0);
+        ++at->second.second;
     }
-    return false;
+    std::size_t first = lines.size();
+    for (const auto& [value, entry] : seen)
+        if (entry.second > 1 && entry.first < first) {
+            first = entry.first;
+            address = value;
+        }
+    return first < lines.size();
 }
 
 bool FindDuplicatePhrase(const WorksheetDocument& doc, int32_t& phrase) {
+    // The first voice line (in line order) with a later line of the same
+    // phrase number but another voice: of the phrase numbers used by more
+    // than one voice, the one that appears first.
     const WorksheetLines& lines = doc.Lines;
+    struct Phrase {
+        std::size_t first;
+        bool mixed;
+    };
+    std::map<int32_t, Phrase> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!IsVoice(lines[i])) continue;
-        for (std::size_t j = i + 1; j < lines.size(); ++j) {
-            if (!IsVoice(lines[j]) || lines[j].phraseNumber != lines[i].phraseNumber) continue;
-            if (lines[j].path != lines[i].path || lines[j].method != lines[i].method) {
-                phrase = lines[i].phraseNumber;
-                return true;
-            }
-        }
+        const WorksheetLine& line = lines[i];
+        if (!IsVoice(line)) continue;
+        auto [at, fresh] = seen.try_emplace(line.phraseNumber, Phrase{i, false});
+        if (fresh) continue;
+        const WorksheetLine& head = lines[at->second.first];
+        if (line.path != head.path || line.method != head.method) at->second.mixed = true;
     }
-    return false;
+    std::size_t first = lines.size();
+    for (const auto& [value, entry] : seen)
+        if (entry.mixed && entry.first < first) {
+            first = entry.first;
+            phrase = value;
+        }
+    return first < lines.size();
 }
 
 bool FindOverlongSequence(const WorksheetDocument& doc, int32_t& address) {

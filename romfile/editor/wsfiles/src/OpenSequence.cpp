@@ -1,7 +1,9 @@
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <unordered_map>
 
+#include "hq/ByteSource.h"
 #include "hq/Catalogue.h"
 #include "hq/DocHelpers.h"
 #include "hq/Layout.h"
@@ -26,48 +28,70 @@ std::string Format(const char* pattern, const std::string& path) {
     return out;
 }
 
-bool Opens(const std::string& path) {
-    if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
-}
-
 struct VoiceSize {
     std::int32_t samplingRate = 0;
     std::uint32_t stereo = 0;
     std::int32_t sampleCount = 0;
 };
 
-// Sampling rate, channels and length of a voice file: the WAV probe for
-// ".WAV", the voice file header otherwise.
-bool ProbeVoice(const std::string& path, VoiceSize& size) {
+// What one look at a voice file found: whether it opens, and its sampling
+// rate, channels and length when its header reads (the WAV probe for
+// ".WAV", the voice file header otherwise).
+struct VoiceLook {
+    bool opens = false;
+    bool probed = false;
+    VoiceSize size;
+};
+
+VoiceLook Look(const std::string& path) {
+    VoiceLook look;
+    if (path.empty()) return look;
+    FileSource source{std::filesystem::path(path)};
+    look.opens = source.IsOpen();
+    if (!look.opens) return look;
     if (Upper(ExtensionOf(path)) == ".WAV") {
         WaveInfo info;
         info.path = path;
         VoiceHeaderBlock header;
-        if (ProbeWaveExQuiet(info, &header) != WaveError::None) return false;
-        size.samplingRate = info.fs;
-        size.stereo = info.stereo != 0 ? 1 : 0;
-        size.sampleCount = info.sampleCount;
-        return true;
+        if (ProbeWaveExQuiet(source, info, &header) != WaveError::None) return look;
+        look.size.samplingRate = info.fs;
+        look.size.stereo = info.stereo != 0 ? 1 : 0;
+        look.size.sampleCount = info.sampleCount;
+    } else {
+        CQuvoFile voice;
+        if (!voice.ReadHeader(source)) return look;
+        look.size.samplingRate = voice.fs;
+        look.size.stereo = voice.stereo != 0 ? 1 : 0;
+        look.size.sampleCount = static_cast<std::int32_t>(voice.sampleCount);
     }
-    CQuvoFile voice;
-    if (!voice.ReadHeader(path)) return false;
-    size.samplingRate = voice.fs;
-    size.stereo = voice.stereo != 0 ? 1 : 0;
-    size.sampleCount = static_cast<std::int32_t>(voice.sampleCount);
-    return true;
+    look.probed = true;
+    return look;
 }
+
+// The voice files of a worksheet, each looked at once however many lines
+// name it (one open of a worksheet relocates and checks them all).
+class VoiceLooks {
+public:
+    const VoiceLook& Of(const std::string& path) {
+        const auto [at, fresh] = looks_.try_emplace(path);
+        if (fresh) at->second = Look(path);
+        return at->second;
+    }
+
+private:
+    std::unordered_map<std::string, VoiceLook> looks_;
+};
 
 // The line takes a found or chosen file.  A melody line keeps its own
 // sizing (a melody file has no sampling rate of its own); a voice line
 // takes rate, channels and length from the file when they can be read.
-void TakeFile(WorksheetLine& line, const std::string& path) {
+void TakeFile(WorksheetLine& line, const std::string& path, VoiceLooks& looks) {
     WriteText(line.path, path);
     WriteText(line.name, StemOf(path));
     if (line.method == CodingMethod::Melody) return;
-    VoiceSize size;
-    if (!ProbeVoice(path, size)) return;
+    const VoiceLook& look = looks.Of(path);
+    if (!look.probed) return;
+    const VoiceSize& size = look.size;
     line.samplingRate = size.samplingRate;
     line.stereo = size.stereo;
     line.sampleCount = size.sampleCount;
@@ -105,23 +129,23 @@ void CloseGap(WorksheetLines& lines, std::size_t i, std::int32_t address, ChainP
     }
 }
 
-}  // namespace
-
-bool RelocateMissingFiles(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& chooser) {
+// The relocation loop of RelocateMissingFiles, without the sharing and
+// layout afterwards.
+bool RelocateLines(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& chooser, VoiceLooks& looks) {
     bool changed = false;
     WorksheetLines& lines = doc.Lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!IsVoiceLine(lines[i])) continue;
         const std::string missing = ReadText(lines[i].path);
-        if (Opens(missing)) continue;
+        if (looks.Of(missing).opens) continue;
 
         // A folder where moved files were found before.
         const std::string fileName = FileNameOf(missing);
         bool found = false;
         for (const std::string& folder : doc.Relocations) {
             const std::string candidate = JoinFolder(folder, fileName);
-            if (!Opens(candidate)) continue;
-            TakeFile(lines[i], candidate);
+            if (!looks.Of(candidate).opens) continue;
+            TakeFile(lines[i], candidate, looks);
             found = changed = true;
             break;
         }
@@ -136,7 +160,7 @@ bool RelocateMissingFiles(WorksheetDocument& doc, UserPrompt& prompt, FileChoose
         const std::optional<std::string> chosen = chooser.ChooseOpenFile(choice);
         changed = true;
         if (chosen) {
-            TakeFile(lines[i], *chosen);
+            TakeFile(lines[i], *chosen, looks);
             if (doc.Relocations.size() < kMaxRelocationFolders) doc.Relocations.push_back(FolderOf(*chosen));
             for (std::size_t j = i + 1; j < lines.size(); ++j) {
                 WorksheetLine& other = lines[j];
@@ -168,21 +192,20 @@ bool RelocateMissingFiles(WorksheetDocument& doc, UserPrompt& prompt, FileChoose
         for (std::size_t k = 0; k < cleared.size(); ++k)
             CloseGap(lines, cleared[k], places[k].first, places[k].second);
     }
-    SyncIdenticalVoices(doc);
-    LayoutRom(doc);
     return changed;
 }
 
-int CheckChangedFiles(WorksheetDocument& doc, UserPrompt& prompt) {
+// CheckChangedFiles with the looks of this open.
+int CheckChangedLines(WorksheetDocument& doc, UserPrompt& prompt, VoiceLooks& looks) {
     bool changed = false;
     for (WorksheetLine& l : doc.Lines) {
         if (!IsVoiceLine(l)) continue;
         const std::string path = ReadText(l.path);
         const std::string ext = Upper(ExtensionOf(path));
         if (ext != ".WAV" && ext != ".PCM") continue;
-        if (!Opens(path)) continue;
-        VoiceSize size;
-        if (!ProbeVoice(path, size)) continue;
+        const VoiceLook& look = looks.Of(path);
+        if (!look.probed) continue;
+        const VoiceSize& size = look.size;
         if (size.sampleCount == l.sampleCount && size.samplingRate == l.samplingRate) continue;
         l.sampleCount = size.sampleCount;
         l.samplingRate = size.samplingRate;
@@ -192,6 +215,21 @@ int CheckChangedFiles(WorksheetDocument& doc, UserPrompt& prompt) {
     if (!changed) return 0;
     prompt.Notice(kWsChangedFile);
     return 1;
+}
+
+}  // namespace
+
+bool RelocateMissingFiles(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& chooser) {
+    VoiceLooks looks;
+    const bool changed = RelocateLines(doc, prompt, chooser, looks);
+    SyncIdenticalVoices(doc);
+    LayoutRom(doc);
+    return changed;
+}
+
+int CheckChangedFiles(WorksheetDocument& doc, UserPrompt& prompt) {
+    VoiceLooks looks;
+    return CheckChangedLines(doc, prompt, looks);
 }
 
 OpenResult OpenWorksheet(WorksheetDocument& doc, CUndo* undo, const std::string& path, UserPrompt& prompt,
@@ -222,8 +260,11 @@ OpenResult OpenWorksheet(WorksheetDocument& doc, CUndo* undo, const std::string&
             }
         }
     }
-    const bool relocated = RelocateMissingFiles(doc, prompt, chooser);
-    const bool changed = CheckChangedFiles(doc, prompt) != 0;
+    // Each voice file is looked at once for both steps; the sharing and
+    // layout below cover the relocated lines too.
+    VoiceLooks looks;
+    const bool relocated = RelocateLines(doc, prompt, chooser, looks);
+    const bool changed = CheckChangedLines(doc, prompt, looks) != 0;
     SyncIdenticalVoices(doc);
     LayoutRom(doc);
     doc.LastAccessFolder = FolderOf(path);

@@ -94,7 +94,13 @@ public:
     // before its bytes are stored, so a refused record changes nothing.
     // Only kOutOfRange shows a message itself:
     // "adr=%X, min=%X, max=%X, maxsize=%X".
+    // The stream is read from where it stands to its end in large pieces,
+    // each parsed as one buffer (a line cut at a piece's end is carried
+    // over, so memory stays bounded whatever the file's size).
     int Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
+             UserPrompt& prompt);
+    // The same on the text of a whole file.
+    int Read(std::string_view text, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
              UserPrompt& prompt);
 
     // Digit conversions.  Writers produce "0"-"9" and "A"-"F"; readers also
@@ -109,11 +115,11 @@ public:
     static bool HexToBytes(const char* digits, std::span<std::uint8_t> out, std::uint8_t& sum);
 
 private:
-    enum class LineRead { Line, TooLong, End };
-    // One line without its line feed, at most kMaxReadLine characters.
-    static LineRead ReadLine(std::istream& in, std::string& line);
+    // Writes text to out and empties it.
+    static bool FlushBatch(std::ostream& out, std::string& text);
 
     std::array<std::uint8_t, kRecordBytes> recordData_{};
+    std::string* batch_ = nullptr;  // while set, records are appended here instead of written
     std::uint16_t offset_ = 0;
     std::uint16_t upper_ = 0;
     bool pending_ = false;

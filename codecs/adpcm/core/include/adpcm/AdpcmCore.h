@@ -143,21 +143,48 @@ inline void EncodeAdpcm(AdpcmChannelState& st, std::int32_t& step)
     st.sample = ScaleUp(Kind, st.predictor);
 }
 
+// For the 4-bit kinds, per step index and code: the signed difference the
+// code adds to the predictor.  The table read does not hold up the next
+// sample: the step index adapts from the code alone, as before.
+template <int Kind>
+inline constexpr auto DecodeDelta4 = [] {
+    std::array<std::array<std::int32_t, 16>, kStepIndexes> t{};
+    for (int i = 0; i < kStepIndexes; ++i)
+        for (unsigned code = 0; code < 16; ++code) {
+            std::int32_t step = StepSizeTable[Kind][i];
+            std::int32_t delta = 0;
+            for (int n = 2; n >= 0; --n) {
+                if ((code >> n) & 1u) delta += step;
+                step >>= 1;
+            }
+            delta += step;
+            t[static_cast<std::size_t>(i)][code] = (code & 8u) ? -delta : delta;
+        }
+    return t;
+}();
+
 template <int Kind>
 inline void DecodeAdpcm(AdpcmChannelState& st)
 {
     constexpr int bits = KindBits[Kind];
-    constexpr unsigned signBit = KindSignBit[Kind];
-    const unsigned code = st.code;
-    std::int32_t step = StepSizeTable[Kind][st.stepIndex];
-    std::int32_t delta = 0;
-    for (int n = bits - 2; n >= 0; --n) {
-        if ((code >> n) & 1u) delta += step;
-        step >>= 1;
+    if constexpr (bits == 4) {
+        const unsigned code = st.code & 15u;
+        const std::int32_t delta = DecodeDelta4<Kind>[static_cast<std::size_t>(st.stepIndex)][code];
+        st.stepIndex = ClampStepIndex(Kind, st.stepIndex + IndexAdjustTable[Kind][code & 7u]);
+        st.predictor = ClampPredictor(Kind, st.predictor + delta);
+    } else {
+        constexpr unsigned signBit = KindSignBit[Kind];
+        const unsigned code = st.code;
+        std::int32_t step = StepSizeTable[Kind][st.stepIndex];
+        std::int32_t delta = 0;
+        for (int n = bits - 2; n >= 0; --n) {
+            if ((code >> n) & 1u) delta += step;
+            step >>= 1;
+        }
+        delta += step;
+        st.stepIndex = ClampStepIndex(Kind, st.stepIndex + IndexAdjustTable[Kind][code & (signBit - 1)]);
+        st.predictor = ClampPredictor(Kind, (code & signBit) ? st.predictor - delta : st.predictor + delta);
     }
-    delta += step;
-    st.stepIndex = ClampStepIndex(Kind, st.stepIndex + IndexAdjustTable[Kind][code & (signBit - 1)]);
-    st.predictor = ClampPredictor(Kind, (code & signBit) ? st.predictor - delta : st.predictor + delta);
     st.sample = ScaleUp(Kind, st.predictor);
 }
 

@@ -84,8 +84,8 @@ inline constexpr StepRow kSteps128{
     1192, 1288, 1391, 1502, 1622, 1752, 1892, 2043, 2207, 2384, 2574, 2780,
     3003, 3243, 3502, 3783, 4085, 4412, 4765, 5146, 5558, 6003, 6483, 7002,
     7562, 8167, 8820, 9526, 10288, 11111, 12000, 12960, 13997, 15117, 16327};
-// The Dialogic/VOX step sizes.
-inline constexpr StepRow kStepsDialogic{
+// The VOX ADPCM step sizes.
+inline constexpr StepRow kStepsVox{
     16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60, 66, 73,
     80, 88, 97, 107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307,
     337, 371, 408, 449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166,
@@ -149,7 +149,7 @@ constexpr AdjustRow MakeAdjustRow(int kind)
 // Step sizes, [kind][step index]; entries past a kind's last index are 0.
 inline constexpr std::array<detail::StepRow, kKindColumns> StepSizeTable{
     detail::kSteps16,  detail::kSteps32,  detail::kSteps64,  detail::kSteps128,
-    detail::kSteps128, detail::kStepsDialogic, detail::kNoSteps, detail::kNoSteps,
+    detail::kSteps128, detail::kStepsVox, detail::kNoSteps, detail::kNoSteps,
     detail::kNoSteps,  detail::kNoSteps,  detail::kNoSteps,  detail::kNoSteps,
     detail::kNoSteps,  detail::kSteps16,  detail::kNoSteps,  detail::kNoSteps};
 

@@ -160,4 +160,10 @@ bool CheckWorksheetForChip(const WorksheetDocument& doc, bool takesMelody, UserP
 int BuildRomImage(ImageBuild& build, const std::filesystem::path& imagePath,
                   const BuilderTable& table = DefaultBuilderTable());
 
+// As BuildRomImage, but the image stays in build.image and no file is
+// written (Create ROM File writes the HEX files and the binary image from
+// it).  The image's memory is reused: reserve the final size in
+// build.image.bytes beforehand and the image is built without moving.
+int BuildRomImageInMemory(ImageBuild& build, const BuilderTable& table = DefaultBuilderTable());
+
 }  // namespace hq

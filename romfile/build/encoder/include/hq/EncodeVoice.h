@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "hq/ByteSource.h"
 #include "hq/Prompt.h"
 #include "hq/WorksheetDocument.h"
 
@@ -81,8 +82,10 @@ private:
         int32_t channels = 1;
         int32_t fs = 0;
     };
-    bool ReadVoiceHeader(const std::string& path, Voice& voice);
-    bool ReadSamples(const std::string& path, const Voice& voice);
+    // The voice's header and samples from the file's bytes (path gives the
+    // kind: ".WAV" or a voice file).
+    bool ReadVoiceHeader(ByteSource& source, const std::string& path, Voice& voice);
+    bool ReadSamples(ByteSource& source, const std::string& path, const Voice& voice);
     bool Code(const Voice& voice, CodingMethod method, std::vector<uint8_t>& packed);
     bool StoreCodes(const std::string& path, const Voice& voice, CodingMethod method,
                     std::vector<uint8_t>&& packed, bool dithered);

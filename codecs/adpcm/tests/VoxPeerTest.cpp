@@ -1,16 +1,16 @@
-// Kind 5 decodes exactly like the published Dialogic/VOX ADPCM decoder
-// (here spandsp's OKI decoder at 32 kbit/s, high nibble first), its
-// 12-bit output shifted to 16 bits, rails included.
+// Kind 5 decodes exactly like the published VOX (Dialogic) ADPCM decoder
+// at 32 kbit/s (high nibble first), its 12-bit output shifted to 16 bits,
+// rails included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include <spandsp.h>
-
+#include "PeerCoders.h"
 #include "adpcm/AdpcmCore.h"
 
-TEST(Dialogic, Kind5DecodesLikeTheVoxDecoder)
+TEST(VoxPeer, Kind5DecodesLikeTheVoxDecoder)
 {
     std::vector<std::uint8_t> bytes(60000);
     std::uint32_t r = 1;
@@ -22,10 +22,9 @@ TEST(Dialogic, Kind5DecodesLikeTheVoxDecoder)
     std::fill(bytes.begin() + 14000, bytes.begin() + 16000, 0x00);
     std::fill(bytes.begin() + 16000, bytes.begin() + 17000, 0x88);
 
-    oki_adpcm_state_t* vox = oki_adpcm_init(nullptr, 32000);
+    peer::VoxAdpcmPeer vox;
     std::vector<std::int16_t> expected(bytes.size() * 2);
-    const int n = oki_adpcm_decode(vox, expected.data(), bytes.data(), static_cast<int>(bytes.size()));
-    oki_adpcm_free(vox);
+    const int n = vox.Decode(bytes, expected);
     ASSERT_EQ(n, static_cast<int>(expected.size()));
 
     adpcm::AdpcmChannelState st;
