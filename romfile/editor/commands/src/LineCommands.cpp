@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "LineTable.h"
 #include "hq/DocHelpers.h"
@@ -44,34 +46,32 @@ CommandOutcome WorksheetLineCommands::Copy() {
     return {};
 }
 
-CommandOutcome WorksheetLineCommands::Cut() {
-    if (!lines::FirstSelectedUsed(doc_.Lines)) return {};
+std::optional<std::vector<std::uint8_t>> WorksheetLineCommands::TakeSelected(WorksheetUndoKind kind, ClipMode mode) {
+    if (!lines::FirstSelectedUsed(doc_.Lines)) return std::nullopt;
     std::vector<std::uint8_t> removed;
     try {
         removed.assign(kWorksheetLineCount, 0);
     } catch (const std::bad_alloc&) {
         prompt_.Error(romf::kInsufficientMemory);
-        return {};
+        return std::nullopt;
     }
-    PushUndo(doc_, undo_, WorksheetUndoKind::Cut);
-    if (!CClipSupport3(clipboard_).Copy(doc_, removed, ClipMode::Cut)) return {};
+    PushUndo(doc_, undo_, kind);
+    if (!CClipSupport3(clipboard_).Copy(doc_, removed, mode)) return std::nullopt;
+    return removed;
+}
+
+CommandOutcome WorksheetLineCommands::Cut() {
+    const auto removed = TakeSelected(WorksheetUndoKind::Cut, ClipMode::Cut);
+    if (!removed) return {};
     for (std::size_t i = 0; i < doc_.Lines.size(); ++i)
-        if (removed[i] != 0) ClearLine(doc_.Lines[i]);
+        if ((*removed)[i] != 0) ClearLine(doc_.Lines[i]);
     return Finish();
 }
 
 CommandOutcome WorksheetLineCommands::Delete() {
-    if (!lines::FirstSelectedUsed(doc_.Lines)) return {};
-    std::vector<std::uint8_t> removed;
-    try {
-        removed.assign(kWorksheetLineCount, 0);
-    } catch (const std::bad_alloc&) {
-        prompt_.Error(romf::kInsufficientMemory);
-        return {};
-    }
-    PushUndo(doc_, undo_, WorksheetUndoKind::Delete);
-    if (!CClipSupport3(clipboard_).Copy(doc_, removed, ClipMode::Delete)) return {};
-    lines::RemoveMarked(doc_.Lines, removed);
+    const auto removed = TakeSelected(WorksheetUndoKind::Delete, ClipMode::Delete);
+    if (!removed) return {};
+    lines::RemoveMarked(doc_.Lines, *removed);
     return Finish();
 }
 

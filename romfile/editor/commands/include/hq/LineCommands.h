@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ private:
     CommandOutcome RegisterVoice(std::size_t line);
     // Shares identical voices, lays the ROM out, and reports the change.
     CommandOutcome Finish();
+    // Cut and Delete: stores the undo snapshot and hands the selected used
+    // lines to the clipboard; the lines it marked, or nothing when there is
+    // no such line or memory or the clipboard failed.
+    std::optional<std::vector<std::uint8_t>> TakeSelected(WorksheetUndoKind kind, ClipMode mode);
 
     WorksheetDocument& doc_;
     CUndo& undo_;
