@@ -53,6 +53,10 @@ public:
             d = outputMeter_ = new CLevelMeterOutputDlg(parent_, output_, outGain, 0, -62);
         else
             d = meter_ = new CLevelMeterDlg(parent_);
+        // Over the middle of the main window, a little below it, where the
+        // window system would otherwise put it anywhere (at the top left
+        // corner over the tool bar without a window manager).
+        d->CentreOnParent();
         d->Move(d->GetPosition() + wxPoint(0, 62));
         d->Show();
     }
