@@ -1,6 +1,7 @@
 // Runs a program of the suite for a test as a user would start it: on the
-// emulated unit without sound, with its settings under a given folder, and
-// collects what it writes to standard output.
+// emulated unit without sound, with its settings under a given folder (and
+// its user folder, when given), and collects what it writes to standard
+// output.
 #pragma once
 
 #include <sys/wait.h>
@@ -20,7 +21,8 @@ struct ProgramRun {
 };
 
 inline ProgramRun RunOnEmulatedUnit(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                    const std::filesystem::path& configHome) {
+                                    const std::filesystem::path& configHome,
+                                    const std::filesystem::path& userFolder = {}) {
     ProgramRun run;
     std::vector<char*> argv;
     std::string name = program.string();
@@ -43,6 +45,7 @@ inline ProgramRun RunOnEmulatedUnit(const std::filesystem::path& program, const 
         ::setenv("HQ_UNIT", "emulated", 1);
         ::setenv("HQ_UNIT_SOUND", "off", 1);
         ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        if (!userFolder.empty()) ::setenv("HQ_USER_DIR", userFolder.c_str(), 1);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
