@@ -29,8 +29,8 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 # hq_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
 # One GoogleTest executable; every test case becomes one CTest test.
-# Window tests carry the label "gui"; stream tests for the ThreadSanitizer
-# run carry the label "threads".
+# Window tests carry the label "gui" (and run one at a time on the shared
+# display); stream tests for the ThreadSanitizer run carry the label "threads".
 function(hq_add_test name)
   if(NOT HQ_TESTS)
     return()
@@ -45,6 +45,11 @@ function(hq_add_test name)
   endif()
   if("threads" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY HQ_THREAD_TEST_TARGETS ${name})
+  endif()
+  # Window tests share one display (its screen, its clipboard): they run one
+  # at a time, so that none reads another's windows or clipboard data.
+  if("gui" IN_LIST T_LABELS)
+    list(APPEND props RESOURCE_LOCK hq_display)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
