@@ -27,35 +27,29 @@ endif()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
-# hq_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SERIAL]
-#             [LOCKS ...])
+# hq_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
 # One GoogleTest executable; every test case becomes one CTest test.
-# Window tests carry the label "gui"; stream tests for the ThreadSanitizer
-# run carry the label "threads".  SERIAL tests run while no other test
-# runs (window tests that read the screen back, where another test's
-# window would cover theirs).  LOCKS names shared resources, such as the
-# display's "clipboard": tests holding one never run at the same time.
+# Window tests carry the label "gui" (and run one at a time on the shared
+# display); stream tests for the ThreadSanitizer run carry the label "threads".
 function(hq_add_test name)
   if(NOT HQ_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS;LABELS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(props TIMEOUT 300)
-  if(T_SERIAL)
-    list(APPEND props RUN_SERIAL TRUE)
-  endif()
-  if(T_LOCKS)
-    list(JOIN T_LOCKS "\\;" locks)
-    list(APPEND props RESOURCE_LOCK "${locks}")
-  endif()
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
   if("threads" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY HQ_THREAD_TEST_TARGETS ${name})
+  endif()
+  # Window tests share one display (its screen, its clipboard): they run one
+  # at a time, so that none reads another's windows or clipboard data.
+  if("gui" IN_LIST T_LABELS)
+    list(APPEND props RESOURCE_LOCK hq_display)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -13,21 +13,13 @@
 #include "hq/RecPlayFile.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/StartProgram.h"
 
 #ifndef HQ_SUPPORT_URL
 #define HQ_SUPPORT_URL ""
 #endif
 
 namespace {
-
-// Starts a program from its argument vector (no shell) and does not wait.
-void StartProgram(const std::vector<std::string>& argv) {
-    std::vector<const char*> args;
-    for (const std::string& a : argv) args.push_back(a.c_str());
-    args.push_back(nullptr);
-    wxLogNull quiet;  // a failed start is not reported
-    wxExecute(args.data(), wxEXEC_ASYNC);
-}
 
 bool OpenPage(const std::string& address) {
     wxLogNull quiet;  // the window says so itself when no browser starts
@@ -55,7 +47,7 @@ public:
         // installation data (the launcher's folder, then the data folder),
         // or the emulated unit's own placeholder.
         CHq7Dlg dlg(board, hq::ExecutableFolder(), hq::RecPlayFpgaPath(board.Driver()),
-                    HQ_SUPPORT_URL, {&StartProgram, &OpenPage, nullptr});
+                    HQ_SUPPORT_URL, {&hq::ui::StartProgram, &OpenPage, nullptr});
         if (closeAfterStart_) {
             dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& e) {
                 e.Skip();

@@ -128,11 +128,12 @@ bool MayRewrite(const fs::path& path) {
 bool ReplaceFile(const fs::path& target, const std::vector<std::uint8_t>& bytes, const fs::path* modeFrom) {
     const fs::path real = Resolved(target);
     std::error_code ec;
-    const fs::file_status old = fs::status(modeFrom ? *modeFrom : real, ec);
+    // A file replaced keeps its mode through AtomicFile; a new one may take
+    // the mode of another file (the source of a copy).
+    const fs::file_status old = modeFrom ? fs::status(*modeFrom, ec) : fs::file_status{};
     AtomicFile file(real);
     if (!file.Open() || !file.Write(bytes)) return false;
-    if (!ec && fs::exists(old)) {
-        // The new file takes the mode of the one it replaces.
+    if (modeFrom && !ec && fs::exists(old)) {
         fs::permissions(file.TempPath(), old.permissions() & fs::perms::mask, ec);
         if (ec) return false;
     }

@@ -18,6 +18,7 @@
 #include "hq/comp/CompMessages.h"
 #include "hq/comp/CompSelection.h"
 #include "hq/ui/LevelMeterDlg.h"
+#include "hq/ui/StartProgram.h"
 
 using hq::CompCommand;
 
@@ -393,13 +394,7 @@ void CCompFrame::CallEditor() {
     if (!cell) return;
     view_->Refresh(false);
     const std::string folder = hq::ExecutableFolder().string() + "/";
-    const std::vector<std::string> args =
-        hq::CallEditorArguments(folder, doc_->PageCell(cell->column, cell->row).path);
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    wxLogNull quiet;  // the result of the start is not checked
-    wxExecute(argv.data(), wxEXEC_ASYNC);
+    hq::ui::StartProgram(hq::CallEditorArguments(folder, doc_->PageCell(cell->column, cell->row).path));
 }
 
 void CCompFrame::Setup() {

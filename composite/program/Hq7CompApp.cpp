@@ -11,6 +11,7 @@
 #include "hq/RecPlayFile.h"
 #include "hq/comp/CompMessages.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/Screens.h"
 
 class CHq7CompApp : public wxApp {
 public:
@@ -35,7 +36,14 @@ public:
         const bool placed = !hq::ui::GetProfileString("Window Size", "Rect", "").empty();
         frame->Show();
         // The first start shows a good part of the page.
-        if (!placed) frame->SetClientSize(wxSize(82 + 81 * 10, 22 + 21 * 24 + 80));
+        if (!placed) {
+            frame->SetClientSize(wxSize(82 + 81 * 10, 22 + 21 * 24 + 80));
+            // ... as far as the screen allows.
+            const wxRect r = frame->GetRect();
+            const hq::ui::WindowRect fitted =
+                hq::ui::FitInto({r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1}, hq::ui::PrimaryWorkArea());
+            frame->SetSize(fitted.left, fitted.top, fitted.Width(), fitted.Height());
+        }
         frame->CallAfter([this, frame] {
             const bool ok = frame->InitialUpdate();
             if (closeAfterStart_) {

@@ -18,6 +18,7 @@
 #include "SkinArt.h"
 #include "SkinButton.h"
 #include "hq/EmulatedUnit.h"
+#include "hq/RunProgram.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Profile.h"
 
@@ -278,29 +279,10 @@ TEST_F(Launcher, ProgramStartsOnTheEmulatedUnitAndEndsCleanly) {
     const fs::path config = folder / "config";
     fs::create_directories(config);
 
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::setenv("HQ_UNIT", "emulated", 1);
-        ::setenv("HQ_UNIT_SOUND", "off", 1);
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        ::execl(program.c_str(), program.c_str(), "--close-after-start", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string output;
-    char buf[256];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const hq::test::ProgramRun run = hq::test::RunOnEmulatedUnit(program, {"--close-after-start"}, config);
+    const std::string& output = run.output;
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(output.find("Hq7 Launcher shown at 10,10; FPGA load result 0"), std::string::npos)
         << output;
     ASSERT_TRUE(fs::exists(config / "QUVO" / "Hq7.conf"));

@@ -9,6 +9,7 @@
 
 #include "hq/UnitBoard.h"
 #include "hq/ui/LevelMeterDlg.h"
+#include "hq/ui/ScrollCodes.h"
 
 namespace {
 
@@ -16,17 +17,6 @@ wxTextCtrl* ReadOnly(wxWindow* parent, int id, int widthDialogUnits) {
     return new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition,
                           wxSize(parent->ConvertDialogToPixels(wxSize(widthDialogUnits, 0)).x, -1),
                           wxTE_READONLY | wxTE_CENTRE);
-}
-
-hq::ui::ScrollCode CodeOf(const wxScrollEvent& e) {
-    const wxEventType t = e.GetEventType();
-    if (t == wxEVT_SCROLL_LINEUP) return hq::ui::ScrollCode::LineLeft;
-    if (t == wxEVT_SCROLL_LINEDOWN) return hq::ui::ScrollCode::LineRight;
-    if (t == wxEVT_SCROLL_PAGEUP) return hq::ui::ScrollCode::PageLeft;
-    if (t == wxEVT_SCROLL_PAGEDOWN) return hq::ui::ScrollCode::PageRight;
-    if (t == wxEVT_SCROLL_THUMBRELEASE) return hq::ui::ScrollCode::ThumbPosition;
-    if (t == wxEVT_SCROLL_THUMBTRACK) return hq::ui::ScrollCode::ThumbTrack;
-    return hq::ui::ScrollCode::Other;
 }
 
 }  // namespace
@@ -165,7 +155,7 @@ CMonitoringGainDlg::CMonitoringGainDlg(wxWindow* parent, int rate, CUnitBoard& b
 void CMonitoringGainDlg::OnScroll(wxScrollEvent& event) {
     const bool input = event.GetEventObject() == inScroll;
     const hq::ui::OutputLevelSlider& s = input ? inSlider_ : outSlider_;
-    Scroll(input, CodeOf(event), event.GetPosition() + s.Min());
+    Scroll(input, hq::ui::ScrollCodeOf(event), event.GetPosition() + s.Min());
 }
 
 void CMonitoringGainDlg::Scroll(bool input, hq::ui::ScrollCode code, int reported) {

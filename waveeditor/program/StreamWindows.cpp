@@ -16,18 +16,6 @@ namespace hq::wedt {
 
 namespace {
 
-// What Cancel, the close box and the program's end do to a running stream.
-void StopStream(CHq7WedtDoc& doc) {
-    if (doc.recording != 0) {
-        if (doc.monitoring != 0)
-            doc.startRequest = 2;
-        else
-            doc.stopRequest = 1;
-    } else if (doc.playing != 0) {
-        doc.playing = 0;
-    }
-}
-
 class StreamWindows : public StreamUi {
 public:
     StreamWindows(wxWindow* parent, CHq7WedtDoc& doc, CUnitBoard& board, StreamWindowHooks hooks)
@@ -38,7 +26,7 @@ public:
     }
 
     void Pump() override {
-        if (!hq::ui::PumpMessages()) StopStream(doc_);  // the program is closing
+        if (!hq::ui::PumpMessages()) RequestStop(doc_);  // the program is closing
         wxMilliSleep(2);
     }
     void LoadRecPlayFpga() override {
@@ -53,6 +41,10 @@ public:
             d = outputMeter_ = new CLevelMeterOutputDlg(parent_, output_, outGain, 0, -62);
         else
             d = meter_ = new CLevelMeterDlg(parent_);
+        // Over the middle of the main window, a little below it, where the
+        // window system would otherwise put it anywhere (at the top left
+        // corner over the tool bar without a window manager).
+        d->CentreOnParent();
         d->Move(d->GetPosition() + wxPoint(0, 62));
         d->Show();
     }
@@ -95,7 +87,7 @@ public:
         dialog_->onRecord = [this] {
             if (doc_.monitoring != 0) doc_.startRequest = 1;
         };
-        dialog_->onCancel = [this] { StopStream(doc_); };
+        dialog_->onCancel = [this] { RequestStop(doc_); };  // Cancel and the close box
         dialog_->CentreOnParent();
         dialog_->Move(dialog_->GetPosition() + wxPoint(0, 62));
         dialog_->Show();

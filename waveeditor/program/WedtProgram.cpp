@@ -12,6 +12,7 @@
 #include "hq/Paths.h"
 #include "hq/RecPlayFile.h"
 #include "hq/ui/Placement.h"
+#include "hq/ui/Screens.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/WxPrompt.h"
 #include "hq/wedt/WedtUnit.h"
@@ -100,9 +101,10 @@ struct CWedtProgram::Streams {};
 
 CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt)
     : board_(board ? std::move(board) : std::make_shared<CUnitBoard>()) {
-    // The first run opens wide enough for the tool bar.
+    // The first run opens wide enough for the tool bar, as far as the screen allows.
     if (ui::GetProfileString(ui::kWindowSizeSection, ui::kRectKey).empty())
-        ui::WriteProfileString(ui::kWindowSizeSection, ui::kRectKey, ui::FormatRect({10, 10, 1230, 700}));
+        ui::WriteProfileString(ui::kWindowSizeSection, ui::kRectKey,
+                               ui::FormatRect(ui::FitInto({10, 10, 1230, 700}, ui::PrimaryWorkArea())));
     frame_ = new CMainFrame(nullptr, kAppName, WedtFrameSpec());
     if (prompt) {
         prompt_ = prompt;

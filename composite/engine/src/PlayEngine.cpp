@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CRuvADPCM.h"
+#include "hq/FpgaLoad.h"
 #include "hq/QuvoFile.h"
 #include "hq/WaveFile.h"
 #include "hq/comp/CompMessages.h"
@@ -30,16 +31,7 @@ CCompPlayEngine::CCompPlayEngine(CHq7CompDoc& doc, CSegmentPlayer& player, CompP
     : doc_(doc), player_(player), host_(host) {}
 
 int CCompPlayEngine::LoadRecPlayFpga(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        doc_.Prompt().Error(kFpgaOpenError);
-        return 0;
-    }
-    if (player_.LoadFpga(in) != 0) {
-        doc_.Prompt().Error(kFpgaInitError);
-        return 0;
-    }
-    return 1;
+    return hq::LoadRecPlayFpga(player_, file, doc_.Prompt());
 }
 
 int CCompPlayEngine::SelectDialogVariant() {

@@ -3,6 +3,7 @@
 // in the expected order.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -41,13 +42,16 @@ public:
 // clock; after Free() the worker runs on.
 class Stepper {
 public:
-    void Enter() {
+    // Holds the worker at a point of the stream; a stop request lets it go
+    // as well (it ends the stream).
+    void Enter(const std::atomic<std::int32_t>& stop) {
         std::unique_lock lock(m_);
         if (free_) return;
         ++holds_;
         held_ = true;
         cv_.notify_all();
-        cv_.wait(lock, [this] { return !held_ || free_; });
+        while (!cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return !held_ || free_ || stop != 0; })) {
+        }
     }
     // Gives the engine a new point of the stream to look at: when it has
     // seen the worker's current hold, lets the worker go on to the next one
@@ -108,7 +112,7 @@ protected:
         setenv("HQ_USER_DIR", (dir.Path() / "user").c_str(), 1);
         doc = std::make_unique<CHq7CompDoc>(prompt, &settings);
         unit->SetStreamHook([this](int pipe, std::int64_t, std::size_t) {
-            if (pipe == UNIT_PIPE_PLAY) stepper.Enter();
+            if (pipe == UNIT_PIPE_PLAY) stepper.Enter(player.stop);
         });
         player.endMode = 1;
     }
@@ -366,8 +370,9 @@ TEST_F(PlayEngineTest, StopMidCellEndsCleanly) {
     int polls = 0;
     host.onPump = [&] {
         if (++polls == 3) {
-            doc->playing = 0;  // Stop (F4 or a right click)
-            stepper.Free();
+            // Stop (F4 or a right click); the held worker goes on only when
+            // the engine passes the stop on, so it cannot finish the cell first.
+            doc->playing = 0;
         } else {
             stepper.Step(player);
         }

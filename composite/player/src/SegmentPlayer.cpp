@@ -281,14 +281,5 @@ void CSegmentPlayer::SegmentWorker() {
         std::lock_guard lock(peakLock);
         queueClosed_ = true;
     }
-    if (ok) {
-        EndPlayStream(*pipe);
-    } else {
-        // A failed transfer ends the stream; the unit still gets its end
-        // request.
-        pipe->Wait(std::chrono::milliseconds(-1));
-        ClassRequest(0, 0, UNIT_REQ_PLAY, 1, 0, 0, nullptr);
-    }
-    pipe.reset();
-    FinishStream();
+    ClosePlayStream(pipe, ok);
 }

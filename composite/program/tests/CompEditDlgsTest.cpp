@@ -23,6 +23,8 @@
 
 namespace {
 
+using hq::ui::test::Shot;
+
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
 
 template <typename T>
@@ -49,21 +51,6 @@ void Tick(wxWindow* dialog, int id) {
     event.SetEventObject(box);
     event.SetInt(box->GetValue());
     box->GetEventHandler()->ProcessEvent(event);
-}
-
-// Saves the screen when HQ_SHOT_DIR names a folder.
-void Shot(const char* name) {
-    const char* dir = std::getenv("HQ_SHOT_DIR");
-    if (!dir) return;
-    // Animated controls (check marks, bars) settle over a few frames.
-    for (int i = 0; i < 5; ++i) {
-        hq::ui::test::Flush();
-        wxMilliSleep(60);
-    }
-    hq::ui::test::Flush();
-    const wxString file = wxString(dir) + "/" + name + ".png";
-    const wchar_t* argv[] = {L"import", L"-window", L"root", file.wc_str(), nullptr};
-    wxExecute(argv, wxEXEC_SYNC);
 }
 
 // Runs a dialog modally while `drive` works it from inside its loop.

@@ -30,20 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using hq::ui::test::Flush;
+using hq::ui::test::Shot;
 using Paths = std::vector<std::string>;
 
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
-
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("HQ_SHOT_DIR");
-    if (!dir) return;
-    Flush();
-    wxMilliSleep(300);
-    Flush();
-    const wxString file = wxString::FromUTF8((fs::path(dir) / (name + ".png")).string());
-    const wchar_t* argv[] = {L"import", L"-window", L"root", file.wc_str(), nullptr};
-    wxExecute(argv, wxEXEC_SYNC);
-}
 
 // Client point inside the cell of column x, row y (first column and row shown).
 wxPoint CellPoint(int x, int y) { return {82 + 81 * x + 10, 22 + 21 * y + 5}; }

@@ -26,6 +26,7 @@
 #include "hq/EmulatedUnit.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/Paths.h"
+#include "hq/RunProgram.h"
 #include "hq/TestVoiceFiles.h"
 #include "hq/comp/CmbFile.h"
 #include "hq/ui/Profile.h"
@@ -34,18 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using hq::ui::test::Flush;
+using hq::ui::test::Shot;
 
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
-
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("HQ_SHOT_DIR");
-    if (!dir) return;
-    Flush();
-    wxMilliSleep(300);
-    Flush();
-    const std::string command = "import -window root " + (fs::path(dir) / (name + ".png")).string();
-    EXPECT_EQ(std::system(command.c_str()), 0);
-}
 
 // A mouse event as the window system delivers it to the view.
 void Mouse(wxWindow& window, wxEventType type, int x, int y, bool ctrl = false, bool shift = false) {
@@ -275,29 +267,10 @@ TEST_F(CompWindow, ProgramOpensTheWorksheetOnItsCommandLineAndEndsCleanly) {
     fs::copy_file(HQ7COMP_PROGRAM, program, fs::copy_options::overwrite_existing);
     const fs::path config = folder / "config";
     fs::create_directories(config);
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::setenv("HQ_UNIT", "emulated", 1);
-        ::setenv("HQ_UNIT_SOUND", "off", 1);
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        ::execl(program.c_str(), program.c_str(), worksheet.c_str(), "--close-after-start", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string output;
-    char buf[256];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const hq::test::ProgramRun run = hq::test::RunOnEmulatedUnit(program, {worksheet, "--close-after-start"}, config);
+    const std::string& output = run.output;
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(output.find("Hq7Comp shown: greeting.cmb - Hq7 Composite Playback; unit ready; columns on page 1: 2"),
               std::string::npos)
         << output;

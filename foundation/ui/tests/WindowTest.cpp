@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <wx/config.h>
@@ -19,6 +22,7 @@
 #include "hq/ui/MainFrame.h"
 #include "hq/ui/PersistentFrame.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/StartProgram.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -249,6 +253,20 @@ TEST(Profile, ValuesReadBackWithDefaults) {
     EXPECT_EQ(GetProfileInt("Window Size", "Max", 0), 1);
     EXPECT_EQ(GetProfileInt("Settings", "NotANumber", 5), 5);
     EXPECT_TRUE(std::filesystem::exists(hq::ui::test::WxEnvironment::Folder() / "QUVO" / "Hq7UiTest.conf"));
+}
+
+// Each argument reaches the program as it is: no shell splits or expands
+// it, and the caller does not wait.
+TEST(StartProgram, PassesEachArgumentAsItIs) {
+    const std::filesystem::path folder = hq::ui::test::WxEnvironment::Folder() / "start program";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path target = folder / "a name with spaces; $HOME";
+    hq::ui::StartProgram({"touch", target.string()});
+    for (int i = 0; i < 200 && !std::filesystem::exists(target); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    hq::ui::StartProgram({});  // nothing to start: nothing happens
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 namespace hq::ui::test {
 
@@ -64,6 +65,21 @@ inline void Flush() {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
     }
+}
+
+// Saves the screen as <name>.png when HQ_SHOT_DIR names a folder, once
+// animated controls (check marks, bars) have settled over a few frames.
+inline void Shot(const std::string& name) {
+    const char* dir = std::getenv("HQ_SHOT_DIR");
+    if (!dir) return;
+    for (int i = 0; i < 5; ++i) {
+        Flush();
+        wxMilliSleep(60);
+    }
+    Flush();
+    const wxString file = wxString::FromUTF8((std::filesystem::path(dir) / (name + ".png")).string());
+    const wchar_t* argv[] = {L"import", L"-window", L"root", file.wc_str(), nullptr};
+    wxExecute(argv, wxEXEC_SYNC);
 }
 
 }  // namespace hq::ui::test

@@ -158,6 +158,19 @@ void CUnitBoard::ConvertPlayPiece(std::uint8_t* p, std::size_t n, std::int64_t s
     }
 }
 
+void CUnitBoard::ClosePlayStream(PipeHandle& pipe, bool completed) {
+    if (completed) {
+        EndPlayStream(*pipe);
+    } else {
+        // A failed transfer ends the stream; the unit still gets its end
+        // request.
+        pipe->Wait(std::chrono::milliseconds(-1));
+        ClassRequest(0, 0, UNIT_REQ_PLAY, 1, 0, 0, nullptr);
+    }
+    pipe.reset();
+    FinishStream();
+}
+
 void CUnitBoard::EndPlayStream(hq::DriverPipe& pipe) {
     if (endMode == 1) {
         // 2176 zero bytes flush the unit.
@@ -236,16 +249,7 @@ void CUnitBoard::PlayWorker() {
         offset += n;
         if (n < chunk || stop) break;
     }
-    if (ok) {
-        EndPlayStream(*pipe);
-    } else {
-        // A failed transfer ends the stream; the unit still gets its end
-        // request.
-        pipe->Wait(std::chrono::milliseconds(-1));
-        ClassRequest(0, 0, UNIT_REQ_PLAY, 1, 0, 0, nullptr);
-    }
-    pipe.reset();
-    FinishStream();
+    ClosePlayStream(pipe, ok);
 }
 
 void CUnitBoard::RecordWorker() {

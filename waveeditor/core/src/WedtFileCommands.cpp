@@ -57,6 +57,14 @@ bool WedtFileCommands::CanSaveAs() const {
 }
 
 void WedtFileCommands::StoreWholeUndo(int kind, const char* label) {
+    std::string path = doc_.pathName;
+    StoreChannelsUndo(kind, label, &doc_.fs, sizeof doc_.fs, &path);
+}
+
+// One undo entry: a first block (the old rate or settings), the channels
+// that the editing mode reaches and, when given, the document's path.
+void WedtFileCommands::StoreChannelsUndo(int kind, const char* label, void* first, std::uint32_t firstSize,
+                                         std::string* path) {
     hq::CUndo& undo = doc_.undo;
     undo.BeginEntry();
     UndoEntry& e = undo.pending;
@@ -66,8 +74,8 @@ void WedtFileCommands::StoreWholeUndo(int kind, const char* label) {
     e.params[3] = doc_.editing.synchronous;
     e.params[4] = doc_.editing.activeChannel;
     int b = 0;
-    e.block[b] = &doc_.fs;
-    e.size[b++] = sizeof doc_.fs;
+    e.block[b] = first;
+    e.size[b++] = firstSize;
     auto channel = [&](int ch) {
         e.block[b] = doc_.Buffer(ch).data();
         e.size[b++] = static_cast<std::uint32_t>(doc_.Count(ch)) * 2u;
@@ -80,9 +88,10 @@ void WedtFileCommands::StoreWholeUndo(int kind, const char* label) {
     } else {
         channel(doc_.editing.activeChannel);
     }
-    std::string path = doc_.pathName;
-    e.block[b] = path.data();
-    e.size[b++] = static_cast<std::uint32_t>(path.size());
+    if (path) {
+        e.block[b] = path->data();
+        e.size[b++] = static_cast<std::uint32_t>(path->size());
+    }
     undo.SaveEntry();
 }
 
@@ -421,30 +430,7 @@ void WedtFileCommands::Setup() {
     record.words[2] = doc_.monitorMode;
     record.words[5] = doc_.bitSize;
     record.words[6] = doc_.userMemory;
-    hq::CUndo& undo = doc_.undo;
-    undo.BeginEntry();
-    UndoEntry& e = undo.pending;
-    e.kind = kUndoSetup;
-    e.label = kUndoSetupLabel;
-    e.params[2] = doc_.stMo;
-    e.params[3] = doc_.editing.synchronous;
-    e.params[4] = doc_.editing.activeChannel;
-    int b = 0;
-    e.block[b] = record.words;
-    e.size[b++] = sizeof record.words;
-    auto channel = [&](int ch) {
-        e.block[b] = doc_.Buffer(ch).data();
-        e.size[b++] = static_cast<std::uint32_t>(doc_.Count(ch)) * 2u;
-    };
-    if (!doc_.IsStereo()) {
-        channel(kChannelL);
-    } else if (doc_.editing.synchronous) {
-        channel(kChannelL);
-        channel(kChannelR);
-    } else {
-        channel(doc_.editing.activeChannel);
-    }
-    undo.SaveEntry();
+    StoreChannelsUndo(kUndoSetup, kUndoSetupLabel, record.words, sizeof record.words, nullptr);
     view_.ClearRedo();
 
     // The rate labels the data: samples are not converted.

@@ -1,23 +1,8 @@
 #include "hq/wedt/WedtUnit.h"
 
-#include <fstream>
-
 #include "hq/UnitBoard.h"
 
 namespace hq::wedt {
-
-int LoadRecPlayFpga(CUnitBoard& board, const std::filesystem::path& file, UserPrompt& prompt) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        prompt.Error(kFpgaOpenErrorText);
-        return 0;
-    }
-    if (board.LoadFpga(in) != 0) {
-        prompt.Error(kFpgaInitErrorText);
-        return 0;
-    }
-    return 1;
-}
 
 int SelectDialogVariant(CHq7WedtDoc& doc, CUnitBoard& board) {
     const int variant = DialogVariantFor(board.Identify());

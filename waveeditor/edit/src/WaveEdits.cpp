@@ -129,6 +129,21 @@ bool IsRangeRedo(int id) {
     return id == kRedoCut || id == kRedoDelete || id == kRedoAmplitude || id == kRedoFadeIn || id == kRedoFadeOut;
 }
 
+// Stores the pending undo entry; on a lack of memory the user is told and
+// nothing is stored.  No pointers into the buffers stay behind.
+bool SavePendingUndo(CHq7WedtDoc& doc) {
+    int stored = 0;
+    try {
+        stored = doc.undo.SaveEntry();
+    } catch (const std::bad_alloc&) {
+        stored = 0;
+    }
+    doc.undo.BeginEntry();
+    if (stored == 1) return true;
+    doc.Prompt().Error(kMemorySpaceErrorText);
+    return false;
+}
+
 }  // namespace
 
 std::string UndoLabel(int kind) {
@@ -211,18 +226,7 @@ void CWaveEdits::AddUndoBlock(const void* data, std::int64_t bytes) {
     ++blockCount_;
 }
 
-bool CWaveEdits::PushUndo() {
-    int stored = 0;
-    try {
-        stored = doc_.undo.SaveEntry();
-    } catch (const std::bad_alloc&) {
-        stored = 0;
-    }
-    doc_.undo.BeginEntry();  // no pointers into the buffers stay behind
-    if (stored == 1) return true;
-    doc_.Prompt().Error(kMemorySpaceErrorText);
-    return false;
-}
+bool CWaveEdits::PushUndo() { return SavePendingUndo(doc_); }
 
 void CWaveEdits::Changed(EditResult& result) {
     if (doc_.stMo == 1 && doc_.editing.synchronous != 0) doc_.countR = doc_.countL;
@@ -764,16 +768,7 @@ bool SaveRecordUndo(CHq7WedtDoc& doc, int channel) {
         add(doc.bufferL.data(), std::int64_t{doc.countL} * 2);
         if (channel == 2) add(doc.bufferR.data(), std::int64_t{doc.countR} * 2);
     }
-    int stored = 0;
-    try {
-        stored = undo.SaveEntry();
-    } catch (const std::bad_alloc&) {
-        stored = 0;
-    }
-    undo.BeginEntry();
-    if (stored == 1) return true;
-    doc.Prompt().Error(kMemorySpaceErrorText);
-    return false;
+    return SavePendingUndo(doc);
 }
 
 // --- Undo and Redo ---

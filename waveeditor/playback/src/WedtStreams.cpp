@@ -87,16 +87,18 @@ CWedtStreams::CWedtStreams(CHq7WedtDoc& doc, CUnitBoard& board, StreamUi& ui) : 
 
 CWedtStreams::~CWedtStreams() { board_.StopAndJoin(); }
 
-void CWedtStreams::Stop() {
-    if (doc_.recording != 0) {
-        if (doc_.monitoring != 0)
-            doc_.startRequest = 2;
+void RequestStop(CHq7WedtDoc& doc) {
+    if (doc.recording != 0) {
+        if (doc.monitoring != 0)
+            doc.startRequest = 2;
         else
-            doc_.stopRequest = 1;
-    } else if (doc_.playing != 0) {
-        doc_.playing = 0;
+            doc.stopRequest = 1;
+    } else if (doc.playing != 0) {
+        doc.playing = 0;
     }
 }
+
+void CWedtStreams::Stop() { RequestStop(doc_); }
 
 bool CWedtStreams::CanStop() const { return (doc_.recording != 0 && doc_.monitoring == 0) || doc_.playing != 0; }
 

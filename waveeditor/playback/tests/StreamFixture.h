@@ -17,11 +17,10 @@
 #include "hq/TestFolder.h"
 #include "hq/UnitBoard.h"
 #include "hq/wedt/MonitorRebuild.h"
+#include "hq/wedt/DocSamples.h"
 #include "hq/wedt/WedtStreams.h"
 
 namespace hq::wedt::test {
-
-using Samples = std::vector<std::int16_t>;
 
 class ScriptedUi : public StreamUi {
 public:
@@ -88,21 +87,11 @@ public:
 
     // mode: 0 mono, 1 synchronous stereo, 2 asynchronous L active, 3 asynchronous R active.
     void Load(const Samples& left, const Samples& right = {}, int mode = 0, int fs = 8000) {
-        CHq7WedtDoc& d = *doc_;
-        d.stMo = mode == 0 ? 0 : 1;
-        d.editing.synchronous = mode <= 1 ? 1 : 0;
-        d.editing.activeChannel = mode == 3 ? 1 : 0;
-        d.fs = fs;
-        ASSERT_TRUE(d.GrowBuffers(std::max<std::int64_t>(left.size(), right.size())));
-        std::copy(left.begin(), left.end(), d.bufferL.begin());
-        std::copy(right.begin(), right.end(), d.bufferR.begin());
-        d.countL = static_cast<std::int32_t>(left.size());
-        d.countR = static_cast<std::int32_t>(right.size());
-        d.modified = false;
-        d.MonitorRebuild();
+        ASSERT_TRUE(LoadSamples(*doc_, left, right, mode, fs));
+        doc_->MonitorRebuild();
     }
-    Samples L() const { return Samples(doc_->bufferL.begin(), doc_->bufferL.begin() + doc_->countL); }
-    Samples R() const { return Samples(doc_->bufferR.begin(), doc_->bufferR.begin() + doc_->countR); }
+    Samples L() const { return ChannelL(*doc_); }
+    Samples R() const { return ChannelR(*doc_); }
 
     // The samples the unit played (the wire carries them most significant byte first).
     Samples Played() const {

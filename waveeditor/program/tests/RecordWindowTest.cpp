@@ -17,6 +17,7 @@
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
+#include "hq/ui/LevelMeterDlg.h"
 #include "hq/ui/Profile.h"
 
 namespace {
@@ -30,6 +31,14 @@ void PumpWindows() {
         wxTheApp->Yield(true);
         wxMilliSleep(5);
     }
+}
+
+// The playback level meter while it is open.
+wxDialog* LevelMeter() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (dynamic_cast<CLevelMeterDlg*>(w) || dynamic_cast<CLevelMeterOutputDlg*>(w))
+            return static_cast<wxDialog*>(w);
+    return nullptr;
 }
 
 CMonitoringDlg* RecordingDialog() {
@@ -110,7 +119,20 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
     doc.monitorMode = 9;
     doc.MonitorRebuild();
     unit->ClearLog();
+    // The level meter opens over the middle of the main window, not at a
+    // corner of the screen over the tool bar.
+    wxRect meterRect;
+    wxTimer meterTimer;
+    meterTimer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (wxDialog* meter = LevelMeter()) meterRect = meter->GetRect();
+    });
+    meterTimer.Start(10);
     program.Command(kCmdPlay);
+    meterTimer.Stop();
+    ASSERT_FALSE(meterRect.IsEmpty());
+    const wxRect frameRect = program.Frame()->GetRect();
+    EXPECT_NEAR(meterRect.x + meterRect.width / 2, frameRect.x + frameRect.width / 2, 2);
+    EXPECT_GT(meterRect.y, frameRect.y + frameRect.height / 4);
     const auto bytes = unit->PlayedBytes();
     ASSERT_GE(bytes.size(), 2u * static_cast<std::size_t>(doc.countL));
     for (int i = 0; i < 100; ++i)

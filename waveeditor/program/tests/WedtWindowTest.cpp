@@ -10,8 +10,6 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/dnd.h>
-#include <wx/process.h>
-#include <wx/stream.h>
 #include <wx/utils.h>
 
 #include "WedtProgram.h"
@@ -19,6 +17,7 @@
 #include "hq/EmulatedUnit.h"
 #include "hq/QuvoFile.h"
 #include "hq/RecordingPrompt.h"
+#include "hq/RunProgram.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
 #include "hq/ui/Profile.h"
@@ -231,25 +230,11 @@ TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStart) {
 
 TEST_F(WedtWindow, ProgramStartsFromItsCommandLineOnTheEmulatedUnit) {
     const std::string wav = hq::test::WriteWav(folder_ / "cmd.wav", Voice(800), {}, 16000);
-    wxExecuteEnv execEnv;
-    wxGetEnvMap(&execEnv.env);
-    execEnv.env["HQ_UNIT"] = "emulated";
-    execEnv.env["HQ_UNIT_SOUND"] = "off";
-    execEnv.env["HQ_USER_DIR"] = wxString::FromUTF8(folder_.Path().string());
-    execEnv.env["XDG_CONFIG_HOME"] = wxString::FromUTF8(folder_.Path().string());
-    const char* argv[] = {HQ7WEDT_PROGRAM, "--close-after-start", wav.c_str(), nullptr};
-    wxProcess process;
-    process.Redirect();
-    const long code = wxExecute(argv, wxEXEC_SYNC, &process, &execEnv);
-    EXPECT_EQ(code, 0);
-    std::string output;
-    if (wxInputStream* in = process.GetInputStream()) {
-        char buffer[256];
-        while (in->CanRead() && !in->Eof()) {
-            in->Read(buffer, sizeof buffer);
-            output.append(buffer, in->LastRead());
-        }
-    }
+    const hq::test::ProgramRun run =
+        hq::test::RunOnEmulatedUnit(HQ7WEDT_PROGRAM, {"--close-after-start", wav}, folder_.Path(), folder_.Path());
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string& output = run.output;
     EXPECT_EQ(output, "Hq7Wedt started: cmd.wav, 800 samples at 16000 Hz\n");
     // The end wrote the settings and the output-gain file.
     EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "HqEnv.cfg"));

@@ -530,26 +530,17 @@ void WaveViewModel::ScrollLeft() {
 }
 
 void WaveViewModel::ExpandTimeScale() {
-    if (timeScale <= -3) return;
-    int a = 0, e = 0;
-    GetSelection(a, e);
-    --timeScale;
-    CalcLayout();
-    if (HasSelection()) {
-        // The same samples in the new scale (ordered: anchor first).
-        selAnchor = SamplesToPixels(a);
-        selEnd = SamplesToPixels(e);
-    }
-    UpdateScrollSizes();
-    scrollPos = OriginPixels(ShownChannel()) / scrollScale;
-    ClearRedo();
+    if (timeScale > -3) StepTimeScale(-1);
 }
 
 void WaveViewModel::ShrinkTimeScale() {
-    if (timeScale >= 3) return;
+    if (timeScale < 3) StepTimeScale(1);
+}
+
+void WaveViewModel::StepTimeScale(int step) {
     int a = 0, e = 0;
     GetSelection(a, e);
-    ++timeScale;
+    timeScale += step;
     CalcLayout();
     if (HasSelection()) {
         // The same samples in the new scale (ordered: anchor first).

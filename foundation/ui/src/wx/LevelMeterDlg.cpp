@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "hq/ui/LevelBar.h"
+#include "hq/ui/ScrollCodes.h"
 
 using namespace hq::ui;
 
@@ -165,23 +166,9 @@ void CLevelMeterOutputDlg::ShowSliderPosition() {
 }
 
 void CLevelMeterOutputDlg::OnHScroll(wxScrollEvent& event) {
-    ScrollCode code = ScrollCode::Other;
-    const wxEventType type = event.GetEventType();
-    if (type == wxEVT_SCROLL_LINEUP)
-        code = ScrollCode::LineLeft;
-    else if (type == wxEVT_SCROLL_LINEDOWN)
-        code = ScrollCode::LineRight;
-    else if (type == wxEVT_SCROLL_PAGEUP)
-        code = ScrollCode::PageLeft;
-    else if (type == wxEVT_SCROLL_PAGEDOWN)
-        code = ScrollCode::PageRight;
-    else if (type == wxEVT_SCROLL_THUMBTRACK)
-        code = ScrollCode::ThumbTrack;
-    else if (type == wxEVT_SCROLL_THUMBRELEASE)
-        code = ScrollCode::ThumbPosition;
     // The scroll bar may already have moved itself; the control keeps its
     // own position and puts the thumb back where that says.
-    if (const auto level = slider_.Scroll(code, event.GetPosition() + slider_.Min())) {
+    if (const auto level = slider_.Scroll(ScrollCodeOf(event), event.GetPosition() + slider_.Min())) {
         unit_.SendOutputLevel(*level);
     }
     ShowSliderPosition();

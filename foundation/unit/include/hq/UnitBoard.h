@@ -146,6 +146,10 @@ protected:
     // poll by endMode, wait for the last write, UNIT_REQ_PLAY 1.  Records a
     // failure in streamError.
     void EndPlayStream(hq::DriverPipe& pipe);
+    // Ends a play stream and closes its pipe and the device: EndPlayStream
+    // after a complete stream, else the end request once the failed transfer
+    // is over; then FinishStream.
+    void ClosePlayStream(PipeHandle& pipe, bool completed);
     // Closes the device, calls the callback, clears busy.
     void FinishStream();
     void ClearRings();

@@ -142,6 +142,7 @@ public:
 private:
     // The undo snapshot of New and Open.
     void StoreWholeUndo(int kind, const char* label);
+    void StoreChannelsUndo(int kind, const char* label, void* first, std::uint32_t firstSize, std::string* path);
     bool WriteVoiceFile(const std::string& path, int kind, int first, int count, bool stereo, int channel);
     bool WriteWaveFile(const std::string& path, bool sixteenBit, int first, int count, bool stereo,
                        int channel);

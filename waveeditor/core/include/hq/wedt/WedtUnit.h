@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "hq/FpgaLoad.h"
 #include "hq/Prompt.h"
 #include "hq/wedt/WedtDoc.h"
 
@@ -11,13 +12,10 @@ class CUnitBoard;
 
 namespace hq::wedt {
 
-inline constexpr const char* kFpgaOpenErrorText = "Unable to open FPGA file error.";
-inline constexpr const char* kFpgaInitErrorText = "FPGA initialize error.";
-
-// Loads `file` into the unit: 1 loaded; 0 after the message "Unable to
-// open FPGA file error." (the file cannot be opened) or "FPGA initialize
-// error." (the unit is absent or refused it).
-int LoadRecPlayFpga(CUnitBoard& board, const std::filesystem::path& file, UserPrompt& prompt);
+// The foundation's loader of the configuration and its two messages.
+using hq::kFpgaInitErrorText;
+using hq::kFpgaOpenErrorText;
+using hq::LoadRecPlayFpga;
 
 // Identifies the unit and sets doc.dialogVariant: 1 set, 0 when the unit
 // gives no answer (the variant stays as it was).

@@ -146,4 +146,8 @@ bool CanPlay(const CHq7WedtDoc& doc, int mouseState, bool doubleSpeed);
 // Rec.: mouse state 0 and nothing running.
 bool CanRecord(const CHq7WedtDoc& doc, int mouseState);
 
+// Asks the running stream to end at its next poll: monitoring ends without
+// a recording, a recording stores what it has, a playback stops.
+void RequestStop(CHq7WedtDoc& doc);
+
 }  // namespace hq::wedt

@@ -226,6 +226,8 @@ public:
     void ToggleSynchronous();
 
 private:
+    // One step of the time scale, keeping the selected samples selected.
+    void StepTimeScale(int step);
     void ScrollStep(int channel, int direction);
     void OverviewClick(int channel, int x);
     bool InLaneOf(int channel, int y) const;

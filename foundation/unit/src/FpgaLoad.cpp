@@ -1,0 +1,22 @@
+#include "hq/FpgaLoad.h"
+
+#include <fstream>
+
+#include "hq/UnitBoard.h"
+
+namespace hq {
+
+int LoadRecPlayFpga(CUnitBoard& board, const std::filesystem::path& file, UserPrompt& prompt) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        prompt.Error(kFpgaOpenErrorText);
+        return 0;
+    }
+    if (board.LoadFpga(in) != 0) {
+        prompt.Error(kFpgaInitErrorText);
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace hq
