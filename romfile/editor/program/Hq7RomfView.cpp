@@ -14,6 +14,7 @@
 #include "RomfMenus.h"
 #include "WxLineClipboard.h"
 #include "WxLineDialogs.h"
+#include "hq/ui/StartProgram.h"
 #include "hq/StatusPanes.h"
 #include "hq/ViewSelection.h"
 #include "hq/WorksheetPicture.h"
@@ -65,13 +66,6 @@ const ViewCommand* FindViewCommand(int id) {
 }
 
 // Call Editor: the wave editor from its argument vector, not waited for.
-void StartProgram(const std::vector<std::string>& argv) {
-    std::vector<const char*> args;
-    for (const std::string& a : argv) args.push_back(a.c_str());
-    args.push_back(nullptr);
-    wxExecute(args.data(), wxEXEC_ASYNC);
-}
-
 }  // namespace
 
 CHq7RomfView::CHq7RomfView(wxWindow* parent, hq::CHq7RomfDoc& doc, CUnitBoard& board)
@@ -111,7 +105,7 @@ CHq7RomfView::~CHq7RomfView() {
 
 void CHq7RomfView::RebuildCommands() {
     commands_ = std::make_unique<hq::WorksheetLineCommands>(doc_.Doc(), doc_.Undo(), doc_.Prompt(), *clipboard_,
-                                                            *dialogs_, StartProgram);
+                                                            *dialogs_, hq::ui::StartProgram);
 }
 
 void CHq7RomfView::SetLineDialogs(hq::LineDialogs* dialogs) {

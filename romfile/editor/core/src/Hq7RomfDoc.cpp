@@ -1,3 +1,4 @@
+#include "hq/FpgaLoad.h"
 #include "hq/Hq7RomfDoc.h"
 
 #include <algorithm>
@@ -106,17 +107,8 @@ void CHq7RomfDoc::OnNewDocument() {
 }
 
 int CHq7RomfDoc::LoadFpgaAtStart(CUnitBoard& board) {
-    std::ifstream file(options_.fpgaFile.empty() ? options_.programFolder / "RecPlay.bin" : options_.fpgaFile,
-                       std::ios::binary);
-    if (!file) {
-        prompt_.Error(kMsgNoFpgaFile);
-        return 0;
-    }
-    if (board.LoadFpga(file) != 0) {
-        prompt_.Error(kMsgFpgaInit);
-        return 0;
-    }
-    return 1;
+    return LoadRecPlayFpga(board, options_.fpgaFile.empty() ? options_.programFolder / "RecPlay.bin" : options_.fpgaFile,
+                           prompt_);
 }
 
 int CHq7RomfDoc::CanRunCommand() const { return Busy ? 0 : 1; }

@@ -24,8 +24,6 @@ class CUnitBoard;
 namespace hq {
 
 inline constexpr const char* kMsgInsufficientMemoryDoc = "Insufficient memory error.";
-inline constexpr const char* kMsgNoFpgaFile = "Unable to open FPGA file error.";
-inline constexpr const char* kMsgFpgaInit = "FPGA initialize error.";
 inline constexpr const char* kMsgCopyComplete = "Copy complete";
 inline constexpr const char* kMsgCopyFailed = "These voice files could not be copied:";
 inline constexpr const char* kUntitledPath = "Untitled.rmf";
