@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "hq/Format.h"
+
 namespace hq {
 
 namespace {
-
-std::string Format(const char* format, auto... args) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
 
 std::string CellText(const CompCell& cell) { return Format("%-15s", cell.name.c_str()); }
 

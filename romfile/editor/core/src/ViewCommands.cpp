@@ -4,21 +4,11 @@
 #include <utility>
 
 #include "hq/DocHelpers.h"
+#include "hq/Format.h"
 #include "hq/Hq7RomfDoc.h"
 #include "hq/Layout.h"
 
 namespace hq {
-
-namespace {
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
-
-}  // namespace
 
 void CHq7RomfDoc::OnViewSort() {
     if (!CanRunCommand()) return;

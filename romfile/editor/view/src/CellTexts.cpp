@@ -5,17 +5,11 @@
 
 #include "hq/CeilDiv.h"
 #include "hq/DocHelpers.h"
+#include "hq/Format.h"
 #include "hq/WorksheetPicture.h"
 
 namespace hq {
 namespace {
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
 
 // A value the table shows as "%6ld" after truncation toward zero; values
 // beyond the range of long (only in damaged lines) are held at its ends.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "hq/Format.h"
 #include "hq/Prompt.h"
 #include "hq/RomTypeList.h"
 #include "hq/RomWriterBoard.h"
@@ -186,13 +187,10 @@ private:
     bool reading_ = false;
 };
 
-// printf-style formatting of the messages above: %X takes unsigned, %d
-// int, %s a C string.
+// printf-style formatting of the messages above.
 template <typename... Args>
 std::string FormatMessage(const char* format, Args... args) {
-    char text[1024];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
+    return Format(format, args...);
 }
 
 }  // namespace hq
