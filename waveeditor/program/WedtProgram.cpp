@@ -232,17 +232,22 @@ bool CWedtProgram::Start(const std::vector<std::string>& files) {
     UpdateTitle();
     UpdateStatusPanes();
     UpdateCommandStates();
-    // First update: configure the unit; a unit that cannot be configured
+    FirstUpdate();
+    return true;
+}
+
+void CWedtProgram::FirstUpdate() {
+    // The view's first update, at start and after each document the
+    // framework opens: configure the unit; a unit that cannot be configured
     // ends the program.
     const std::filesystem::path fpga = fpgaPath_.empty() ? RecPlayFpgaPath(board_->Driver()) : fpgaPath_;
     if (!LoadRecPlayFpga(*board_, fpga, *prompt_)) {
         frame_->CallAfter([this] {
             if (frame_) frame_->Close(true);
         });
-        return true;
+        return;
     }
     SelectDialogVariant(*doc_, *board_);
-    return true;
 }
 
 bool CWedtProgram::IsEnabled(int id) {
@@ -493,10 +498,11 @@ void CWedtProgram::UpdateTitle() {
 void CWedtProgram::OpenDropped(const std::string& path) {
     if (!files_->CanOpen()) return;  // not while a stream runs or a selection is dragged
     if (doc_->modified && !prompt_->AskYesNo(kModifiedQuestion)) return;
-    files_->OpenPath(path, OpenRoute::Framework);
+    const bool opened = files_->OpenPath(path, OpenRoute::Framework);
     UpdateTitle();
     UpdateStatusPanes();
     UpdateCommandStates();
+    if (opened) FirstUpdate();
 }
 
 // --- WedtShell ---------------------------------------------------------------

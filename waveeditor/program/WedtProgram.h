@@ -98,6 +98,9 @@ private:
     void UpdateStatusPanes();
     void UpdateTitle();
     void OpenDropped(const std::string& path);
+    // Configures the unit and picks the dialog variant (closes the program
+    // when the unit cannot be configured).
+    void FirstUpdate();
     void RunEditCommand(int id);
     // Rec., Play, Repeat, Play [Double Speed], Stop; `first` >= 0 plays
     // the range first..last (Redo).

@@ -193,9 +193,13 @@ TEST_F(WedtWindow, DroppedFilesOpenUnlessBusyOrKeptByTheUser) {
     const std::string b = hq::test::WritePcm(folder_ / "b.pcm", Voice(200), {}, 16000);
     wxArrayString files;
     files.Add(wxString::FromUTF8(a));
+    const std::size_t configured = unit_->FpgaImages().size();
     EXPECT_TRUE(target->OnDropFiles(0, 0, files));
     EXPECT_EQ(program.Doc().countL, 100);
     EXPECT_EQ(program.Frame()->GetTitle(), "a.wav - Hq7Wedt");
+    // Each document the framework opens is followed by the view's first
+    // update, which configures the unit again.
+    EXPECT_EQ(unit_->FpgaImages().size(), configured + 1);
 
     // Not while a selection is dragged, nor over modified data the user keeps.
     files[0] = wxString::FromUTF8(b);
