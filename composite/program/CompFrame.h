@@ -11,6 +11,7 @@
 
 #include "CompEditDialogsWx.h"
 #include "CompWxSettings.h"
+#include "hq/ui/Profile.h"
 #include "Hq7CompView.h"
 #include "hq/comp/CompEditCommands.h"
 #include "hq/comp/PlayEngine.h"
@@ -76,7 +77,7 @@ private:
 
     std::filesystem::path fpgaFile_;
     hq::ui::WxUserPrompt prompt_;
-    WxCompSettings settings_;
+    hq::ui::ProfileSettings settings_;
     WxCompFileChooser chooser_;
     CSegmentPlayer player_;
     hq::ui::UnitOutputLevel outputLevel_;

@@ -5,23 +5,6 @@
 
 #include "hq/ui/Profile.h"
 
-std::string WxCompSettings::GetString(const std::string& section, const std::string& key,
-                                      const std::string& defaultValue) {
-    return hq::ui::GetProfileString(section, key, defaultValue);
-}
-
-int WxCompSettings::GetInt(const std::string& section, const std::string& key, int defaultValue) {
-    return hq::ui::GetProfileInt(section, key, defaultValue);
-}
-
-void WxCompSettings::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    hq::ui::WriteProfileString(section, key, value);
-}
-
-void WxCompSettings::WriteInt(const std::string& section, const std::string& key, int value) {
-    hq::ui::WriteProfileInt(section, key, value);
-}
-
 namespace {
 
 const char* const kWildcard = "Worksheet Files (*.cmb)|*.cmb";

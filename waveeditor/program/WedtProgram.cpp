@@ -24,23 +24,6 @@
 
 namespace hq::wedt {
 
-// --- settings --------------------------------------------------------------
-
-int ProfileStore::GetInt(const std::string& section, const std::string& key, int defaultValue) {
-    return ui::GetProfileInt(section, key, defaultValue);
-}
-std::string ProfileStore::GetString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue) {
-    return ui::GetProfileString(section, key, defaultValue);
-}
-void ProfileStore::WriteInt(const std::string& section, const std::string& key, int value) {
-    ui::WriteProfileInt(section, key, value);
-}
-void ProfileStore::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    ui::WriteProfileString(section, key, value);
-}
-
-
 // --- editing operations ---------------------------------------------------
 
 #ifdef HQ_WEDT_HAVE_EDIT_DIALOGS

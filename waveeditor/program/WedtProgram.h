@@ -17,6 +17,7 @@
 #include "DialogHooks.h"
 #include "WedtMenus.h"
 #include "WedtViewWindow.h"
+#include "hq/ui/Profile.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/MainFrame.h"
 #include "hq/wedt/ViewCommands.h"
@@ -25,16 +26,6 @@
 #include "hq/wedt/WedtFileCommands.h"
 
 namespace hq::wedt {
-
-// The program's profile functions as a settings store.
-class ProfileStore : public SettingsStore {
-public:
-    int GetInt(const std::string& section, const std::string& key, int defaultValue) override;
-    std::string GetString(const std::string& section, const std::string& key,
-                          const std::string& defaultValue) override;
-    void WriteInt(const std::string& section, const std::string& key, int value) override;
-    void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
-};
 
 class CWedtProgram : public WedtShell, public WedtViewLink, public ViewHooks {
 public:
@@ -110,7 +101,7 @@ private:
     std::shared_ptr<CUnitBoard> board_;
     std::unique_ptr<UserPrompt> ownPrompt_;
     UserPrompt* prompt_;
-    ProfileStore store_;
+    ui::ProfileSettings store_;
     std::unique_ptr<CHq7WedtDoc> doc_;
     std::unique_ptr<WaveViewModel> model_;
     std::unique_ptr<WedtFileCommands> files_;

@@ -15,7 +15,7 @@ namespace hq {
 
 using namespace comp;
 
-CHq7CompDoc::CHq7CompDoc(UserPrompt& prompt, CompSettingsStore* settings)
+CHq7CompDoc::CHq7CompDoc(UserPrompt& prompt, SettingsStore* settings)
     : prompt_(prompt), settings_(settings) {
     events_ = &noEvents_;
     LoadSettings();

@@ -43,7 +43,7 @@ int MegabytesForCapacity(std::int32_t capacity) {
     return static_cast<int>(std::int64_t(capacity) * 2 / 1024 / 1024);
 }
 
-CompProfileValues ReadCompProfile(CompSettingsStore& store) {
+CompProfileValues ReadCompProfile(SettingsStore& store) {
     CompProfileValues v;
     v.interval = ParseDecimal(store.GetString(kSetupSection, kIntervalKey, "0.0"));
     if (v.interval < 0) v.interval = 0;
@@ -55,7 +55,7 @@ CompProfileValues ReadCompProfile(CompSettingsStore& store) {
     return v;
 }
 
-void WriteCompProfile(CompSettingsStore& store, const CompProfileValues& v) {
+void WriteCompProfile(SettingsStore& store, const CompProfileValues& v) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", v.interval);
     std::string interval = text;

@@ -13,7 +13,7 @@
 
 namespace comptest {
 
-class MapSettings : public hq::CompSettingsStore {
+class MapSettings : public hq::SettingsStore {
 public:
     std::map<std::string, std::string> strings;
     std::map<std::string, int> ints;

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class NoSettings : public CompSettingsStore {
+class NoSettings : public SettingsStore {
 public:
     std::string GetString(const std::string&, const std::string&, const std::string& d) override { return d; }
     int GetInt(const std::string&, const std::string& key, int d) override { return key == "BufferSize" ? 1 : d; }

@@ -15,7 +15,6 @@
 #include "RomfMainFrame.h"
 #include "WorksheetViewWindow.h"
 #include "WxRomfDialogs.h"
-#include "WxSettings.h"
 #include "hq/Paths.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Profile.h"
@@ -96,7 +95,7 @@ private:
         if (closeAfterStart_) frame.Close();
     }
 
-    WxSettings settings_;
+    hq::ui::ProfileSettings settings_;
     std::unique_ptr<CUnitBoard> board_;
     std::unique_ptr<hq::UserPrompt> prompt_;
     bool closeAfterStart_ = false;

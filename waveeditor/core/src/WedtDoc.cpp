@@ -45,7 +45,7 @@ std::string UntitledPath() {
 
 using namespace hq::wedt;
 
-CHq7WedtDoc::CHq7WedtDoc(SettingsStore& store, hq::UserPrompt& prompt)
+CHq7WedtDoc::CHq7WedtDoc(hq::SettingsStore& store, hq::UserPrompt& prompt)
     : undo(hq::UndoConfig::Editor()), store_(store), prompt_(prompt) {
     LoadSettings();
     if (!GrowBuffers(std::int64_t(userMemory) * 1024)) {

@@ -18,7 +18,6 @@
 #include "RomfMainFrame.h"
 #include "ScreenPixel.h"
 #include "WorksheetViewWindow.h"
-#include "WxSettings.h"
 #include "WxTestEnv.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/StatusPanes.h"
@@ -156,7 +155,7 @@ protected:
     }
 
     hq::test::TestFolder folder_{"hq_romf_view_window_"};
-    WxSettings settings_;
+    hq::ui::ProfileSettings settings_;
     hq::RecordingPrompt prompt_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<CUnitBoard> board_;

@@ -39,7 +39,7 @@ public:
     // Reads the settings (LoadSettings), allocates the buffers and prepares
     // the undo store in this process's own undo folder, then starts as a
     // new document.  `settings` may be null (defaults, nothing written).
-    CHq7CompDoc(UserPrompt& prompt, CompSettingsStore* settings);
+    CHq7CompDoc(UserPrompt& prompt, SettingsStore* settings);
     // Writes the settings (SaveSettings).
     ~CHq7CompDoc();
     CHq7CompDoc(const CHq7CompDoc&) = delete;
@@ -150,7 +150,7 @@ private:
     void NotifyRepaint();
 
     UserPrompt& prompt_;
-    CompSettingsStore* settings_;
+    SettingsStore* settings_;
     CompFileChooser* chooser_ = nullptr;
     CompReplacementPicker* picker_ = nullptr;
     CompDocEvents* events_ = nullptr;

@@ -6,21 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "hq/SettingsStore.h"
 #include "hq/comp/CompCell.h"
 
 namespace hq {
-
-// Profile settings by section and key (wxConfig "QUVO"/"Hq7Comp" in the
-// program).  Reading a missing value gives the default.
-class CompSettingsStore {
-public:
-    virtual ~CompSettingsStore() = default;
-    virtual std::string GetString(const std::string& section, const std::string& key,
-                                  const std::string& defaultValue) = 0;
-    virtual int GetInt(const std::string& section, const std::string& key, int defaultValue) = 0;
-    virtual void WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
-    virtual void WriteInt(const std::string& section, const std::string& key, int value) = 0;
-};
 
 // File dialogs of the worksheet commands; nullopt when cancelled.
 class CompFileChooser {

@@ -35,8 +35,8 @@ struct CompProfileValues {
 };
 
 // Reads and writes the profile values with their reading rules.
-CompProfileValues ReadCompProfile(CompSettingsStore& store);
-void WriteCompProfile(CompSettingsStore& store, const CompProfileValues& values);
+CompProfileValues ReadCompProfile(SettingsStore& store);
+void WriteCompProfile(SettingsStore& store, const CompProfileValues& values);
 
 // Capacity in samples of a buffer size in megabytes, and back.
 std::int32_t CapacityForMegabytes(int megabytes);

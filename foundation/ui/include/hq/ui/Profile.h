@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "hq/SettingsStore.h"
+
 namespace hq::ui {
 
 // Opens the settings store of `programName` and makes it the current one:
@@ -22,5 +24,23 @@ bool WriteProfileString(const std::string& section, const std::string& key,
 bool WriteProfileInt(const std::string& section, const std::string& key, int value);
 // Writes pending changes to the settings file.
 void FlushProfile();
+
+// The profile functions as the settings store the programs' documents use.
+class ProfileSettings : public SettingsStore {
+public:
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) override {
+        return GetProfileString(section, key, defaultValue);
+    }
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
+        return GetProfileInt(section, key, defaultValue);
+    }
+    void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+        WriteProfileString(section, key, value);
+    }
+    void WriteInt(const std::string& section, const std::string& key, int value) override {
+        WriteProfileInt(section, key, value);
+    }
+};
 
 }  // namespace hq::ui

@@ -12,21 +12,10 @@
 #include <string_view>
 #include <utility>
 
+#include "hq/SettingsStore.h"
 #include "hq/WorksheetDocument.h"
 
 namespace hq {
-
-class SettingsStore {
-public:
-    virtual ~SettingsStore() = default;
-    // A missing value gives the default.
-    virtual std::string GetString(const std::string& section, const std::string& key,
-                                  const std::string& defaultValue) = 0;
-    virtual int GetInt(const std::string& section, const std::string& key, int defaultValue) = 0;
-    virtual void WriteString(const std::string& section, const std::string& key,
-                             const std::string& value) = 0;
-    virtual void WriteInt(const std::string& section, const std::string& key, int value) = 0;
-};
 
 // Settings held in memory.  An integer is kept as its decimal text, as a
 // profile file would keep it; a text that is no number reads as 0.

@@ -48,7 +48,7 @@ public:
     // Loads the settings from `store` (kept for SaveSettings), allocates the
     // buffers (a failure is reported through `prompt` with "Insufficiant
     // Memory Error." and leaves capacity 0) and prepares the undo folder.
-    CHq7WedtDoc(hq::wedt::SettingsStore& store, hq::UserPrompt& prompt);
+    CHq7WedtDoc(hq::SettingsStore& store, hq::UserPrompt& prompt);
     // Saves the settings and "HqEnv.cfg"; the undo store removes its files.
     ~CHq7WedtDoc();
     CHq7WedtDoc(const CHq7WedtDoc&) = delete;
@@ -163,10 +163,10 @@ public:
     bool IsDoubleSpeedRate() const;
 
     hq::UserPrompt& Prompt() { return prompt_; }
-    hq::wedt::SettingsStore& Store() { return store_; }
+    hq::SettingsStore& Store() { return store_; }
 
 private:
-    hq::wedt::SettingsStore& store_;
+    hq::SettingsStore& store_;
     hq::UserPrompt& prompt_;
 };
 

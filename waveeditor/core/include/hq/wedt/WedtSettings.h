@@ -8,20 +8,9 @@
 #include <string>
 #include <utility>
 
-namespace hq::wedt {
+#include "hq/SettingsStore.h"
 
-// Profile functions of the program (wxConfig "QUVO"/"Hq7Wedt" in the
-// program, a map in tests).
-class SettingsStore {
-public:
-    virtual ~SettingsStore() = default;
-    virtual int GetInt(const std::string& section, const std::string& key, int defaultValue) = 0;
-    virtual std::string GetString(const std::string& section, const std::string& key,
-                                  const std::string& defaultValue) = 0;
-    virtual void WriteInt(const std::string& section, const std::string& key, int value) = 0;
-    virtual void WriteString(const std::string& section, const std::string& key,
-                             const std::string& value) = 0;
-};
+namespace hq::wedt {
 
 // A store in memory.
 class MemorySettingsStore : public SettingsStore {
