@@ -9,7 +9,7 @@ using namespace hq::wedt;
 
 namespace {
 
-wxColour Colour(const Rgb& c) { return wxColour(c.r, c.g, c.b); }
+wxColour Colour(const hq::Rgb& c) { return wxColour(c.r, c.g, c.b); }
 
 }  // namespace
 

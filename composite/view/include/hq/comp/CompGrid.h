@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hq/Rgb.h"
 #include "hq/comp/CompDoc.h"
 #include "hq/comp/PlayOrder.h"
 
@@ -20,11 +21,6 @@ inline constexpr int kGridPitchX = 81;  // column pitch; cells are 80 wide
 inline constexpr int kGridPitchY = 21;  // row pitch; cells are 20 high
 inline constexpr int kGridTotalWidth = 32 * kGridPitchX;   // 2,592
 inline constexpr int kGridTotalHeight = 32 * kGridPitchY;  // 672
-
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
 
 inline constexpr Rgb kGridBackground{239, 223, 33};
 inline constexpr Rgb kSelectedCell{255, 165, 64};

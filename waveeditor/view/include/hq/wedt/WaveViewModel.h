@@ -12,15 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "hq/Rgb.h"
 #include "hq/wedt/WaveSummary.h"
 #include "hq/wedt/WedtDoc.h"
 
 namespace hq::wedt {
-
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kBlack{0, 0, 0};
