@@ -586,9 +586,11 @@ void CWedtProgram::Repaint() {
     UpdateStatusPanes();
 }
 
-void CWedtProgram::SaveSynchronousUndo() {
+bool CWedtProgram::SaveSynchronousUndo() {
 #ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
-    editing_->edits.SaveSynchronousUndo();
+    return editing_->edits.SaveSynchronousUndo();
+#else
+    return true;
 #endif
 }
 

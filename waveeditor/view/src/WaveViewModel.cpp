@@ -583,7 +583,7 @@ void WaveViewModel::SelectAll() {
 
 void WaveViewModel::ToggleSynchronous() {
     if (!doc.IsStereo()) return;
-    if (hooks_) hooks_->SaveSynchronousUndo();
+    if (hooks_ && !hooks_->SaveSynchronousUndo()) return;
     ClearRedo();
     if (doc.editing.synchronous) {
         originR = originL;

@@ -472,6 +472,26 @@ TEST_F(ViewTest, SynchronousToggleExtendsTheShorterChannel) {
     EXPECT_EQ(view_->originR, view_->originL);
 }
 
+TEST_F(ViewTest, SynchronousToggleWhoseUndoEntryCannotBeStoredChangesNothing) {
+    struct Refusing : ViewHooks {
+        int asked = 0;
+        bool SaveSynchronousUndo() override {
+            ++asked;
+            return false;
+        }
+    } hooks;
+    WaveViewModel view(*doc_, &hooks);
+    doc_->stMo = 1;
+    Fill(1000, 600);
+    doc_->editing = {0, 1};
+    view.ToggleSynchronous();
+    EXPECT_EQ(hooks.asked, 1);
+    EXPECT_EQ(doc_->editing.synchronous, 0);
+    EXPECT_EQ(doc_->editing.activeChannel, kChannelR);
+    EXPECT_EQ(doc_->countR, 600);
+    EXPECT_FALSE(doc_->modified);
+}
+
 TEST_F(ViewTest, EnableRules) {
     struct Case {
         int id;

@@ -111,8 +111,9 @@ class ViewHooks {
 public:
     virtual ~ViewHooks() = default;
     virtual void ClearRedo() {}
-    // The Synchronous toggle's undo entry.
-    virtual void SaveSynchronousUndo() {}
+    // The Synchronous toggle's undo entry; false (after its message) when
+    // it could not be stored: the toggle then changes nothing.
+    virtual bool SaveSynchronousUndo() { return true; }
 };
 
 inline constexpr int kMargin = 15;
