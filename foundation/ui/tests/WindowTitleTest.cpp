@@ -14,9 +14,11 @@ TEST(WindowTitle, DocumentNameThenTheFirstPartOfTheDocumentString) {
         {"hello.wav",
          "Halcyra3 Wave Editor\n\nHq7Wed\nHq7 Voice Files (*.wav;*.pcm)\n.wav;.pcm\nHq7Wedt.Document\nHq7Wedt Document",
          "hello.wav - Halcyra3 Wave Editor"},
-        {"Untitled", "Halcyra3 ROM File Editor\n\nHq7Rom\nHq7 Rom Files (*.rmf)\n.rmf\nHq7Romf.Document\nHq7Rom Document",
+        {"Untitled",
+         "Halcyra3 ROM File Editor\n\nHq7Rom\nHq7 Rom Files (*.rmf)\n.rmf\nHq7Romf.Document\nHq7Rom Document",
          "Untitled - Halcyra3 ROM File Editor"},
-        {"greeting.cmb", "Hq7 Composite Playback\n\nHq7Com\nHq7Com Files (*.cmb)\n.cmb\nHq7Comp.Document\nHq7Com Document",
+        {"greeting.cmb",
+         "Hq7 Composite Playback\n\nHq7Com\nHq7Com Files (*.cmb)\n.cmb\nHq7Comp.Document\nHq7Com Document",
          "greeting.cmb - Hq7 Composite Playback"},
         {"a", "Only a title", "a - Only a title"},
     };

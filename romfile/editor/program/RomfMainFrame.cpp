@@ -76,7 +76,8 @@ hq::CHq7RomfDoc::Options CRomfMainFrame::DefaultOptions() {
 
 CRomfMainFrame::CRomfMainFrame(CUnitBoard& board, hq::SettingsStore& settings, hq::UserPrompt* prompt,
                                hq::CHq7RomfDoc::Options options)
-    : CMainFrame(nullptr, wxString::FromUTF8(hq::ui::WindowTitleOf(kDocumentString)), FrameSpec()), windowPrompt_(this) {
+    : CMainFrame(nullptr, wxString::FromUTF8(hq::ui::WindowTitleOf(kDocumentString)), FrameSpec()),
+      windowPrompt_(this) {
     SetMenuBar(BuildMenuBar(&fileMenu_));
     const std::vector<wxAcceleratorEntry> keys = AcceleratorEntries();
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));

@@ -38,10 +38,9 @@ struct FileFormat {
 }  // namespace
 
 std::string UndoNotStoredMessage(const std::string& undoFolder) {
-    if (undoFolder.empty())
-        return std::string(kUndoNotStoredText) + "\nThe present voice could not be kept for Undo; nothing has been changed.";
-    return Format("%s\nThe present voice could not be kept for Undo in \"%s\"; nothing has been changed.",
-                  kUndoNotStoredText, undoFolder.c_str());
+    const std::string where = undoFolder.empty() ? std::string() : Format(" in \"%s\"", undoFolder.c_str());
+    return Format("%s\nThe present voice could not be kept for Undo%s; nothing has been changed.", kUndoNotStoredText,
+                  where.c_str());
 }
 
 bool HasExtension(const std::string& path, const char* ext) {

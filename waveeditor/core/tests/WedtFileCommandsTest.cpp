@@ -530,8 +530,8 @@ TEST_F(FileCommands, AVoiceThatUndoCannotKeepIsNotReplaced) {
         EXPECT_EQ(doc_->undo.Count(), 0);
         EXPECT_EQ(view_.redoClears, redoClears);
         ASSERT_FALSE(shell_.prompt.messages.empty());
-        EXPECT_EQ(shell_.prompt.Last(), "Insufficient Memory Space Error.\nThe present voice could not be kept for Undo in \"" +
-                                            undoFolder.string() + "\"; nothing has been changed.");
+        EXPECT_EQ(shell_.prompt.Last(), "Insufficient Memory Space Error.\nThe present voice could not be kept for "
+                                        "Undo in \"" + undoFolder.string() + "\"; nothing has been changed.");
         EXPECT_EQ(shell_.prompt.messages.back().icon, hq::MsgIcon::Stop);
     }
 }
