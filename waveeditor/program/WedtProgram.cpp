@@ -14,6 +14,7 @@
 #include "hq/ui/Placement.h"
 #include "hq/ui/Screens.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/WindowTitle.h"
 #include "hq/ui/WxPrompt.h"
 #include "hq/wedt/WedtUnit.h"
 
@@ -88,7 +89,7 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
     if (ui::GetProfileString(ui::kWindowSizeSection, ui::kRectKey).empty())
         ui::WriteProfileString(ui::kWindowSizeSection, ui::kRectKey,
                                ui::FormatRect(ui::FitInto({10, 10, 1230, 700}, ui::PrimaryWorkArea())));
-    frame_ = new CMainFrame(nullptr, kAppName, WedtFrameSpec());
+    frame_ = new CMainFrame(nullptr, wxString::FromUTF8(ui::WindowTitleOf(kDocumentString)), WedtFrameSpec());
     if (prompt) {
         prompt_ = prompt;
     } else {
@@ -475,7 +476,7 @@ void CWedtProgram::UpdateStatusPanes() {
 }
 
 void CWedtProgram::UpdateTitle() {
-    if (frame_) frame_->SetTitle(wxString::FromUTF8(doc_->title + " - " + kAppName));
+    if (frame_) frame_->SetTitle(wxString::FromUTF8(ui::DocumentWindowTitle(doc_->title, kDocumentString)));
 }
 
 void CWedtProgram::OpenDropped(const std::string& path) {
@@ -585,9 +586,11 @@ void CWedtProgram::Repaint() {
     UpdateStatusPanes();
 }
 
-void CWedtProgram::SaveSynchronousUndo() {
+bool CWedtProgram::SaveSynchronousUndo() {
 #ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
-    editing_->edits.SaveSynchronousUndo();
+    return editing_->edits.SaveSynchronousUndo();
+#else
+    return true;
 #endif
 }
 

@@ -80,7 +80,7 @@ public:
     void Repaint() override;
 
     // ViewHooks.
-    void SaveSynchronousUndo() override;
+    bool SaveSynchronousUndo() override;
 
 private:
     void BuildMenus();

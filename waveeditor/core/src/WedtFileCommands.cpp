@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hq/FileErrors.h"
+#include "hq/Format.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
 #include "hq/WaveFile.h"
@@ -36,6 +37,12 @@ struct FileFormat {
 
 }  // namespace
 
+std::string UndoNotStoredMessage(const std::string& undoFolder) {
+    const std::string where = undoFolder.empty() ? std::string() : Format(" in \"%s\"", undoFolder.c_str());
+    return Format("%s\nThe present voice could not be kept for Undo%s; nothing has been changed.", kUndoNotStoredText,
+                  where.c_str());
+}
+
 bool HasExtension(const std::string& path, const char* ext) {
     const std::string e = ExtensionOf(path);
     const std::string want(ext);
@@ -56,14 +63,14 @@ bool WedtFileCommands::CanSaveAs() const {
     return doc_.Count(doc_.ShownChannel()) > 0 && view_.MouseState() != 2 && !doc_.IsBusy();
 }
 
-void WedtFileCommands::StoreWholeUndo(int kind, const char* label) {
+bool WedtFileCommands::StoreWholeUndo(int kind, const char* label) {
     std::string path = doc_.pathName;
-    StoreChannelsUndo(kind, label, &doc_.fs, sizeof doc_.fs, &path);
+    return StoreChannelsUndo(kind, label, &doc_.fs, sizeof doc_.fs, &path);
 }
 
 // One undo entry: a first block (the old rate or settings), the channels
 // that the editing mode reaches and, when given, the document's path.
-void WedtFileCommands::StoreChannelsUndo(int kind, const char* label, void* first, std::uint32_t firstSize,
+bool WedtFileCommands::StoreChannelsUndo(int kind, const char* label, void* first, std::uint32_t firstSize,
                                          std::string* path) {
     hq::CUndo& undo = doc_.undo;
     undo.BeginEntry();
@@ -92,12 +99,21 @@ void WedtFileCommands::StoreChannelsUndo(int kind, const char* label, void* firs
         e.block[b] = path->data();
         e.size[b++] = static_cast<std::uint32_t>(path->size());
     }
-    undo.SaveEntry();
+    int stored = 0;
+    try {
+        stored = undo.SaveEntry();
+    } catch (const std::bad_alloc&) {
+        stored = 0;
+    }
+    undo.BeginEntry();  // no pointers into the buffers stay behind
+    if (stored == 1) return true;
+    shell_.Prompt().Error(UndoNotStoredMessage(undo.Directory().string()));
+    return false;
 }
 
 void WedtFileCommands::New() {
     if (doc_.modified && !shell_.SaveModifiedQuestion()) return;
-    if (doc_.countL != 0) StoreWholeUndo(kUndoNew, kUndoNewLabel);
+    if (doc_.countL != 0 && !StoreWholeUndo(kUndoNew, kUndoNewLabel)) return;
     view_.ClearRedo();
     if (doc_.IsAsynchronous()) {
         doc_.Count(doc_.editing.activeChannel) = 0;
@@ -213,8 +229,9 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
     }
     if (bothChannels && !f.stereo) right = left;  // a mono file into both channels
 
-    // The read succeeded: keep the old voice for Undo, then take the new one.
-    if (doc_.countL != 0) StoreWholeUndo(kUndoOpen, kUndoOpenLabel);
+    // The read succeeded: keep the old voice for Undo, then take the new one
+    // (only then: a voice the store cannot keep is not replaced).
+    if (doc_.countL != 0 && !StoreWholeUndo(kUndoOpen, kUndoOpenLabel)) return false;
     if (route == OpenRoute::Command) view_.ClearRedo();
     const auto count = static_cast<std::int32_t>(got);
     const int target = async ? active : kChannelL;
@@ -430,7 +447,7 @@ void WedtFileCommands::Setup() {
     record.words[2] = doc_.monitorMode;
     record.words[5] = doc_.bitSize;
     record.words[6] = doc_.userMemory;
-    StoreChannelsUndo(kUndoSetup, kUndoSetupLabel, record.words, sizeof record.words, nullptr);
+    if (!StoreChannelsUndo(kUndoSetup, kUndoSetupLabel, record.words, sizeof record.words, nullptr)) return;
     view_.ClearRedo();
 
     // The rate labels the data: samples are not converted.
