@@ -326,8 +326,6 @@ int main(int argc, char** argv) {
           "BM_BeforeResampleRange44100To8000OneMinute", 1.3},
          {"8k->44.1k 10 min stereo/mono", "BM_ChangeFs8000To44100TenMinutesStereo",
           "BM_ChangeFs8000To44100TenMinutes", 0, true},
-         {"Change Fs 8k->44.1k vs sox", "BM_ChangeFs8000To44100TenMinutes", "BM_SoxRate8000To44100TenMinutes", 0,
-          true},
-         {"Change Fs 44.1k->8k vs sox", "BM_ChangeFs44100To8000OneMinute", "BM_SoxRate44100To8000OneMinute", 0,
-          true}});
+         {"sox / Change Fs 8k->44.1k", "BM_ChangeFs8000To44100TenMinutes", "BM_SoxRate8000To44100TenMinutes"},
+         {"sox / Change Fs 44.1k->8k", "BM_ChangeFs44100To8000OneMinute", "BM_SoxRate44100To8000OneMinute"}});
 }
