@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -30,23 +31,47 @@ void CLongWorkWindow::Run(const std::string& what, const LongWork& work) {
         RunAtOnce(what, work);
         return;
     }
-    running_ = true;
-    if (onRunning) onRunning(true);
+    // Running from here until the work has ended, however this is left.
+    struct Running {
+        CLongWorkWindow& owner;
+        explicit Running(CLongWorkWindow& o) : owner(o) {
+            owner.running_ = true;
+            if (owner.onRunning) owner.onRunning(true);
+        }
+        ~Running() {
+            owner.running_ = false;
+            if (owner.onRunning) owner.onRunning(false);
+        }
+    } running(*this);
+    wxBusyCursor wait;
+
     WorkProgress progress;
     std::atomic<bool> done{false};
+    std::exception_ptr failure;  // what the work threw, thrown again here
     std::thread worker;
     try {
         worker = std::thread([&] {
-            work(progress);
+            try {
+                work(progress);
+            } catch (...) {
+                failure = std::current_exception();
+            }
             done.store(true, std::memory_order_release);
             wxWakeUpIdle();
         });
     } catch (const std::system_error&) {
         work(progress);  // no thread to be had: the window waits
-        done = true;
+        return;
     }
     {
-        wxBusyCursor wait;
+        // However this block is left, the worker has ended before the
+        // work's data goes.
+        struct Joiner {
+            std::thread& thread;
+            ~Joiner() {
+                if (thread.joinable()) thread.join();
+            }
+        } joiner{worker};
         // Input goes nowhere while the work runs; painting, resizing and
         // timers go on.
         wxWindowDisabler noInput;
@@ -56,8 +81,8 @@ void CLongWorkWindow::Run(const std::string& what, const LongWork& work) {
             if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
                 loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER);
             if (!dialog && std::chrono::steady_clock::now() - start >= kProgressDelay) {
-                dialog = std::make_unique<wxProgressDialog>(kAppName, wxString::FromUTF8(what + " ..."), 100, owner_.get(),
-                                                            wxPD_APP_MODAL | wxPD_ELAPSED_TIME);
+                dialog = std::make_unique<wxProgressDialog>(kAppName, wxString::FromUTF8(what + " ..."), 100,
+                                                            owner_.get(), wxPD_APP_MODAL | wxPD_ELAPSED_TIME);
             }
             if (dialog) {
                 const int percent = progress.Percent();
@@ -69,9 +94,7 @@ void CLongWorkWindow::Run(const std::string& what, const LongWork& work) {
             std::this_thread::sleep_for(kPollInterval);
         }
     }
-    if (worker.joinable()) worker.join();
-    running_ = false;
-    if (onRunning) onRunning(false);
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace hq::wedt

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -31,16 +32,30 @@ std::int16_t* Samples(CHq7WedtDoc& doc, int channel) { return doc.Buffer(channel
 // (one after the other when no thread can be had).
 void ForEachChannel(const std::vector<int>& targets, const std::function<void(int)>& work) {
     if (targets.size() == 2) {
+        std::exception_ptr failure;  // what the second thread threw, thrown again here
         std::thread second;
         try {
-            second = std::thread(work, targets[1]);
+            second = std::thread([&] {
+                try {
+                    work(targets[1]);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
         } catch (const std::system_error&) {
         }
-        work(targets[0]);
+        std::exception_ptr firstFailure;
+        try {
+            work(targets[0]);
+        } catch (...) {
+            firstFailure = std::current_exception();
+        }
         if (second.joinable())
             second.join();
-        else
+        else if (!firstFailure)
             work(targets[1]);
+        if (firstFailure) std::rethrow_exception(firstFailure);
+        if (failure) std::rethrow_exception(failure);
         return;
     }
     for (int ch : targets) work(ch);
