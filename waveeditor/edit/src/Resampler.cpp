@@ -93,22 +93,16 @@ public:
     explicit Sections(const LowPassFilter& f)
         : c1_(2.0 * f.Q[1]), p1_(f.P[1]), d1_(f.D[1]), c0_(2.0 * f.Q[0]), p0_(f.P[0]), d0_(f.D[0]) {}
 
-    void Step(double x) {
+    // One filter step; with kKept the output of section 0 is computed too.
+    template <bool kKept>
+    double Step(double x) {
         const double w0 = x + c1_ * a1_ - p1_ * a2_;
         const double x0 = (w0 + 2.0 * a1_ + a2_) / d1_;
         a2_ = a1_;
         a1_ = w0;
         const double v0 = x0 + c0_ * b1_ - p0_ * b2_;
-        b2_ = b1_;
-        b1_ = v0;
-    }
-    double StepOut(double x) {
-        const double w0 = x + c1_ * a1_ - p1_ * a2_;
-        const double x0 = (w0 + 2.0 * a1_ + a2_) / d1_;
-        a2_ = a1_;
-        a1_ = w0;
-        const double v0 = x0 + c0_ * b1_ - p0_ * b2_;
-        const double y = (v0 + 2.0 * b1_ + b2_) / d0_;
+        double y = 0.0;
+        if constexpr (kKept) y = (v0 + 2.0 * b1_ + b2_) / d0_;
         b2_ = b1_;
         b1_ = v0;
         return y;
@@ -170,8 +164,8 @@ void ResampleRange(std::int16_t* buffer, std::int64_t first, std::int64_t last, 
         interpolation.Start(prev, cur);
         std::int64_t left = L;  // filter steps of this input step
         while (left >= untilKept) {
-            for (std::int64_t s = 1; s < untilKept; ++s) sections.Step(interpolation.Next());
-            out[written++] = OutputSample(sections.StepOut(interpolation.Next()));
+            for (std::int64_t s = 1; s < untilKept; ++s) sections.Step<false>(interpolation.Next());
+            out[written++] = OutputSample(sections.Step<true>(interpolation.Next()));
             if (written >= N) {
                 if (progress) progress->Add(n - reported);
                 return;
@@ -179,7 +173,7 @@ void ResampleRange(std::int16_t* buffer, std::int64_t first, std::int64_t last, 
             left -= untilKept;
             untilKept = M;
         }
-        for (std::int64_t s = 0; s < left; ++s) sections.Step(interpolation.Next());
+        for (std::int64_t s = 0; s < left; ++s) sections.Step<false>(interpolation.Next());
         untilKept -= left;
         prev = cur;
         if (progress && k - reported >= kReportSteps) {
