@@ -209,24 +209,28 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
         prompt.Error(kMemoryErrorText);
         return false;
     }
-    std::int64_t got = 0;
-    if (wav) {
-        WaveInfo info;
-        info.path = path;
-        info.sampleCount = static_cast<int>(n);
-        info.left = left.data();
-        info.right = bothChannels ? right.data() : nullptr;
-        info.channelSelect = bothChannels ? 2 : fileChannel;
-        if (!ReadWave(info, prompt, WaveProgram::WaveEditor)) return false;
-        got = info.sampleCount;
-    } else {
-        voice.channelSelect = static_cast<std::uint16_t>(bothChannels ? kChannelBoth : fileChannel);
-        if (!voice.Read(path, left.data(), bothChannels ? right.data() : nullptr, static_cast<std::uint32_t>(n))) {
-            prompt.Error(VoiceFileStatusText(voice.status, WaveProgram::WaveEditor));
-            return false;
+    // The samples are read away from the window; its messages follow.
+    std::int64_t got = -1;
+    DeferredPrompt messages;
+    doc_.RunLongWork("Open", [&](WorkProgress&) {
+        if (wav) {
+            WaveInfo info;
+            info.path = path;
+            info.sampleCount = static_cast<int>(n);
+            info.left = left.data();
+            info.right = bothChannels ? right.data() : nullptr;
+            info.channelSelect = bothChannels ? 2 : fileChannel;
+            if (ReadWave(info, messages, WaveProgram::WaveEditor)) got = info.sampleCount;
+        } else {
+            voice.channelSelect = static_cast<std::uint16_t>(bothChannels ? kChannelBoth : fileChannel);
+            if (voice.Read(path, left.data(), bothChannels ? right.data() : nullptr, static_cast<std::uint32_t>(n)))
+                got = voice.sampleCount;
+            else
+                messages.Error(VoiceFileStatusText(voice.status, WaveProgram::WaveEditor));
         }
-        got = voice.sampleCount;
-    }
+    });
+    messages.Replay(prompt);
+    if (got < 0) return false;
     if (bothChannels && !f.stereo) right = left;  // a mono file into both channels
 
     // The read succeeded: keep the old voice for Undo, then take the new one
@@ -294,7 +298,9 @@ bool WedtFileCommands::WriteVoiceFile(const std::string& path, int kind, int fir
     file.stereo = stereo ? 1 : 0;
     const std::int16_t* left = doc_.Buffer(stereo ? kChannelL : channel).data() + first;
     const std::int16_t* right = stereo ? doc_.bufferR.data() + first : nullptr;
-    if (!file.Write(path, left, right)) {
+    bool written = false;
+    doc_.RunLongWork("Save", [&](WorkProgress&) { written = file.Write(path, left, right); });
+    if (!written) {
         prompt.Error(VoiceFileStatusText(file.status, WaveProgram::WaveEditor));
         return false;
     }
@@ -315,7 +321,14 @@ bool WedtFileCommands::WriteWaveFile(const std::string& path, bool sixteenBit, i
     header.present = 1;
     header.header = VoiceFileHeader::Own(static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(doc_.fs),
                                          stereo);
-    return WriteWaveEx(info, header, {}, shell_.Prompt(), WaveProgram::WaveEditor) != 0;
+    // Written away from the window; its messages follow.
+    int written = 0;
+    DeferredPrompt messages;
+    doc_.RunLongWork("Save", [&](WorkProgress&) {
+        written = WriteWaveEx(info, header, {}, messages, WaveProgram::WaveEditor);
+    });
+    messages.Replay(shell_.Prompt());
+    return written != 0;
 }
 
 bool WedtFileCommands::StorePath(const std::string& path) {
