@@ -1,6 +1,6 @@
 // Writes the seed corpora of the fuzz targets with the suite's own writers:
 // a valid file or two per target, so that fuzzing starts from what the
-// readers accept.  Usage: hq_fuzz_seeds <folder>; the seeds go to
+// readers accept.  Usage: hq_fuzz_seeds <folder> <roms.hqw>; the seeds go to
 // <folder>/<target>/.  The repository keeps its output in fuzz/seeds; run
 // it again when a writer changes its files.
 #include <algorithm>
@@ -267,7 +267,6 @@ void ControlRom(const fs::path& scratch) {
     Put("hq_worksheet_fuzz", "sheet.rmf", FileBytes(sheet));
     Put("hq_worksheet_fuzz", "clip", hq::EncodeClipBlock(std::span<const hq::WorksheetLine>(doc.Lines.data(), 2)));
 }
-
 
 // ---- composite playback
 
