@@ -1,9 +1,10 @@
 // Writes the seed corpora of the fuzz targets with the suite's own writers:
 // a valid file or two per target, so that fuzzing starts from what the
-// readers accept.  Usage: hq_fuzz_seeds <folder>; the seeds go to
+// readers accept.  Usage: hq_fuzz_seeds <folder> <roms.hqw>; the seeds go to
 // <folder>/<target>/.  The repository keeps its output in fuzz/seeds; run
 // it again when a writer changes its files.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "EmulatedSound.h"
 #include "ZN9579.h"
 #include "hq/AtomicFile.h"
 #include "hq/Catalogue.h"
@@ -22,12 +24,22 @@
 #include "hq/Layout.h"
 #include "hq/ProfileFile.h"
 #include "hq/QuvoFile.h"
+#include "hq/RecPlayFile.h"
+#include "hq/RomWriterSettings.h"
+#include "hq/RomfSettings.h"
 #include "hq/TestWorksheetLines.h"
 #include "hq/Undo.h"
 #include "hq/UnitDescriptors.h"
 #include "hq/WaveFile.h"
 #include "hq/WorksheetClipboard.h"
 #include "hq/WorksheetFiles.h"
+#include "hq/comp/CmbFile.h"
+#include "hq/comp/CompClipboard.h"
+#include "hq/comp/CompDoc.h"
+#include "hq/comp/CompSettings.h"
+#include "hq/ui/OutputGainFile.h"
+#include "hq/ui/Placement.h"
+#include "hq/wedt/ClipWave.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -149,9 +161,12 @@ void UndoSpill(const fs::path& scratch) {
 }
 
 void UnitDescriptors() {
+    // Two configuration sets: high-speed pipes, and the full-speed sizes of
+    // the emulated unit.
     const std::uint16_t sizes[] = {64, 512, 512, 64, 512};
     Put("hq_unit_descriptor_fuzz", "unit-config", hq::BuildUnitConfiguration(sizes));
-    Put("hq_unit_descriptor_fuzz", "device", hq::BuildDeviceDescriptor(0x1234, 0x5678));
+    const std::uint16_t fullSpeed[] = {64, 64, 32, 64, 64};
+    Put("hq_unit_descriptor_fuzz", "full-speed", hq::BuildUnitConfiguration(fullSpeed));
 }
 
 void Codecs() {
@@ -245,10 +260,154 @@ void ControlRom(const fs::path& scratch) {
     for (std::size_t i = 0; i < templ.size(); ++i) templ[i] = static_cast<std::uint8_t>(0xA0 ^ i);
     Put("hq_ctrlrom_template_fuzz", "HqCont.ROM", templ);
 
-    // The same worksheet for the worksheet readers, and two of its lines as
-    // a clipboard block.
-    Put("hq_worksheet_fuzz", "sheet.rmf", hq::EncodeRmf(doc.Header, doc.Lines));
+    // The same worksheet for the worksheet readers, as the editor saves it
+    // (with its chip), and two of its lines as a clipboard block.
+    const fs::path sheet = scratch / "sheet.rmf";
+    Check(hq::WriteWorksheet(doc, sheet.string(), prompt) == 1, "worksheet");
+    Put("hq_worksheet_fuzz", "sheet.rmf", FileBytes(sheet));
     Put("hq_worksheet_fuzz", "clip", hq::EncodeClipBlock(std::span<const hq::WorksheetLine>(doc.Lines.data(), 2)));
+}
+
+// ---- composite playback
+
+hq::CompCell CompVoice(const std::string& name, std::uint16_t fs, std::int32_t samples, bool selected) {
+    hq::CompCell cell;
+    cell.path = "/voices/" + name + ".wav";
+    cell.name = name;
+    cell.fs = fs;
+    cell.samples = samples;
+    cell.selected = selected ? 1 : 0;
+    return cell;
+}
+
+// A worksheet with cells on pages 0 and 7: column 0 of page 0 holds three
+// voices (the second selected), column 3 one, page 7's last column one.
+void FillCompCells(std::array<hq::PageHeader, hq::kCompPages>& headers, std::vector<hq::CompCell>& cells) {
+    cells[hq::CompCellIndex(0, 0, 0)] = CompVoice("one", 8000, 4000, false);
+    cells[hq::CompCellIndex(0, 0, 1)] = CompVoice("two", 16000, 1200, true);
+    cells[hq::CompCellIndex(0, 0, 2)] = CompVoice("three", 11025, 300, false);
+    cells[hq::CompCellIndex(0, 3, 0)] = CompVoice("four", 8000, 10, true);
+    cells[hq::CompCellIndex(7, 29, 0)] = CompVoice("last", 48000, 48000, false);
+    headers[0].counts[0] = 3;
+    headers[0].counts[3] = 1;
+    headers[7].counts[29] = 1;
+    headers[0].interval = 0.25;
+}
+
+// The 136-byte cell record of the older layouts (read only, so written
+// here): path[100], name[20], fs, 2 bytes, samples, an unread word,
+// selected.
+void PutOldCellRecord(std::uint8_t* p, const hq::CompCell& cell) {
+    std::copy_n(cell.path.begin(), std::min<std::size_t>(cell.path.size(), 99), p);
+    std::copy_n(cell.name.begin(), std::min<std::size_t>(cell.name.size(), 19), p + 100);
+    hq::PutU16(p + 120, cell.fs);
+    hq::PutI32(p + 124, cell.samples);
+    hq::PutI32(p + 132, cell.selected);
+}
+
+void CompositeWorksheets(const fs::path& scratch) {
+    std::array<hq::PageHeader, hq::kCompPages> headers{};
+    std::vector<hq::CompCell> cells(hq::kCompCellCount);
+    FillCompCells(headers, cells);
+
+    // The current layout, as the program saves it.
+    const fs::path current = scratch / "current.cmb";
+    Check(hq::WriteCmbFile(current, headers, cells) == hq::CmbWriteResult::Ok, "composite worksheet");
+    Put("hq_cmb_fuzz", "version5.cmb", FileBytes(current));
+
+    // Version 4: eight headers and 7,200 short records.
+    Bytes v4(hq::kCmbVersion4Size, 0);
+    for (int p = 0; p < hq::kCompPages; ++p) {
+        hq::PageHeader h = headers[p];
+        h.version = 4;
+        hq::EncodePageHeader(v4.data() + p * hq::kPageHeaderBytes, h);
+    }
+    for (int i = 0; i < hq::kCompCellCount; ++i)
+        PutOldCellRecord(v4.data() + hq::kCompPages * hq::kPageHeaderBytes + i * hq::kCmbOldCellRecordBytes, cells[i]);
+    Put("hq_cmb_fuzz", "version4.cmb", v4);
+
+    // Version 3: page 0 only.
+    Bytes v3(hq::kCmbVersion3Size, 0);
+    hq::PageHeader h0 = headers[0];
+    h0.version = 3;
+    hq::EncodePageHeader(v3.data(), h0);
+    for (int i = 0; i < hq::kCompCellsPerPage; ++i)
+        PutOldCellRecord(v3.data() + hq::kPageHeaderBytes + i * hq::kCmbOldCellRecordBytes, cells[i]);
+    Put("hq_cmb_fuzz", "version3.cmb", v3);
+
+    // Page 0's selection (column 0 row 1, column 3 row 0) on the clipboard.
+    hq::comp::MemoryClipboard clipboard;
+    hq::comp::CClipSupport2 clip(clipboard);
+    Check(clip.Copy(headers[0], cells.data()) && clipboard.block.has_value(), "cell clipboard");
+    if (clipboard.block) Put("hq_comp_clip_fuzz", "two-columns", *clipboard.block);
+}
+
+// The spill file of the newest snapshot behind the byte that chooses it.
+void PutSpill(hq::CHq7CompDoc& doc, std::uint8_t kind, const char* name) {
+    Check(doc.undo.CanUndo() == 1 && !doc.undo.pending.file.empty(), "composite undo snapshot");
+    Bytes input{kind};
+    const Bytes spill = FileBytes(doc.undo.SpillPath(doc.undo.pending.file));
+    input.insert(input.end(), spill.begin(), spill.end());
+    Put("hq_comp_undo_fuzz", name, input);
+}
+
+void CompositeUndo() {
+    hq::SilentPrompt prompt;
+    hq::CHq7CompDoc doc(prompt, nullptr);
+    doc.undo.SetMemoryLimit(0);  // every snapshot in a spill file
+    FillCompCells(doc.pageHeaders, doc.cells);
+    Check(doc.PushSnapshot(3, "Undo [Paste]\tCtrl+Z"), "cells snapshot");
+    PutSpill(doc, 3, "paste");
+    doc.monitorMode = 4;
+    Check(doc.PushSetupSnapshot(), "Setup snapshot");
+    PutSpill(doc, 9, "setup");
+}
+
+// ---- wave data, the emulated unit, settings
+
+void WaveClips() {
+    const auto left = Tone(80, 0.3), right = Tone(80, 0.9);
+    Bytes mono, stereo;
+    Check(hq::wedt::BuildClipWave(left.data(), nullptr, 8000, 80, mono), "mono clip");
+    Check(hq::wedt::BuildClipWave(left.data(), right.data(), 22050, 80, stereo), "stereo clip");
+    Put("hq_clipwave_fuzz", "mono.wav", mono);
+    Put("hq_clipwave_fuzz", "stereo.wav", stereo);
+}
+
+void UnitFiles(const fs::path& scratch) {
+    const auto tone = Tone(96, 0.4);
+    for (int channels : {1, 2}) {
+        const fs::path wav = scratch / "record.wav";
+        Check(hq::WriteWav16(wav, 16000, channels, tone), "recording WAV");
+        Put("hq_record_wav_fuzz", channels == 1 ? "mono.wav" : "stereo.wav", FileBytes(wav));
+    }
+    // The configuration is handed to the unit unread: any bytes, here
+    // enough for three pieces on the configuration pipe.
+    Bytes image(5000);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    Put("hq_recplay_fuzz", hq::kRecPlayFileName, image);
+
+    const fs::path gain = scratch / hq::ui::kOutputGainFileName;
+    Check(hq::ui::WriteOutputGainFile(gain, -20), "HqEnv.cfg");
+    Put("hq_hqenv_fuzz", hq::ui::kOutputGainFileName, FileBytes(gain));
+}
+
+void MelodyHeader() {
+    // 8000 Hz, a second word, then the melody data.
+    Put("hq_mel_header_fuzz", "TUNE.MEL", Bytes{0x40, 0x1F, 0, 0, 2, 0, 0, 0, 0x55, 0x66, 0x77, 0x88});
+}
+
+void SettingsTexts() {
+    Put("hq_settings_text_fuzz", "column", hq::FormatDispInfo(hq::DefaultDisplayColumns()[3]));
+    Put("hq_settings_text_fuzz", "rect", hq::ui::FormatRect(hq::ui::kDefaultFrameRect));
+    Put("hq_settings_text_fuzz", "pos", hq::ui::FormatPos(hq::ui::kDefaultLauncherPos));
+    Put("hq_settings_text_fuzz", "writer-pos", hq::FormatWindowPos(120, 2048));
+    Put("hq_settings_text_fuzz", "buffer-size", std::to_string(hq::comp::kDefaultBufferMB));
+    hq::MemorySettings store;
+    hq::CompProfileValues values;
+    values.interval = 0.5;
+    hq::WriteCompProfile(store, values);
+    Put("hq_settings_text_fuzz", "interval", store.GetString(hq::comp::kSetupSection, hq::comp::kIntervalKey, ""));
 }
 
 }  // namespace
@@ -271,6 +430,12 @@ int main(int argc, char** argv) {
     Profile(scratch);
     Melody();
     ControlRom(scratch);
+    CompositeWorksheets(scratch);
+    CompositeUndo();
+    WaveClips();
+    UnitFiles(scratch);
+    MelodyHeader();
+    SettingsTexts();
     std::error_code ec;
     fs::remove_all(scratch, ec);
     return g_ok ? 0 : 1;

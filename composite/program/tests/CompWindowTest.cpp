@@ -131,6 +131,7 @@ TEST_F(CompWindow, OpenSelectPlayAndStop) {
     });
     timer.Start(5);
     frame->RunCommand(ID_COMP_PLAY_COMPOSITE);
+    timer.Stop();  // its handler reads the frame, which the close below deletes
     EXPECT_EQ(frame->Doc().playing, 0);
     EXPECT_GE(frame->Engine().cellsStarted, 2);
     EXPECT_EQ(frame->Player().busy, 0);
