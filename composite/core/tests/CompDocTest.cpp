@@ -114,11 +114,15 @@ TEST_F(CompDocTest, BadWorksheetsLeaveTheDocumentAsItWas) {
         std::string path;
         const char* message;
     };
-    for (const Case& c : {Case{dir / "short.cmb", comp::kInvalidWorksheet}, Case{dir / "count.cmb", comp::kInvalidWorksheet},
-                          Case{dir / "none.cmb", comp::kFileOpenError}}) {
+    // Each message names the worksheet (and why it cannot be opened).
+    for (const Case& c : {Case{dir / "short.cmb", "Invalidate worksheet file.\n@"},
+                          Case{dir / "count.cmb", "Invalidate worksheet file.\n@"},
+                          Case{dir / "none.cmb", "File Open Error.\n@\nThe file does not exist."}}) {
         prompt.messages.clear();
         EXPECT_FALSE(doc->OpenDocument(c.path));
-        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{c.message}) << c.path;
+        std::string message = c.message;
+        message.replace(message.find('@'), 1, c.path);
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{message}) << c.path;
         EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Stop);
         EXPECT_EQ(doc->cells, before) << c.path;
         EXPECT_EQ(doc->Title(), "good.cmb");
@@ -171,7 +175,7 @@ TEST_F(CompDocTest, ModifiedQuestionAndPlayingRefuseCommands) {
     EXPECT_TRUE(doc->IsModified());
     // A folder that cannot be written: the open error, nothing changes.
     EXPECT_FALSE(doc->WriteWorksheet(dir / "no/such/folder/x.cmb"));
-    EXPECT_EQ(prompt.Last(), comp::kFileOpenError);
+    EXPECT_EQ(prompt.Last(), "File Open Error.\n" + (dir / "no/such/folder/x.cmb") + "\nThe folder does not exist.");
     EXPECT_TRUE(doc->IsModified());
 }
 
@@ -194,7 +198,7 @@ TEST_F(CompDocTest, MovedFilesAreRelocated) {
     picker.answers = {newA};
     ASSERT_TRUE(doc->OpenDocument(dir / "w.cmb"));
     // One question for a; b is found in the folder a was found in.
-    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{oldA + " isn't found !"});
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{oldA + " isn't found !\nThe file does not exist."});
     EXPECT_EQ(picker.titles, std::vector<std::string>{"Change " + oldA + " to ..."});
     EXPECT_EQ(doc->Cell(0, 0, 0).path, newA);
     EXPECT_EQ(doc->Cell(0, 0, 0).selected, 0);  // the cell that asked
