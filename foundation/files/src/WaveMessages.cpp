@@ -48,6 +48,20 @@ std::string WaveErrorMessage(WaveError error, WaveProgram program, const std::st
     return text;
 }
 
+std::string VoiceFileStatusMessage(std::uint32_t status, WaveProgram program, const std::string& path, bool writing) {
+    const std::string text = VoiceFileStatusText(status, program);
+    switch (status) {
+    case 0: return {};
+    case 1: return FileErrorMessage(text, path, writing ? FileAccess::Write : FileAccess::Read);
+    case 2: {
+        const std::string problem = FileProblem(path, FileAccess::Read);
+        return WithDetail(text, path + "\n" +
+                                    (problem.empty() ? "It is cut short, or its header is of no known kind." : problem));
+    }
+    default: return FileErrorMessage(text, path, FileAccess::Write);
+    }
+}
+
 namespace {
 int Report(WaveError error, const WaveInfo& info, UserPrompt& prompt, WaveProgram program, bool writing = false) {
     if (error == WaveError::None) return 1;

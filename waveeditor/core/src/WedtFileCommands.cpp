@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "hq/FileErrors.h"
+#include "hq/Format.h"
+#include "hq/MessageDetail.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
 #include "hq/WaveFile.h"
@@ -150,7 +152,7 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
         f.bytesPerSample = info.is16Bit ? 2 : 1;
     } else {
         if (!voice.ReadHeader(path)) {
-            prompt.Error(VoiceFileStatusText(voice.status, WaveProgram::WaveEditor));
+            prompt.Error(VoiceFileStatusMessage(voice.status, WaveProgram::WaveEditor, path));
             return false;
         }
         f.fs = voice.fs;
@@ -163,7 +165,8 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
         static_cast<std::uint64_t>(f.count) * (f.stereo ? 2u : 1u) * static_cast<unsigned>(f.bytesPerSample);
     if (f.fs < kMinFileRate || f.fs > kMaxFileRate || f.count < 0 || f.count > kMaxChannelSamples ||
         needed > FileSizeOf(path)) {
-        prompt.Error(kWaveFileErrors.read);
+        prompt.Error(WithDetail(kWaveFileErrors.read,
+                                path + "\nIts sampling rate or sample count cannot be right for the file."));
         return false;
     }
 
@@ -206,7 +209,7 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
     } else {
         voice.channelSelect = static_cast<std::uint16_t>(bothChannels ? kChannelBoth : fileChannel);
         if (!voice.Read(path, left.data(), bothChannels ? right.data() : nullptr, static_cast<std::uint32_t>(n))) {
-            prompt.Error(VoiceFileStatusText(voice.status, WaveProgram::WaveEditor));
+            prompt.Error(VoiceFileStatusMessage(voice.status, WaveProgram::WaveEditor, path));
             return false;
         }
         got = voice.sampleCount;
@@ -267,7 +270,8 @@ bool WedtFileCommands::WriteVoiceFile(const std::string& path, int kind, int fir
                                       int channel) {
     UserPrompt& prompt = shell_.Prompt();
     if (doc_.fs > 0xFFFF) {  // the voice file's rate field cannot hold it
-        prompt.Error(kWaveFileErrors.write);
+        prompt.Error(WithDetail(kWaveFileErrors.write,
+                                path + Format("\nA voice file cannot hold a sampling rate of %d Hz.", doc_.fs)));
         return false;
     }
     CQuvoFile file;
@@ -278,7 +282,7 @@ bool WedtFileCommands::WriteVoiceFile(const std::string& path, int kind, int fir
     const std::int16_t* left = doc_.Buffer(stereo ? kChannelL : channel).data() + first;
     const std::int16_t* right = stereo ? doc_.bufferR.data() + first : nullptr;
     if (!file.Write(path, left, right)) {
-        prompt.Error(VoiceFileStatusText(file.status, WaveProgram::WaveEditor));
+        prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path, true));
         return false;
     }
     return true;
@@ -315,7 +319,8 @@ bool WedtFileCommands::StorePath(const std::string& path) {
     } else {
         // A voice file opened under another extension: no format is known
         // for it, so it is left as it is.
-        shell_.Prompt().Error(kWaveFileErrors.write);
+        shell_.Prompt().Error(
+            WithDetail(kWaveFileErrors.write, path + "\nSave As a name ending in .pcm or .wav to choose its format."));
         return false;
     }
     if (ok && !lossy) doc_.modified = false;

@@ -27,5 +27,10 @@ std::string WaveErrorMessage(WaveError error, WaveProgram program, const std::st
 // The message for a failed CQuvoFile call by its status (1 open, 2 read,
 // 3 write); empty for 0.
 std::string VoiceFileStatusText(std::uint32_t status, WaveProgram program);
+// The same text, then the voice file's path and why where that can be told
+// (the file or its folder missing, not readable or not writable; for a
+// read, that the file is cut short or of no known kind).
+std::string VoiceFileStatusMessage(std::uint32_t status, WaveProgram program, const std::string& path,
+                                   bool writing = false);
 
 }  // namespace hq
