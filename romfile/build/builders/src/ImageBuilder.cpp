@@ -10,6 +10,7 @@
 #include "hq/AtomicFile.h"
 #include "hq/DocHelpers.h"
 #include "hq/EncoderMessages.h"
+#include "hq/MessageDetail.h"
 #include "hq/MethodSets.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
@@ -252,12 +253,12 @@ int BuildRomImage(ImageBuild& build, const std::filesystem::path& imagePath, con
 
     AtomicFile file(imagePath);
     if (!file.Open()) {
-        build.prompt.Error(kMsgFileOpenError);
+        build.prompt.Error(FileErrorMessage(kMsgFileOpenError, imagePath, FileAccess::Write));
         return 0;
     }
     if (!RunBuilder(build, *entry)) return 0;  // the temporary file goes with `file`
     if (!file.Write(build.image.bytes) || !file.Commit()) {
-        build.prompt.Error(kMsgFileWriteError);
+        build.prompt.Error(FileErrorMessage(kMsgFileWriteError, imagePath, FileAccess::Write));
         return 0;
     }
     return 1;

@@ -152,7 +152,8 @@ TEST_F(BuilderFrameTest, FailedBuildLeavesNoImageAndKeepsAnOldOne) {
 TEST_F(BuilderFrameTest, ImageThatCannotBeCreated) {
     image_ = voices_.Path() / "no-such-folder" / "OUT.BIN";
     EXPECT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File open error."});
+    EXPECT_EQ(prompt_.Texts(),
+              std::vector<std::string>{"File open error.\n" + image_.string() + "\nThe folder does not exist."});
 }
 
 TEST_F(BuilderFrameTest, UniqueVoicesFollowPathAndMethod) {

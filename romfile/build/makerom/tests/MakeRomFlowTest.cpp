@@ -303,7 +303,8 @@ TEST(MakeRomBinaryImage, AFailedImageWriteIsReportedInsteadOfSuccess) {
     fs::create_directories(run.folder.Path() / "OUT.BIN");  // cannot be replaced by a file
     run.ui.hexPath = run.folder / "out.hex";
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
-    EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File write error."});
+    EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File write error.\n" + (run.folder / "OUT.BIN") +
+                                                           "\nIt is a folder, not a file."});
 }
 
 TEST(MakeRomBinaryImage, Families13And19KeepTheImageBeforeItsFill) {
