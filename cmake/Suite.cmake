@@ -184,7 +184,9 @@ endfunction()
 # a menu entry that starts the installed program, with its icon.  The entry
 # is written at install time so that it names the prefix actually used.
 # With MIMETYPE the program opens files of those types: the file manager
-# passes the file on the command line.
+# passes the file on the command line.  The programs stand under Sound &
+# Video: "Audio" is valid only beside its main category "AudioVideo", and a
+# second main category would list them twice.
 function(hq_install_desktop_entry target)
   cmake_parse_arguments(D "" "NAME;COMMENT;ICON" "MIMETYPE" ${ARGN})
   set(text "[Desktop Entry]\nType=Application\nName=${D_NAME}\nComment=${D_COMMENT}\n")
@@ -195,7 +197,7 @@ function(hq_install_desktop_entry target)
     string(APPEND text "Exec=@PREFIX@/${CMAKE_INSTALL_BINDIR}/${target}\n")
   endif()
   string(APPEND text "Icon=${target}\n")
-  string(APPEND text "Terminal=false\nCategories=Development;Audio;\n")
+  string(APPEND text "Terminal=false\nCategories=AudioVideo;Audio;\n")
   install(CODE "
     set(entry \"${text}\")
     string(REPLACE \"@PREFIX@\" \"\${CMAKE_INSTALL_PREFIX}\" entry \"\${entry}\")

@@ -35,17 +35,18 @@ std::string RenameTarget(const RenameParams& params, int number, const std::stri
 
 BatchReport RenameAndCopyFiles(const std::vector<BatchFile>& files, const RenameParams& params,
                                Progress& progress) {
+    // One number per cell: a file that several cells name is copied under
+    // each of their numbers, so the numbers follow the cells.
     BatchReport report;
-    const std::vector<BatchFile> distinct = DistinctFiles(files);
     progress.SetText(params.scope == 0 ? "Rename All Files..." : "Rename Selected Files...");
-    progress.SetRange(static_cast<long long>(distinct.size()));
+    progress.SetRange(static_cast<long long>(files.size()));
     progress.SetPos(0);
     // A copy never replaces another of the files being copied: that voice
     // would be lost to the cells that name it.
     std::set<fs::path> sources;
-    for (const BatchFile& f : distinct) sources.insert(SamePlace(f.path));
+    for (const BatchFile& f : files) sources.insert(SamePlace(f.path));
     int number = 0;
-    for (const BatchFile& f : distinct) {
+    for (const BatchFile& f : files) {
         if (!progress.Pump()) {
             report.stopped = true;
             break;

@@ -19,10 +19,15 @@
 #include "hq/comp/CompSelection.h"
 #include "hq/ui/LevelMeterDlg.h"
 #include "hq/ui/StartProgram.h"
+#include "hq/ui/WindowTitle.h"
 
 using hq::CompCommand;
 
 namespace {
+
+// Window title, file type, filter, extension, registry type and name.
+constexpr const char* kDocumentString =
+    "Hq7 Composite Playback\n\nHq7Com\nHq7Com Files (*.cmb)\n.cmb\nHq7Comp.Document\nHq7Com Document";
 
 // A 16 x 15 tool picture: a stock one when there is one, else a short label.
 wxBitmap ToolBitmap(const wxArtID& art, const char* label) {
@@ -152,7 +157,7 @@ CompCommand CommandOf(int id, bool& known) {
 }  // namespace
 
 CCompFrame::CCompFrame(std::filesystem::path fpgaFile, std::shared_ptr<hq::UnitDriver> driver)
-    : CMainFrame(nullptr, "Hq7 Composite Playback", FrameSpec()),
+    : CMainFrame(nullptr, wxString::FromUTF8(hq::ui::WindowTitleOf(kDocumentString)), FrameSpec()),
       fpgaFile_(std::move(fpgaFile)),
       prompt_(this),
       chooser_(this),
@@ -461,7 +466,7 @@ void CCompFrame::Repaint() {
 }
 
 void CCompFrame::TitleChanged(const std::string& title) {
-    SetTitle(wxString::FromUTF8(title) + " - Hq7 Composite Playback");
+    SetTitle(wxString::FromUTF8(hq::ui::DocumentWindowTitle(title, kDocumentString)));
 }
 
 void CCompFrame::AddRecentFile(const std::string& path) { history_.AddFileToHistory(wxString::FromUTF8(path)); }

@@ -16,6 +16,9 @@
 namespace hq::wedt {
 
 inline constexpr const char* kAppName = "Hq7Wedt";
+// Window title, file types, filter, extensions, registry type and name.
+inline constexpr const char* kDocumentString =
+    "Halcyra3 Wave Editor\n\nHq7Wed\nHq7 Voice Files (*.wav;*.pcm)\n.wav;.pcm\nHq7Wedt.Document\nHq7Wedt Document";
 
 // The commands' own numbers (32772.., 57600..) lie above the window
 // layer's limit for item ids: the menus and tools carry them shifted into

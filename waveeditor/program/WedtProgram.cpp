@@ -14,6 +14,7 @@
 #include "hq/ui/Placement.h"
 #include "hq/ui/Screens.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/WindowTitle.h"
 #include "hq/ui/WxPrompt.h"
 #include "hq/wedt/WedtUnit.h"
 
@@ -88,7 +89,7 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
     if (ui::GetProfileString(ui::kWindowSizeSection, ui::kRectKey).empty())
         ui::WriteProfileString(ui::kWindowSizeSection, ui::kRectKey,
                                ui::FormatRect(ui::FitInto({10, 10, 1230, 700}, ui::PrimaryWorkArea())));
-    frame_ = new CMainFrame(nullptr, kAppName, WedtFrameSpec());
+    frame_ = new CMainFrame(nullptr, wxString::FromUTF8(ui::WindowTitleOf(kDocumentString)), WedtFrameSpec());
     if (prompt) {
         prompt_ = prompt;
     } else {
@@ -96,8 +97,15 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
         prompt_ = ownPrompt_.get();
     }
     doc_ = std::make_unique<CHq7WedtDoc>(store_, *prompt_);
+    longWork_ = std::make_unique<CLongWorkWindow>(frame_);
+    doc_->longWorkRunner = [this](const std::string& what, const LongWork& work) { longWork_->Run(what, work); };
 #ifdef HQ_WEDT_HAVE_MONITOR
-    doc_->monitorRebuild = [](CHq7WedtDoc& d) { hq::wedt::MonitorRebuild(d); };
+    // The play buffer is rebuilt away from the window; messages follow.
+    doc_->monitorRebuild = [](CHq7WedtDoc& d) {
+        DeferredPrompt messages;
+        d.RunLongWork("Monitor", [&](WorkProgress&) { hq::wedt::MonitorRebuild(d, messages); });
+        messages.Replay(d.Prompt());
+    };
 #endif
     model_ = std::make_unique<WaveViewModel>(*doc_, this);
     files_ = std::make_unique<WedtFileCommands>(*doc_, *this, *this);
@@ -106,6 +114,9 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
 #endif
 
     view_ = new CHq7WedtView(frame_, *model_);
+    longWork_->onRunning = [this](bool running) {
+        if (view_) view_->HoldPicture(running);
+    };
 #ifdef HQ_WEDT_HAVE_STREAMS
     StreamWindowHooks hooks;
     hooks.movePlayCursor = [this](std::int64_t sample) {
@@ -188,6 +199,7 @@ void CWedtProgram::BuildMenus() {
     frame_->SetMenuBar(menuBar_);
 
     frame_->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+        if (LongWorkRunning()) return;
         const int id = e.GetId();
         if (id >= wxID_FILE1 && id < wxID_FILE1 + 4) {
             const std::size_t i = static_cast<std::size_t>(id - wxID_FILE1);
@@ -234,6 +246,7 @@ void CWedtProgram::FirstUpdate() {
 }
 
 bool CWedtProgram::IsEnabled(int id) {
+    if (LongWorkRunning()) return false;
     EnableInputs inputs;
     inputs.canUndo = doc_->undo.Enabled() && doc_->undo.Count() > 0;
     if (id == kCmdPaste && model_->mouseState == 3) inputs.clipboardHasWave = clip_.IsDataAvailable() != 0;
@@ -475,11 +488,11 @@ void CWedtProgram::UpdateStatusPanes() {
 }
 
 void CWedtProgram::UpdateTitle() {
-    if (frame_) frame_->SetTitle(wxString::FromUTF8(doc_->title + " - " + kAppName));
+    if (frame_) frame_->SetTitle(wxString::FromUTF8(ui::DocumentWindowTitle(doc_->title, kDocumentString)));
 }
 
 void CWedtProgram::OpenDropped(const std::string& path) {
-    if (!files_->CanOpen()) return;  // not while a stream runs or a selection is dragged
+    if (LongWorkRunning() || !files_->CanOpen()) return;  // not while a stream runs or a selection is dragged
     if (doc_->modified && !prompt_->AskYesNo(kModifiedQuestion)) return;
     const bool opened = files_->OpenPath(path, OpenRoute::Framework);
     UpdateTitle();
@@ -536,6 +549,11 @@ void CWedtProgram::CloseMainWindow() {
 }
 
 void CWedtProgram::OnClose(wxCloseEvent& event) {
+    // Work on the buffers is running: the window stays until it has ended.
+    if (LongWorkRunning() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
     // A running stream owns the buffers: the window stays until it has
     // stopped and its thread has ended.
     if (doc_->IsBusy() && event.CanVeto()) {
@@ -585,9 +603,11 @@ void CWedtProgram::Repaint() {
     UpdateStatusPanes();
 }
 
-void CWedtProgram::SaveSynchronousUndo() {
+bool CWedtProgram::SaveSynchronousUndo() {
 #ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
-    editing_->edits.SaveSynchronousUndo();
+    return editing_->edits.SaveSynchronousUndo();
+#else
+    return true;
 #endif
 }
 

@@ -15,6 +15,7 @@
 
 #include "ClipSupport.h"
 #include "DialogHooks.h"
+#include "LongWorkWindow.h"
 #include "WedtMenus.h"
 #include "WedtViewWindow.h"
 #include "hq/ui/Profile.h"
@@ -61,6 +62,8 @@ public:
     void UpdateCommandStates();
     // The window was closed (or never opened).
     bool Closed() const { return frame_ == nullptr; }
+    // The long part of an operation is running (the window takes no input).
+    bool LongWorkRunning() const { return longWork_ && longWork_->Running(); }
 
     // WedtShell.
     UserPrompt& Prompt() override { return *prompt_; }
@@ -80,7 +83,7 @@ public:
     void Repaint() override;
 
     // ViewHooks.
-    void SaveSynchronousUndo() override;
+    bool SaveSynchronousUndo() override;
 
 private:
     void BuildMenus();
@@ -111,6 +114,7 @@ private:
     std::unique_ptr<Streams> streams_;
     CMainFrame* frame_ = nullptr;
     CHq7WedtView* view_ = nullptr;
+    std::unique_ptr<CLongWorkWindow> longWork_;
     wxMenuBar* menuBar_ = nullptr;
     wxFileHistory history_{4};
     std::filesystem::path fpgaPath_;

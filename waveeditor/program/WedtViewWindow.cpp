@@ -36,6 +36,11 @@ void CHq7WedtView::Redraw() {
     Refresh(false);
 }
 
+void CHq7WedtView::HoldPicture(bool hold) {
+    held_ = hold;
+    if (!hold) Redraw();
+}
+
 void CHq7WedtView::SyncScrollBar() {
     SetScrollbar(wxHORIZONTAL, model.scrollPos, std::max(model.scrollPage, 1), std::max(model.scrollTotal, 1), true);
 }
@@ -126,7 +131,12 @@ void CHq7WedtView::PaintBacking() {
 
 void CHq7WedtView::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
-    if (!backingValid_) PaintBacking();
+    if (held_) {
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+    } else if (!backingValid_) {
+        PaintBacking();
+    }
     if (backing_.IsOk()) dc.DrawBitmap(backing_, 0, 0);
 
     // Selection: teal outline, inside filled with a see-through dark red in

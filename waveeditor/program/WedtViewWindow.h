@@ -24,6 +24,10 @@ public:
     void RedrawOverlays() { Refresh(false); }
     // Sets the scroll bar from the model.
     void SyncScrollBar();
+    // While held, paints show the last picture instead of reading the
+    // document's data (another thread is changing it); on release the view
+    // is drawn again.
+    void HoldPicture(bool hold);
 
     // Called after the model changed through the mouse (status panes).
     std::function<void()> onModelChanged;
@@ -42,4 +46,5 @@ private:
 
     wxBitmap backing_;
     bool backingValid_ = false;
+    bool held_ = false;
 };

@@ -65,21 +65,28 @@ TEST(RenameAndCopyFiles, TwelveFilesWithTwoDigits) {
     EXPECT_EQ(Content(files[0].path), "content v0");
 }
 
-TEST(RenameAndCopyFiles, SharedFileOnceMissingFileReportedExistingTargetReplaced) {
+// The numbers follow the cells: a file that two cells name is copied under
+// both numbers, a missing file keeps its number unused.
+TEST(RenameAndCopyFiles, SharedFileUnderEachNumberMissingFileReportedExistingTargetReplaced) {
     TestFolder src("hq_comp_rename_");
     TestFolder out("hq_comp_rename_");
     const std::string a = WriteText(src / "a.pcm", "A");
-    const std::string b = WriteText(src / "b.pcm", "B");
+    const std::string b = WriteText(src / "b.wav", "B");
     WriteText(out / "X003Y.pcm", "old");
     RecordingProgress progress;
-    BatchReport r = RenameAndCopyFiles({{a, "a"}, {src / "gone.pcm", "gone"}, {a, "a"}, {b, "b"}},
+    BatchReport r = RenameAndCopyFiles({{a, "a"}, {src / "gone.pcm", "gone"}, {a, "a"}, {b, "b"}, {a, "a"}},
                                        {1, "X", 3, "Y", out.Path().string()}, progress);
     EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Open <gone>!"}));
     EXPECT_EQ(Content(out / "X001Y.pcm"), "A");
     EXPECT_FALSE(fs::exists(out / "X002Y.pcm"));
-    EXPECT_EQ(Content(out / "X003Y.pcm"), "B");
+    EXPECT_EQ(Content(out / "X003Y.pcm"), "A");
+    EXPECT_EQ(Content(out / "X004Y.wav"), "B");
+    EXPECT_EQ(Content(out / "X005Y.pcm"), "A");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 4);
     EXPECT_EQ(progress.texts, (std::vector<std::string>{"Rename Selected Files..."}));
-    EXPECT_EQ(progress.range, 3);
+    EXPECT_EQ(progress.range, 5);
+    EXPECT_EQ(progress.positions.back(), 5);
+    EXPECT_EQ(Content(a), "A");
 }
 
 TEST(RenameAndCopyFiles, NeverReplacesAnotherFileBeingCopied) {

@@ -73,17 +73,31 @@ CompCell DecodeCellSnapshot(const std::uint8_t* p) {
     return c;
 }
 
+CmbLayout CmbLayoutOfSize(std::uint64_t size) {
+    if (size >= kCmbCurrentSize) return CmbLayout::Current;
+    if (size >= kCmbVersion4Size) return CmbLayout::Version4;
+    if (size >= kCmbVersion3Size) return CmbLayout::Version3;
+    return CmbLayout::None;
+}
+
+CmbLayout CmbLayoutOfVersion(std::uint16_t version) {
+    if (version >= 5) return CmbLayout::Current;
+    if (version == 4) return CmbLayout::Version4;
+    return CmbLayout::Version3;
+}
+
 CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out) {
     if (bytes.size() < kPageHeaderBytes) return CmbReadResult::Invalid;
+    // The version word alone cannot be trusted: a current file whose word
+    // reads 3 would be taken record by record in the wrong layout.  The
+    // size must give the same layout, or the file is refused.
     const PageHeader first = DecodePageHeader(bytes.data());
-    const bool current = first.version >= 5;
-    const bool version4 = first.version == 4;
-    const int headerCount = (current || version4) ? kCompPages : 1;
-    const int cellCount = (current || version4) ? kCompCellCount : kCompCellsPerPage;
+    const CmbLayout layout = CmbLayoutOfVersion(first.version);
+    if (CmbLayoutOfSize(bytes.size()) != layout) return CmbReadResult::Invalid;
+    const bool current = layout == CmbLayout::Current;
+    const int headerCount = layout == CmbLayout::Version3 ? 1 : kCompPages;
+    const int cellCount = layout == CmbLayout::Version3 ? kCompCellsPerPage : kCompCellCount;
     const std::size_t record = current ? kCmbCellRecordBytes : kCmbOldCellRecordBytes;
-    const std::uint64_t needed =
-        std::uint64_t(headerCount) * kPageHeaderBytes + std::uint64_t(cellCount) * record;
-    if (bytes.size() < needed) return CmbReadResult::Invalid;
 
     for (int p = 0; p < headerCount; ++p) {
         const PageHeader h = DecodePageHeader(bytes.data() + p * kPageHeaderBytes);

@@ -153,6 +153,47 @@ TEST(CmbFile, ShortFilesAndOversizedCountsAreInvalid) {
     }
 }
 
+// The size and the version word must name the same layout: 2,448,640 bytes
+// for versions 5 and above, 979,840 for version 4, 122,480 below 4 (bytes
+// behind a layout are ignored).  A mismatch is refused, never read in the
+// wrong layout.
+TEST(CmbFile, SizeAndVersionChooseTheLayoutTogether) {
+    struct Case {
+        std::size_t size;
+        std::uint16_t version;
+        CmbReadResult result;
+    };
+    const Case cases[] = {
+        {2448640, 5, CmbReadResult::Ok},      {2448640, 6, CmbReadResult::Ok},
+        {2448640, 0xFFFF, CmbReadResult::Ok}, {2448640 + 7, 5, CmbReadResult::Ok},
+        {2448640, 4, CmbReadResult::Invalid}, {2448640, 3, CmbReadResult::Invalid},
+        {2448640, 0, CmbReadResult::Invalid}, {979840, 4, CmbReadResult::Ok},
+        {979840 + 1, 4, CmbReadResult::Ok},   {979840, 5, CmbReadResult::Invalid},
+        {979840, 3, CmbReadResult::Invalid},  {2448640 - 1, 5, CmbReadResult::Invalid},
+        {122480, 3, CmbReadResult::Ok},       {122480, 0, CmbReadResult::Ok},
+        {122480 + 136, 1, CmbReadResult::Ok}, {122480, 4, CmbReadResult::Invalid},
+        {122480, 5, CmbReadResult::Invalid},  {979840 - 1, 4, CmbReadResult::Invalid},
+        {122480 - 1, 3, CmbReadResult::Invalid},
+    };
+    for (const Case& c : cases) {
+        Bytes file = HeaderBytes(c.version, {{0, 1}});
+        file.resize(c.size, 0);
+        // Cell 0 of page 0 names a file in whichever layout the case holds.
+        const bool current = c.version >= 5;
+        const Bytes record = current ? NewRecord("/v/a.pcm", "a", 8000, 10, 0, 0, 1)
+                                     : OldRecord("/v/a.pcm", "a", 8000, 10, 0, 1);
+        const std::size_t at = c.version >= 4 ? 640 : 80;
+        std::copy(record.begin(), record.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+        CmbContents out;
+        const CmbReadResult result = ParseCmb(file, out);
+        EXPECT_EQ(result, c.result) << c.size << " bytes, version " << c.version;
+        if (result == CmbReadResult::Ok) {
+            EXPECT_EQ(out.cells[0].path, "/v/a.pcm") << c.size << " bytes, version " << c.version;
+            EXPECT_EQ(out.cells[0].samples, 10);
+        }
+    }
+}
+
 TEST(CmbFile, WriteProducesTheCurrentLayoutAndReadsBack) {
     test::TestFolder dir("hq_cmb_");
     std::array<PageHeader, 8> headers{};

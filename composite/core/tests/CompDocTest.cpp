@@ -108,15 +108,24 @@ TEST_F(CompDocTest, BadWorksheetsLeaveTheDocumentAsItWas) {
     Bytes oversized = bytes;
     PutU16(&oversized[8 + 2 * 3], 31);
     ASSERT_TRUE(WriteFileAtomic(dir / "count.cmb", oversized));
+    // A current file whose version word names an older layout.
+    for (std::uint16_t version : {3, 4}) {
+        Bytes mislabelled = bytes;
+        PutU16(&mislabelled[0], version);
+        ASSERT_TRUE(WriteFileAtomic(dir / ("version" + std::to_string(version) + ".cmb"), mislabelled));
+    }
 
     const std::vector<CompCell> before = doc->cells;
+    const auto headersBefore = doc->pageHeaders;
+    const int undoBefore = doc->undo.Count();
     struct Case {
         std::string path;
         const char* message;
     };
     // Each message names the worksheet (and why it cannot be opened).
-    for (const Case& c : {Case{dir / "short.cmb", "Invalidate worksheet file.\n@"},
-                          Case{dir / "count.cmb", "Invalidate worksheet file.\n@"},
+    const char* const invalid = "Invalidate worksheet file.\n@";
+    for (const Case& c : {Case{dir / "short.cmb", invalid}, Case{dir / "count.cmb", invalid},
+                          Case{dir / "version3.cmb", invalid}, Case{dir / "version4.cmb", invalid},
                           Case{dir / "none.cmb", "File Open Error.\n@\nThe file does not exist."}}) {
         prompt.messages.clear();
         EXPECT_FALSE(doc->OpenDocument(c.path));
@@ -125,6 +134,8 @@ TEST_F(CompDocTest, BadWorksheetsLeaveTheDocumentAsItWas) {
         EXPECT_EQ(prompt.Texts(), std::vector<std::string>{message}) << c.path;
         EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Stop);
         EXPECT_EQ(doc->cells, before) << c.path;
+        EXPECT_EQ(doc->pageHeaders, headersBefore) << c.path;
+        EXPECT_EQ(doc->undo.Count(), undoBefore) << c.path;
         EXPECT_EQ(doc->Title(), "good.cmb");
         EXPECT_EQ(doc->Count(0, 3), 1);
     }

@@ -90,15 +90,18 @@ TEST_F(BatchCommandsTest, RenameAndCopyAllOrSelectedOverEveryPage) {
     Put(0, 2, a, true, 1);
     Put(5, 0, c, true, 1);
     Put(5, 1, b, true, 1);
+    // One number per cell, page by page, column by column, row by row: b is
+    // named by two cells and copied under both their numbers.
     dialogs.rename = RenameParams{0, "ABC", 4, "DE", out.Path().string()};
     commands->RenameAndCopy();
     EXPECT_EQ(FirstSample(out / "ABC0001DE.pcm"), 2);
     EXPECT_EQ(FirstSample(out / "ABC0002DE.pcm"), 1);
     EXPECT_EQ(FirstSample(out / "ABC0003DE.pcm"), 3);
-    EXPECT_FALSE(fs::exists(out / "ABC0004DE.pcm"));
+    EXPECT_EQ(FirstSample(out / "ABC0004DE.pcm"), 2);
+    EXPECT_FALSE(fs::exists(out / "ABC0005DE.pcm"));
     ASSERT_TRUE(dialogs.lastProgress);
     EXPECT_EQ(dialogs.lastProgress->texts, (std::vector<std::string>{"Rename All Files..."}));
-    EXPECT_EQ(dialogs.lastProgress->range, 3);
+    EXPECT_EQ(dialogs.lastProgress->range, 4);
     EXPECT_EQ(dialogs.processingOpen, 0);
 
     dialogs.rename = RenameParams{1, "", 1, "", out.Path().string()};
@@ -106,6 +109,7 @@ TEST_F(BatchCommandsTest, RenameAndCopyAllOrSelectedOverEveryPage) {
     EXPECT_EQ(FirstSample(out / "1.pcm"), 1);
     EXPECT_EQ(FirstSample(out / "2.pcm"), 3);
     EXPECT_EQ(FirstSample(out / "3.pcm"), 2);
+    EXPECT_FALSE(fs::exists(out / "4.pcm"));
     EXPECT_EQ(dialogs.lastProgress->texts, (std::vector<std::string>{"Rename Selected Files..."}));
     EXPECT_TRUE(prompt.messages.empty());
 }

@@ -20,12 +20,15 @@
 #include "hq/Paths.h"
 #include "hq/Undo.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/WindowTitle.h"
 
 using namespace romf;
 
 namespace {
 
-constexpr const char* kAppTitle = "Halcyra3 ROM File Editor";
+// Window title, file type, filter, extension, registry type and name.
+constexpr const char* kDocumentString =
+    "Halcyra3 ROM File Editor\n\nHq7Rom\nHq7 Rom Files (*.rmf)\n.rmf\nHq7Romf.Document\nHq7Rom Document";
 
 // Files dropped on the window: the first one is opened.
 class DropFiles : public wxFileDropTarget {
@@ -73,7 +76,8 @@ hq::CHq7RomfDoc::Options CRomfMainFrame::DefaultOptions() {
 
 CRomfMainFrame::CRomfMainFrame(CUnitBoard& board, hq::SettingsStore& settings, hq::UserPrompt* prompt,
                                hq::CHq7RomfDoc::Options options)
-    : CMainFrame(nullptr, kAppTitle, FrameSpec()), windowPrompt_(this) {
+    : CMainFrame(nullptr, wxString::FromUTF8(hq::ui::WindowTitleOf(kDocumentString)), FrameSpec()),
+      windowPrompt_(this) {
     SetMenuBar(BuildMenuBar(&fileMenu_));
     const std::vector<wxAcceleratorEntry> keys = AcceleratorEntries();
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
@@ -188,7 +192,7 @@ void CRomfMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void CRomfMainFrame::TitleChanged() {
-    SetTitle(wxString::FromUTF8(doc_->Title()) + " - " + kAppTitle);
+    SetTitle(wxString::FromUTF8(hq::ui::DocumentWindowTitle(doc_->Title(), kDocumentString)));
 }
 
 void CRomfMainFrame::UndoLabelChanged(const std::string& label) {

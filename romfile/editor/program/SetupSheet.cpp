@@ -179,7 +179,8 @@ CSetupPage3::CSetupPage3(wxWindow* parent, hq::SetupValues& values, hq::UserProm
 
         const hq::DisplayColumn& c = values_.dispInfo[k];
         shown[k]->SetValue(c.Shown == 1);
-        contents[k]->SetSelection(c.ColumnId - 10 * (item + 1));
+        const int index = hq::ContentsIndex(k, c.ColumnId);
+        contents[k]->SetSelection(index >= 0 ? index : wxNOT_FOUND);
         contents[k]->Enable(c.Shown == 1);
         order[k]->Enable(c.Shown == 1);
         shown[k]->Bind(wxEVT_CHECKBOX, [this, item](wxCommandEvent&) { OnShown(item); });
@@ -221,8 +222,9 @@ void CSetupPage3::OnOrder(int k) {
 
 bool CSetupPage3::Leave() {
     for (std::size_t k = 0; k < hq::kDisplayColumnCount; ++k) {
+        // Without a choice (an id the item does not offer) the id is kept.
         const int sel = contents[k]->GetSelection();
-        values_.dispInfo[k].ColumnId = 10 * static_cast<int>(k + 1) + (sel == wxNOT_FOUND ? 0 : sel);
+        if (sel != wxNOT_FOUND) values_.dispInfo[k].ColumnId = 10 * static_cast<int>(k + 1) + sel;
     }
     if (hq::AnyColumnShown(values_.dispInfo)) return true;
     Refuse(this, prompt_, hq::kMsgSelectContents);

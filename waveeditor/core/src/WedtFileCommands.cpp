@@ -38,6 +38,12 @@ struct FileFormat {
 
 }  // namespace
 
+std::string UndoNotStoredMessage(const std::string& undoFolder) {
+    const std::string where = undoFolder.empty() ? std::string() : Format(" in \"%s\"", undoFolder.c_str());
+    return Format("%s\nThe present voice could not be kept for Undo%s; nothing has been changed.", kUndoNotStoredText,
+                  where.c_str());
+}
+
 bool HasExtension(const std::string& path, const char* ext) {
     const std::string e = ExtensionOf(path);
     const std::string want(ext);
@@ -58,14 +64,14 @@ bool WedtFileCommands::CanSaveAs() const {
     return doc_.Count(doc_.ShownChannel()) > 0 && view_.MouseState() != 2 && !doc_.IsBusy();
 }
 
-void WedtFileCommands::StoreWholeUndo(int kind, const char* label) {
+bool WedtFileCommands::StoreWholeUndo(int kind, const char* label) {
     std::string path = doc_.pathName;
-    StoreChannelsUndo(kind, label, &doc_.fs, sizeof doc_.fs, &path);
+    return StoreChannelsUndo(kind, label, &doc_.fs, sizeof doc_.fs, &path);
 }
 
 // One undo entry: a first block (the old rate or settings), the channels
 // that the editing mode reaches and, when given, the document's path.
-void WedtFileCommands::StoreChannelsUndo(int kind, const char* label, void* first, std::uint32_t firstSize,
+bool WedtFileCommands::StoreChannelsUndo(int kind, const char* label, void* first, std::uint32_t firstSize,
                                          std::string* path) {
     hq::CUndo& undo = doc_.undo;
     undo.BeginEntry();
@@ -94,12 +100,21 @@ void WedtFileCommands::StoreChannelsUndo(int kind, const char* label, void* firs
         e.block[b] = path->data();
         e.size[b++] = static_cast<std::uint32_t>(path->size());
     }
-    undo.SaveEntry();
+    int stored = 0;
+    try {
+        stored = undo.SaveEntry();
+    } catch (const std::bad_alloc&) {
+        stored = 0;
+    }
+    undo.BeginEntry();  // no pointers into the buffers stay behind
+    if (stored == 1) return true;
+    shell_.Prompt().Error(UndoNotStoredMessage(undo.Directory().string()));
+    return false;
 }
 
 void WedtFileCommands::New() {
     if (doc_.modified && !shell_.SaveModifiedQuestion()) return;
-    if (doc_.countL != 0) StoreWholeUndo(kUndoNew, kUndoNewLabel);
+    if (doc_.countL != 0 && !StoreWholeUndo(kUndoNew, kUndoNewLabel)) return;
     view_.ClearRedo();
     if (doc_.IsAsynchronous()) {
         doc_.Count(doc_.editing.activeChannel) = 0;
@@ -196,28 +211,33 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
         prompt.Error(kMemoryErrorText);
         return false;
     }
-    std::int64_t got = 0;
-    if (wav) {
-        WaveInfo info;
-        info.path = path;
-        info.sampleCount = static_cast<int>(n);
-        info.left = left.data();
-        info.right = bothChannels ? right.data() : nullptr;
-        info.channelSelect = bothChannels ? 2 : fileChannel;
-        if (!ReadWave(info, prompt, WaveProgram::WaveEditor)) return false;
-        got = info.sampleCount;
-    } else {
-        voice.channelSelect = static_cast<std::uint16_t>(bothChannels ? kChannelBoth : fileChannel);
-        if (!voice.Read(path, left.data(), bothChannels ? right.data() : nullptr, static_cast<std::uint32_t>(n))) {
-            prompt.Error(VoiceFileStatusMessage(voice.status, WaveProgram::WaveEditor, path));
-            return false;
+    // The samples are read away from the window; its messages follow.
+    std::int64_t got = -1;
+    DeferredPrompt messages;
+    doc_.RunLongWork("Open", [&](WorkProgress&) {
+        if (wav) {
+            WaveInfo info;
+            info.path = path;
+            info.sampleCount = static_cast<int>(n);
+            info.left = left.data();
+            info.right = bothChannels ? right.data() : nullptr;
+            info.channelSelect = bothChannels ? 2 : fileChannel;
+            if (ReadWave(info, messages, WaveProgram::WaveEditor)) got = info.sampleCount;
+        } else {
+            voice.channelSelect = static_cast<std::uint16_t>(bothChannels ? kChannelBoth : fileChannel);
+            if (voice.Read(path, left.data(), bothChannels ? right.data() : nullptr, static_cast<std::uint32_t>(n)))
+                got = voice.sampleCount;
+            else
+                messages.Error(VoiceFileStatusMessage(voice.status, WaveProgram::WaveEditor, path));
         }
-        got = voice.sampleCount;
-    }
+    });
+    messages.Replay(prompt);
+    if (got < 0) return false;
     if (bothChannels && !f.stereo) right = left;  // a mono file into both channels
 
-    // The read succeeded: keep the old voice for Undo, then take the new one.
-    if (doc_.countL != 0) StoreWholeUndo(kUndoOpen, kUndoOpenLabel);
+    // The read succeeded: keep the old voice for Undo, then take the new one
+    // (only then: a voice the store cannot keep is not replaced).
+    if (doc_.countL != 0 && !StoreWholeUndo(kUndoOpen, kUndoOpenLabel)) return false;
     if (route == OpenRoute::Command) view_.ClearRedo();
     const auto count = static_cast<std::int32_t>(got);
     const int target = async ? active : kChannelL;
@@ -281,7 +301,9 @@ bool WedtFileCommands::WriteVoiceFile(const std::string& path, int kind, int fir
     file.stereo = stereo ? 1 : 0;
     const std::int16_t* left = doc_.Buffer(stereo ? kChannelL : channel).data() + first;
     const std::int16_t* right = stereo ? doc_.bufferR.data() + first : nullptr;
-    if (!file.Write(path, left, right)) {
+    bool written = false;
+    doc_.RunLongWork("Save", [&](WorkProgress&) { written = file.Write(path, left, right); });
+    if (!written) {
         prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path, true));
         return false;
     }
@@ -302,7 +324,14 @@ bool WedtFileCommands::WriteWaveFile(const std::string& path, bool sixteenBit, i
     header.present = 1;
     header.header = VoiceFileHeader::Own(static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(doc_.fs),
                                          stereo);
-    return WriteWaveEx(info, header, {}, shell_.Prompt(), WaveProgram::WaveEditor) != 0;
+    // Written away from the window; its messages follow.
+    int written = 0;
+    DeferredPrompt messages;
+    doc_.RunLongWork("Save", [&](WorkProgress&) {
+        written = WriteWaveEx(info, header, {}, messages, WaveProgram::WaveEditor);
+    });
+    messages.Replay(shell_.Prompt());
+    return written != 0;
 }
 
 bool WedtFileCommands::StorePath(const std::string& path) {
@@ -435,7 +464,7 @@ void WedtFileCommands::Setup() {
     record.words[2] = doc_.monitorMode;
     record.words[5] = doc_.bitSize;
     record.words[6] = doc_.userMemory;
-    StoreChannelsUndo(kUndoSetup, kUndoSetupLabel, record.words, sizeof record.words, nullptr);
+    if (!StoreChannelsUndo(kUndoSetup, kUndoSetupLabel, record.words, sizeof record.words, nullptr)) return;
     view_.ClearRedo();
 
     // The rate labels the data: samples are not converted.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <numeric>
 
@@ -518,6 +519,62 @@ TEST_F(FileCommands, NewEmptiesTheEditedChannelsAndKeepsTheRate) {
     shell_.saveQuestionAnswer = true;
     commands_->New();
     EXPECT_EQ(doc_->countL, 0);
+}
+
+// New, Open (the command and the framework's open) and Setup replace the
+// voice only once it is kept for Undo: with no memory budget and an undo
+// "folder" below a plain file, no snapshot can be kept, the user is told
+// so and the voice, its rate, path, name and modified flag stay.
+TEST_F(FileCommands, AVoiceThatUndoCannotKeepIsNotReplaced) {
+    const std::string wav = folder_ / "other.wav";
+    hq::test::WriteWav(wav, kB, {}, 16000);
+    const auto blocker = folder_.Path() / "blocker";
+    std::ofstream(blocker) << "x";
+    const auto undoFolder = blocker / "undo";
+    struct Case {
+        const char* name;
+        std::function<void(WedtFileCommands&)> run;
+    } cases[] = {
+        {"Open", [](WedtFileCommands& c) { c.Open(); }},
+        {"framework open", [&](WedtFileCommands& c) { EXPECT_FALSE(c.OpenPath(wav, OpenRoute::Framework)); }},
+        {"New", [](WedtFileCommands& c) { c.New(); }},
+        {"Setup", [](WedtFileCommands& c) { c.Setup(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(kA);
+        doc_->fs = 11025;
+        doc_->pathName = (folder_ / "mine.pcm");
+        doc_->title = "mine.pcm";
+        doc_->untitled = false;
+        doc_->modified = true;
+        doc_->lastFolder = "/somewhere/";
+        doc_->undo.SetMemoryLimit(0);
+        EXPECT_FALSE(doc_->undo.SetDirectory(undoFolder, "H7w"));
+        shell_.nextPath = wav;
+        shell_.prompt.messages.clear();
+        shell_.prompt.answers = {hq::MsgAnswer::Yes};  // go on over the unsaved voice
+        shell_.setupAnswer = true;
+        shell_.setupValues = {22050, 3, 8, 1, 1, 0, 0};
+        const int redoClears = view_.redoClears;
+        c.run(*commands_);
+        EXPECT_EQ(L(), kA);
+        EXPECT_EQ(doc_->countR, 0);
+        EXPECT_EQ(doc_->fs, 11025);
+        EXPECT_EQ(doc_->stMo, 0);
+        EXPECT_EQ(doc_->monitorMode, 9);
+        EXPECT_EQ(doc_->pathName, folder_ / "mine.pcm");
+        EXPECT_EQ(doc_->title, "mine.pcm");
+        EXPECT_FALSE(doc_->untitled);
+        EXPECT_TRUE(doc_->modified);
+        EXPECT_EQ(doc_->lastFolder, "/somewhere/");
+        EXPECT_EQ(doc_->undo.Count(), 0);
+        EXPECT_EQ(view_.redoClears, redoClears);
+        ASSERT_FALSE(shell_.prompt.messages.empty());
+        EXPECT_EQ(shell_.prompt.Last(), "Insufficient Memory Space Error.\nThe present voice could not be kept for "
+                                        "Undo in \"" + undoFolder.string() + "\"; nothing has been changed.");
+        EXPECT_EQ(shell_.prompt.messages.back().icon, hq::MsgIcon::Stop);
+    }
 }
 
 TEST_F(FileCommands, ExitAsksForModifiedData) {

@@ -1,10 +1,11 @@
 // Benchmarks of the editing operations (never run by CTest):
-//  - Change Fs 44100 -> 8000 Hz on a one-minute voice, next to sox's
-//    resampling of the same samples as a reference figure (skipped when sox
-//    is not installed);
+//  - Change Fs 8000 -> 44100 Hz on a 10-minute voice and 44100 -> 8000 Hz
+//    on a one-minute voice (mono, and stereo for the first), each beside
+//    the resampler as it was arranged before it was made faster (kept below
+//    as the baseline, same arithmetic) and beside sox's resampling of the
+//    same samples (skipped when sox is not installed); the ratios follow
+//    the benchmark table;
 //  - Cut, Paste and Undo on a 10-minute voice.
-#include <benchmark/benchmark.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "hq/Prompt.h"
 #include "hq/WaveFile.h"
 #include "hq/wedt/Resampler.h"
@@ -90,44 +93,142 @@ struct BenchDoc {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
-    void Load(const std::vector<std::int16_t>& v, int fs) {
+    void Load(const std::vector<std::int16_t>& v, int fs, bool stereo = false) {
         doc->GrowBuffers(static_cast<std::int64_t>(v.size()));
         std::copy(v.begin(), v.end(), doc->bufferL.begin());
         doc->countL = static_cast<std::int32_t>(v.size());
+        doc->stMo = stereo ? 1 : 0;
+        if (stereo) {
+            std::copy(v.begin(), v.end(), doc->bufferR.begin());
+            doc->countR = doc->countL;
+        }
         doc->fs = fs;
     }
 };
 
-void BM_ChangeFs44100To8000OneMinute(benchmark::State& state) {
+
+// The resampler as it was before its loop was rearranged: the same
+// arithmetic in the same order, kept as the baseline of the speed-up.
+namespace before {
+
+void ResampleRange(std::int16_t* buffer, std::int64_t first, std::int64_t last, std::uint32_t from,
+                   std::uint32_t to, bool hasFollowing) {
+    if (buffer == nullptr || from == 0 || to == 0 || last < first) return;
+    const std::uint32_t g = Gcd(from, to);
+    const std::int64_t L = to / g;
+    const std::int64_t M = from / g;
+    const std::int64_t n = last - first + 1;
+    const std::int64_t N = ResampledCount(n, from, to);
+    if (N <= 0) return;
+    LowPassFilter filter;
+    filter.Design(static_cast<int>(to < from ? M : L));
+    std::int16_t* out = buffer + first;
+    const std::int16_t* in = out;
+    if (N > n) {
+        std::memmove(out + (N - n), out, static_cast<std::size_t>(n) * sizeof(std::int16_t));
+        in = out + (N - n);
+    }
+    std::int64_t prev = static_cast<std::int64_t>(in[0]) + 1;
+    std::int64_t written = 0;
+    std::int64_t phase = L % M;
+    for (std::int64_t k = 1; k <= n && written < N; ++k) {
+        std::int64_t cur;
+        if (k < n)
+            cur = static_cast<std::int64_t>(in[k]) + 1;
+        else
+            cur = hasFollowing ? static_cast<std::int64_t>(in[n]) + 1 : prev;
+        for (std::int64_t j = 0; j < L; ++j) {
+            const std::int64_t z = ((L - 1 - j) * prev + (j + 1) * cur) / L;
+            const double y = filter.Step(static_cast<double>(z));
+            const bool take = phase == 0;
+            if (++phase == M) phase = 0;
+            if (take) {
+                double v = std::trunc(y - 1.0);
+                v = std::clamp(v, -32768.0, 32767.0);
+                out[written++] = static_cast<std::int16_t>(v);
+                if (written >= N) break;
+            }
+        }
+        prev = cur;
+    }
+}
+
+}  // namespace before
+
+struct RateCase {
+    int from;
+    int to;
+    int seconds;
+};
+constexpr RateCase kUp{8000, 44100, 600};
+constexpr RateCase kDown{44100, 8000, 60};
+
+const std::vector<std::int16_t>& Input(const RateCase& c) {
+    static const std::vector<std::int16_t> up = Voice(std::int64_t{kUp.from} * kUp.seconds, kUp.from);
+    static const std::vector<std::int16_t> down = Voice(std::int64_t{kDown.from} * kDown.seconds, kDown.from);
+    return c.from == kUp.from ? up : down;
+}
+
+// Change Fs through the editing operation (undo entry included), mono or
+// stereo (the same samples in both channels).
+void ChangeFs(benchmark::State& state, const RateCase& c, bool stereo) {
     BenchDoc b;
     NoDialogs dialogs;
+    dialogs.rate = c.to;
     MemoryClip clip;
     CWaveEdits edits(*b.doc, clip, dialogs);
-    const auto voice = Voice(44100 * 60, 44100);
+    const auto& voice = Input(c);
     for (auto _ : state) {
         state.PauseTiming();
-        b.Load(voice, 44100);
+        b.Load(voice, c.from, stereo);
         b.doc->undo.RemoveAll();
         state.ResumeTiming();
         edits.DoChangeFs();
         benchmark::DoNotOptimize(b.doc->bufferL.data());
     }
+    if (b.doc->countL != ResampledCount(static_cast<std::int64_t>(voice.size()), c.from, c.to))
+        state.SkipWithError("Change Fs did not convert");
 }
-BENCHMARK(BM_ChangeFs44100To8000OneMinute)->Unit(benchmark::kMillisecond);
 
-// The resampler alone on the same minute, without the undo copy.
-void BM_ResampleRange44100To8000OneMinute(benchmark::State& state) {
-    const auto voice = Voice(44100 * 60, 44100);
+// The resampler alone (no undo copy), as arranged now or before.
+template <typename Resample>
+void ResampleOnly(benchmark::State& state, const RateCase& c, Resample resample) {
+    const auto& voice = Input(c);
+    const auto n = static_cast<std::int64_t>(voice.size());
+    const std::int64_t out = ResampledCount(n, c.from, c.to);
     std::vector<std::int16_t> buffer;
     for (auto _ : state) {
         state.PauseTiming();
         buffer = voice;
+        buffer.resize(static_cast<std::size_t>(std::max(n, out)));
         state.ResumeTiming();
-        ResampleRange(buffer.data(), 0, static_cast<std::int64_t>(voice.size()) - 1, 44100, 8000, false);
+        resample(buffer.data(), 0, n - 1, static_cast<std::uint32_t>(c.from), static_cast<std::uint32_t>(c.to), false);
         benchmark::DoNotOptimize(buffer.data());
     }
 }
+
+void BM_ChangeFs8000To44100TenMinutes(benchmark::State& s) { ChangeFs(s, kUp, false); }
+void BM_ChangeFs8000To44100TenMinutesStereo(benchmark::State& s) { ChangeFs(s, kUp, true); }
+void BM_ChangeFs44100To8000OneMinute(benchmark::State& s) { ChangeFs(s, kDown, false); }
+void BM_ResampleRange8000To44100TenMinutes(benchmark::State& s) {
+    ResampleOnly(s, kUp, [](auto... a) { ResampleRange(a...); });
+}
+void BM_ResampleRange44100To8000OneMinute(benchmark::State& s) {
+    ResampleOnly(s, kDown, [](auto... a) { ResampleRange(a...); });
+}
+void BM_BeforeResampleRange8000To44100TenMinutes(benchmark::State& s) {
+    ResampleOnly(s, kUp, [](auto... a) { before::ResampleRange(a...); });
+}
+void BM_BeforeResampleRange44100To8000OneMinute(benchmark::State& s) {
+    ResampleOnly(s, kDown, [](auto... a) { before::ResampleRange(a...); });
+}
+BENCHMARK(BM_ChangeFs8000To44100TenMinutes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeFs8000To44100TenMinutesStereo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeFs44100To8000OneMinute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResampleRange8000To44100TenMinutes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BeforeResampleRange8000To44100TenMinutes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResampleRange44100To8000OneMinute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BeforeResampleRange44100To8000OneMinute)->Unit(benchmark::kMillisecond);
 
 std::string FindSox() {
     const char* path = std::getenv("PATH");
@@ -143,9 +244,9 @@ std::string FindSox() {
     return {};
 }
 
-// sox converting the same minute from a WAV file to 8000 Hz (process start
-// and file I/O included), as a reference figure.
-void BM_SoxRate44100To8000OneMinute(benchmark::State& state) {
+// sox converting the same samples from a WAV file to the new rate (process
+// start and file I/O included), as a reference figure.
+void SoxRate(benchmark::State& state, const RateCase& c) {
     const std::string sox = FindSox();
     if (sox.empty()) {
         state.SkipWithError("sox is not installed: no reference figure");
@@ -153,19 +254,20 @@ void BM_SoxRate44100To8000OneMinute(benchmark::State& state) {
     }
     const auto folder = std::filesystem::temp_directory_path() / ("hq_wedt_sox_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    auto voice = Voice(44100 * 60, 44100);
+    auto voice = Input(c);
     hq::WaveInfo info;
-    info.fs = 44100;
+    info.fs = c.from;
     info.sampleCount = static_cast<int>(voice.size());
     info.path = (folder / "in.wav").string();
     info.left = voice.data();
     hq::WriteWaveQuiet(info);
     const std::string in = info.path;
     const std::string out = (folder / "out.wav").string();
+    const std::string rate = std::to_string(c.to);
     for (auto _ : state) {
         pid_t pid = ::fork();
         if (pid == 0) {
-            ::execl(sox.c_str(), "sox", in.c_str(), "-r", "8000", out.c_str(), static_cast<char*>(nullptr));
+            ::execl(sox.c_str(), "sox", in.c_str(), "-r", rate.c_str(), out.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         int status = 0;
@@ -175,6 +277,9 @@ void BM_SoxRate44100To8000OneMinute(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
+void BM_SoxRate8000To44100TenMinutes(benchmark::State& s) { SoxRate(s, kUp); }
+void BM_SoxRate44100To8000OneMinute(benchmark::State& s) { SoxRate(s, kDown); }
+BENCHMARK(BM_SoxRate8000To44100TenMinutes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoxRate44100To8000OneMinute)->Unit(benchmark::kMillisecond);
 
 // Cut of one second from the middle of a 10-minute 16 kHz voice, Paste of
@@ -212,4 +317,15 @@ BENCHMARK(BM_CutPasteUndoTenMinutes)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"cut0_pa
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchratios::RunAndPrintRatios(
+        argc, argv,
+        {{"8k->44.1k 10 min vs before", "BM_ResampleRange8000To44100TenMinutes",
+          "BM_BeforeResampleRange8000To44100TenMinutes", 1.3},
+         {"44.1k->8k 1 min vs before", "BM_ResampleRange44100To8000OneMinute",
+          "BM_BeforeResampleRange44100To8000OneMinute", 1.3},
+         {"8k->44.1k 10 min stereo/mono", "BM_ChangeFs8000To44100TenMinutesStereo",
+          "BM_ChangeFs8000To44100TenMinutes", 0, true},
+         {"sox / Change Fs 8k->44.1k", "BM_ChangeFs8000To44100TenMinutes", "BM_SoxRate8000To44100TenMinutes"},
+         {"sox / Change Fs 44.1k->8k", "BM_ChangeFs44100To8000OneMinute", "BM_SoxRate44100To8000OneMinute"}});
+}

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <new>
 #include <system_error>
+#include <thread>
 
 #include "hq/FileMessages.h"
 #include "hq/QuvoFile.h"
@@ -24,6 +26,51 @@ constexpr double kQuarterTurn = 1.57079632675;
 std::int16_t ClampSample(double v) { return static_cast<std::int16_t>(std::trunc(std::clamp(v, -32768.0, 32767.0))); }
 
 std::int16_t* Samples(CHq7WedtDoc& doc, int channel) { return doc.Buffer(channel).data(); }
+
+// Runs work(channel) for each target channel; the two channels of a stereo
+// voice are worked on at the same time, the second on a thread of its own
+// (one after the other when no thread can be had).
+void ForEachChannel(const std::vector<int>& targets, const std::function<void(int)>& work) {
+    if (targets.size() == 2) {
+        std::exception_ptr failure;  // what the second thread threw, thrown again here
+        std::thread second;
+        try {
+            second = std::thread([&] {
+                try {
+                    work(targets[1]);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+        }
+        std::exception_ptr firstFailure;
+        try {
+            work(targets[0]);
+        } catch (...) {
+            firstFailure = std::current_exception();
+        }
+        if (second.joinable())
+            second.join();
+        else if (!firstFailure)
+            work(targets[1]);
+        if (firstFailure) std::rethrow_exception(firstFailure);
+        if (failure) std::rethrow_exception(failure);
+        return;
+    }
+    for (int ch : targets) work(ch);
+}
+
+// Calls step(i) for i = first..end - 1, reporting to progress as it goes.
+template <typename Step>
+void ForEachSample(std::int64_t first, std::int64_t end, WorkProgress& progress, Step step) {
+    constexpr std::int64_t kChunk = 1 << 16;
+    for (std::int64_t i = first; i < end;) {
+        const std::int64_t chunkEnd = std::min(end, i + kChunk);
+        progress.Add(chunkEnd - i);
+        for (; i < chunkEnd; ++i) step(i);
+    }
+}
 
 // Moves the samples from `at` up by n (the caller made room).
 void OpenGap(CHq7WedtDoc& doc, int channel, std::int64_t at, std::int64_t n) {
@@ -146,29 +193,33 @@ bool SavePendingUndo(CHq7WedtDoc& doc) {
 
 }  // namespace
 
-std::string UndoLabel(int kind) {
-    const char* name = nullptr;
+const char* OperationName(int kind) {
     switch (kind) {
-    case kKindNew: name = "New"; break;
-    case kKindOpen: name = "Open"; break;
-    case kKindCut: name = "Cut"; break;
-    case kKindPaste: name = "Paste"; break;
-    case kKindDelete: name = "Delete"; break;
-    case kKindAmplitude: name = "Amplitude"; break;
-    case kKindFadeIn: name = "Fade In"; break;
-    case kKindFadeOut: name = "Fade Out"; break;
-    case kKindSilence: name = "Silence"; break;
-    case kKindMixing: name = "Mixing"; break;
-    case kKindInsertSilence: name = "Insert Silence"; break;
-    case kKindInsertWave: name = "Insert Wave"; break;
-    case kKindInsertFile: name = "Insert File"; break;
-    case kKindChangePitch: name = "Change Pitch"; break;
-    case kKindChangeFs: name = "Change Fs"; break;
-    case kKindAsynchronous: name = "Asynchronous"; break;
-    case kKindRec: name = "Rec."; break;
-    case kKindSetup: name = "Setup"; break;
-    default: return {};
+    case kKindNew: return "New";
+    case kKindOpen: return "Open";
+    case kKindCut: return "Cut";
+    case kKindPaste: return "Paste";
+    case kKindDelete: return "Delete";
+    case kKindAmplitude: return "Amplitude";
+    case kKindFadeIn: return "Fade In";
+    case kKindFadeOut: return "Fade Out";
+    case kKindSilence: return "Silence";
+    case kKindMixing: return "Mixing";
+    case kKindInsertSilence: return "Insert Silence";
+    case kKindInsertWave: return "Insert Wave";
+    case kKindInsertFile: return "Insert File";
+    case kKindChangePitch: return "Change Pitch";
+    case kKindChangeFs: return "Change Fs";
+    case kKindAsynchronous: return "Asynchronous";
+    case kKindRec: return "Rec.";
+    case kKindSetup: return "Setup";
+    default: return "";
     }
+}
+
+std::string UndoLabel(int kind) {
+    const char* name = OperationName(kind);
+    if (name[0] == '\0') return {};
     return std::string("Undo [") + name + "]\tCtrl+Z";
 }
 
@@ -359,36 +410,40 @@ EditResult CWaveEdits::InPlace(int kind, SampleRange range, int isRedo) {
     for (int ch : targets) AddUndoBlock(Samples(doc_, ch) + a, n * 2);
     if (!PushUndo()) return result;
 
-    for (int ch : targets) {
-        std::int16_t* s = Samples(doc_, ch);
-        switch (kind) {
-        case kKindAmplitude: {
-            const double rs = amp.startRatio * 0.01;
-            const double re = amp.endRatio * 0.01;
-            const double l = amp.limit * 0.01;
-            for (std::int64_t i = a; i <= b; ++i) {
-                double g = (static_cast<double>(b - i) * rs + static_cast<double>(i - a) * re) / static_cast<double>(n);
-                const double v = s[i] * kSampleScale;
-                if (g > l) g = g + (l - g) * v * v * l * l;
-                s[i] = ClampSample(g * v * 32767.0);
+    doc_.RunLongWork(OperationName(kind), [&](WorkProgress& progress) {
+        progress.SetTotal(n * static_cast<std::int64_t>(targets.size()));
+        ForEachChannel(targets, [&](int ch) {
+            std::int16_t* s = Samples(doc_, ch);
+            switch (kind) {
+            case kKindAmplitude: {
+                const double rs = amp.startRatio * 0.01;
+                const double re = amp.endRatio * 0.01;
+                const double l = amp.limit * 0.01;
+                ForEachSample(a, b + 1, progress, [&](std::int64_t i) {
+                    double g = (static_cast<double>(b - i) * rs + static_cast<double>(i - a) * re) /
+                               static_cast<double>(n);
+                    const double v = s[i] * kSampleScale;
+                    if (g > l) g = g + (l - g) * v * v * l * l;
+                    s[i] = ClampSample(g * v * 32767.0);
+                });
+                break;
             }
-            break;
-        }
-        case kKindFadeIn:
-        case kKindFadeOut: {
-            const double c = kQuarterTurn / static_cast<double>(n);
-            for (std::int64_t k = 0; k < n; ++k) {
-                const double f = kind == kKindFadeIn ? std::sin(static_cast<double>(k) * c)
-                                                     : std::cos(static_cast<double>(k) * c);
-                s[a + k] = static_cast<std::int16_t>(std::trunc(f * s[a + k]));
+            case kKindFadeIn:
+            case kKindFadeOut: {
+                const double c = kQuarterTurn / static_cast<double>(n);
+                ForEachSample(0, n, progress, [&](std::int64_t k) {
+                    const double f = kind == kKindFadeIn ? std::sin(static_cast<double>(k) * c)
+                                                         : std::cos(static_cast<double>(k) * c);
+                    s[a + k] = static_cast<std::int16_t>(std::trunc(f * s[a + k]));
+                });
+                break;
             }
-            break;
-        }
-        default:  // Silence
-            std::fill(s + a, s + b + 1, std::int16_t{0});
-            break;
-        }
-    }
+            default:  // Silence
+                std::fill(s + a, s + b + 1, std::int16_t{0});
+                break;
+            }
+        });
+    });
 
     if (kind == kKindSilence) {
         redo.Clear();
@@ -581,7 +636,7 @@ EditResult CWaveEdits::DoInsertWave(SampleRange range, int isRedo) {
     return result;
 }
 
-bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice) {
+bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserPrompt& prompt) {
     std::error_code ec;
     const auto fileSize = static_cast<std::int64_t>(std::filesystem::file_size(path, ec));
     std::string ext = std::filesystem::path(path).extension().string();
@@ -593,17 +648,17 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice) {
             // A WAV file that cannot be used is named with why, rather than
             // ending the command without a word.
             if (const WaveError error = ProbeWaveQuiet(info); error != WaveError::None || ec) {
-                doc_.Prompt().Error(WaveErrorMessage(ec ? WaveError::Open : error, WaveProgram::WaveEditor, path));
+                prompt.Error(WaveErrorMessage(ec ? WaveError::Open : error, WaveProgram::WaveEditor, path));
                 return false;
             }
             const std::int64_t frames = info.sampleCount;
             const std::int64_t frameBytes = (info.is16Bit ? 2 : 1) * (info.stereo ? 2 : 1);
             if (frames < 0 || frames * frameBytes > fileSize) {
-                doc_.Prompt().Error(WaveErrorMessage(WaveError::Read, WaveProgram::WaveEditor, path));
+                prompt.Error(WaveErrorMessage(WaveError::Read, WaveProgram::WaveEditor, path));
                 return false;
             }
             if (frames > kMaxChannelSamples) {
-                doc_.Prompt().Error(kMemorySpaceErrorText);
+                prompt.Error(kMemorySpaceErrorText);
                 return false;
             }
             voice.left.resize(static_cast<std::size_t>(frames));
@@ -613,7 +668,7 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice) {
             info.channelSelect = 2;
             info.sampleCount = static_cast<int>(frames);
             if (const WaveError error = ReadWaveQuiet(info); error != WaveError::None) {
-                doc_.Prompt().Error(WaveErrorMessage(error, WaveProgram::WaveEditor, path));
+                prompt.Error(WaveErrorMessage(error, WaveProgram::WaveEditor, path));
                 return false;
             }
             voice.count = info.sampleCount;
@@ -623,24 +678,24 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice) {
         }
         CQuvoFile file;
         if (!file.ReadHeader(path)) {
-            doc_.Prompt().Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path));
+            prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path));
             return false;
         }
         const std::int64_t count = file.sampleCount;
         // Every kind stores at least one byte per sample.
         if (ec || count * (file.stereo ? 2 : 1) > fileSize) {
-            doc_.Prompt().Error(VoiceFileStatusMessage(kVoiceShortRead, WaveProgram::WaveEditor, path));
+            prompt.Error(VoiceFileStatusMessage(kVoiceShortRead, WaveProgram::WaveEditor, path));
             return false;
         }
         if (count > kMaxChannelSamples) {
-            doc_.Prompt().Error(kMemorySpaceErrorText);
+            prompt.Error(kMemorySpaceErrorText);
             return false;
         }
         voice.left.resize(static_cast<std::size_t>(count));
         voice.right.resize(static_cast<std::size_t>(count));
         file.channelSelect = kChannelBoth;
         if (!file.Read(path, voice.left.data(), voice.right.data(), static_cast<std::uint32_t>(count))) {
-            doc_.Prompt().Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path));
+            prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path));
             return false;
         }
         voice.count = file.sampleCount;
@@ -648,7 +703,7 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice) {
         voice.fs = file.fs;
         return true;
     } catch (const std::bad_alloc&) {
-        doc_.Prompt().Error(kMemorySpaceErrorText);
+        prompt.Error(kMemorySpaceErrorText);
         return false;
     }
 }
@@ -662,8 +717,14 @@ EditResult CWaveEdits::DoInsertFile(SampleRange range, int isRedo) {
         return {};
     }
     if (path.empty()) return {};
+    // The file is read away from the window; its messages follow.
     ClipVoice voice;
-    if (!ReadInsertFile(path, voice)) return {};
+    bool read = false;
+    DeferredPrompt messages;
+    doc_.RunLongWork(OperationName(kKindInsertFile),
+                     [&](WorkProgress&) { read = ReadInsertFile(path, voice, messages); });
+    messages.Replay(doc_.Prompt());
+    if (!read) return {};
     if (voice.count <= 0) return {};
     EditResult result = Insert(kKindInsertFile, InsertPosition(range), voice, kMemorySpaceErrorText);
     if (result.changed) {
@@ -696,20 +757,24 @@ EditResult CWaveEdits::DoChangePitch(SampleRange range) {
     for (int ch : targets) AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
     if (!PushUndo()) return result;
     redo.Clear();
-    for (int ch : targets) {
-        std::int16_t* s = Samples(doc_, ch);
-        const std::int64_t chCount = doc_.Count(ch);
-        const std::int64_t tail = chCount - b - 1;
-        const bool following = tail > 0;
-        if (d > 0) {
-            if (tail > 0) std::memmove(s + b + 1 + d, s + b + 1, static_cast<std::size_t>(tail) * 2);
-            ResampleRange(s, a, b, static_cast<std::uint32_t>(ratio), 100, following);
-        } else {
-            ResampleRange(s, a, b, static_cast<std::uint32_t>(ratio), 100, following);
-            if (tail > 0) std::memmove(s + a + nNew, s + b + 1, static_cast<std::size_t>(tail) * 2);
-        }
-        doc_.Count(ch) = static_cast<std::int32_t>(chCount + d);
-    }
+    doc_.RunLongWork(OperationName(kKindChangePitch), [&](WorkProgress& progress) {
+        progress.SetTotal(n * static_cast<std::int64_t>(targets.size()));
+        ForEachChannel(targets, [&](int ch) {
+            std::int16_t* s = Samples(doc_, ch);
+            const std::int64_t chCount = doc_.Count(ch);
+            const std::int64_t tail = chCount - b - 1;
+            const bool following = tail > 0;
+            const auto from = static_cast<std::uint32_t>(ratio);
+            if (d > 0) {
+                if (tail > 0) std::memmove(s + b + 1 + d, s + b + 1, static_cast<std::size_t>(tail) * 2);
+                ResampleRange(s, a, b, from, 100, following, &progress);
+            } else {
+                ResampleRange(s, a, b, from, 100, following, &progress);
+                if (tail > 0) std::memmove(s + a + nNew, s + b + 1, static_cast<std::size_t>(tail) * 2);
+            }
+        });
+    });
+    for (int ch : targets) doc_.Count(ch) = static_cast<std::int32_t>(doc_.Count(ch) + d);
     Changed(result);
     result.originCheck = d < 0;
     result.clearSelection = true;
@@ -735,9 +800,13 @@ EditResult CWaveEdits::DoChangeFs() {
     for (int ch : targets) AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
     if (!PushUndo()) return result;
     redo.Clear();
-    for (int ch : targets)
-        ResampleRange(Samples(doc_, ch), 0, count - 1, static_cast<std::uint32_t>(doc_.fs),
-                      static_cast<std::uint32_t>(rate), false);
+    doc_.RunLongWork(OperationName(kKindChangeFs), [&](WorkProgress& progress) {
+        progress.SetTotal(count * static_cast<std::int64_t>(targets.size()));
+        ForEachChannel(targets, [&](int ch) {
+            ResampleRange(Samples(doc_, ch), 0, count - 1, static_cast<std::uint32_t>(doc_.fs),
+                          static_cast<std::uint32_t>(rate), false, &progress);
+        });
+    });
     doc_.fs = rate;
     for (int ch : targets) doc_.Count(ch) = static_cast<std::int32_t>(nNew);
     Changed(result);

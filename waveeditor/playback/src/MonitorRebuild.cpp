@@ -43,7 +43,9 @@ bool ApplyMonitorMode(std::int16_t* samples, std::int64_t frames, int channels, 
     return true;
 }
 
-void MonitorRebuild(CHq7WedtDoc& doc) {
+void MonitorRebuild(CHq7WedtDoc& doc) { MonitorRebuild(doc, doc.Prompt()); }
+
+void MonitorRebuild(CHq7WedtDoc& doc, UserPrompt& prompt) {
     const std::int64_t frames = PlayFrames(doc);
     const int channels = PlayChannels(doc);
     if (static_cast<std::int64_t>(doc.playBuffer.size()) < frames * channels) return;
@@ -58,7 +60,7 @@ void MonitorRebuild(CHq7WedtDoc& doc) {
     } else if (frames > 0) {
         std::memcpy(out, doc.Buffer(doc.ShownChannel()).data(), static_cast<std::size_t>(frames) * 2);
     }
-    ApplyMonitorMode(out, frames, channels, doc.monitorMode, doc.Prompt());
+    ApplyMonitorMode(out, frames, channels, doc.monitorMode, prompt);
 }
 
 }  // namespace hq::wedt

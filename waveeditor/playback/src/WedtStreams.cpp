@@ -25,6 +25,18 @@ int MeterPeak(CUnitBoard& board, int& position) {
 
 int FormatFor(int channel) { return channel == kStreamBoth ? UNIT_FMT_STEREO16 : UNIT_FMT_MONO16; }
 
+int BytesPerFrame(int channel) { return channel == kStreamBoth ? 4 : 2; }
+
+// The bytes a recording into `channel` may take: recordKBytes, within the
+// play buffer and the channel buffers, in whole frames.
+std::int64_t RecordBytes(const CHq7WedtDoc& doc, int channel) {
+    const int perFrame = BytesPerFrame(channel);
+    std::int64_t bytes = std::int64_t{doc.recordKBytes} * 1024;
+    bytes = std::min<std::int64_t>(bytes, static_cast<std::int64_t>(doc.playBuffer.size()) * 2);
+    bytes = std::min<std::int64_t>(bytes, std::int64_t{doc.capacity} * perFrame);
+    return bytes - bytes % perFrame;
+}
+
 // Writes a text only when it differs from the one shown.
 struct TextPair {
     std::string current, maximum;
@@ -190,7 +202,14 @@ int CWedtStreams::PlayDoubleSpeed(std::int64_t start, std::int64_t count, int ch
     return result;
 }
 
+bool CWedtStreams::RecordBufferHoldsABlock(int channel) {
+    if (RecordBytes(doc_, channel) >= UNIT_RECORD_BLOCK) return true;
+    doc_.Prompt().Error(kRecordMemoryText);
+    return false;
+}
+
 int CWedtStreams::RecCommand() {
+    if (!RecordBufferHoldsABlock(StreamChannel(doc_))) return 0;
     if (doc_.modified && !doc_.Prompt().AskYesNo(kModifiedQuestion)) return 0;
     if (doc_.IsAsynchronous() && !doc_.Prompt().AskOkCancel(kAsyncRecordWarning)) return 0;
     return Record(StreamChannel(doc_));
@@ -207,6 +226,7 @@ void CWedtStreams::AbandonRecording(bool undoStored) {
 }
 
 int CWedtStreams::Record(int channel) {
+    if (!RecordBufferHoldsABlock(channel)) return 0;
     ui_.LoadRecPlayFpga();
     bool undoStored = false;
     if (doc_.countL != 0) {
@@ -230,23 +250,17 @@ int CWedtStreams::Record(int channel) {
         board_.SetOutputLevel(doc_.outGain);
     }
 
-    // The stream writes into the play buffer: recordKBytes, within it.
-    const int perFrame = channel == kStreamBoth ? 4 : 2;
-    std::int64_t bytes = std::int64_t{doc_.recordKBytes} * 1024;
-    bytes = std::min<std::int64_t>(bytes, static_cast<std::int64_t>(doc_.playBuffer.size()) * 2);
-    bytes = std::min<std::int64_t>(bytes, std::int64_t{doc_.capacity} * perFrame);
-    bytes -= bytes % perFrame;
-    const std::int64_t frameCapacity = bytes / perFrame;
+    // The stream writes into the play buffer.
+    const std::int64_t bytes = RecordBytes(doc_, channel);
+    const std::int64_t frameCapacity = bytes / BytesPerFrame(channel);
 
     doc_.startRequest = 0;
     recordDone = 0;
-    const int started =
-        bytes <= 0 ? -1
-                   : board_.StartRecord(doc_.fs, FormatFor(channel), doc_.playBuffer.data(), static_cast<int>(bytes),
-                                        [this](CUnitBoard*) {
-                                            recordDone = 1;
-                                            return 0;
-                                        });
+    const int started = board_.StartRecord(doc_.fs, FormatFor(channel), doc_.playBuffer.data(),
+                                           static_cast<int>(bytes), [this](CUnitBoard*) {
+                                               recordDone = 1;
+                                               return 0;
+                                           });
     if (started != 0) {
         AbandonRecording(undoStored);
         return 0;

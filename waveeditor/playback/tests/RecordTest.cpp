@@ -160,13 +160,44 @@ TEST_F(RecordTest, CancelDuringMonitoringChangesNothing) {
 TEST_F(RecordTest, AStreamThatCannotStartChangesNothing) {
     hq::EmulatedUnitOptions o;
     o.unitCount = 0;
-    Make(o);
+    Make(o, "2");
     Load({5, 6, 7});
     EXPECT_EQ(streams_->Record(0), 0);
     EXPECT_EQ(L(), (Samples{5, 6, 7}));
     EXPECT_EQ(doc_->undo.Count(), 0);
     EXPECT_EQ(ui_.dialogClosed, 1);
     EXPECT_TRUE(prompt_.messages.empty());
+}
+
+TEST_F(RecordTest, ARecordBufferBelowOneBlockIsRefusedWithAWord) {
+    // "UserMemory" 1: 2048 bytes of recording, half of one 4096-byte block,
+    // mono or stereo.
+    RecordFrom(Source(30000, 0), {}, "1");
+    Script();
+    for (int channel : {0, 2}) {
+        SCOPED_TRACE(channel);
+        if (channel == 2) Load({5, 6, 7}, {8, 9, 10}, 1);
+        else Load({5, 6, 7});
+        doc_->modified = true;
+        prompt_.messages.clear();
+        EXPECT_EQ(streams_->Record(channel), 0);
+        EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{kRecordMemoryText});
+        EXPECT_EQ(prompt_.messages.back().icon, MsgIcon::Stop);
+        EXPECT_EQ(L(), (Samples{5, 6, 7}));
+        EXPECT_EQ(doc_->undo.Count(), 0);
+        EXPECT_EQ(ui_.dialogClosed, 0);  // no recording dialog was opened
+        EXPECT_EQ(doc_->recording, 0);
+        // The command says so before it asks about the unsaved voice.
+        prompt_.messages.clear();
+        EXPECT_EQ(streams_->RecCommand(), 0);
+        EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{kRecordMemoryText});
+    }
+    // One block is enough.
+    RecordFrom(Source(30000, 0), {}, "2");
+    Script();
+    Load({5, 6, 7});
+    EXPECT_EQ(streams_->Record(0), 1);
+    EXPECT_EQ(doc_->countL, 2048);
 }
 
 TEST_F(RecordTest, AUnitUnpluggedWhileRecordingKeepsWhatCameAndSaysSo) {

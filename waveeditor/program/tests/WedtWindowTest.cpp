@@ -91,7 +91,7 @@ TEST_F(WedtWindow, OpensZoomsSelectsSavesAndEnds) {
         EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
         EXPECT_EQ(unit_->FpgaImages().size(), 1u);  // the first update configured the unit
         EXPECT_EQ(program.Doc().countL, 16000);
-        EXPECT_EQ(program.Frame()->GetTitle(), "hello.wav - Hq7Wedt");
+        EXPECT_EQ(program.Frame()->GetTitle(), "hello.wav - Halcyra3 Wave Editor");
         auto panes = program.StatusTexts();
         ASSERT_EQ(panes.size(), 4u);
         EXPECT_EQ(panes[0], " 8.000[kHz]");
@@ -143,7 +143,7 @@ TEST_F(WedtWindow, OpensZoomsSelectsSavesAndEnds) {
         Samples back(16000);
         ASSERT_EQ(f.Read(pcm, back.data(), nullptr, 16000), 1);
         EXPECT_EQ(back, voice);
-        EXPECT_EQ(program.Frame()->GetTitle(), "hello.pcm - Hq7Wedt");
+        EXPECT_EQ(program.Frame()->GetTitle(), "hello.pcm - Halcyra3 Wave Editor");
         EXPECT_FALSE(program.Doc().modified);
 
         program.Frame()->Close(false);
@@ -196,7 +196,7 @@ TEST_F(WedtWindow, DroppedFilesOpenUnlessBusyOrKeptByTheUser) {
     const std::size_t configured = unit_->FpgaImages().size();
     EXPECT_TRUE(target->OnDropFiles(0, 0, files));
     EXPECT_EQ(program.Doc().countL, 100);
-    EXPECT_EQ(program.Frame()->GetTitle(), "a.wav - Hq7Wedt");
+    EXPECT_EQ(program.Frame()->GetTitle(), "a.wav - Halcyra3 Wave Editor");
     // Each document the framework opens is followed by the view's first
     // update, which configures the unit again.
     EXPECT_EQ(unit_->FpgaImages().size(), configured + 1);
@@ -221,6 +221,32 @@ TEST_F(WedtWindow, DroppedFilesOpenUnlessBusyOrKeptByTheUser) {
     EXPECT_EQ(program.Doc().title, "a.wav");
     EXPECT_TRUE(program.Doc().modified);
     program.Doc().modified = false;
+    program.Frame()->Close(false);
+    Pump();
+}
+
+TEST_F(WedtWindow, SelectAllThenDeleteLeavesNoSampleWhereASampleSpansSeveralPixels) {
+    const std::string wav = hq::test::WriteWav(folder_ / "short.wav", Voice(1002), {}, 8000);
+    TestProgram program(board_, &prompt_);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({wav}));
+    Pump();
+    for (int i = 0; i < 3; ++i) program.Command(kCmdExpandTime);
+    ASSERT_EQ(program.Model().timeScale, -3);
+    ASSERT_EQ(program.Model().zoomMode, 0);  // about 6.25 pixels a sample
+    // At this zoom the last sample does not come back from its pixel: sample
+    // 1001 lies at pixel 6256.25, truncated 6256, which is sample 1000.96.
+    const WaveViewModel& model = program.Model();
+    ASSERT_LT(model.PixelsToSamples(model.SamplesToPixels(1001)), 1001) << model.zoomFactor;
+    program.Command(kCmdSelectAll);
+    const auto panes = program.StatusTexts();
+    ASSERT_EQ(panes.size(), 4u);
+    EXPECT_EQ(panes[0], "  0.000-  0.125(  0.125)[sec]");
+    EXPECT_EQ(panes[1], "     0-   3E9(   3EA)[word]");
+    program.Command(kCmdDelete);
+    EXPECT_EQ(program.Doc().countL, 0);
+    EXPECT_EQ(program.Frame()->GetTitle(), "Untitled.pcm - Halcyra3 Wave Editor");
+    EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
     program.Frame()->Close(false);
     Pump();
 }

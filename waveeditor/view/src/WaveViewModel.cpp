@@ -32,6 +32,29 @@ int WaveViewModel::SamplesToPixels(double samples) const {
     return zoomMode == 1 ? Trunc(samples / zoomFactor) : Trunc(samples * zoomFactor);
 }
 
+int WaveViewModel::SampleAtX(int x) const {
+    return PixelsToSamples(static_cast<double>(OriginPixels(ShownChannel())) + std::max(x - kMargin, 0));
+}
+
+// Both searches start from the rounded conversion, which lies within a
+// column or two of the answer, and step by the same truncating conversion
+// that the mouse uses, so a highlight always covers the pixels that select
+// its samples.
+int WaveViewModel::LastPixelOf(int sample) const {
+    long long p = std::max(SamplesToPixels(sample), 0);
+    while (p > 0 && PixelsToSamples(static_cast<double>(p)) > sample) --p;
+    while (p < INT32_MAX && PixelsToSamples(static_cast<double>(p + 1)) <= sample) ++p;
+    return static_cast<int>(p);
+}
+
+int WaveViewModel::FirstPixelOf(int sample) const {
+    if (zoomMode == 1) return LastPixelOf(sample);  // the one column that holds it
+    long long p = std::max(SamplesToPixels(sample), 0);
+    while (p < INT32_MAX && PixelsToSamples(static_cast<double>(p)) < sample) ++p;
+    while (p > 0 && PixelsToSamples(static_cast<double>(p - 1)) >= sample) --p;
+    return static_cast<int>(p);
+}
+
 void WaveViewModel::SetClientSize(int width, int height) {
     clientWidth = std::max(width, 0);
     clientHeight = std::max(height, 0);
@@ -210,10 +233,10 @@ ViewFrame WaveViewModel::ComputeFrame() {
     const double t = kTimeScales[static_cast<std::size_t>(timeScale + 3)];
     const int labelTop = stereo ? 63 + (ShownChannel() == kChannelR ? laneHeight : 0) : 33;
     const double originSeconds = OriginSeconds(ShownChannel());
-    // Each label stands just right of the grid line of its time, so that no
-    // line runs through a text.
+    // Label k gives the time of lane pixel 100k; its text starts at
+    // x = 100k + 3 and so runs across the grid line of that time.
     for (int k = 0; 100 * k < clientWidth; ++k)
-        frame.labels.push_back({100 * k + kMargin + 3, labelTop, Format("%.3f", originSeconds + 100.0 * k * t * 0.002)});
+        frame.labels.push_back({100 * k + 3, labelTop, Format("%.3f", originSeconds + 100.0 * k * t * 0.002)});
     return frame;
 }
 
@@ -225,10 +248,9 @@ int WaveViewModel::LaneTop(int channel) const {
 std::vector<SelectionMark> WaveViewModel::SelectionOverlay() const {
     std::vector<SelectionMark> marks;
     if (!HasSelection()) return marks;
-    const int shown = ShownChannel();
-    const int origin = OriginPixels(shown);
-    const int from = std::min(selAnchor, selEnd) - origin;
-    const int to = std::max(selAnchor, selEnd) - origin;
+    const int origin = OriginPixels(ShownChannel());
+    const int from = FirstPixelOf(std::min(selAnchor, selEnd)) - origin;
+    const int to = LastPixelOf(std::max(selAnchor, selEnd)) - origin;
     const bool stereo = doc.IsStereo();
     const bool async = doc.IsAsynchronous();
     const int channels = stereo ? 2 : 1;
@@ -311,14 +333,8 @@ void WaveViewModel::GetSelection(int& start, int& end) const {
         start = end = 0;
         return;
     }
-    const int first = std::min(selAnchor, selEnd);
-    const int last = std::max(selAnchor, selEnd);
-    start = std::clamp(PixelsToSamples(first), 0, count - 1);
-    // A column of several samples is selected whole, so that Select All and
-    // a selection to the end reach the last sample.
-    const int lastSample = zoomMode == 1 ? std::max(PixelsToSamples(last + 1) - 1, PixelsToSamples(last))
-                                         : PixelsToSamples(last);
-    end = std::clamp(lastSample, start, count - 1);
+    start = std::clamp(std::min(selAnchor, selEnd), 0, count - 1);
+    end = std::clamp(std::max(selAnchor, selEnd), start, count - 1);
 }
 
 // --- summaries and resets -------------------------------------------------
@@ -361,9 +377,8 @@ void WaveViewModel::ClampToData() {
         mouseState = 0;
         selAnchor = selEnd = 0;
     } else {
-        const int maxPixels = SamplesToPixels(count - 1);
-        selAnchor = std::clamp(selAnchor, 0, maxPixels);
-        selEnd = std::clamp(selEnd, 0, maxPixels);
+        selAnchor = std::clamp(selAnchor, 0, count - 1);
+        selEnd = std::clamp(selEnd, 0, count - 1);
     }
     if (playCursorSample >= std::max(doc.countL, doc.countR)) playCursorSample = -1;
     UpdateScrollSizes();
@@ -417,7 +432,7 @@ bool WaveViewModel::LeftDown(int x, int y) {
         }
     }
     // Selection.
-    const int position = OriginPixels(ShownChannel()) + std::max(x - kMargin, 0);
+    const int position = SampleAtX(x);
     switch (mouseState) {
         case 0:
             selAnchor = selEnd = position;
@@ -437,7 +452,7 @@ bool WaveViewModel::MouseMove(int x, int y) {
     mouseX = x;
     mouseY = y;
     if (mouseState != 2) return false;
-    selEnd = std::max(OriginPixels(ShownChannel()) + std::max(x - kMargin, 0), 0);
+    selEnd = std::max(SampleAtX(x), 0);
     return true;
 }
 
@@ -538,15 +553,9 @@ void WaveViewModel::ShrinkTimeScale() {
 }
 
 void WaveViewModel::StepTimeScale(int step) {
-    int a = 0, e = 0;
-    GetSelection(a, e);
+    // The selection is held in samples: the new scale leaves it alone.
     timeScale += step;
     CalcLayout();
-    if (HasSelection()) {
-        // The same samples in the new scale (ordered: anchor first).
-        selAnchor = SamplesToPixels(a);
-        selEnd = SamplesToPixels(e);
-    }
     UpdateScrollSizes();
     scrollPos = OriginPixels(ShownChannel()) / scrollScale;
     ClearRedo();
@@ -568,13 +577,13 @@ void WaveViewModel::SelectAll() {
     const int count = ShownCount();
     if (count <= 0) return;
     selAnchor = 0;
-    selEnd = SamplesToPixels(count - 1);
+    selEnd = count - 1;
     mouseState = 3;
 }
 
 void WaveViewModel::ToggleSynchronous() {
     if (!doc.IsStereo()) return;
-    if (hooks_) hooks_->SaveSynchronousUndo();
+    if (hooks_ && !hooks_->SaveSynchronousUndo()) return;
     ClearRedo();
     if (doc.editing.synchronous) {
         originR = originL;

@@ -120,7 +120,7 @@ TEST_F(ViewTest, EmptyDocumentStatusAndFrame) {
     ASSERT_EQ(f.labels.size(), 9u);
     EXPECT_EQ(f.labels[0].text, "0.000");
     EXPECT_EQ(f.labels[1].text, "0.100");
-    EXPECT_EQ(f.labels[1].x, 118);  // right of the grid line at 115
+    EXPECT_EQ(f.labels[1].x, 103);  // its text runs across the grid line at 115
     EXPECT_EQ(f.labels[1].y, 33);
 }
 
@@ -208,11 +208,11 @@ TEST_F(ViewTest, MouseSelectionAndStatusTexts) {
     int s = 0, e = 0;
     view_->GetSelection(s, e);
     EXPECT_EQ(s, 800);
-    EXPECT_EQ(e, 1607);  // the 8 samples of the last column
+    EXPECT_EQ(e, 1600);  // pixel 200 x 8 samples a pixel
     const auto panes = view_->StatusPanes();
-    EXPECT_EQ(panes[0].text, "  0.100-  0.201(  0.101)[sec]");
+    EXPECT_EQ(panes[0].text, "  0.100-  0.200(  0.100)[sec]");
     EXPECT_EQ(panes[0].width, 200);
-    EXPECT_EQ(panes[1].text, "   320-   647(   328)[word]");
+    EXPECT_EQ(panes[1].text, "   320-   640(   321)[word]");
     view_->LeftDown(215, 120);
     EXPECT_EQ(view_->mouseState, 3);
     const auto marks = view_->SelectionOverlay();
@@ -228,12 +228,13 @@ TEST_F(ViewTest, MouseSelectionAndStatusTexts) {
     EXPECT_EQ(view_->RightDown(300, 100), RightClick::Repaint);
     EXPECT_EQ(view_->mouseState, 0);
     EXPECT_EQ(view_->RightDown(300, 100), RightClick::Popup);
-    // Beyond the end the selection is limited to the last sample.
+    // The margin counts as the first column; the last column gives its
+    // first sample.
     view_->LeftDown(10, 100);
     view_->LeftDown(1014, 100);
     view_->GetSelection(s, e);
     EXPECT_EQ(s, 0);
-    EXPECT_EQ(e, 7999);
+    EXPECT_EQ(e, 7992);
 }
 
 TEST_F(ViewTest, ActiveChannelAndOverviewInAsynchronousStereo) {
@@ -311,6 +312,126 @@ TEST_F(ViewTest, TimeScaleKeepsTheSelectedSamples) {
     EXPECT_LT(e1 - e0, 40);
 }
 
+// Selections worked by hand: the pointer's lane pixel (origin pixels +
+// x - 15) times the samples a pixel, or divided by the pixels a sample,
+// truncated; Select All takes 0 to the last sample.  `steps` run in order:
+// D the drag from x0 to x1 (press, move, press), A Select All, E Expand and
+// S Shrink Time Scale, > Scroll Right, < Scroll Left, W a narrower window.
+TEST_F(ViewTest, SelectionCasesAtSeveralZooms) {
+    struct Case {
+        const char* name;
+        int fs, timeScale, count;
+        const char* steps;
+        int x0, x1;
+        int first, last;
+        const char* seconds;
+        const char* words;
+    } cases[] = {
+        {"8 samples a pixel", 8000, 0, 16000, "D", 115, 215, 800, 1600,
+         "  0.100-  0.200(  0.100)[sec]", "   320-   640(   321)[word]"},
+        {"dragged right to left", 8000, 0, 16000, "D", 215, 115, 800, 1600,
+         "  0.100-  0.200(  0.100)[sec]", "   320-   640(   321)[word]"},
+        {"after a scroll step", 8000, 0, 16000, ">D", 115, 215, 4800, 5600,
+         "  0.600-  0.700(  0.100)[sec]", "  12C0-  15E0(   321)[word]"},
+        {"scrolled away and back", 8000, 0, 16000, "D>><", 115, 215, 800, 1600,
+         "  0.100-  0.200(  0.100)[sec]", "   320-   640(   321)[word]"},
+        {"through every time scale", 8000, 0, 16000, "DEEESSSSSSEEE", 115, 215, 800, 1600,
+         "  0.100-  0.200(  0.100)[sec]", "   320-   640(   321)[word]"},
+        {"past the end of the voice", 8000, 0, 1000, "D", 115, 1014, 800, 999,
+         "  0.100-  0.125(  0.025)[sec]", "   320-   3E7(    C8)[word]"},
+        {"6.25 pixels a sample, one sample", 8000, -3, 1000, "D", 121, 118, 16, 16,
+         "  0.002-  0.002(  0.000)[sec]", "    10-    10(     1)[word]"},
+        {"6.25 pixels a sample, zoomed out and in", 8000, -3, 1000, "DSSSEEE", 215, 115, 16, 32,
+         "  0.002-  0.004(  0.002)[sec]", "    10-    20(    11)[word]"},
+        {"8.82 samples a pixel, window resized", 44100, -1, 16000, "DW", 25, 348, 88, 2937,
+         "  0.002-  0.067(  0.065)[sec]", "    58-   B79(   B22)[word]"},
+        {"1.6 samples a pixel", 16000, -2, 16000, "D", 20, 265, 8, 400,
+         "  0.001-  0.025(  0.025)[sec]", "     8-   190(   189)[word]"},
+        {"Select All, 6.25 pixels a sample", 8000, -3, 1001, "A", 0, 0, 0, 1000,
+         "  0.000-  0.125(  0.125)[sec]", "     0-   3E8(   3E9)[word]"},
+        {"Select All, 1.102 samples a pixel", 11025, -2, 1001, "A", 0, 0, 0, 1000,
+         "  0.000-  0.091(  0.091)[sec]", "     0-   3E8(   3E9)[word]"},
+        {"Select All, then every zoom", 8000, -1, 1001, "AEESSSSSS>", 0, 0, 0, 1000,
+         "  0.000-  0.125(  0.125)[sec]", "     0-   3E8(   3E9)[word]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc_->fs = c.fs;
+        Fill(c.count);
+        view_->timeScale = c.timeScale;
+        view_->SetClientSize(1015, 300);
+        for (const char* step = c.steps; *step; ++step) {
+            switch (*step) {
+                case 'D':
+                    view_->LeftDown(c.x0, 100);
+                    view_->MouseMove(c.x1, 110);
+                    view_->LeftDown(c.x1, 110);
+                    break;
+                case 'A': view_->SelectAll(); break;
+                case 'E': view_->ExpandTimeScale(); break;
+                case 'S': view_->ShrinkTimeScale(); break;
+                case '>': view_->ScrollRight(); break;
+                case '<': view_->ScrollLeft(); break;
+                case 'W': view_->SetClientSize(815, 300); break;
+            }
+        }
+        EXPECT_EQ(view_->mouseState, 3);
+        int first = -1, last = -1;
+        view_->GetSelection(first, last);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+        const auto panes = view_->StatusPanes();
+        EXPECT_EQ(panes[0].text, c.seconds);
+        EXPECT_EQ(panes[1].text, c.words);
+    }
+}
+
+TEST_F(ViewTest, SelectAllTakesEverySampleAtEveryZoom) {
+    for (int fs : {4000, 8000, 11025, 44100, 48000}) {
+        for (int timeScale = -3; timeScale <= 3; ++timeScale) {
+            doc_->fs = fs;
+            Fill(777);
+            view_->timeScale = timeScale;
+            view_->SetClientSize(1015, 300);
+            view_->SelectAll();
+            int first = -1, last = -1;
+            view_->GetSelection(first, last);
+            EXPECT_EQ(first, 0) << fs << " Hz, time scale " << timeScale;
+            EXPECT_EQ(last, 776) << fs << " Hz, time scale " << timeScale;
+        }
+    }
+}
+
+TEST_F(ViewTest, HighlightCoversTheSelectedSamplesColumns) {
+    // 6.25 pixels a sample: samples 0..9 fill lane pixels 0..62 (pixel 62
+    // is 9.92 samples in, pixel 63 is 10.08).
+    Fill(10);
+    view_->timeScale = -3;
+    view_->SetClientSize(1015, 330);
+    view_->SelectAll();
+    auto marks = view_->SelectionOverlay();
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks[0].outline, (Rect{15, 30, 15 + 62, 327}));
+    // A press on pixel 103 (sample 16) shows the whole step of sample 16:
+    // pixels 100 (16.0) to 106 (16.96).
+    Fill(1000);
+    view_->LeftDown(118, 100);
+    marks = view_->SelectionOverlay();
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks[0].outline.left, 115);
+    EXPECT_EQ(marks[0].outline.right, 121);
+    // 1.6 samples a pixel: the highlight stands on the pressed columns.
+    view_->RightDown(118, 100);
+    view_->timeScale = -1;
+    view_->SetClientSize(1015, 330);
+    view_->LeftDown(20, 100);
+    view_->LeftDown(265, 100);
+    marks = view_->SelectionOverlay();
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks[0].outline.left, 20);
+    EXPECT_EQ(marks[0].outline.right, 265);
+}
+
 TEST_F(ViewTest, SelectAllAndClampAfterEdits) {
     Fill(1000);
     view_->SetClientSize(1015, 300);
@@ -324,7 +445,7 @@ TEST_F(ViewTest, SelectAllAndClampAfterEdits) {
     view_->ClampToData();
     view_->GetSelection(s, e);
     EXPECT_EQ(e, 99);
-    EXPECT_LE(view_->selEnd, view_->SamplesToPixels(99));
+    EXPECT_EQ(view_->selEnd, 99);
     EXPECT_EQ(view_->playCursorSample, -1);
     doc_->countL = 0;
     view_->ClampToData();
@@ -349,6 +470,26 @@ TEST_F(ViewTest, SynchronousToggleExtendsTheShorterChannel) {
     EXPECT_EQ(doc_->editing.synchronous, 0);
     EXPECT_EQ(doc_->editing.activeChannel, kChannelL);
     EXPECT_EQ(view_->originR, view_->originL);
+}
+
+TEST_F(ViewTest, SynchronousToggleWhoseUndoEntryCannotBeStoredChangesNothing) {
+    struct Refusing : ViewHooks {
+        int asked = 0;
+        bool SaveSynchronousUndo() override {
+            ++asked;
+            return false;
+        }
+    } hooks;
+    WaveViewModel view(*doc_, &hooks);
+    doc_->stMo = 1;
+    Fill(1000, 600);
+    doc_->editing = {0, 1};
+    view.ToggleSynchronous();
+    EXPECT_EQ(hooks.asked, 1);
+    EXPECT_EQ(doc_->editing.synchronous, 0);
+    EXPECT_EQ(doc_->editing.activeChannel, kChannelR);
+    EXPECT_EQ(doc_->countR, 600);
+    EXPECT_FALSE(doc_->modified);
 }
 
 TEST_F(ViewTest, EnableRules) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "hq/Catalogue.h"
+#include "hq/SelectDeviceModel.h"
 
 namespace hq {
 
@@ -11,9 +12,6 @@ namespace {
 
 using romf::kConfigSection;
 using romf::kDeviceSection;
-
-// Column ids per item: "Fs" has five variants, "Size" and "Time" two.
-constexpr int kVariants[kDisplayColumnCount] = {1, 1, 1, 1, 5, 1, 2, 2, 1, 1};
 
 // The decimal number that starts at `at` (after blanks, an optional sign).
 std::optional<int> NumberAt(std::string_view text, std::size_t at) {
@@ -65,18 +63,18 @@ std::optional<std::string> MemorySettings::Value(const std::string& section, con
 
 void MemorySettings::Remove(const std::string& section, const std::string& key) { values.erase({section, key}); }
 
-int ColumnVariantCount(std::size_t item) { return item < kDisplayColumnCount ? kVariants[item] : 0; }
+DisplayColumn ParseDispInfo(std::string_view text) {
+    return DisplayColumn{NumberAt(text, 0).value_or(0) == 1 ? 1 : 0, NumberAt(text, 2).value_or(0),
+                         NumberAt(text, 6).value_or(0)};
+}
 
-std::optional<DisplayColumn> ParseDispInfo(std::string_view text, std::size_t item) {
-    if (item >= kDisplayColumnCount) return std::nullopt;
-    const auto shown = NumberAt(text, 0);
-    const auto id = NumberAt(text, 2);
-    const auto order = NumberAt(text, 6);
-    if (!shown || !id || !order) return std::nullopt;
-    const int base = 10 * static_cast<int>(item + 1);
-    if (*id < base || *id >= base + kVariants[item]) return std::nullopt;
-    if (*order < 1 || *order > static_cast<int>(kDisplayColumnCount)) return std::nullopt;
-    return DisplayColumn{*shown == 1 ? 1 : 0, *id, *order};
+std::int32_t StartingFrequency(std::int32_t deviceIndex, std::int32_t oscillatorKind) {
+    const DeviceRow* row = FindDeviceRow(deviceIndex);
+    if (!row) return 0;
+    if (oscillatorKind == 0) return row->XtalDefaultKHz;
+    if (oscillatorKind == 1) return row->CrDefaultKHz;
+    if (const auto external = DefaultFrequency(deviceIndex, oscillatorKind)) return *external;
+    return row->CrDefaultKHz != 0 ? row->CrDefaultKHz : row->XtalDefaultKHz;
 }
 
 std::string FormatDispInfo(const DisplayColumn& column) {
@@ -97,16 +95,16 @@ void LoadSettings(WorksheetDocument& doc, SettingsStore& store) {
         doc.LineColor[i] = static_cast<std::uint32_t>(store.GetInt(
             kConfigSection, "Line Color " + std::to_string(i + 1), static_cast<int>(colourDefaults[i])));
 
-    // The ten columns are taken together: one missing or damaged text
-    // gives every column its default.
+    // The ten columns are taken together: one missing or empty text gives
+    // every column its default.  Any other text is kept as read.
     std::array<DisplayColumn, kDisplayColumnCount> columns{};
     bool complete = true;
     for (std::size_t i = 0; i < kDisplayColumnCount && complete; ++i) {
-        const auto parsed = ParseDispInfo(store.GetString(kConfigSection, "Disp Info " + std::to_string(i), ""), i);
-        if (parsed)
-            columns[i] = *parsed;
-        else
+        const std::string text = store.GetString(kConfigSection, "Disp Info " + std::to_string(i), "");
+        if (text.empty())
             complete = false;
+        else
+            columns[i] = ParseDispInfo(text);
     }
     doc.DispInfo = complete ? columns : DefaultDisplayColumns();
 
@@ -130,10 +128,7 @@ void LoadSettings(WorksheetDocument& doc, SettingsStore& store) {
 
     // A frequency of 0 (nothing stored yet) takes the chip's default before
     // the chip is applied, so that the rate list is there from the start.
-    if (device.OscFrequency == 0) {
-        if (const DeviceRow* row = FindDeviceRow(device.DeviceIndex))
-            device.OscFrequency = device.OscillatorKind == 0 ? row->XtalDefaultKHz : row->CrDefaultKHz;
-    }
+    if (device.OscFrequency == 0) device.OscFrequency = StartingFrequency(device.DeviceIndex, device.OscillatorKind);
     ApplyDevice(device);
     doc.RebuildVisibleColumns();
 }

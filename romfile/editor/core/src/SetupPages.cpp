@@ -64,6 +64,11 @@ std::vector<std::string> ColumnContents(std::size_t k) {
     return k < kDisplayColumnCount ? kContents[k] : std::vector<std::string>{};
 }
 
+int ContentsIndex(std::size_t k, std::int32_t columnId) {
+    const auto index = static_cast<std::int64_t>(columnId) - 10 * static_cast<std::int64_t>(k + 1);
+    return index >= 0 && index < static_cast<std::int64_t>(ColumnContents(k).size()) ? static_cast<int>(index) : -1;
+}
+
 int OrderChoices(std::size_t k) { return k + 1 == kDisplayColumnCount ? 10 : 9; }
 
 bool AnyColumnShown(const std::array<DisplayColumn, kDisplayColumnCount>& items) {

@@ -31,13 +31,13 @@ std::string InformationText(const WorksheetDocument& doc) {
     const std::string blankLine = "\r\n\r\n";
     std::string text;
 
+    // Without a serial ROM ("No Use") the chip stands alone, as in the
+    // status bar's device pane.
     const std::string serial = device.SerialRomNumber;
     if (device.NamePrefix == 1)
         text += Format("Target Device : ZN%s", device.ChipNumber);
-    else if (serial.empty())
+    else if (serial.empty() || serial == "No Use")
         text += Format("Target Device : KVK%s", device.ChipNumber);
-    else if (serial == "No Use")
-        text += Format("Target Device : KVK%s [ %s ]", device.ChipNumber, serial.c_str());
     else
         text += Format("Target Device : KVK%s [ KVK%s ]", device.ChipNumber, serial.c_str());
     text += blankLine;

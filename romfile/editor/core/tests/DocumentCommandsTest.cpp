@@ -427,12 +427,34 @@ TEST(RomfInformation, UnlimitedChipsAndCompanions) {
               "Max. Phrase Number : 1023 ( Used :   0 )\r\n\r\n"
               "Max. Data Size    : Unlimited\r\n\r\n");
     EXPECT_EQ(InformationText(ForChip("3522")),
-              "Target Device : KVK3522 [ No Use ]\r\n\r\n"
+              "Target Device : KVK3522\r\n\r\n"
               "Max. Phrase Number : 255 ( Used :   0 )\r\n\r\n"
               "Max. Data Size    : Unlimited\r\n\r\n");
     const std::string withRom = InformationText(ForChip("3522", 0));
     EXPECT_EQ(withRom.substr(0, withRom.find('\r')), "Target Device : KVK3522 [ KVK3161 ]");
     EXPECT_NE(withRom.find("Max. Data Size    : 20000H"), std::string::npos);
+}
+
+// The target line names the serial ROM only when one is used.
+TEST(RomfInformation, TargetLineWithAndWithoutSerialRom) {
+    struct Case {
+        const char* chip;
+        std::int32_t serial;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"3522", 0, "Target Device : KVK3522 [ KVK3161 ]"},
+        {"3122", 1, "Target Device : KVK3122 [ KVK3163 ]"},
+        {"3322", 2, "Target Device : KVK3322 [ KVK3160 ]"},
+        {"3522", kSerialRomNoUse, "Target Device : KVK3522"},
+        {"3322", kSerialRomNoUse, "Target Device : KVK3322"},
+        {"3317", 0, "Target Device : KVK3317"},  // takes no companion
+        {"9987", kSerialRomNoUse, "Target Device : ZN9987"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = InformationText(ForChip(c.chip, c.serial));
+        EXPECT_EQ(text.substr(0, text.find("\r\n\r\n")), c.line);
+    }
 }
 
 TEST(RomfInformation, OverfullChip) {

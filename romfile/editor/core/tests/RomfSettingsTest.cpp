@@ -99,8 +99,8 @@ TEST(RomfSettings, UnknownChipIsSavedAsTheDefault) {
     EXPECT_EQ(out.Value("Device", "VoiceLSI"), "3317");
 }
 
-// The ten columns: stored ones are taken only when all ten are there and
-// readable.
+// The ten columns: a missing or empty entry gives all ten their defaults;
+// every other entry is kept as read and written back so.
 TEST(RomfSettings, DisplayColumns) {
     auto storeAll = [](MemorySettings& s) {
         for (int i = 0; i < 10; ++i) {
@@ -119,25 +119,105 @@ TEST(RomfSettings, DisplayColumns) {
         EXPECT_EQ(d.VisibleCount, 9);
         EXPECT_EQ(d.VisibleColumns[0], 100);
     }
-    const std::vector<std::pair<int, const char*>> damaged = {
-        {9, nullptr},        // only nine stored
-        {3, ""},             // one empty
-        {1, "1 0"},          // too short
-        {0, "x yyy zz"},     // no numbers
-        {0, "1 020 01"},     // a column id of another item
-        {6, "1 072 01"},     // no such variant
-        {5, "1 060 11"},     // order outside 1..10
+    const std::vector<std::pair<int, const char*>> resetting = {
+        {9, nullptr},  // only nine stored
+        {3, ""},       // one empty
     };
-    for (const auto& [item, text] : damaged) {
-        SCOPED_TRACE(text ? text : "(missing)");
+    for (const auto& [item, text] : resetting) {
+        SCOPED_TRACE(text ? "(empty)" : "(missing)");
         MemorySettings s;
         storeAll(s);
         if (text)
             s.WriteString("Config", "Disp Info " + std::to_string(item), text);
         else
             s.Remove("Config", "Disp Info " + std::to_string(item));
-        EXPECT_EQ(Loaded(s).DispInfo, DefaultDisplayColumns());
+        const WorksheetDocument d = Loaded(s);
+        EXPECT_EQ(d.DispInfo, DefaultDisplayColumns());
+        MemorySettings out;
+        SaveSettings(d, out);
+        EXPECT_EQ(out.Value("Config", "Disp Info " + std::to_string(item)),
+                  FormatDispInfo(DefaultDisplayColumns()[static_cast<std::size_t>(item)]));
     }
+
+    // Item 6 ("St / Mo", stored at order 5) replaced by each text: what it
+    // reads as, which ids the view shows in order, and what is written back.
+    // The other nine keep their stored values whatever item 6 holds.
+    struct Kept {
+        const char* stored;
+        DisplayColumn read;
+        std::vector<std::int32_t> visible;
+        const char* written;
+    };
+    const std::vector<Kept> kept = {
+        {"1 060 05", {1, 60, 5}, {100, 90, 80, 70, 60, 51, 40, 20, 10}, "1 060 05"},
+        {"1 060 11", {1, 60, 11}, {100, 90, 80, 70, 51, 40, 20, 10}, "1 060 11"},  // never shown
+        {"1 060 00", {1, 60, 0}, {100, 90, 80, 70, 51, 40, 20, 10}, "1 060 00"},
+        {"1 060 -3", {1, 60, -3}, {100, 90, 80, 70, 51, 40, 20, 10}, "1 060 -3"},
+        {"0 060 05", {0, 60, 5}, {100, 90, 80, 70, 51, 40, 20, 10}, "0 060 05"},
+        {"1 060 01", {1, 60, 1}, {60, 90, 80, 70, 51, 40, 20, 10}, "1 060 01"},  // shown ahead of item 10 at order 1
+        {"1 0", {1, 0, 0}, {100, 90, 80, 70, 51, 40, 20, 10}, "1 000 00"},         // missing numbers read as 0
+        {"x yyy zz", {0, 0, 0}, {100, 90, 80, 70, 51, 40, 20, 10}, "0 000 00"},
+    };
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.stored);
+        MemorySettings s;
+        storeAll(s);
+        s.WriteString("Config", "Disp Info 5", k.stored);
+        const WorksheetDocument d = Loaded(s);
+        EXPECT_EQ(d.DispInfo[5], k.read);
+        EXPECT_EQ(d.DispInfo[4], (DisplayColumn{1, 51, 6}));
+        EXPECT_EQ(d.DispInfo[2], (DisplayColumn{0, 30, 8}));
+        EXPECT_EQ(std::vector<std::int32_t>(d.VisibleColumns.begin(), d.VisibleColumns.begin() + d.VisibleCount),
+                  k.visible);
+        MemorySettings out;
+        SaveSettings(d, out);
+        EXPECT_EQ(out.Value("Config", "Disp Info 5"), k.written);
+        EXPECT_EQ(out.Value("Config", "Disp Info 4"), "1 051 06");
+    }
+}
+
+// With no usable stored frequency each chip starts at its oscillator's
+// default, so its rate list is filled.  The chips without a CR oscillator
+// (CR default 0) at X'tal(External): KVK6254 takes the dialog's 4096 kHz,
+// the others their crystal's figure.
+TEST(RomfSettings, StartingFrequencyOfChipsWithoutCrOscillator) {
+    int checked = 0;
+    for (std::int32_t index = 0; index < kDeviceCount; ++index) {
+        const DeviceRow& row = DeviceTable[static_cast<std::size_t>(index)];
+        if (row.CrDefaultKHz != 0) continue;
+        for (const char* stored : std::initializer_list<const char*>{nullptr, "0", "-20"}) {
+            SCOPED_TRACE(std::string(row.Model) + " " + (stored ? stored : "(none)"));
+            MemorySettings store;
+            store.WriteString("Device", "VoiceLSI", row.Number);
+            store.WriteInt("Device", "OscDevice", 2);
+            if (stored) store.WriteString("Device", "OscFrequency", stored);
+            const WorksheetDocument doc = Loaded(store);
+            EXPECT_EQ(doc.Device.OscillatorKind, 2);
+            const std::int32_t expected = std::string(row.Model) == "KVK6254" ? 4096 : row.XtalDefaultKHz;
+            EXPECT_EQ(doc.Device.OscFrequency, expected);
+            EXPECT_GT(doc.Device.Rate[0], 0);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 3 * 30);  // 52 chips, 22 of them with a CR oscillator
+
+    // KVK6254's rates with the external crystal: 4096 kHz over its X'tal
+    // divisors 1024, 768, 640, 512, 384, 320, 256.
+    MemorySettings store;
+    store.WriteString("Device", "VoiceLSI", "6254");
+    store.WriteInt("Device", "OscDevice", 2);
+    const WorksheetDocument doc = Loaded(store);
+    EXPECT_EQ(std::vector<std::int32_t>(doc.Device.Rate, doc.Device.Rate + 8),
+              (std::vector<std::int32_t>{4000, 5333, 6400, 8000, 10666, 12800, 16000, 0}));
+    MemorySettings out;
+    SaveSettings(doc, out);
+    EXPECT_EQ(out.Value("Device", "OscFrequency"), "4096");
+
+    // A stored frequency is kept; a chip with a CR oscillator still takes
+    // its CR default at X'tal(External).
+    EXPECT_EQ(StartingFrequency(FindDeviceIndex("3317"), 2), 256);
+    store.WriteInt("Device", "OscFrequency", 8000);
+    EXPECT_EQ(Loaded(store).Device.OscFrequency, 8000);
 }
 
 TEST(RomfSettings, SaveWritesEveryKeyAndReadsBack) {

@@ -394,6 +394,26 @@ TEST_F(RomfWindow, SetupSheet) {
     Snap(&sheet, "romf_setup_color");
 }
 
+// Entries kept from a damaged profile: an order the combos cannot show and
+// a column id the item does not offer show no choice and come back as they
+// were after OK.
+TEST_F(RomfWindow, SetupSheetKeepsEntriesItCannotShow) {
+    hq::SetupValues values;
+    values.playBufferMB = 8;
+    values.dispInfo = hq::DefaultDisplayColumns();
+    values.dispInfo[5].Order = 11;
+    values.dispInfo[1].ColumnId = 99;
+    CSetupSheet sheet(nullptr, values, &prompt_);
+    sheet.GetBookCtrl()->SetSelection(2);
+    Snap(&sheet, "romf_setup_view_kept");
+    EXPECT_EQ(sheet.view->order[5]->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(sheet.view->contents[1]->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(sheet.view->contents[4]->GetSelection(), 0);
+    EXPECT_TRUE(sheet.Accept());
+    EXPECT_EQ(sheet.values.dispInfo[5], (hq::DisplayColumn{1, 60, 11}));
+    EXPECT_EQ(sheet.values.dispInfo[1], (hq::DisplayColumn{1, 99, 2}));
+}
+
 TEST_F(RomfWindow, CreateRomFileDialogs) {
     std::array<bool, hq::kRomSizeCount> sizes{};
     sizes.fill(true);

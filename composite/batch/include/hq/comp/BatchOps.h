@@ -4,11 +4,12 @@
 // Copy).  They work on the files themselves, not on a document, and cannot
 // be undone.
 //
-// Each distinct file is handled once, however many cells name it.  A file
-// that fails (missing, unreadable, read-only, not writable) is listed in the
-// report with its message while the others are still done.  A rewritten
-// file is written to a temporary file beside it, given the old file's mode
-// and renamed over it only when complete.
+// Amplitude and Insert Silence rewrite each distinct file once, however
+// many cells name it; Rename & Copy copies once per cell.  A file that fails
+// (missing, unreadable, read-only, not writable) is listed in the report
+// with its message while the others are still done.  A rewritten file is
+// written to a temporary file beside it, given the old file's mode and
+// renamed over it only when complete.
 #pragma once
 
 #include <cstdint>
@@ -81,10 +82,12 @@ struct RenameParams {
 // with at least `digits` digits + rear + the source's own extension.
 std::string RenameTarget(const RenameParams& params, int number, const std::string& sourcePath);
 
-// Rename & Copy: copies the files in order to RenameTarget(1), (2), ...,
-// replacing files of those names.  The progress shows "Rename All Files..."
-// or "Rename Selected Files...", the range is the number of files and the
-// position the number of the last copy.
+// Rename & Copy: copies the files of the cells in order to RenameTarget(1),
+// (2), ..., one number per entry (a file that two cells name is copied
+// under both numbers), replacing files of those names but never one of the
+// sources.  The progress shows "Rename All Files..." or "Rename Selected
+// Files...", the range is the number of entries and the position the
+// number of the last copy.
 BatchReport RenameAndCopyFiles(const std::vector<BatchFile>& files, const RenameParams& params,
                                Progress& progress);
 

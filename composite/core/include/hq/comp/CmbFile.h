@@ -1,8 +1,12 @@
 // The ".cmb" composite worksheet file: raw little-endian records without a
-// signature.  The first page header's version chooses the layout:
-//   5 and above: 8 page headers, then 7,200 cell records of 340 bytes;
-//   4:           8 page headers, then 7,200 cell records of 136 bytes;
-//   below 4:     1 page header, then 900 cell records of 136 bytes (page 0).
+// signature.  The first page header's version and the file's size choose
+// the layout together:
+//   5 and above: 8 page headers, then 7,200 cell records of 340 bytes
+//                (2,448,640 bytes);
+//   4:           8 page headers, then 7,200 cell records of 136 bytes
+//                (979,840 bytes);
+//   below 4:     1 page header, then 900 cell records of 136 bytes, page 0
+//                only (122,480 bytes).
 // Only the first layout is written.  The same 80-byte page header and the
 // 340-byte cell record (followed by the cell's u32 file time) make up the
 // program's undo snapshots and clipboard blocks.
@@ -50,9 +54,16 @@ struct CmbContents {
 
 enum class CmbReadResult { Ok, OpenFailed, Invalid };
 
+enum class CmbLayout { None, Version3, Version4, Current };
+// The layout a file of this size holds: the largest whose size it reaches
+// (bytes behind a layout are ignored); None below the smallest.
+CmbLayout CmbLayoutOfSize(std::uint64_t size);
+// The layout a first page header's version names.
+CmbLayout CmbLayoutOfVersion(std::uint16_t version);
+
 // Parses a whole file's bytes into `out` (which starts as a new document's
-// contents).  Invalid when the bytes end before the layout does, or a
-// column count is above 30.  Bytes behind the layout are ignored.
+// contents).  Invalid when the size and the version name different layouts
+// (a short file among them), or a column count is above 30.
 CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out);
 // Reads a file (at most the current layout's size is read).
 CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out);

@@ -43,20 +43,25 @@ inline constexpr int kMinPlayBuffer = 0x100000;
 }  // namespace romf
 
 // One "Disp Info %d" text: Shown from the number at character 0 (1 =
-// shown), ColumnId from character 2, Order from character 6 ("1 010 01").
-// Nothing when the text is too short, a number is missing, the column id
-// is not one of item `item`'s (10 x (item + 1) .. its last variant) or the
-// order lies outside 1..10.
-std::optional<DisplayColumn> ParseDispInfo(std::string_view text, std::size_t item);
+// shown), ColumnId from character 2, Order from character 6 ("1 010 01");
+// a number that is not there reads as 0.  The values are kept as read, so
+// they are written back unchanged: an entry with an order outside 1..10 is
+// simply never shown.
+DisplayColumn ParseDispInfo(std::string_view text);
 // "%d %03d %02d" of (Shown == 1 ? 1 : 0, ColumnId, Order).
 std::string FormatDispInfo(const DisplayColumn& column);
-// The column ids item `item` (0..9) offers: 10 x (item + 1) plus 0 .. n - 1.
-int ColumnVariantCount(std::size_t item);
+// The oscillator frequency in kHz a chip starts with when none is stored:
+// X'tal its crystal default, CR its CR default, X'tal(External) the figure
+// the Select Device dialog gives that oscillator, else the CR default, else
+// (the chip has no CR oscillator) its crystal default, which the external
+// crystal's rates are reckoned from as well.
+std::int32_t StartingFrequency(std::int32_t deviceIndex, std::int32_t oscillatorKind);
 
 // Reads both sections into the document, applies the chip (an unknown
 // "VoiceLSI" reads as "3317", an unknown "SerialRom" as "No Use", an
-// oscillator frequency of 0 takes the chip's default before the chip is
-// applied) and rebuilds the visible columns.
+// oscillator frequency of 0 takes StartingFrequency before the chip is
+// applied) and rebuilds the visible columns.  The ten "Disp Info" entries
+// all take their defaults when any one of them is missing or empty.
 void LoadSettings(WorksheetDocument& doc, SettingsStore& store);
 // Writes every key of both sections.
 void SaveSettings(const WorksheetDocument& doc, SettingsStore& store);

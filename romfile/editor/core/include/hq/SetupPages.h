@@ -49,6 +49,10 @@ void MoveColumnOrder(std::array<DisplayColumn, kDisplayColumnCount>& items, std:
 // The "Contents" combo of item k: its texts; the selected index is ColumnId
 // - 10 (k + 1).
 std::vector<std::string> ColumnContents(std::size_t k);
+// The index the "Contents" combo of item k selects for a column id; -1 (no
+// choice shown, the id is kept) for an id the item does not offer, which
+// only a damaged profile holds.
+int ContentsIndex(std::size_t k, std::int32_t columnId);
 // The "Order" combo of item k: "1".."9", item 10 "1".."10".
 int OrderChoices(std::size_t k);
 

@@ -15,6 +15,7 @@
 
 #include "hq/Prompt.h"
 #include "hq/Undo.h"
+#include "hq/wedt/LongWork.h"
 #include "hq/wedt/WedtSettings.h"
 
 namespace hq::wedt {
@@ -117,6 +118,17 @@ public:
     std::function<void(CHq7WedtDoc&)> monitorRebuild;
     void MonitorRebuild() {
         if (monitorRebuild) monitorRebuild(*this);
+    }
+
+    // Runs the long part of an operation on the data (see LongWork.h); the
+    // program installs one that keeps its window alive meanwhile.  Without
+    // one the work runs at once.
+    hq::wedt::LongWorkRunner longWorkRunner;
+    void RunLongWork(const std::string& what, const hq::wedt::LongWork& work) {
+        if (longWorkRunner)
+            longWorkRunner(what, work);
+        else
+            hq::wedt::RunAtOnce(what, work);
     }
 
     // --- helpers ---

@@ -41,6 +41,10 @@ inline constexpr const char* kWarnActiveOnlyText = "Worning :\nOnly active chann
 inline constexpr const char* kWarnActiveSelectionText =
     "Worning :\nOnly active channel's and selected area will be saved.";
 inline constexpr const char* kWarnSelectionText = "Worning :\nSelected area will be saved.";
+// New, Open and Setup change nothing when the old voice cannot be kept for
+// Undo: the first line, then the undo folder on a line of its own.
+inline constexpr const char* kUndoNotStoredText = "Insufficient Memory Space Error.";
+std::string UndoNotStoredMessage(const std::string& undoFolder);
 
 // Sampling rates a file may have to be opened.
 inline constexpr int kMinFileRate = 1000;
@@ -131,8 +135,9 @@ public:
 
     // Reads `path` into the document (the framework's open, or the Open
     // command after its dialog).  False when nothing was read: refused
-    // while busy, a bad file (with a message), or Cancel in Select
-    // Channel; the document is then as it was.
+    // while busy, a bad file (with a message), Cancel in Select Channel,
+    // or an undo snapshot the store could not keep (with a message); the
+    // document is then as it was.
     bool OpenPath(const std::string& path, OpenRoute route);
 
     // The framework's store (its save question and close): writes the
@@ -140,9 +145,11 @@ public:
     bool StorePath(const std::string& path);
 
 private:
-    // The undo snapshot of New and Open.
-    void StoreWholeUndo(int kind, const char* label);
-    void StoreChannelsUndo(int kind, const char* label, void* first, std::uint32_t firstSize, std::string* path);
+    // The undo snapshot of New and Open, and the one of Setup.  False, after
+    // telling the user, when the store could not keep it: the command then
+    // changes nothing.
+    bool StoreWholeUndo(int kind, const char* label);
+    bool StoreChannelsUndo(int kind, const char* label, void* first, std::uint32_t firstSize, std::string* path);
     bool WriteVoiceFile(const std::string& path, int kind, int first, int count, bool stereo, int channel);
     bool WriteWaveFile(const std::string& path, bool sixteenBit, int first, int count, bool stereo,
                        int channel);

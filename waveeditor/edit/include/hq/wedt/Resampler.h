@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "hq/wedt/LongWork.h"
+
 namespace hq::wedt {
 
 // Greatest common divisor by Euclid's algorithm; Gcd(a, 0) = a.
@@ -36,7 +38,8 @@ std::int64_t ResampledCount(std::int64_t count, std::uint32_t from, std::uint32_
 // it starts at first + output.  hasFollowing tells whether a sample follows
 // the range (at first + max(input, output)); without one the last input
 // sample stands in for it.  Outputs are clamped to the 16-bit range.
+// `progress`, when given, receives the input samples as they are done.
 void ResampleRange(std::int16_t* buffer, std::int64_t first, std::int64_t last, std::uint32_t from,
-                   std::uint32_t to, bool hasFollowing);
+                   std::uint32_t to, bool hasFollowing, WorkProgress* progress = nullptr);
 
 }  // namespace hq::wedt

@@ -52,6 +52,8 @@ enum UndoKind : int {
     kKindSetup = 18,
 };
 
+// The name of an undo kind's operation ("Cut", "Change Fs"); empty for an unknown kind.
+const char* OperationName(int kind);
 // The Undo item text of a kind ("Undo [Cut]\tCtrl+Z"); empty for an unknown kind.
 std::string UndoLabel(int kind);
 
@@ -196,7 +198,8 @@ private:
     EditResult InPlace(int kind, SampleRange range, int isRedo);
     EditResult Remove(int kind, SampleRange range, int isRedo);
     EditResult Insert(int kind, std::int64_t position, const ClipVoice& voice, const char* growError);
-    bool ReadInsertFile(const std::string& path, ClipVoice& voice);
+    // Reads a file to insert; its messages go to `prompt`.
+    bool ReadInsertFile(const std::string& path, ClipVoice& voice, UserPrompt& prompt);
     bool ReadClip(ClipVoice& voice);
     // A remembered range clamped to the current target count; false when
     // nothing is left.

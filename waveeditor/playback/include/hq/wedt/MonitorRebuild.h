@@ -36,7 +36,9 @@ void ReduceTo8Bits(std::int16_t* samples, std::int64_t count);
 bool ApplyMonitorMode(std::int16_t* samples, std::int64_t frames, int channels, int mode, UserPrompt& prompt);
 
 // Rebuilds doc.playBuffer from the channels and the monitor mode.  The
-// program installs it as the document's monitorRebuild.
+// program installs it as the document's monitorRebuild.  Messages go to
+// `prompt` (the document's when not given).
 void MonitorRebuild(CHq7WedtDoc& doc);
+void MonitorRebuild(CHq7WedtDoc& doc, UserPrompt& prompt);
 
 }  // namespace hq::wedt

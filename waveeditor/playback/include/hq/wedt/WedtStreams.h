@@ -26,6 +26,13 @@ inline constexpr const char* kRecordLostText =
     "The unit stopped answering during recording.\nThe voice recorded so far has been kept.";
 inline constexpr const char* kAsyncRecordWarning = "Worning :\nRecording to active channel only.";
 inline constexpr const char* kMonitorLostText = "The unit stopped answering during monitoring.";
+// The record buffer ("UserMemory" at the program's start) must hold at
+// least one of the unit's record blocks; a smaller one would end the stream
+// at its first block.
+inline constexpr const char* kRecordMemoryText =
+    "Unable to record: the record buffer is smaller than one block of the unit.\n"
+    "Set \"UserMemory\" (Memory Size in Setup) to 2 kword or more; a new size applies to recordings after the "
+    "next start.";
 
 // Stream channel argument: 0 left (or mono), 1 right, 2 both.
 inline constexpr int kStreamBoth = 2;
@@ -96,7 +103,8 @@ public:
     // Plays at twice the rate: fs is doubled for the playback only.
     int PlayDoubleSpeed(std::int64_t start, std::int64_t count, int channel, int repeat);
     // Records into channel 0 (L or mono), 1 (R) or 2 (both): 1 stored, 0
-    // cancelled or not started.
+    // cancelled or not started (a record buffer below one block is refused
+    // with kRecordMemoryText, before anything changes).
     int Record(int channel);
 
     // The Stop command (also the right mouse button and the recording
@@ -119,6 +127,9 @@ public:
     CHq7WedtDoc& Doc() { return doc_; }
 
 private:
+    // False, after saying so, when the record buffer cannot take one block
+    // of `channel`'s format.
+    bool RecordBufferHoldsABlock(int channel);
     // Ends a recording that stores nothing: dialog closed, undo entry
     // dropped, play buffer rebuilt.
     void AbandonRecording(bool undoStored);

@@ -111,8 +111,9 @@ class ViewHooks {
 public:
     virtual ~ViewHooks() = default;
     virtual void ClearRedo() {}
-    // The Synchronous toggle's undo entry.
-    virtual void SaveSynchronousUndo() {}
+    // The Synchronous toggle's undo entry; false (after its message) when
+    // it could not be stored: the toggle then changes nothing.
+    virtual bool SaveSynchronousUndo() { return true; }
 };
 
 inline constexpr int kMargin = 15;
@@ -145,6 +146,10 @@ public:
     double zoomFactor = 1.0;
     double overviewFactor = 0.0;
     int mouseState = 0;  // 0 none, 2 selecting, 3 selected
+    // The selection's ends as samples of the shown channel: the sample that
+    // the pointer's pixel gave (or 0 and the last sample for Select All).
+    // Kept in samples so that zooming, scrolling and resizing never move
+    // them; the highlight is drawn from them.
     int selAnchor = 0, selEnd = 0;
     int playCursorSample = -1;  // the play cursor, -1 none
     std::array<bool, 4> scrollZone{};  // left L, right L, left R, right R
@@ -164,6 +169,13 @@ public:
     void ApplyScrollPosition(int position);
     int PixelsToSamples(double pixels) const;
     int SamplesToPixels(double samples) const;
+    // The sample under client column x of the shown channel's lane (x left
+    // of the waveform area counts as its first column).
+    int SampleAtX(int x) const;
+    // The zoomed pixel columns that show `sample`: one column when several
+    // samples share a pixel, the sample's whole step when it spans several.
+    int FirstPixelOf(int sample) const;
+    int LastPixelOf(int sample) const;
     int ShownChannel() const { return doc.ShownChannel(); }
     int ShownCount() const { return doc.Count(ShownChannel()); }
     int Origin(int channel) const { return channel == kChannelR ? originR : originL; }
@@ -179,8 +191,7 @@ public:
     PlayCursorLines PlayCursorOverlay() const;
     std::array<StatusPane, 4> StatusPanes() const;
     // The selection in samples of the shown channel: ordered, each end
-    // limited to count - 1; 0 and 0 for an empty channel.  The end pixel's
-    // column counts whole (all the samples it shows).
+    // limited to count - 1; 0 and 0 for an empty channel.
     void GetSelection(int& start, int& end) const;
     bool HasSelection() const { return mouseState == 2 || mouseState == 3; }
 

@@ -1,0 +1,130 @@
+// Change Fs on a long voice in the wave editor's window (run under xvfb):
+// while the rate converter runs, the window handles paints and timers,
+// shows the wait cursor and a progress window, and takes no command; the
+// result is the converter's, bit for bit.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/modalhook.h>
+#include <wx/progdlg.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include "EditDlgs.h"
+#include "WedtProgram.h"
+#include "WxTestEnv.h"
+#include "hq/EmulatedUnit.h"
+#include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
+#include "hq/TestVoiceFiles.h"
+#include "hq/ui/Profile.h"
+#include "hq/wedt/Resampler.h"
+
+namespace {
+
+using namespace hq::wedt;
+using Samples = std::vector<std::int16_t>;
+
+// Answers the Sampling Fs dialog with a rate, without showing it.
+class SamplingFsAnswer : public wxModalDialogHook {
+public:
+    explicit SamplingFsAnswer(int rate) : rate_(rate) { Register(); }
+    ~SamplingFsAnswer() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* fs = dynamic_cast<CSamplingFsDlg*>(dialog);
+        if (!fs) return wxID_NONE;
+        fs->rate = rate_;
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    int rate_;
+};
+
+bool ProgressWindowShown() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (dynamic_cast<wxProgressDialog*>(w) && w->IsShown()) return true;
+    return false;
+}
+
+TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
+    hq::ui::InitProfile("Hq7WedtLongWorkTest");
+    wxConfigBase::Get()->DeleteAll();
+    hq::ui::InitProfile("Hq7WedtLongWorkTest");
+    hq::test::TestFolder folder;
+    hq::RecordingPrompt prompt;
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    auto board = std::make_shared<CUnitBoard>(unit);
+
+    // Two minutes at 8000 Hz: a second or more of work at 44100 Hz.
+    Samples voice(8000 * 120);
+    for (std::size_t i = 0; i < voice.size(); ++i)
+        voice[i] = static_cast<std::int16_t>((static_cast<int>(i % 173) - 86) * 300 + static_cast<int>(i % 7) * 11);
+    const std::string wav = hq::test::WriteWav(folder / "long.wav", voice, {}, 8000);
+    Samples expected = voice;
+    expected.resize(static_cast<std::size_t>(ResampledCount(std::int64_t(voice.size()), 8000, 44100)));
+    ResampleRange(expected.data(), 0, std::int64_t(voice.size()) - 1, 8000, 44100, false);
+
+    CWedtProgram program(board, &prompt);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({wav}));
+    hq::ui::test::Flush();
+    ASSERT_EQ(program.Doc().countL, static_cast<int>(voice.size())) << prompt.Last();
+    const std::size_t undoBefore = program.Doc().undo.Count();
+
+    // What the window does while the work runs.
+    int timers = 0, paints = 0;
+    bool busy = true, commandEnabled = false, progressShown = false;
+    CHq7WedtView* view = program.View();
+    view->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        if (program.LongWorkRunning()) ++paints;
+        e.Skip();
+    });
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!program.LongWorkRunning()) return;
+        ++timers;
+        busy = busy && wxIsBusy();
+        commandEnabled = commandEnabled || program.IsEnabled(kCmdUndo) || program.IsEnabled(kCmdPlay);
+        if (!progressShown && ProgressWindowShown()) {
+            progressShown = true;
+            hq::ui::test::Shot("wedt-change-fs-progress");
+        }
+        program.Command(kCmdUndo);  // refused: nothing reaches the document
+        view->Refresh();            // as when the window is uncovered
+    });
+    timer.Start(20);
+    {
+        SamplingFsAnswer answer(44100);
+        program.Command(kCmdChangeFs);
+    }
+    timer.Stop();
+
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
+    EXPECT_GT(timers, 5);
+    EXPECT_GT(paints, 0);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(commandEnabled);
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(program.LongWorkRunning());
+    hq::ui::test::Flush();
+    EXPECT_FALSE(wxIsBusy());
+
+    // The converter's result, once, with one undo entry.
+    EXPECT_EQ(program.Doc().fs, 44100);
+    ASSERT_EQ(program.Doc().countL, static_cast<int>(expected.size()));
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), program.Doc().bufferL.begin()));
+    EXPECT_EQ(program.Doc().undo.Count(), undoBefore + 1);
+    EXPECT_TRUE(program.IsEnabled(kCmdUndo));
+
+    program.Doc().modified = false;
+    program.Frame()->Close(false);
+    hq::ui::test::Flush();
+    EXPECT_TRUE(program.Closed());
+}
+
+}  // namespace
