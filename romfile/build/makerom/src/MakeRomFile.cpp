@@ -120,7 +120,7 @@ bool MakeRomFile::ChooseOutputs() {
     const OutputNames names = OutputNamesOf(chosen);
     // ".hex" alone leaves no name to make the files from.
     if (names.name.empty()) {
-        prompt_.Error(kMsgFileOpenError);
+        prompt_.Error(WithDetail(kMsgFileOpenError, chosen + "\nThe name has nothing before \".hex\" to name the files."));
         return false;
     }
     doc_.LastAccessFolder = names.folder;

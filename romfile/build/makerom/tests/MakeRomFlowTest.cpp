@@ -219,7 +219,8 @@ TEST(MakeRomOutputNames, NameOfOnlyTheExtensionIsRefusedWithAMessage) {
     run.DataOf(0x100);
     run.ui.hexPath = run.folder / ".hex";
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
-    EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File open error."});
+    EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File open error.\n" + (run.folder / ".hex") +
+                                                           "\nThe name has nothing before \".hex\" to name the files."});
     EXPECT_EQ(std::distance(fs::directory_iterator(run.folder.Path()), fs::directory_iterator()), 0);
 }
 
