@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "hq/Format.h"
+#include "hq/MessageDetail.h"
 #include "hq/Paths.h"
 #include "hq/comp/CompEditCommands.h"
 #include "hq/comp/CompMessages.h"
@@ -36,6 +38,20 @@ std::vector<std::string> FilesWithExtension(const std::string& folder, const std
     return out;
 }
 
+// The files of a folder that Register All could not read: each with why,
+// the first kMaxListed of them.
+std::string RefusedFilesMessage(const std::vector<std::pair<std::string, VoiceInfoResult>>& refused) {
+    constexpr std::size_t kMaxListed = 10;
+    std::string detail = "Not registered:";
+    for (std::size_t i = 0; i < refused.size() && i < kMaxListed; ++i) {
+        const auto& [path, result] = refused[i];
+        const std::string reason = VoiceRefusalReason(path, result);
+        detail += "\n" + FileNameOf(path) + (reason.empty() ? "" : " - " + reason);
+    }
+    if (refused.size() > kMaxListed) detail += Format("\n... and %d more files.", static_cast<int>(refused.size() - kMaxListed));
+    return WithDetail(kFileReadError, detail);
+}
+
 }  // namespace
 
 bool IsSupportedRate(int fs) {
@@ -44,13 +60,17 @@ bool IsSupportedRate(int fs) {
     return std::find(std::begin(kRates), std::end(kRates), fs) != std::end(kRates);
 }
 
-bool CompEditCommands::FillCellFromFile(const std::string& path, CompCell& cell) {
+bool CompEditCommands::FillCellFromFile(const std::string& path, CompCell& cell,
+                                        const std::vector<std::string>& notRegistered) {
     VoiceInfo info;
-    switch (ReadVoiceInfo(path, info)) {
-    case VoiceInfoResult::OpenFailed: doc_.Prompt().Error(kFileOpenError); return false;
-    case VoiceInfoResult::ReadFailed: doc_.Prompt().Error(kFileReadError); return false;
-    case VoiceInfoResult::NotWave: return false;
-    case VoiceInfoResult::Ok: break;
+    if (const VoiceInfoResult r = ReadVoiceInfo(path, info); r != VoiceInfoResult::Ok) {
+        std::string message = VoiceRefusalMessage(path, r);
+        if (!notRegistered.empty()) {
+            message += "\nNot registered either:";
+            for (const std::string& other : notRegistered) message += "\n" + other;
+        }
+        doc_.Prompt().Error(message);
+        return false;
     }
     cell = CompCell{};
     cell.path = path;
@@ -96,10 +116,15 @@ void CompEditCommands::OnRegister() {
     if (opening) OpenRows(doc_, x, y, n);
     const int first = y;
     int registered = 0;
-    for (const std::string& path : *chosen) {
+    for (std::size_t i = 0; i < chosen->size(); ++i) {
+        const std::string& path = (*chosen)[i];
         if (registered == n || count >= kCompRows) break;
         CompCell cell;
-        if (!FillCellFromFile(path, cell)) break;
+        // A refused file takes the files that were to follow it along.
+        const std::size_t end = std::min(chosen->size(), i + static_cast<std::size_t>(n - registered));
+        const std::vector<std::string> following(chosen->begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                                 chosen->begin() + static_cast<std::ptrdiff_t>(end));
+        if (!FillCellFromFile(path, cell, following)) break;
         doc_.PageCell(x, y) = cell;
         ++count;
         ++y;
@@ -138,6 +163,7 @@ void CompEditCommands::OnRegisterAll() {
 
     doc_.PushSnapshot(kUndoKindRegister, kUndoRegisterAllLabel);
     doc_.OnNewDocument();
+    std::vector<std::pair<std::string, VoiceInfoResult>> refused;
     {
         std::unique_ptr<Progress> progress = dialogs_.OpenProcessing();
         NullProgress none;
@@ -151,7 +177,9 @@ void CompEditCommands::OnRegisterAll() {
             if (m == kCompCellCount) break;
             CompCell cell;
             VoiceInfo info;
-            if (ReadVoiceInfo(path, info) == VoiceInfoResult::Ok) {
+            const VoiceInfoResult r = ReadVoiceInfo(path, info);
+            if (r != VoiceInfoResult::Ok) refused.push_back({path, r});
+            if (r == VoiceInfoResult::Ok) {
                 cell.path = path;
                 cell.name = StemOf(path);
                 cell.fs = info.fs;
@@ -181,6 +209,7 @@ void CompEditCommands::OnRegisterAll() {
     doc_.RefreshCellInfo();
     doc_.UpdateFlags();
     doc_.ComputeSelectionTotals();
+    if (!refused.empty()) doc_.Prompt().Error(RefusedFilesMessage(refused));
 }
 
 bool CompReplacementPickerImpl::PickReplacementFile(CompCell& cell, const std::string& title) {
@@ -188,12 +217,12 @@ bool CompReplacementPickerImpl::PickReplacementFile(CompCell& cell, const std::s
         const std::optional<std::string> path = dialogs_.ChooseVoiceFile(title, doc_.lastFolder2);
         if (!path) return false;
         VoiceInfo info;
-        const VoiceInfoResult r = ReadVoiceInfo(*path, info);
-        if (r == VoiceInfoResult::OpenFailed) doc_.Prompt().Error(kFileOpenError);
-        if (r == VoiceInfoResult::ReadFailed) doc_.Prompt().Error(kFileReadError);
-        if (r != VoiceInfoResult::Ok) continue;
+        if (const VoiceInfoResult r = ReadVoiceInfo(*path, info); r != VoiceInfoResult::Ok) {
+            doc_.Prompt().Error(VoiceRefusalMessage(*path, r));
+            continue;
+        }
         if (!IsSupportedRate(info.fs)) {
-            doc_.Prompt().Error(kRateNotSupported);
+            doc_.Prompt().Error(WithDetail(kRateNotSupported, *path + Format("\nIts sampling rate is %d Hz.", int{info.fs})));
             continue;
         }
         cell.path = *path;

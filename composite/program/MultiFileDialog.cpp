@@ -1,16 +1,12 @@
 #include "MultiFileDialog.h"
 
-namespace {
-
-// The voice-file filter; the patterns also take upper-case extensions,
-// which the dialog would otherwise hide.
-const char* const kVoiceWildcard = "Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm;*.WAV;*.PCM";
-
-}  // namespace
+#include "hq/comp/CompEditCommands.h"
+#include "hq/ui/ChooserFilter.h"
 
 CMultiFileDialog::CMultiFileDialog(wxWindow* parent, const std::string& title, const std::string& folder,
                                    bool multiple)
-    : wxFileDialog(parent, wxString::FromUTF8(title), wxString::FromUTF8(folder), "", kVoiceWildcard,
+    : wxFileDialog(parent, wxString::FromUTF8(title), wxString::FromUTF8(folder), "",
+                   wxString::FromUTF8(hq::ui::ChooserWildcard(hq::comp::kVoiceFilesFilter)),
                    wxFD_OPEN | wxFD_FILE_MUST_EXIST | (multiple ? wxFD_MULTIPLE : 0)) {}
 
 std::vector<std::string> CMultiFileDialog::Paths() const {

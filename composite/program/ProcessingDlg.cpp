@@ -1,24 +1,17 @@
 #include "ProcessingDlg.h"
 
-#include <algorithm>
-
-#include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "hq/ui/ProgressBar.h"
 #include "hq/ui/WxPrompt.h"
-
-namespace {
-// The bar's own range; long counts are scaled onto it.
-constexpr int kGaugeSteps = 1000;
-}  // namespace
 
 CProcessingDlg::CProcessingDlg(wxWindow* parent)
     : wxDialog(parent, 137, "Processing...", wxDefaultPosition, wxDefaultSize, wxCAPTION) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     message1_ = new wxStaticText(this, IDC_PROC_MESSAGE1, "Message 1", wxDefaultPosition, wxSize(320, -1),
                                  wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
-    gauge_ = new wxGauge(this, IDC_PROC_PROGRESS, kGaugeSteps, wxDefaultPosition, wxSize(320, 18));
+    gauge_ = new CProgressBar(this, IDC_PROC_PROGRESS, wxDefaultPosition, wxSize(320, 18));
     message2_ = new wxStaticText(this, IDC_PROC_MESSAGE2, "Message 2", wxDefaultPosition, wxSize(320, -1),
                                  wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
     top->Add(message1_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
@@ -45,17 +38,11 @@ void CProcessingDlg::SetMessage2(const wxString& text) {
 }
 
 void CProcessingDlg::SetRange(long long total) {
-    range_ = std::max<long long>(total, 0);
     gauge_->SetValue(0);
+    gauge_->SetRange(total);
 }
 
-void CProcessingDlg::SetPos(long long pos) {
-    const int value = range_ > 0 ? static_cast<int>(std::clamp<long long>(pos, 0, range_) * kGaugeSteps / range_) : 0;
-    if (gauge_->GetValue() != value) {
-        gauge_->SetValue(value);
-        gauge_->Update();
-    }
-}
+void CProcessingDlg::SetPos(long long pos) { gauge_->SetValue(pos); }
 
 ProcessingProgress::ProcessingProgress(wxWindow* parent) : dialog_(new CProcessingDlg(parent)) {
     dialog_->SetMessage2("");

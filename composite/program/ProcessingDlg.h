@@ -10,7 +10,7 @@
 
 #include "hq/Prompt.h"
 
-class wxGauge;
+class CProgressBar;
 class wxStaticText;
 
 enum { IDC_PROC_MESSAGE1 = 1012, IDC_PROC_PROGRESS = 1005, IDC_PROC_MESSAGE2 = 1013 };
@@ -32,8 +32,7 @@ private:
     std::unique_ptr<wxWindowDisabler> disabler_;
     wxStaticText* message1_;
     wxStaticText* message2_;
-    wxGauge* gauge_;
-    long long range_ = 0;
+    CProgressBar* gauge_;
 };
 
 // The progress sink of the editing commands on a CProcessingDlg; the

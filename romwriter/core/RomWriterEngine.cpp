@@ -11,6 +11,7 @@
 #include "hq/AtomicFile.h"
 #include "hq/CeilDiv.h"
 #include "hq/IntelHex.h"
+#include "hq/MessageDetail.h"
 
 namespace hq {
 
@@ -56,6 +57,12 @@ void CRomWriterEngine::SetPos(long long pos) {
 }
 
 void CRomWriterEngine::OnUnitWait(const CRomWriterBoard::WaitStep& step) {
+    if (reading_) {
+        // A read powers the socket up and down between its passes; the
+        // status line and the bar keep saying that the ROM is being read.
+        progress_.Pump();
+        return;
+    }
     if (step.what == nullptr) {
         // The wait is over: the command's own status and progress again.
         if (shownWait_) progress_.SetText(status_);
@@ -142,7 +149,8 @@ bool CRomWriterEngine::LoadHexFile() {
     std::ifstream in;
     if (std::filesystem::is_regular_file(hexFile, ec)) in.open(hexFile, std::ios::binary);
     if (!in.is_open() || !in) {
-        prompt_.Error(FormatMessage(romw::kHexOpenError, hexFile.c_str()));
+        prompt_.Error(WithDetail(FormatMessage(romw::kHexOpenError, hexFile.c_str()),
+                                 FileProblem(hexFile, FileAccess::Read)));
         SetStatus("");
         return false;
     }
@@ -156,7 +164,7 @@ bool CRomWriterEngine::LoadHexFile() {
     SetStatus("");
     if (result != CIntelHex::kReadOk) {
         dataSize_ = 0;
-        prompt_.Error(FormatMessage(romw::kHexReadError, result));
+        prompt_.Error(WithDetail(FormatMessage(romw::kHexReadError, result), hex.ReadResultDetail(result, hexFile)));
         return false;
     }
     dataSize_ = static_cast<std::size_t>(last + 1);
@@ -479,7 +487,7 @@ bool CRomWriterEngine::ReadRom() {
     dataSize_ = info_.size;
     SetStatus(romw::kHexWriting);
     if (!WriteHexOutput()) {
-        prompt_.Error(romw::kHexWriteError);
+        prompt_.Error(FileErrorMessage(romw::kHexWriteError, hexFile, FileAccess::Write));
         Finish();
         return false;
     }

@@ -245,8 +245,12 @@ public:
             const std::size_t stop = feed == std::string_view::npos ? text.size() : feed;
             // A line longer than any record with its blanks is refused
             // before more of it is read.
-            if (stop - at > CIntelHex::kMaxReadLine) return CIntelHex::kMalformed;
+            if (stop - at > CIntelHex::kMaxReadLine) {
+                ++lineNumber_;
+                return CIntelHex::kMalformed;
+            }
             if (feed == std::string_view::npos && !final) break;
+            ++lineNumber_;
             const int result = Line(text.substr(at, stop - at));
             if (result != kGoOn) return result;
             at = feed == std::string_view::npos ? text.size() : feed + 1;
@@ -256,6 +260,8 @@ public:
     }
 
     int End() const { return ended_ ? CIntelHex::kReadOk : CIntelHex::kNoEndRecord; }
+    // The line read last, from 1 (0 before the first).
+    int LineNumber() const { return lineNumber_; }
 
 private:
     // One line without its line feed.
@@ -330,6 +336,7 @@ private:
     std::int64_t highest_ = -1;
     std::int64_t base_ = 0;
     bool ended_ = false;
+    int lineNumber_ = 0;
     std::array<std::uint8_t, CIntelHex::kMaxReadCount> record_{};
 };
 
@@ -342,6 +349,7 @@ constexpr std::size_t kReadPiece = 1 << 20;
 int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
                     UserPrompt& prompt) {
     RecordReader reader(buffer, first, last, prompt);
+    readLine_ = 0;
     std::streambuf* source = in.good() ? in.rdbuf() : nullptr;
     if (!source) return reader.End();
     std::string text;
@@ -353,6 +361,7 @@ int CIntelHex::Read(std::istream& in, std::span<std::uint8_t> buffer, std::int64
         text.resize(carried + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
         std::size_t used = 0;
         const int result = reader.Lines(text, final, used);
+        readLine_ = reader.LineNumber();
         if (result != kGoOn) return result;
         if (final) break;
         text.erase(0, used);
@@ -367,7 +376,34 @@ int CIntelHex::Read(std::string_view text, std::span<std::uint8_t> buffer, std::
     RecordReader reader(buffer, first, last, prompt);
     std::size_t used = 0;
     const int result = reader.Lines(text, true, used);
+    readLine_ = reader.LineNumber();
     return result != kGoOn ? result : reader.End();
+}
+
+const char* CIntelHex::ReadResultMeaning(int result) {
+    switch (result) {
+        case kNoColon: return "the line does not begin with ':'";
+        case kCountTooLarge: return "the record's byte count is 120 or more";
+        case kOutOfRange: return "the record's address lies beyond the largest image that can be loaded";
+        case kChecksumError: return "the record's checksum does not match its bytes";
+        case kBadType: return "the record type is not one of 00 to 05";
+        case kMalformed: return "the record has digits that are not hexadecimal or the wrong length, "
+                                "or text follows the end-of-file record";
+        case kNoEndRecord: return "the file ends without an end-of-file record";
+        default: return "";
+    }
+}
+
+std::string CIntelHex::ReadResultDetail(int result, std::string_view file) const {
+    std::string detail(file);
+    if (result != kNoEndRecord && readLine_ > 0) detail += ", line " + std::to_string(readLine_);
+    const std::string_view meaning = ReadResultMeaning(result);
+    if (!meaning.empty()) {
+        if (!detail.empty()) detail += ": ";
+        detail += meaning;
+        detail += '.';
+    }
+    return detail;
 }
 
 }  // namespace hq

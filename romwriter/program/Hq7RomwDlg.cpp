@@ -1,7 +1,6 @@
 #include "Hq7RomwDlg.h"
 
 #include <algorithm>
-#include <climits>
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -15,10 +14,11 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "ProgressBar.h"
 #include "SelectRomDlg.h"
 #include "hq/Paths.h"
 #include "hq/RomWriterSettings.h"
+#include "hq/ui/ChooserFilter.h"
+#include "hq/ui/ProgressBar.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
 #include "hq/ui/WxPrompt.h"
@@ -43,19 +43,13 @@ public:
         status_->SetLabel(Wx(text));
         status_->Update();
     }
-    void SetRange(long long total) override {
-        range_ = std::clamp<long long>(total, 1, INT_MAX);
-        gauge_->SetRange(static_cast<int>(range_));
-    }
-    void SetPos(long long pos) override {
-        gauge_->SetValue(static_cast<int>(std::clamp<long long>(pos, 0, range_)));
-    }
+    void SetRange(long long total) override { gauge_->SetRange(total); }
+    void SetPos(long long pos) override { gauge_->SetValue(pos); }
     bool Pump() override { return hq::ui::PumpMessages(); }
 
 private:
     wxStaticText* status_;
     CProgressBar* gauge_;
-    long long range_ = 1;
 };
 
 CHq7RomwDlg::CHq7RomwDlg(wxWindow* parent, std::shared_ptr<hq::UnitDriver> driver, hq::UserPrompt* prompt)
@@ -209,7 +203,8 @@ void CHq7RomwDlg::OnSelectRom(wxCommandEvent&) {
 }
 
 void CHq7RomwDlg::OnSelectHexFile(wxCommandEvent&) {
-    wxFileDialog dialog(this, "Select HEX File", Wx(lastFolder_), wxEmptyString, "HEX Files (*.hex)|*.hex",
+    wxFileDialog dialog(this, "Select HEX File", Wx(lastFolder_), wxEmptyString,
+                        Wx(hq::ui::ChooserWildcard("HEX Files (*.hex)|*.hex||")),
                         wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
     std::string path = Utf8(dialog.GetPath());

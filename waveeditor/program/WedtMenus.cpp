@@ -1,10 +1,9 @@
 #include "WedtMenus.h"
 
-#include <cctype>
-
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
 
+#include "hq/ui/ChooserFilter.h"
 #include "hq/ui/FrameLayout.h"
 
 namespace hq::wedt {
@@ -238,30 +237,9 @@ const std::vector<int>& PopupCommands() {
     return items;
 }
 
-// "A|*.a|B|*.b||" for the file dialog, with the upper-case patterns too
-// (file names are case-sensitive here).
-wxString DialogFilter(const std::string& filter) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : filter) {
-        if (c == '|') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    std::string out;
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].empty()) break;
-        std::string patterns = parts[i + 1];
-        std::string upper;
-        for (char c : patterns) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!out.empty()) out += '|';
-        out += parts[i] + "|" + patterns + ";" + upper;
-    }
-    return wxString::FromUTF8(out);
-}
+// "A|*.a|B|*.b||" for the file dialog, its patterns matching names in any
+// case.
+wxString DialogFilter(const std::string& filter) { return wxString::FromUTF8(hq::ui::ChooserWildcard(filter)); }
 
 
 }  // namespace hq::wedt

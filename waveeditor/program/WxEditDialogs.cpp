@@ -8,6 +8,7 @@
 
 #include "DialogHooks.h"
 #include "EditDlgs.h"
+#include "WedtMenus.h"
 
 namespace hq::wedt {
 
@@ -60,7 +61,7 @@ public:
     }
     bool InsertFile(const std::string& folder, std::string& path) override {
         wxFileDialog dialog(parent_, "Select Insert Voice File", wxString::FromUTF8(folder), wxEmptyString,
-                            "Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm;*.WAV;*.PCM", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                            DialogFilter("Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm||"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath().utf8_string();
         return Busy(!path.empty());

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <map>
 
+#include "hq/MessageDetail.h"
 #include "hq/Paths.h"
 #include "hq/comp/CmbFile.h"
 #include "hq/comp/CompDoc.h"
@@ -54,10 +55,10 @@ bool CHq7CompDoc::OpenDocument(const std::string& path) {
     CmbContents contents;
     switch (ReadCmbFile(path, contents)) {
     case CmbReadResult::OpenFailed:
-        prompt_.Error(kFileOpenError);
+        prompt_.Error(FileErrorMessage(kFileOpenError, path, FileAccess::Read));
         return false;
     case CmbReadResult::Invalid:
-        prompt_.Error(kInvalidWorksheet);
+        prompt_.Error(WithDetail(kInvalidWorksheet, path));
         return false;
     case CmbReadResult::Ok:
         break;
@@ -85,10 +86,10 @@ bool CHq7CompDoc::OpenDocument(const std::string& path) {
 bool CHq7CompDoc::WriteWorksheet(const std::string& path) {
     switch (WriteCmbFile(path, pageHeaders, cells)) {
     case CmbWriteResult::CreateFailed:
-        prompt_.Error(kFileOpenError);
+        prompt_.Error(FileErrorMessage(kFileOpenError, path, FileAccess::Write));
         return false;
     case CmbWriteResult::WriteFailed:
-        prompt_.Error(kFileWriteError);
+        prompt_.Error(FileErrorMessage(kFileWriteError, path, FileAccess::Write));
         return false;
     case CmbWriteResult::Ok:
         break;
@@ -160,7 +161,9 @@ void CHq7CompDoc::RelocateMissingFiles() {
             int y = 0;
             while (y < Count(p, x)) {
                 CompCell& cell = Cell(p, x, y);
-                if (!cell.HasFile() || IsVoiceFileReadable(cell.path)) {
+                VoiceInfo cellInfo;
+                const VoiceInfoResult why = cell.HasFile() ? ReadVoiceInfo(cell.path, cellInfo) : VoiceInfoResult::Ok;
+                if (why == VoiceInfoResult::Ok) {
                     ++y;
                     continue;
                 }
@@ -183,7 +186,8 @@ void CHq7CompDoc::RelocateMissingFiles() {
                     ++y;
                     continue;
                 }
-                prompt_.Error(Format(kNotFoundFormat, oldPath));
+                // The file named, and why it cannot be used where it is.
+                prompt_.Error(WithDetail(Format(kNotFoundFormat, oldPath), VoiceRefusalReason(oldPath, why)));
                 CompCell replacement = cell;
                 if (picker_ && picker_->PickReplacementFile(replacement, Format(kChangeToFormat, oldPath))) {
                     if (static_cast<int>(relocationFolders.size()) < kMaxRelocationFolders)
@@ -222,8 +226,8 @@ void CHq7CompDoc::RefreshCellInfo() {
                     VoiceInfo info;
                     const VoiceInfoResult r = ReadVoiceInfo(cell.path, info);
                     it = known.emplace(cell.path, std::make_pair(r, info)).first;
-                    if (r == VoiceInfoResult::OpenFailed) prompt_.Error(kFileOpenError);
-                    if (r == VoiceInfoResult::ReadFailed) prompt_.Error(kFileReadError);
+                    if (r == VoiceInfoResult::OpenFailed || r == VoiceInfoResult::ReadFailed)
+                        prompt_.Error(VoiceRefusalMessage(cell.path, r));
                 }
                 if (it->second.first != VoiceInfoResult::Ok) {
                     cell.Clear();  // keeps its row

@@ -6,9 +6,11 @@
 #include <limits>
 #include <sys/stat.h>
 
+#include "hq/MessageDetail.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
 #include "hq/WaveFile.h"
+#include "hq/comp/CompMessages.h"
 
 namespace hq {
 
@@ -37,6 +39,31 @@ VoiceInfoResult ReadVoiceInfo(const std::string& path, VoiceInfo& out) {
     out.samples = std::max(info.sampleCount, 0);
     out.stereo = info.stereo ? 1 : 0;
     return VoiceInfoResult::Ok;
+}
+
+std::string VoiceRefusalReason(const std::string& path, VoiceInfoResult result) {
+    switch (result) {
+    case VoiceInfoResult::Ok: return {};
+    case VoiceInfoResult::OpenFailed: return FileProblem(path, FileAccess::Read);
+    case VoiceInfoResult::ReadFailed: return "Its voice-file header is cut short or of no known kind.";
+    case VoiceInfoResult::NotWave: return WaveFileProblem(path);
+    }
+    return {};
+}
+
+std::string VoiceRefusalMessage(const std::string& path, VoiceInfoResult result) {
+    const char* text = comp::kFileReadError;
+    if (result == VoiceInfoResult::Ok) return {};
+    if (result == VoiceInfoResult::OpenFailed) text = comp::kFileOpenError;
+    if (result == VoiceInfoResult::NotWave) {
+        WaveInfo info;
+        info.path = path;
+        VoiceHeaderBlock header;
+        if (const WaveError error = ProbeWaveExQuiet(info, &header); error != WaveError::None)
+            return WaveErrorMessage(error, WaveProgram::Composite, path);
+    }
+    const std::string reason = VoiceRefusalReason(path, result);
+    return WithDetail(text, reason.empty() ? path : path + "\n" + reason);
 }
 
 std::uint32_t VoiceFileTime(const std::string& path) {

@@ -122,13 +122,16 @@ TEST_F(CompDocTest, BadWorksheetsLeaveTheDocumentAsItWas) {
         std::string path;
         const char* message;
     };
-    for (const Case& c : {Case{dir / "short.cmb", comp::kInvalidWorksheet}, Case{dir / "count.cmb", comp::kInvalidWorksheet},
-                          Case{dir / "version3.cmb", comp::kInvalidWorksheet},
-                          Case{dir / "version4.cmb", comp::kInvalidWorksheet},
-                          Case{dir / "none.cmb", comp::kFileOpenError}}) {
+    // Each message names the worksheet (and why it cannot be opened).
+    const char* const invalid = "Invalidate worksheet file.\n@";
+    for (const Case& c : {Case{dir / "short.cmb", invalid}, Case{dir / "count.cmb", invalid},
+                          Case{dir / "version3.cmb", invalid}, Case{dir / "version4.cmb", invalid},
+                          Case{dir / "none.cmb", "File Open Error.\n@\nThe file does not exist."}}) {
         prompt.messages.clear();
         EXPECT_FALSE(doc->OpenDocument(c.path));
-        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{c.message}) << c.path;
+        std::string message = c.message;
+        message.replace(message.find('@'), 1, c.path);
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{message}) << c.path;
         EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Stop);
         EXPECT_EQ(doc->cells, before) << c.path;
         EXPECT_EQ(doc->pageHeaders, headersBefore) << c.path;
@@ -183,7 +186,7 @@ TEST_F(CompDocTest, ModifiedQuestionAndPlayingRefuseCommands) {
     EXPECT_TRUE(doc->IsModified());
     // A folder that cannot be written: the open error, nothing changes.
     EXPECT_FALSE(doc->WriteWorksheet(dir / "no/such/folder/x.cmb"));
-    EXPECT_EQ(prompt.Last(), comp::kFileOpenError);
+    EXPECT_EQ(prompt.Last(), "File Open Error.\n" + (dir / "no/such/folder/x.cmb") + "\nThe folder does not exist.");
     EXPECT_TRUE(doc->IsModified());
 }
 
@@ -206,7 +209,7 @@ TEST_F(CompDocTest, MovedFilesAreRelocated) {
     picker.answers = {newA};
     ASSERT_TRUE(doc->OpenDocument(dir / "w.cmb"));
     // One question for a; b is found in the folder a was found in.
-    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{oldA + " isn't found !"});
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{oldA + " isn't found !\nThe file does not exist."});
     EXPECT_EQ(picker.titles, std::vector<std::string>{"Change " + oldA + " to ..."});
     EXPECT_EQ(doc->Cell(0, 0, 0).path, newA);
     EXPECT_EQ(doc->Cell(0, 0, 0).selected, 0);  // the cell that asked

@@ -103,18 +103,59 @@ TEST_F(RegisterTest, UnreadableFileEndsTheRegistrationAndClosesTheOpenedRows) {
     std::ofstream(bad) << "short";
     dialogs.files.push_back(std::vector<std::string>{Voice("z.pcm"), bad, Voice("a.pcm")});
     commands->OnRegister();
-    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"File Read Error."}));
+    // The refused file, why, and the file that went unregistered with it.
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"File Read Error.\n" + bad +
+                                                        "\nIts voice-file header is cut short or of no known kind."
+                                                        "\nNot registered either:\n" + (dir / "a.pcm")}));
     // The first file stays, unsorted; nothing is lost or doubled.
     EXPECT_EQ(Layout(), (Columns{{"c0", "z", "c1*", "c2"}}));
 
     prompt.messages.clear();
     dialogs.files.push_back(std::vector<std::string>{dir / "missing.pcm"});
     commands->OnRegister();
-    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"File Open Error."}));
     dialogs.files.push_back(std::vector<std::string>{dir / "missing.wav"});
     commands->OnRegister();
-    EXPECT_EQ(prompt.Texts().size(), 1u);  // a WAV file fails silently
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{
+                                  "File Open Error.\n" + (dir / "missing.pcm") + "\nThe file does not exist.",
+                                  "File Open Error.\n" + (dir / "missing.wav") + "\nThe file does not exist."}));
     EXPECT_EQ(Layout(), (Columns{{"c0", "z", "c1*", "c2"}}));
+}
+
+TEST_F(RegisterTest, RefusedWaveFilesAreNamedWithTheirReason) {
+    // A WAV file of one sample with the given format fields, the data chunk
+    // declaring `declared` bytes.
+    const auto wav = [&](const std::string& name, std::uint16_t tag, std::uint16_t bits, std::uint32_t declared) {
+        std::string b;
+        const auto u16 = [&](unsigned v) { b += static_cast<char>(v & 0xFF), b += static_cast<char>((v >> 8) & 0xFF); };
+        const auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+        b += "RIFF", u32(38), b += "WAVEfmt ", u32(16);
+        u16(tag), u16(1), u32(8000), u32(8000u * bits / 8), u16(bits / 8u), u16(bits);
+        b += "data", u32(declared), u16(0x1234);
+        const std::string path = dir / name;
+        std::ofstream(path, std::ios::binary) << b;
+        return path;
+    };
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const std::string onlyPcm = "only 8-bit and 16-bit PCM samples can be used.";
+    const Case cases[] = {
+        {wav("cut.wav", 1, 16, 4000), "File Read Error.\n@\nIt is cut short: 2 of its 4000 bytes of samples are in the file."},
+        {wav("deep.wav", 1, 24, 2), "This file is NOT 'PCM'.\n@\nIts samples have 24 bits; " + onlyPcm},
+        {wav("float.wav", 3, 32, 2), "This file is NOT 'PCM'.\n@\nIts samples are floating-point numbers; " + onlyPcm},
+    };
+    for (const Case& c : cases) {
+        Build({{"c0"}});
+        doc->PageCell(0, 1).selected = 1;
+        prompt.messages.clear();
+        dialogs.files.push_back(std::vector<std::string>{c.path});
+        commands->OnRegister();
+        std::string expected = c.message;
+        expected.replace(expected.find('@'), 1, c.path);
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{expected});
+        EXPECT_EQ(Layout(), (Columns{{"c0", "!*"}}));  // nothing registered; the place stays selected
+    }
 }
 
 TEST_F(RegisterTest, AnEmptiedRowInsideTheColumnTakesTheFilesWithoutOverwriting) {
@@ -163,7 +204,9 @@ TEST_F(RegisterTest, RegisterAllSortsWithoutCaseAndUndoKeepsTheTitle) {
     EXPECT_EQ(dialogs.lastProgress->texts, (std::vector<std::string>{"Register All Files in Folder..."}));
     EXPECT_EQ(dialogs.lastProgress->range, 5);
     EXPECT_EQ(dialogs.processingOpen, 0);
-    EXPECT_TRUE(prompt.messages.empty());
+    // The file it could not read is named with why, once the work is done.
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"File Read Error.\nNot registered:\nbroken.pcm - Its "
+                                                        "voice-file header is cut short or of no known kind."}));
 
     commands->OnEditUndo();
     ExpectRestored(saved);
@@ -207,7 +250,9 @@ TEST_F(RegisterTest, ReplacementPickerAsksAgainUntilAReadableSupportedFile) {
     cell.selected = 1;
     ASSERT_TRUE(picker.PickReplacementFile(cell, "Change /x/a.pcm to ..."));
     EXPECT_EQ(prompt.Texts(),
-              (std::vector<std::string>{"File Open Error.", "This sampling frequency is not supported."}));
+              (std::vector<std::string>{"File Open Error.\n" + (dir / "missing.pcm") + "\nThe file does not exist.",
+                                        "This sampling frequency is not supported.\n" + (dir / "odd.pcm") +
+                                            "\nIts sampling rate is 9000 Hz."}));
     EXPECT_EQ(cell.path, dir / "good.v1.wav");
     EXPECT_EQ(cell.name, "good");
     EXPECT_EQ(cell.fs, 22050);

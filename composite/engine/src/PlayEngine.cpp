@@ -8,6 +8,7 @@
 
 #include "CRuvADPCM.h"
 #include "hq/FpgaLoad.h"
+#include "hq/MessageDetail.h"
 #include "hq/QuvoFile.h"
 #include "hq/WaveFile.h"
 #include "hq/comp/CompMessages.h"
@@ -100,6 +101,11 @@ int CCompPlayEngine::ConvertForMonitor(std::int16_t* values, int samples, int ch
 
 int CCompPlayEngine::LoadSelectedCells() {
     const int page = doc_.view.page;
+    loadFailure_.clear();
+    const auto fail = [this](const CompCell& cell, const std::string& why) {
+        loadFailure_ = why.empty() ? cell.path : cell.path + "\n" + why;
+        return 0;
+    };
     for (int x = 0; x < kCompColumns; ++x) {
         for (int y = 0; y < doc_.Count(page, x); ++y) {
             CompCell& cell = doc_.Cell(page, x, y);
@@ -122,13 +128,16 @@ int CCompPlayEngine::LoadSelectedCells() {
             if (shared) continue;
 
             VoiceInfo info;
-            if (ReadVoiceInfo(cell.path, info) != VoiceInfoResult::Ok) return 0;
+            if (const VoiceInfoResult r = ReadVoiceInfo(cell.path, info); r != VoiceInfoResult::Ok)
+                return fail(cell, VoiceRefusalReason(cell.path, r));
             cell.samples = info.samples;
             cell.stereo = info.stereo;
             const std::int64_t n = std::max<std::int64_t>(info.samples, 1024);
             const int channels = info.stereo ? 2 : 1;
             const std::int64_t room = n * channels;
-            if (std::int64_t(doc_.fillPosition) + room > doc_.capacity) return 0;
+            if (std::int64_t(doc_.fillPosition) + room > doc_.capacity)
+                return fail(cell, "Its samples do not fit the play buffer with the rest of the selection "
+                                  "(Buffer Size in Setup).");
 
             std::vector<std::int16_t> left(static_cast<std::size_t>(info.samples));
             std::vector<std::int16_t> right(static_cast<std::size_t>(info.samples));
@@ -137,7 +146,7 @@ int CCompPlayEngine::LoadSelectedCells() {
                 CQuvoFile file;
                 file.channelSelect = kChannelBoth;
                 if (!file.Read(cell.path, left.data(), right.data(), static_cast<std::uint32_t>(info.samples)))
-                    return 0;
+                    return fail(cell, "Its samples cannot be read.");
                 got = file.sampleCount;
             } else {
                 WaveInfo wave;
@@ -146,7 +155,7 @@ int CCompPlayEngine::LoadSelectedCells() {
                 wave.right = right.data();
                 wave.sampleCount = info.samples;
                 if (ReadWaveExQuiet(wave, nullptr, {}, kWaveReadSamples | kWaveBothChannels) != WaveError::None)
-                    return 0;
+                    return fail(cell, WaveFileProblem(cell.path));
                 got = wave.sampleCount;
             }
             got = std::clamp<std::int64_t>(got, 0, info.samples);
@@ -165,7 +174,7 @@ int CCompPlayEngine::LoadSelectedCells() {
             doc_.fillPosition += static_cast<std::int32_t>(room);
             cell.fileTime = VoiceFileTime(cell.path);
             // The padding up to 1,024 samples stays silent.
-            if (!ConvertForMonitor(dst, info.samples, channels)) return 0;
+            if (!ConvertForMonitor(dst, info.samples, channels)) return fail(cell, "");
         }
     }
     return 1;
@@ -190,7 +199,7 @@ int CCompPlayEngine::PrepareForPlay() {
     if (!ok) {
         // Nothing half-loaded stays behind.
         doc_.ResetBufferMap();
-        doc_.Prompt().Error(kFileReadError);
+        doc_.Prompt().Error(WithDetail(kFileReadError, loadFailure_));
         return 0;
     }
     return 1;

@@ -409,7 +409,9 @@ TEST_F(PlayEngineTest, LoadFailuresAreReported) {
     doc->Cell(0, 0, 0).selected = 0;
     Put(1, "wide.wav", std::vector<std::int16_t>(300000, 1), 8000, std::vector<std::int16_t>(300000, 2));
     EXPECT_EQ(engine.PrepareForPlay(), 0);
-    EXPECT_EQ(prompt.Last(), comp::kFileReadError);
+    EXPECT_EQ(prompt.Last(), "File Read Error.\n" + doc->Cell(0, 1, 0).path +
+                                 "\nIts samples do not fit the play buffer with the rest of the selection (Buffer "
+                                 "Size in Setup).");
     EXPECT_EQ(doc->fillPosition, 0);
     EXPECT_EQ(doc->playing, 0);
 }

@@ -9,7 +9,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
-#include <wx/gauge.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -20,6 +19,7 @@
 #include "ProcessingDlg.h"
 #include "WxTestEnv.h"
 #include "hq/RecordingPrompt.h"
+#include "hq/ui/ProgressBar.h"
 
 namespace {
 
@@ -149,9 +149,10 @@ TEST(CompEditDialogs, ProcessingDialogShowsItsLinesAndBlocksTheOtherWindows) {
         EXPECT_TRUE(progress.Pump());
         EXPECT_EQ(Find<wxStaticText>(dialog, IDC_PROC_MESSAGE1)->GetLabel(), "Register All Files in Folder...");
         EXPECT_EQ(Find<wxStaticText>(dialog, IDC_PROC_MESSAGE2)->GetLabel(), "");
-        EXPECT_EQ(Find<wxGauge>(dialog, IDC_PROC_PROGRESS)->GetValue(), 250);
+        EXPECT_EQ(Find<CProgressBar>(dialog, IDC_PROC_PROGRESS)->GetValue(), 1);
+        EXPECT_EQ(Find<CProgressBar>(dialog, IDC_PROC_PROGRESS)->GetRange(), 4);
         EXPECT_TRUE(dialog->IsEnabled());
-        EXPECT_TRUE(Find<wxGauge>(dialog, IDC_PROC_PROGRESS)->IsEnabled());
+        EXPECT_TRUE(Find<CProgressBar>(dialog, IDC_PROC_PROGRESS)->IsEnabled());
         Shot("processing");
     }
     EXPECT_TRUE(frame->IsEnabled());

@@ -1,6 +1,7 @@
 #include "hq/WaveFile.h"
 
 #include "hq/FileErrors.h"
+#include "hq/MessageDetail.h"
 
 namespace hq {
 
@@ -32,39 +33,68 @@ std::string VoiceFileStatusText(std::uint32_t status, WaveProgram program) {
     }
 }
 
+std::string WaveErrorMessage(WaveError error, WaveProgram program, const std::string& path, bool writing) {
+    const std::string text = WaveErrorText(error, program);
+    switch (error) {
+    case WaveError::None: return {};
+    case WaveError::Open: return FileErrorMessage(text, path, writing ? FileAccess::Write : FileAccess::Read);
+    case WaveError::Write: return FileErrorMessage(text, path, FileAccess::Write);
+    case WaveError::NotPcm:
+    case WaveError::Read: {
+        const std::string problem = WaveFileProblem(path);
+        return WithDetail(text, problem.empty() ? path : path + "\n" + problem);
+    }
+    }
+    return text;
+}
+
+std::string VoiceFileStatusMessage(std::uint32_t status, WaveProgram program, const std::string& path, bool writing) {
+    const std::string text = VoiceFileStatusText(status, program);
+    switch (status) {
+    case 0: return {};
+    case 1: return FileErrorMessage(text, path, writing ? FileAccess::Write : FileAccess::Read);
+    case 2: {
+        const std::string problem = FileProblem(path, FileAccess::Read);
+        return WithDetail(text, path + "\n" +
+                                    (problem.empty() ? "It is cut short, or its header is of no known kind." : problem));
+    }
+    default: return FileErrorMessage(text, path, FileAccess::Write);
+    }
+}
+
 namespace {
-int Report(WaveError error, UserPrompt& prompt, WaveProgram program) {
+int Report(WaveError error, const WaveInfo& info, UserPrompt& prompt, WaveProgram program, bool writing = false) {
     if (error == WaveError::None) return 1;
-    prompt.Error(WaveErrorText(error, program));
+    prompt.Error(WaveErrorMessage(error, program, info.path, writing));
     return 0;
 }
 }  // namespace
 
 int WriteWave(const WaveInfo& info, UserPrompt& prompt, WaveProgram program) {
-    return Report(WriteWaveQuiet(info), prompt, program);
+    return Report(WriteWaveQuiet(info), info, prompt, program, true);
 }
 
 int WriteWaveEx(const WaveInfo& info, const VoiceHeaderBlock& headerBlock, std::span<const std::uint8_t> adpm,
                 UserPrompt& prompt, WaveProgram program) {
-    return Report(WriteWaveExQuiet(info, headerBlock, adpm), prompt, program);
+    return Report(WriteWaveExQuiet(info, headerBlock, adpm), info, prompt, program, true);
 }
 
 int ProbeWave(WaveInfo& info, UserPrompt& prompt, WaveProgram program) {
-    return Report(ProbeWaveQuiet(info), prompt, program);
+    return Report(ProbeWaveQuiet(info), info, prompt, program);
 }
 
 int ProbeWaveEx(WaveInfo& info, VoiceHeaderBlock* headerBlock, UserPrompt& prompt, WaveProgram program) {
-    return Report(ProbeWaveExQuiet(info, headerBlock), prompt, program);
+    return Report(ProbeWaveExQuiet(info, headerBlock), info, prompt, program);
 }
 
 int ReadWave(WaveInfo& info, UserPrompt& prompt, WaveProgram program) {
-    return Report(ReadWaveQuiet(info), prompt, program);
+    return Report(ReadWaveQuiet(info), info, prompt, program);
 }
 
 int ReadWaveEx(WaveInfo& info, VoiceHeaderBlock* headerBlock, std::span<std::uint8_t> adpm, int flags,
                UserPrompt& prompt, WaveProgram program, std::size_t* adpmRead) {
     if (program == WaveProgram::Composite) flags |= kWaveBothChannels;
-    return Report(ReadWaveExQuiet(info, headerBlock, adpm, flags, adpmRead), prompt, program);
+    return Report(ReadWaveExQuiet(info, headerBlock, adpm, flags, adpmRead), info, prompt, program);
 }
 
 }  // namespace hq

@@ -272,22 +272,35 @@ TEST_F(WaveReadTest, CodedDataBehindOddSizedSamplesWithoutPadByte) {
 
 TEST_F(WaveReadTest, RefusalsWithEachProgramsMessage) {
     Bytes fmtBefore = Riff({Fmt(1, 8000, 16)});
+    const char* const onlyPcm = "only 8-bit and 16-bit PCM samples can be used.";
     struct Case {
         const char* what;
         Bytes bytes;
         WaveError error;
+        std::string why;  // the message's last line
     };
     const Case cases[] = {
-        {"not RIFF", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, WaveError::Read},
-        {"not WAVE", Riff({Fmt(1, 8000, 16), Data16({1})}, "AVI "), WaveError::Read},
-        {"format tag 3", Riff({Fmt(1, 8000, 32, 3), Data16({1, 2})}), WaveError::NotPcm},
-        {"three channels", Riff({Fmt(3, 8000, 16), Data16({1, 2, 3})}), WaveError::NotPcm},
-        {"24 bits", Riff({Fmt(1, 8000, 24), Data16({1, 2, 3})}), WaveError::NotPcm},
-        {"fmt of 14 bytes", Riff({Fmt(1, 8000, 16, 1, 14), Data16({1})}), WaveError::Read},
-        {"data before fmt", Riff({Data16({1}), Fmt(1, 8000, 16)}), WaveError::Read},
-        {"no data", fmtBefore, WaveError::Read},
-        {"data beyond the file", Riff({Fmt(1, 8000, 16), {"data", {1, 0}, 0x7FFFFFF0u}}), WaveError::Read},
-        {"12 bytes", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, WaveError::Read},
+        {"not RIFF", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, WaveError::Read,
+         "It is not a RIFF WAVE file."},
+        {"not WAVE", Riff({Fmt(1, 8000, 16), Data16({1})}, "AVI "), WaveError::Read, "It is not a RIFF WAVE file."},
+        {"format tag 3", Riff({Fmt(1, 8000, 32, 3), Data16({1, 2})}), WaveError::NotPcm,
+         std::string("Its samples are floating-point numbers; ") + onlyPcm},
+        {"extensible format", Riff({Fmt(1, 8000, 16, 0xFFFE), Data16({1, 2})}), WaveError::NotPcm,
+         "Its samples are not PCM (format FFFE)."},
+        {"three channels", Riff({Fmt(3, 8000, 16), Data16({1, 2, 3})}), WaveError::NotPcm,
+         "It has 3 channels; only mono and stereo files can be used."},
+        {"24 bits", Riff({Fmt(1, 8000, 24), Data16({1, 2, 3})}), WaveError::NotPcm,
+         std::string("Its samples have 24 bits; ") + onlyPcm},
+        {"rate 0", Riff({Fmt(1, 0, 16), Data16({1})}), WaveError::NotPcm, "Its sampling rate of 0 Hz cannot be used."},
+        {"fmt of 14 bytes", Riff({Fmt(1, 8000, 16, 1, 14), Data16({1})}), WaveError::Read,
+         "Its format chunk is cut short."},
+        {"data before fmt", Riff({Data16({1}), Fmt(1, 8000, 16)}), WaveError::Read,
+         "Its samples come before their format chunk."},
+        {"no data", fmtBefore, WaveError::Read, "It holds no samples (no data chunk)."},
+        {"data beyond the file", Riff({Fmt(1, 8000, 16), {"data", {1, 0}, 0x7FFFFFF0u}}), WaveError::Read,
+         "It is cut short: 2 of its 2147483632 bytes of samples are in the file."},
+        {"12 bytes", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, WaveError::Read,
+         "It has no format chunk."},
     };
     struct Texts {
         WaveProgram program;
@@ -301,6 +314,7 @@ TEST_F(WaveReadTest, RefusalsWithEachProgramsMessage) {
     };
     for (const Case& k : cases) {
         auto path = Put("bad.wav", k.bytes);
+        EXPECT_EQ(WaveFileProblem(path.string()), k.why) << k.what;
         for (const Texts& t : programs) {
             for (int fn = 0; fn < 4; ++fn) {
                 WaveInfo info = Info(path);
@@ -312,23 +326,31 @@ TEST_F(WaveReadTest, RefusalsWithEachProgramsMessage) {
                                        : ProbeWaveEx(info, &block, prompt, t.program);
                 EXPECT_EQ(result, 0) << k.what;
                 ASSERT_EQ(prompt.messages.size(), 1u) << k.what;
-                EXPECT_EQ(prompt.messages[0].text, k.error == WaveError::NotPcm ? t.notPcm : t.read) << k.what;
+                // The program's text, then the file and why it is refused.
+                EXPECT_EQ(prompt.messages[0].text,
+                          std::string(k.error == WaveError::NotPcm ? t.notPcm : t.read) + "\n" + path.string() +
+                              "\n" + k.why)
+                    << k.what;
                 EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Stop);
             }
         }
         WaveInfo info = Info(path);
         EXPECT_EQ(ReadWaveQuiet(info), k.error) << k.what;
     }
+    auto good = Put("good.wav", Riff({Fmt(1, 8000, 16), Data16({1})}));
+    EXPECT_EQ(WaveFileProblem(good.string()), "");
     EXPECT_EQ(VoiceFileStatusText(1, WaveProgram::WaveEditor), "File Open Error.");
     EXPECT_EQ(VoiceFileStatusText(2, WaveProgram::Composite), "File Read Error.");
     EXPECT_EQ(VoiceFileStatusText(3, WaveProgram::WaveEditor), "File Write Error.");
     EXPECT_EQ(VoiceFileStatusText(2, WaveProgram::RomFile), "File read error.");
     EXPECT_EQ(VoiceFileStatusText(0, WaveProgram::RomFile), "");
-    WaveInfo info = Info(dir / "missing.wav");
+    const std::string missing = (dir / "missing.wav").string();
+    WaveInfo info = Info(missing);
     RecordingPrompt prompt;
     EXPECT_EQ(ReadWave(info, prompt, WaveProgram::RomFile), 0);
     EXPECT_EQ(ProbeWave(info, prompt, WaveProgram::Composite), 0);
-    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"File open error.", "File Open Error."}));
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"File open error.\n" + missing + "\nThe file does not exist.",
+                                                        "File Open Error.\n" + missing + "\nThe file does not exist."}));
 }
 
 TEST_F(WaveReadTest, RoundTripThroughTheWriterForEveryFormat) {

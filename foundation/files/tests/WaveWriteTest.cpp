@@ -96,7 +96,8 @@ TEST_F(WaveWriteTest, RefusedWritesLeaveTheOldFile) {
     info.stereo = 0;
     info.sampleCount = -1;
     EXPECT_EQ(WriteWave(info, prompt, WaveProgram::WaveEditor), 0);
-    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"File Write Error.", "File Write Error.", "File Write Error."}));
+    const std::string refused = "File Write Error.\n" + path.string();
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{refused, refused, refused}));
     EXPECT_EQ(Get(path), (Bytes{7, 7, 7}));
     EXPECT_EQ(FilesInDir(), 1u);
 
@@ -105,7 +106,7 @@ TEST_F(WaveWriteTest, RefusedWritesLeaveTheOldFile) {
     RecordingPrompt open;
     EXPECT_EQ(WriteWave(info, open, WaveProgram::WaveEditor), 0);
     ASSERT_EQ(open.messages.size(), 1u);
-    EXPECT_EQ(open.messages[0].text, "File Open Error.");
+    EXPECT_EQ(open.messages[0].text, "File Open Error.\n" + info.path + "\nThe folder does not exist.");
     EXPECT_EQ(open.messages[0].icon, MsgIcon::Stop);
     EXPECT_EQ(WriteWaveQuiet(info), WaveError::Open);
 }

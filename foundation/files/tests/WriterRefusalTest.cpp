@@ -29,7 +29,7 @@ TEST_F(WriterRefusalTest, WaveWriterRefusesARateItsReaderRefuses) {
         EXPECT_EQ(WriteWaveQuiet(info), WaveError::Write);
         RecordingPrompt prompt;
         EXPECT_EQ(WriteWave(info, prompt, WaveProgram::RomFile), 0);
-        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File write error."});
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File write error.\n" + path.string()});
         EXPECT_EQ(FilesInDir(), 0u);
     }
 }
@@ -50,7 +50,8 @@ TEST_F(WriterRefusalTest, WaveReaderRefusesARateOfZeroWithAMessage) {
     probe.path = path.string();
     RecordingPrompt prompt;
     EXPECT_EQ(ProbeWave(probe, prompt, WaveProgram::RomFile), 0);
-    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"This file format is not PCM."});
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"This file format is not PCM.\n" + path.string() +
+                                                        "\nIts sampling rate of 0 Hz cannot be used."});
 }
 
 // An own-kind rate outside 4000..48000 Hz would read back as a legacy 12-bit

@@ -10,6 +10,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolbar.h>
 #include <wx/statusbr.h>
@@ -217,6 +218,38 @@ TEST(Prompt, IconsButtonsAndAnswers) {
     EXPECT_EQ(AnswerFromId(wxID_NO), MsgAnswer::No);
     EXPECT_EQ(AnswerFromId(wxID_OK), MsgAnswer::Ok);
     EXPECT_EQ(AnswerFromId(wxID_CANCEL), MsgAnswer::Cancel);
+}
+
+// Takes the text of each message box the program opens, instead of showing
+// it.
+class MessageCatcher : public wxModalDialogHook {
+public:
+    std::vector<wxString> texts;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            texts.push_back(box->GetMessage());
+            return wxID_OK;
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST(Prompt, MessagesShowTheirDetailLinesAndNamesFromOlderFiles) {
+    MessageCatcher catcher;
+    catcher.Register();
+    WxUserPrompt prompt;
+    // A path held as Shift-JIS (an older worksheet) shows as its Japanese
+    // name, not as an empty message.
+    prompt.Error(" \x83\x65\x83\x58\x83\x67.pcm isn't found !\nThe file does not exist.");
+    prompt.Error("File Read Error.\n/v/\xC3\xA9t\xC3\xA9.wav\nIt is cut short.");
+    catcher.Unregister();
+    ASSERT_EQ(catcher.texts.size(), 2u);
+    EXPECT_EQ(catcher.texts[0], wxString::FromUTF8(" \xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.pcm isn't found !\n"
+                                                   "The file does not exist."));
+    EXPECT_EQ(catcher.texts[1], wxString::FromUTF8("File Read Error.\n/v/\xC3\xA9t\xC3\xA9.wav\nIt is cut short."));
 }
 
 TEST(Prompt, ProgressRunsUntilTheProgramCloses) {

@@ -1,14 +1,11 @@
-// Names, titles and paths are kept as the bytes the worksheet holds.  For
-// the screen they are read as UTF-8 when they are valid UTF-8, else as
-// Shift-JIS (code page 932, the worksheets of older versions).
+// The ROM file editor shows names, titles and paths of its worksheets as
+// every program of the suite shows them (hq::ui::DisplayText).
 #pragma once
 
-#include <string_view>
-
-#include <wx/string.h>
+#include "hq/ui/DisplayText.h"
 
 namespace romf {
 
-wxString DisplayText(std::string_view bytes);
+using hq::ui::DisplayText;
 
 }  // namespace romf

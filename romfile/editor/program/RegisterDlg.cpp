@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hq/ui/ChooserFilter.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -43,9 +44,8 @@ void BindRadios(std::array<wxRadioButton*, N>& radios, std::int32_t& member) {
 }  // namespace
 
 std::optional<std::string> ChooseVoiceFile(wxWindow* parent, const std::string& folder) {
-    // Both cases of the extensions: the file systems here tell them apart.
     wxFileDialog dialog(parent, Wx(std::string(hq::kVoiceFileTitle)), Wx(folder), wxEmptyString,
-                        "Voice Files (*.wav;*.pcm)|*.wav;*.pcm;*.WAV;*.PCM", wxFD_OPEN);
+                        Wx(hq::ui::ChooserWildcard(hq::kVoiceFileFilter)), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.GetPath().utf8_string();
 }

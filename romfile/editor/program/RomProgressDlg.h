@@ -7,7 +7,7 @@
 
 #include "hq/Prompt.h"
 
-class wxGauge;
+class CProgressBar;
 class wxStaticText;
 
 class CRomProgressDlg : public wxDialog, public hq::Progress {
@@ -21,8 +21,5 @@ public:
     bool Pump() override;
 
     wxStaticText* status = nullptr;
-    wxGauge* bar = nullptr;
-
-private:
-    long long range_ = 0;
+    CProgressBar* bar = nullptr;
 };

@@ -10,31 +10,13 @@
 #include "RomSizeDlg.h"
 #include "SelectDeviceDlg.h"
 #include "SetupSheet.h"
+#include "hq/ui/ChooserFilter.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
 
-// "A (*.a)|*.a|B (*.b)|*.b||" as wx wants it: no empty pair at the end and
-// no blanks around the patterns.
-wxString Wildcard(const std::string& filter) {
-    std::string f = filter;
-    while (!f.empty() && f.back() == '|') f.pop_back();
-    std::string out;
-    std::size_t start = 0;
-    int part = 0;
-    while (start <= f.size()) {
-        std::size_t bar = f.find('|', start);
-        std::string piece = f.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        const auto first = piece.find_first_not_of(' ');
-        const auto last = piece.find_last_not_of(' ');
-        piece = first == std::string::npos ? std::string() : piece.substr(first, last - first + 1);
-        if (part++) out += '|';
-        out += piece;
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-    }
-    return wxString::FromUTF8(out);
-}
+// The filter as the platform's chooser takes it, matching names in any case.
+wxString Wildcard(const std::string& filter) { return wxString::FromUTF8(hq::ui::ChooserWildcard(filter)); }
 
 }  // namespace
 

@@ -338,6 +338,13 @@ TEST(RomWriterCommands, KindNineReadsByCompareAndDecrement) {
     b.engine.OnReadRom();
     EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk}));
     EXPECT_EQ(b.progress.range, 256);
+    // Through its 255 passes, each powering the socket up and down, the
+    // status line says what the command does, not the power steps.
+    Strings shown;
+    std::copy_if(b.progress.texts.begin(), b.progress.texts.end(), std::back_inserter(shown),
+                 [](const std::string& t) { return t.rfind("Loading", 0) != 0; });
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    EXPECT_EQ(shown, (Strings{"", "Now ROM Reading...", "Now HEX File Writing...", ""}));
     EXPECT_EQ(b.progress.positions[b.progress.positions.size() - 2], 256);  // full when the success shows
 
     std::ifstream in(b.folder / "image.hex", std::ios::binary);
@@ -348,6 +355,15 @@ TEST(RomWriterCommands, KindNineReadsByCompareAndDecrement) {
     ASSERT_EQ(hex.Read(in, back, first, last, b.prompt), 0);
     EXPECT_EQ(last, 0xFFF);
     EXPECT_EQ(back, rom);
+    b.ExpectFinished();
+}
+
+TEST(RomWriterCommands, HexFileThatCannotBeWrittenSaysWhy) {
+    EngineBench b;
+    b.engine.hexFile = (b.folder / "gone" / "back.hex").string();
+    b.engine.OnReadRom();
+    EXPECT_EQ(b.prompt.Texts(),
+              (Strings{kSet, "HEX File Write error\n" + b.engine.hexFile + "\nThe folder does not exist."}));
     b.ExpectFinished();
 }
 
@@ -441,13 +457,15 @@ TEST(RomWriterCommands, HexFileProblems) {
         Strings messages;
         bool folder = false;  // a folder of the file's name
     } cases[] = {
-        {"missing", nullptr, {"Err1 : <@>"}},
-        {"a folder", nullptr, {"Err1 : <@>"}, true},
-        {"no colon", "0100000041BE\n:00000001FF\n", {"Err2 : <1>"}},
-        {"checksum", ":0100000041BF\n:00000001FF\n", {"Err2 : <4>"}},
-        {"no end record", ":0100000041BE\n", {"Err2 : <7>"}},
+        {"missing", nullptr, {"Err1 : <@>\nThe file does not exist."}},
+        {"a folder", nullptr, {"Err1 : <@>\nIt is a folder, not a file."}, true},
+        {"no colon", "0100000041BE\n:00000001FF\n", {"Err2 : <1>\n@, line 1: the line does not begin with ':'."}},
+        {"checksum", ":0100000041BE\n:0100000041BF\n:00000001FF\n",
+         {"Err2 : <4>\n@, line 2: the record's checksum does not match its bytes."}},
+        {"no end record", ":0100000041BE\n", {"Err2 : <7>\n@: the file ends without an end-of-file record."}},
         {"beyond the buffer", ":0200000400807A\n:0100000041BE\n:00000001FF\n",
-         {"adr=800000, min=0, max=800000, maxsize=800000", "Err2 : <3>"}},
+         {"adr=800000, min=0, max=800000, maxsize=800000",
+          "Err2 : <3>\n@, line 2: the record's address lies beyond the largest image that can be loaded."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -455,8 +473,10 @@ TEST(RomWriterCommands, HexFileProblems) {
         if (c.text) b.folder.WriteText("image.hex", c.text);
         if (c.folder) std::filesystem::create_directory(b.engine.hexFile);
         b.engine.OnCheckSum();
+        // The messages name the file where they show "@".
         Strings expected = c.messages;
-        if (expected[0] == "Err1 : <@>") expected[0] = "Err1 : <" + b.engine.hexFile + ">";
+        for (std::string& text : expected)
+            if (const auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, b.engine.hexFile);
         EXPECT_EQ(b.prompt.Texts(), expected);
         EXPECT_TRUE(b.controls.calls.empty());
         EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));

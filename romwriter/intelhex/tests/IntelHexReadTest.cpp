@@ -87,6 +87,54 @@ TEST(IntelHexRead, ResultTable) {
     }
 }
 
+TEST(IntelHexRead, RefusedFileNamesTheLineAndWhy) {
+    const std::string end = ":00000001FF\n";
+    const std::string data = ":0100000041BE\n";
+    // Lines enough to cross the reader's 1 MB pieces: the count goes on
+    // across them without counting a cut line twice.
+    std::string many;
+    for (int i = 0; i < 40000; ++i) many += ":10000000000102030405060708090A0B0C0D0E0F78\r\n";
+    struct Case {
+        std::string text;
+        int result;
+        const char* detail;
+    } cases[] = {
+        {"0100000041BE\n" + end, CIntelHex::kNoColon, "a.hex, line 1: the line does not begin with ':'."},
+        {data + "\n" + end, CIntelHex::kNoColon, "a.hex, line 2: the line does not begin with ':'."},
+        {data + ":78000000" + std::string(242, '0') + "\n", CIntelHex::kCountTooLarge,
+         "a.hex, line 2: the record's byte count is 120 or more."},
+        {data + data + ":0100000041BF\n" + end, CIntelHex::kChecksumError,
+         "a.hex, line 3: the record's checksum does not match its bytes."},
+        {":00000006FA\n", CIntelHex::kBadType, "a.hex, line 1: the record type is not one of 00 to 05."},
+        {data + end + data, CIntelHex::kMalformed,
+         "a.hex, line 3: the record has digits that are not hexadecimal or the wrong length, or text follows the "
+         "end-of-file record."},
+        {data + ":" + std::string(400, '0') + "\n", CIntelHex::kMalformed,
+         "a.hex, line 2: the record has digits that are not hexadecimal or the wrong length, or text follows the "
+         "end-of-file record."},
+        {data + data, CIntelHex::kNoEndRecord, "a.hex: the file ends without an end-of-file record."},
+        {many + "01\r\n", CIntelHex::kNoColon, "a.hex, line 40001: the line does not begin with ':'."},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> buffer(0x100);
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        hq::RecordingPrompt prompt;
+        CIntelHex hex;
+        std::istringstream in(c.text);
+        EXPECT_EQ(hex.Read(in, buffer, first, last, prompt), c.result) << c.detail;
+        EXPECT_EQ(hex.ReadResultDetail(c.result, "a.hex"), c.detail);
+    }
+    CIntelHex beyond;
+    std::vector<std::uint8_t> small(1);
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    hq::RecordingPrompt prompt;
+    EXPECT_EQ(beyond.Read(":0100000041BE\n:0100010041BD\n", small, first, last, prompt), CIntelHex::kOutOfRange);
+    EXPECT_EQ(beyond.ReadResultDetail(CIntelHex::kOutOfRange, "b.hex"),
+              "b.hex, line 2: the record's address lies beyond the largest image that can be loaded.");
+}
+
 TEST(IntelHexRead, ExtendedRecordsMoveTheBase) {
     struct Case {
         const char* record;

@@ -14,7 +14,6 @@
 #include <wx/textctrl.h>
 
 #include "Hq7RomwDlg.h"
-#include "ProgressBar.h"
 #include "RomBench.h"
 #include "SelectRomDlg.h"
 #include "WxTestEnv.h"
@@ -22,6 +21,7 @@
 #include "hq/RecordingPrompt.h"
 #include "hq/RomWriterSettings.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/ProgressBar.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "hq/FileErrors.h"
 #include "hq/Format.h"
+#include "hq/MessageDetail.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
 #include "hq/WaveFile.h"
@@ -166,7 +167,7 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
         f.bytesPerSample = info.is16Bit ? 2 : 1;
     } else {
         if (!voice.ReadHeader(path)) {
-            prompt.Error(VoiceFileStatusText(voice.status, WaveProgram::WaveEditor));
+            prompt.Error(VoiceFileStatusMessage(voice.status, WaveProgram::WaveEditor, path));
             return false;
         }
         f.fs = voice.fs;
@@ -179,7 +180,8 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
         static_cast<std::uint64_t>(f.count) * (f.stereo ? 2u : 1u) * static_cast<unsigned>(f.bytesPerSample);
     if (f.fs < kMinFileRate || f.fs > kMaxFileRate || f.count < 0 || f.count > kMaxChannelSamples ||
         needed > FileSizeOf(path)) {
-        prompt.Error(kWaveFileErrors.read);
+        prompt.Error(WithDetail(kWaveFileErrors.read,
+                                path + "\nIts sampling rate or sample count cannot be right for the file."));
         return false;
     }
 
@@ -226,7 +228,7 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
             if (voice.Read(path, left.data(), bothChannels ? right.data() : nullptr, static_cast<std::uint32_t>(n)))
                 got = voice.sampleCount;
             else
-                messages.Error(VoiceFileStatusText(voice.status, WaveProgram::WaveEditor));
+                messages.Error(VoiceFileStatusMessage(voice.status, WaveProgram::WaveEditor, path));
         }
     });
     messages.Replay(prompt);
@@ -288,7 +290,8 @@ bool WedtFileCommands::WriteVoiceFile(const std::string& path, int kind, int fir
                                       int channel) {
     UserPrompt& prompt = shell_.Prompt();
     if (doc_.fs > 0xFFFF) {  // the voice file's rate field cannot hold it
-        prompt.Error(kWaveFileErrors.write);
+        prompt.Error(WithDetail(kWaveFileErrors.write,
+                                path + Format("\nA voice file cannot hold a sampling rate of %d Hz.", doc_.fs)));
         return false;
     }
     CQuvoFile file;
@@ -301,7 +304,7 @@ bool WedtFileCommands::WriteVoiceFile(const std::string& path, int kind, int fir
     bool written = false;
     doc_.RunLongWork("Save", [&](WorkProgress&) { written = file.Write(path, left, right); });
     if (!written) {
-        prompt.Error(VoiceFileStatusText(file.status, WaveProgram::WaveEditor));
+        prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path, true));
         return false;
     }
     return true;
@@ -345,7 +348,8 @@ bool WedtFileCommands::StorePath(const std::string& path) {
     } else {
         // A voice file opened under another extension: no format is known
         // for it, so it is left as it is.
-        shell_.Prompt().Error(kWaveFileErrors.write);
+        shell_.Prompt().Error(
+            WithDetail(kWaveFileErrors.write, path + "\nSave As a name ending in .pcm or .wav to choose its format."));
         return false;
     }
     if (ok && !lossy) doc_.modified = false;

@@ -180,11 +180,23 @@ TEST_F(FileCommands, BadFilesAreRefusedAndLeaveTheDocument) {
     const std::string highRate = hq::test::WriteWav(folder_ / "high.wav", kA, {}, 192001);
     const std::string empty = writeBytes("empty.pcm", {});
     const std::string text = writeBytes("text.wav", {'h', 'e', 'l', 'l', 'o'});
-    for (const std::string& path : {huge, lowRate, highRate, empty, text, folder_ / "missing.wav"}) {
+    // Each message names the file and why it is refused.
+    const std::string cannotBeRight = "\nIts sampling rate or sample count cannot be right for the file.";
+    const std::string missing = folder_ / "missing.wav";
+    const std::pair<std::string, std::string> cases[] = {
+        {huge, "File Read Error.\n" + huge + cannotBeRight},
+        {lowRate, "File Read Error.\n" + lowRate + cannotBeRight},
+        {highRate, "File Read Error.\n" + highRate + cannotBeRight},
+        {empty, "File Read Error.\n" + empty + "\nIt is cut short, or its header is of no known kind."},
+        {text, "File Read Error.\n" + text + "\nIt is not a RIFF WAVE file."},
+        {missing, "File Open Error.\n" + missing + "\nThe file does not exist."},
+    };
+    for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path);
         shell_.prompt.messages.clear();
         EXPECT_FALSE(commands_->OpenPath(path, OpenRoute::Framework));
         ASSERT_EQ(shell_.prompt.messages.size(), 1u);
+        EXPECT_EQ(shell_.prompt.messages[0].text, message);
         EXPECT_EQ(shell_.prompt.messages[0].icon, hq::MsgIcon::Stop);
         EXPECT_EQ(L(), kB);
         EXPECT_EQ(doc_->fs, 8000);
@@ -425,6 +437,35 @@ TEST_F(FileCommands, SaveChoosesTheFormatByTheExtension) {
     std::string text;
     in >> text;
     EXPECT_EQ(text, "keep");
+    EXPECT_EQ(shell_.prompt.Last(),
+              "File Write Error.\n" + other + "\nSave As a name ending in .pcm or .wav to choose its format.");
+}
+
+TEST_F(FileCommands, SaveThatCannotBeWrittenSaysWhy) {
+    Load(kA);
+    doc_->fs = 8000;
+    doc_->untitled = false;
+    const std::string readOnlyPcm = folder_ / "ro.pcm";
+    const std::string readOnlyWav = folder_ / "ro.wav";
+    for (const std::string& path : {readOnlyPcm, readOnlyWav}) {
+        std::ofstream(path) << "keep";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {folder_ / "gone/x.pcm", "File Open Error.\n@\nThe folder does not exist."},
+        {folder_ / "gone/x.wav", "File Open Error.\n@\nThe folder does not exist."},
+        {readOnlyPcm, "File Write Error.\n@\nThe file is not writable."},
+        {readOnlyWav, "File Write Error.\n@\nThe file is not writable."},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        shell_.prompt.messages.clear();
+        doc_->pathName = path;
+        EXPECT_FALSE(commands_->StorePath(path));
+        std::string expected = message;
+        expected.replace(expected.find('@'), 1, path);
+        EXPECT_EQ(shell_.prompt.Texts(), std::vector<std::string>{expected});
+    }
 }
 
 TEST_F(FileCommands, EnableRules) {

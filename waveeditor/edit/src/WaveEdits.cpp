@@ -645,10 +645,18 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserP
         if (ext == ".WAV") {
             WaveInfo info;
             info.path = path;
-            if (ProbeWaveQuiet(info) != WaveError::None || ec) return false;
+            // A WAV file that cannot be used is named with why, rather than
+            // ending the command without a word.
+            if (const WaveError error = ProbeWaveQuiet(info); error != WaveError::None || ec) {
+                prompt.Error(WaveErrorMessage(ec ? WaveError::Open : error, WaveProgram::WaveEditor, path));
+                return false;
+            }
             const std::int64_t frames = info.sampleCount;
             const std::int64_t frameBytes = (info.is16Bit ? 2 : 1) * (info.stereo ? 2 : 1);
-            if (frames < 0 || frames * frameBytes > fileSize) return false;
+            if (frames < 0 || frames * frameBytes > fileSize) {
+                prompt.Error(WaveErrorMessage(WaveError::Read, WaveProgram::WaveEditor, path));
+                return false;
+            }
             if (frames > kMaxChannelSamples) {
                 prompt.Error(kMemorySpaceErrorText);
                 return false;
@@ -659,7 +667,10 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserP
             info.right = voice.right.data();
             info.channelSelect = 2;
             info.sampleCount = static_cast<int>(frames);
-            if (ReadWaveQuiet(info) != WaveError::None) return false;
+            if (const WaveError error = ReadWaveQuiet(info); error != WaveError::None) {
+                prompt.Error(WaveErrorMessage(error, WaveProgram::WaveEditor, path));
+                return false;
+            }
             voice.count = info.sampleCount;
             voice.stereo = info.stereo != 0;
             voice.fs = info.fs;
@@ -667,13 +678,13 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserP
         }
         CQuvoFile file;
         if (!file.ReadHeader(path)) {
-            prompt.Error(VoiceFileStatusText(file.status, WaveProgram::WaveEditor));
+            prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path));
             return false;
         }
         const std::int64_t count = file.sampleCount;
         // Every kind stores at least one byte per sample.
         if (ec || count * (file.stereo ? 2 : 1) > fileSize) {
-            prompt.Error(VoiceFileStatusText(kVoiceShortRead, WaveProgram::WaveEditor));
+            prompt.Error(VoiceFileStatusMessage(kVoiceShortRead, WaveProgram::WaveEditor, path));
             return false;
         }
         if (count > kMaxChannelSamples) {
@@ -684,7 +695,7 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserP
         voice.right.resize(static_cast<std::size_t>(count));
         file.channelSelect = kChannelBoth;
         if (!file.Read(path, voice.left.data(), voice.right.data(), static_cast<std::uint32_t>(count))) {
-            prompt.Error(VoiceFileStatusText(file.status, WaveProgram::WaveEditor));
+            prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path));
             return false;
         }
         voice.count = file.sampleCount;

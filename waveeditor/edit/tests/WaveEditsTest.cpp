@@ -2,6 +2,7 @@
 // synchronous stereo, asynchronous stereo with either channel active):
 // the result, then Undo giving the original samples back exactly, then
 // Redo repeating the result for the operations that remember themselves.
+#include <fstream>
 #include <functional>
 
 #include "EditFixture.h"
@@ -259,10 +260,25 @@ TEST_F(EditTest, FailuresChangeNothingAndSaySo) {
              dialogs_.wave = WaveParams{0, 100, 50, 1e6, 0, 8000000000};
          },
          [this] { return edits_->DoInsertWave({0, 0}); }, {kMemoryErrorText}},
+        // Files to insert that cannot be used are named with why, WAV files
+        // too.
         {"insert file missing pcm", [this] { dialogs_.file = folder_ / "missing.pcm"; },
-         [this] { return edits_->DoInsertFile({0, 0}); }, {"File Open Error."}},
-        {"insert file missing wav (no message)", [this] { dialogs_.file = folder_ / "missing.wav"; },
-         [this] { return edits_->DoInsertFile({0, 0}); }, {}},
+         [this] { return edits_->DoInsertFile({0, 0}); },
+         {"File Open Error.\n" + (folder_ / "missing.pcm") + "\nThe file does not exist."}},
+        {"insert file missing wav", [this] { dialogs_.file = folder_ / "missing.wav"; },
+         [this] { return edits_->DoInsertFile({0, 0}); },
+         {"File Open Error.\n" + (folder_ / "missing.wav") + "\nThe file does not exist."}},
+        {"insert file of 24-bit samples",
+         [this] {
+             dialogs_.file = folder_ / "deep.wav";
+             // RIFF WAVE, one 24-bit mono sample at 8000 Hz.
+             std::string b = std::string("RIFF") + std::string("\x27\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0", 20) +
+                             std::string("\x40\x1F\0\0\xC0\x5D\0\0\x03\0\x18\0data\x03\0\0\0\x01\x02\x03", 23);
+             std::ofstream(dialogs_.file, std::ios::binary) << b;
+         },
+         [this] { return edits_->DoInsertFile({0, 0}); },
+         {"This File is Not 'PCM'.\n" + (folder_ / "deep.wav") +
+          "\nIts samples have 24 bits; only 8-bit and 16-bit PCM samples can be used."}},
         {"amplitude cancelled", [this] { dialogs_.amplitudeOk = false; },
          [this] { return edits_->DoAmplitude({0, 1}); }, {}},
     };

@@ -40,6 +40,14 @@ public:
         return out;
     }
     std::string Last() const { return messages.empty() ? std::string() : messages.back().text; }
+    // The messages' first lines: each program's own text, without the lines
+    // of detail (file, line, why) that follow it.
+    std::vector<std::string> FirstLines() const {
+        std::vector<std::string> out;
+        for (const auto& e : messages) out.push_back(FirstLine(e.text));
+        return out;
+    }
+    static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 };
 
 class RecordingProgress : public Progress {

@@ -99,4 +99,11 @@ int ReadWave(WaveInfo& info, UserPrompt& prompt, WaveProgram program);
 int ReadWaveEx(WaveInfo& info, VoiceHeaderBlock* headerBlock, std::span<std::uint8_t> adpm, int flags,
                UserPrompt& prompt, WaveProgram program, std::size_t* adpmRead = nullptr);
 
+// Why the readers refuse a WAV file, as a sentence for the detail of its
+// message ("It is cut short: ...", "Its samples have 24 bits; ..."); empty
+// when nothing wrong can be seen.  A file that cannot be opened gets
+// FileProblem's reason.
+std::string WaveFileProblem(ByteSource& source);
+std::string WaveFileProblem(const std::string& path);
+
 }  // namespace hq

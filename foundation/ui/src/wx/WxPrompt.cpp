@@ -7,6 +7,8 @@
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 
+#include "hq/ui/DisplayText.h"
+
 namespace hq::ui {
 
 namespace {
@@ -48,7 +50,7 @@ MsgAnswer AnswerFromId(int id) {
 
 MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons, wxWindow* parent) {
     const wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
-    wxMessageDialog dialog(DefaultParent(parent), wxString::FromUTF8(text), caption,
+    wxMessageDialog dialog(DefaultParent(parent), DisplayText(text), caption,
                            MessageStyle(icon, buttons));
     return AnswerFromId(dialog.ShowModal());
 }
@@ -92,7 +94,7 @@ int WxProgress::Scaled(long long pos) const {
 }
 
 void WxProgress::SetText(const std::string& text) {
-    text_ = wxString::FromUTF8(text);
+    text_ = DisplayText(text);
     if (Open() && !dialog_->Update(Scaled(pos_), text_)) stopped_ = true;
 }
 

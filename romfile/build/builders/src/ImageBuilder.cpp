@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "hq/AtomicFile.h"
+#include "hq/DocHelpers.h"
 #include "hq/EncoderMessages.h"
+#include "hq/MessageDetail.h"
 #include "hq/MethodSets.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
@@ -62,12 +64,17 @@ int64_t UnitCeil(int64_t x, int64_t unitSize) {
 
 ImageBuild::ImageBuild(WorksheetDocument& document, UserPrompt& userPrompt, Progress& progressSink,
                        NoiseReductionAsk* ask)
-    : doc(document),
+    : linePrompt_(userPrompt),
+      doc(document),
       device(document.Device),
-      prompt(userPrompt),
+      prompt(linePrompt_),
       progress(progressSink),
-      encoder(document, userPrompt, ask) {
+      encoder(document, linePrompt_, ask) {
     ScanUniqueVoices();
+}
+
+DetailPrompt::Scope ImageBuild::LineScope(const WorksheetLine& line) {
+    return DetailPrompt::Scope(linePrompt_, WorksheetLineDetail(doc, line));
 }
 
 void ImageBuild::ScanUniqueVoices() {
@@ -96,6 +103,7 @@ bool ImageBuild::IsUniqueVoice(std::size_t index) const {
 bool ImageBuild::ForEachUniqueVoice(const std::function<bool(const WorksheetLine& line)>& write) {
     for (std::size_t i = 0; i < doc.Lines.size(); ++i) {
         if (!unique_[i]) continue;
+        const auto named = LineScope(doc.Lines[i]);
         if (!write(doc.Lines[i])) return false;
         StepProgress();
     }
@@ -108,6 +116,7 @@ void ImageBuild::StepProgress() {
 }
 
 bool ImageBuild::CodedBytes(const WorksheetLine& line, int64_t minBytes, std::vector<uint8_t>& out) {
+    const auto named = LineScope(line);
     const std::string path(PathOf(line));
     if (encoder.EncodeVoice(path, line.method) == 0) {
         prompt.Error(kMsgConvertError);
@@ -122,6 +131,7 @@ bool ImageBuild::CodedBytes(const WorksheetLine& line, int64_t minBytes, std::ve
 }
 
 bool ImageBuild::ReadSamples(const WorksheetLine& line, SecondChannel second) {
+    const auto named = LineScope(line);
     const std::string path(PathOf(line));
     const int64_t n = line.sampleCount > 0 ? line.sampleCount : 0;
     const bool wave = IsNotWaveFile(path) == 0;
@@ -243,12 +253,12 @@ int BuildRomImage(ImageBuild& build, const std::filesystem::path& imagePath, con
 
     AtomicFile file(imagePath);
     if (!file.Open()) {
-        build.prompt.Error(kMsgFileOpenError);
+        build.prompt.Error(FileErrorMessage(kMsgFileOpenError, imagePath, FileAccess::Write));
         return 0;
     }
     if (!RunBuilder(build, *entry)) return 0;  // the temporary file goes with `file`
     if (!file.Write(build.image.bytes) || !file.Commit()) {
-        build.prompt.Error(kMsgFileWriteError);
+        build.prompt.Error(FileErrorMessage(kMsgFileWriteError, imagePath, FileAccess::Write));
         return 0;
     }
     return 1;

@@ -28,6 +28,7 @@ bool FileHasTwoChannels(const std::string& path) {
 }  // namespace
 
 bool ReadLineChannels(ImageBuild& build, const WorksheetLine& line, bool bothChannels) {
+    const auto named = build.LineScope(line);
     if (bothChannels && !FileHasTwoChannels(ReadText(line.path))) {
         build.prompt.Error(kMsgFileReadError);
         return false;

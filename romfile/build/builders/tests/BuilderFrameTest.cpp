@@ -132,7 +132,9 @@ TEST_F(BuilderFrameTest, FailedBuildLeavesNoImageAndKeepsAnOldOne) {
     doc_.DataEnd = 50;
     prompt_.messages.clear();
     EXPECT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error.", "Convert error."}));
+    // Both messages name the worksheet line and its voice file.
+    const std::string gone = "\nWorksheet line 1: User No : 0, Phrase No : 0\n" + (voices_.Path() / "gone.pcm").string();
+    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error." + gone, "Convert error." + gone}));
     EXPECT_FALSE(fs::exists(image_));
 
     // A voice shorter than the layout reserved (changed since): refused,
@@ -142,14 +144,16 @@ TEST_F(BuilderFrameTest, FailedBuildLeavesNoImageAndKeepsAnOldOne) {
     SetAddresses(doc_.Lines[0], 0, 49);
     prompt_.messages.clear();
     EXPECT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File read error."});
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File read error.\nWorksheet line 1: User No : 0, Phrase No : 0\n" +
+                                                        shortVoice});
     EXPECT_FALSE(fs::exists(image_));
 }
 
 TEST_F(BuilderFrameTest, ImageThatCannotBeCreated) {
     image_ = voices_.Path() / "no-such-folder" / "OUT.BIN";
     EXPECT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File open error."});
+    EXPECT_EQ(prompt_.Texts(),
+              std::vector<std::string>{"File open error.\n" + image_.string() + "\nThe folder does not exist."});
 }
 
 TEST_F(BuilderFrameTest, UniqueVoicesFollowPathAndMethod) {
@@ -184,7 +188,9 @@ TEST_F(BuilderFrameTest, ReadSamplesChannelsAndShortFiles) {
         line.sampleCount = 21;  // more than the file holds
         EXPECT_FALSE(build.ReadSamples(line));
     }
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>(2, "File read error."));
+    // A line outside the worksheet is named by its numbers alone.
+    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error.\nUser No : 0, Phrase No : 0\n" + st,
+                                                         "File read error.\nUser No : 0, Phrase No : 0\n" + wav}));
 }
 
 }  // namespace

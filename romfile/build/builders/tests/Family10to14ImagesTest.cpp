@@ -188,7 +188,7 @@ TEST_F(PcmEditRomImagesTest, VanishedVoiceIsAReadError) {
     SetAddresses(doc_.Lines[0], 0x560, 0x5C3);
     doc_.DataEnd = 0x5C4;
     EXPECT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File read error."});
+    EXPECT_EQ(prompt_.FirstLines(), std::vector<std::string>{"File read error."});
     EXPECT_FALSE(fs::exists(image_));
 }
 

@@ -149,7 +149,7 @@ TEST_F(Family13And19ImageTest, UnpaddedCopyIsNeverLeftFromAnEarlierBuild) {
     // previous one.
     fs::remove(voice);
     ASSERT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error."}));
+    EXPECT_EQ(prompt_.FirstLines(), (std::vector<std::string>{"File read error."}));
     EXPECT_FALSE(fs::exists(copy_));
 }
 
@@ -161,7 +161,7 @@ TEST_F(Family13And19ImageTest, StereoLineWithAMonoFileIsRefused) {
     doc_.Lines[0].stereo = 1;
     LayoutRom(doc_);
     ASSERT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error."}));
+    EXPECT_EQ(prompt_.FirstLines(), (std::vector<std::string>{"File read error."}));
     EXPECT_FALSE(fs::exists(image_));
     EXPECT_FALSE(fs::exists(copy_));
 }

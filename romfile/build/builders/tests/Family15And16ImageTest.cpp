@@ -118,7 +118,7 @@ TEST_F(Family15And16ImageTest, Family15MelodyThatCannotFillItsAreaIsRefused) {
         Line(0, path, 0, 4, M::Melody, 4);
         LayoutRom(doc_);
         EXPECT_EQ(Build(), 0);
-        EXPECT_EQ(prompt_.Texts(), c.messages);
+        EXPECT_EQ(prompt_.FirstLines(), c.messages);
         EXPECT_FALSE(fs::exists(image_));
     }
 }

@@ -171,7 +171,7 @@ TEST_F(Family8ImageTest, MelodyShorterThanItsLineIsRefused) {
     SetAddresses(doc_.Lines[0], 0xB00, 0xB09);
     doc_.DataEnd = 0xB0D;
     EXPECT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File read error."});
+    EXPECT_EQ(prompt_.FirstLines(), std::vector<std::string>{"File read error."});
     EXPECT_EQ(prompt_.messages[0].icon, MsgIcon::Stop);
     EXPECT_FALSE(fs::exists(image_));
 }
@@ -182,7 +182,10 @@ TEST_F(Family8ImageTest, MissingMelodyFileIsRefused) {
     SetAddresses(doc_.Lines[0], 0xB00, 0xB09);
     doc_.DataEnd = 0xB0D;
     EXPECT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File open error."});
+    // The open error names the worksheet line, the file and why.
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File open error.\nWorksheet line 1: User No : 1, Phrase No : 1\n" +
+                                                        (voices_.Path() / "gone.MEL").string() +
+                                                        "\nThe file does not exist."});
     EXPECT_FALSE(fs::exists(image_));
 }
 

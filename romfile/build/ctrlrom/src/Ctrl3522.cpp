@@ -8,6 +8,7 @@
 #include "hq/AtomicFile.h"
 #include "hq/FileErrors.h"
 #include "hq/IntelHex.h"
+#include "hq/MessageDetail.h"
 #include "hq/Paths.h"
 
 namespace hq {
@@ -75,7 +76,7 @@ int CCtrl3522::ParseInfFile() {
     Table.fill(0);
     std::ifstream in(std::filesystem::path(InfPath), std::ios::binary);
     if (!in) {
-        prompt_.Error(kMsgFileOpenError);
+        prompt_.Error(FileErrorMessage(kMsgFileOpenError, InfPath, FileAccess::Read));
         return 0;
     }
     std::error_code ec;
@@ -86,7 +87,7 @@ int CCtrl3522::ParseInfFile() {
     }
     std::string text(static_cast<std::size_t>(size), '\0');
     if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        prompt_.Error(kMsgFileReadError);
+        prompt_.Error(FileErrorMessage(kMsgFileReadError, InfPath, FileAccess::Read));
         return 0;
     }
     return ParseInfText(text);
@@ -112,15 +113,16 @@ int CCtrl3522::ParseInfText(std::string_view text) {
 }
 
 std::optional<std::array<uint8_t, kControlRomBytes>> CCtrl3522::ControlRomImage() {
-    std::ifstream in(ProgramFolder / kControlRomTemplate, std::ios::binary);
+    const std::filesystem::path templatePath = ProgramFolder / kControlRomTemplate;
+    std::ifstream in(templatePath, std::ios::binary);
     if (!in) {
-        prompt_.Error(kMsgFileOpenError);
+        prompt_.Error(FileErrorMessage(kMsgFileOpenError, templatePath, FileAccess::Read));
         return std::nullopt;
     }
     std::array<uint8_t, kControlRomBytes> image{};
     in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(kControlTemplateBytes));
     if (static_cast<std::size_t>(in.gcount()) != kControlTemplateBytes) {
-        prompt_.Error(kMsgFileReadError);
+        prompt_.Error(WithDetail(kMsgFileReadError, templatePath.string() + "\nIt is shorter than a control ROM template."));
         return std::nullopt;
     }
     std::copy(Table.begin(), Table.end(), image.begin() + kTableOffset);
@@ -132,7 +134,7 @@ int CCtrl3522::WriteControlRom() {
     if (!image) return 0;
     AtomicFile file{std::filesystem::path(HexPath)};
     if (!file.Open()) {
-        prompt_.Error(kMsgFileOpenError);
+        prompt_.Error(FileErrorMessage(kMsgFileOpenError, HexPath, FileAccess::Write));
         return 0;
     }
     // Records end with a line feed alone; the 32 KB never need an
@@ -140,7 +142,7 @@ int CCtrl3522::WriteControlRom() {
     CIntelHex hex;
     hex.SetLineEnd("\n");
     if (!hex.Write(std::span<const uint8_t>(image->data(), image->size()), file.Stream()) || !file.Commit()) {
-        prompt_.Error(kMsgFileWriteError);
+        prompt_.Error(FileErrorMessage(kMsgFileWriteError, HexPath, FileAccess::Write));
         return 0;
     }
     return 1;

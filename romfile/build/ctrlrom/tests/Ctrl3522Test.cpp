@@ -227,7 +227,8 @@ TEST_F(Ctrl3522Test, CancelAndMissingFiles) {
     // A file that cannot be opened, then Cancel.
     chooser_.answers = {(folder_ / "missing.inf").string()};
     EXPECT_EQ(generator.Generate(), 0);
-    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File open error."}));
+    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File open error.\n" + (folder_ / "missing.inf").string() +
+                                                         "\nThe file does not exist."}));
 
     // No template, or one shorter than 1031 bytes: nothing is written and
     // an earlier control ROM of the same name stays as it was.
@@ -237,7 +238,9 @@ TEST_F(Ctrl3522Test, CancelAndMissingFiles) {
         std::size_t templateSize;  // 0: no template
         const char* message;
     };
-    for (const Case& c : {Case{0, "File open error."}, Case{1030, "File read error."}}) {
+    // The messages name the template and why.
+    for (const Case& c : {Case{0, "File open error.\n@\nThe file does not exist."},
+                          Case{1030, "File read error.\n@\nIt is shorter than a control ROM template."}}) {
         fs::remove(folder_ / "program" / "HqCont.ROM");
         if (c.templateSize) {
             ASSERT_TRUE(WriteFileAtomic(folder_ / "program" / "HqCont.ROM", Bytes(c.templateSize, 1)));
@@ -245,7 +248,9 @@ TEST_F(Ctrl3522Test, CancelAndMissingFiles) {
         prompt_.messages.clear();
         chooser_.answers = {inf};
         EXPECT_EQ(generator.Generate(), 0);
-        EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{c.message}));
+        std::string message = c.message;
+        message.replace(message.find('@'), 1, (folder_ / "program" / "HqCont.ROM").string());
+        EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{message}));
         Bytes old;
         ASSERT_TRUE(ReadWholeFile(folder_ / "VOICEC.HEX", old));
         EXPECT_EQ(std::string(old.begin(), old.end()), "old");

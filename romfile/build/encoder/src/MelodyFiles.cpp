@@ -6,6 +6,7 @@
 
 #include "hq/Bytes.h"
 #include "hq/EncoderMessages.h"
+#include "hq/MessageDetail.h"
 
 namespace hq {
 
@@ -15,14 +16,14 @@ namespace {
 bool OpenData(const std::string& path, std::ifstream& in, int64_t& length, UserPrompt& prompt) {
     in.open(std::filesystem::path(path), std::ios::binary);
     if (!in) {
-        prompt.Error(kMsgFileOpenError);
+        prompt.Error(FileErrorMessage(kMsgFileOpenError, path, FileAccess::Read));
         return false;
     }
     in.seekg(0, std::ios::end);
     length = static_cast<int64_t>(in.tellg());
     in.seekg(0, std::ios::beg);
     if (length < 0 || !in) {
-        prompt.Error(kMsgFileReadError);
+        prompt.Error(FileErrorMessage(kMsgFileReadError, path, FileAccess::Read));
         return false;
     }
     return true;
@@ -34,7 +35,7 @@ bool ReadBehindHeader(const std::string& path, int64_t headerSize, std::vector<u
     int64_t length = 0;
     if (!OpenData(path, in, length, prompt)) return false;
     if (length < headerSize) {
-        prompt.Error(kMsgFileReadError);
+        prompt.Error(FileErrorMessage(kMsgFileReadError, path, FileAccess::Read));
         return false;
     }
     const int64_t count = std::max<int64_t>(0, std::min(capacity, length - headerSize));
@@ -42,7 +43,7 @@ bool ReadBehindHeader(const std::string& path, int64_t headerSize, std::vector<u
     in.seekg(headerSize);
     if (count > 0) in.read(reinterpret_cast<char*>(data.data()), count);
     if (!in || in.gcount() != count) {
-        prompt.Error(kMsgFileReadError);
+        prompt.Error(FileErrorMessage(kMsgFileReadError, path, FileAccess::Read));
         return false;
     }
     out = std::move(data);
@@ -58,7 +59,7 @@ bool ReadMelodyInfo(const std::string& path, MelodyInfo& info, UserPrompt& promp
     uint8_t header[kMelodyHeaderSize] = {};
     if (length < kMelodyHeaderSize || length - kMelodyHeaderSize > INT32_MAX ||
         !in.read(reinterpret_cast<char*>(header), kMelodyHeaderSize)) {
-        prompt.Error(kMsgFileReadError);
+        prompt.Error(FileErrorMessage(kMsgFileReadError, path, FileAccess::Read));
         return false;
     }
     info.dataSize = static_cast<int32_t>(length - kMelodyHeaderSize);

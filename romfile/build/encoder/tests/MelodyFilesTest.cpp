@@ -61,9 +61,13 @@ TEST_F(MelodyFilesTest, MissingAndShortFilesAreRefused) {
     EXPECT_FALSE(ReadMelodyInfo(tiny, info, prompt_));
     EXPECT_FALSE(ReadMelodyData(tiny, data, 10, prompt_));
     EXPECT_FALSE(ReadRawData(tiny, data, 10, prompt_));
+    // Each message names the file, and why where the file system tells.
+    const std::string none = "\nThe file does not exist.";
     EXPECT_EQ(prompt_.Texts(),
-              (std::vector<std::string>{"File open error.", "File open error.", "File read error.",
-                                        "File read error.", "File read error."}));
+              (std::vector<std::string>{"File open error.\n" + (folder_ / "none.mld").string() + none,
+                                        "File open error.\n" + (folder_ / "none.MEL").string() + none,
+                                        "File read error.\n" + tiny, "File read error.\n" + tiny,
+                                        "File read error.\n" + tiny}));
     for (const auto& m : prompt_.messages) EXPECT_EQ(m.icon, MsgIcon::Stop);
     EXPECT_EQ(data, std::vector<uint8_t>{5});  // untouched on failure
 }

@@ -10,6 +10,7 @@
 #include "hq/Bytes.h"
 #include "hq/DocHelpers.h"
 #include "hq/EncoderMessages.h"
+#include "hq/MessageDetail.h"
 #include "hq/Layout.h"
 #include "hq/Paths.h"
 #include "hq/SilenceAdjustment.h"
@@ -261,11 +262,11 @@ std::string EditRomArea10(const WorksheetLines& lines) {
 bool WriteTextFile(const std::filesystem::path& path, const std::string& text, UserPrompt& prompt) {
     AtomicFile file(path);
     if (!file.Open()) {
-        prompt.Error(kMsgFileOpenError);
+        prompt.Error(FileErrorMessage(kMsgFileOpenError, path, FileAccess::Write));
         return false;
     }
     if (!file.Write(ToCrLf(text)) || !file.Commit()) {
-        prompt.Error(kMsgFileWriteError);
+        prompt.Error(FileErrorMessage(kMsgFileWriteError, path, FileAccess::Write));
         return false;
     }
     return true;
@@ -541,11 +542,11 @@ int WriteCntFile(const WorksheetDocument& doc, const std::filesystem::path& path
         const std::vector<std::uint8_t> block = CntFileBytes(doc);
         AtomicFile file(path);
         if (!file.Open()) {
-            prompt.Error(kMsgFileOpenError);
+            prompt.Error(FileErrorMessage(kMsgFileOpenError, path, FileAccess::Write));
             return 0;
         }
         if (!file.Write(block) || !file.Commit()) {
-            prompt.Error(kMsgFileWriteError);
+            prompt.Error(FileErrorMessage(kMsgFileWriteError, path, FileAccess::Write));
             return 0;
         }
         return 1;

@@ -11,6 +11,7 @@
 #include "hq/EncoderMessages.h"
 #include "hq/InfoFile.h"
 #include "hq/IntelHex.h"
+#include "hq/MessageDetail.h"
 #include "hq/Layout.h"
 #include "hq/Paths.h"
 #include "hq/VoiceHelpers.h"
@@ -119,7 +120,7 @@ bool MakeRomFile::ChooseOutputs() {
     const OutputNames names = OutputNamesOf(chosen);
     // ".hex" alone leaves no name to make the files from.
     if (names.name.empty()) {
-        prompt_.Error(kMsgFileOpenError);
+        prompt_.Error(WithDetail(kMsgFileOpenError, chosen + "\nThe name has nothing before \".hex\" to name the files."));
         return false;
     }
     doc_.LastAccessFolder = names.folder;
@@ -276,12 +277,12 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
     for (int32_t i = 0; i < doc_.HexFileCount; ++i) {
         AtomicFile file(HexFileName(base_, i, doc_.HexFileCount));
         if (!file.Open()) {
-            prompt_.Error(kMsgFileOpenError);
+            prompt_.Error(FileErrorMessage(kMsgFileOpenError, file.Target(), FileAccess::Write));
             return false;
         }
         const std::span<const uint8_t> part(image.data() + unit * static_cast<std::size_t>(i), unit);
         if (!hex.Write(part, file.Stream()) || !file.Commit()) {
-            prompt_.Error(kMsgFileWriteError);
+            prompt_.Error(FileErrorMessage(kMsgFileWriteError, file.Target(), FileAccess::Write));
             return false;
         }
     }
@@ -289,7 +290,7 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
     if (doc_.BinaryMake == 0) return true;
     // The binary image replaces an earlier one only once it is complete.
     if (!WriteFileAtomic(base_ + ".BIN", binaryImage)) {
-        prompt_.Error(kMsgFileWriteError);
+        prompt_.Error(FileErrorMessage(kMsgFileWriteError, base_ + ".BIN", FileAccess::Write));
         return false;
     }
     return true;

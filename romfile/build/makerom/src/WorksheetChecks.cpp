@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "hq/CeilDiv.h"
+#include "hq/DocHelpers.h"
 #include "hq/EncoderMessages.h"
+#include "hq/MessageDetail.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
 #include "hq/VoiceHelpers.h"
@@ -189,7 +191,7 @@ bool CheckTopEndSilence(WorksheetDocument& doc, UserPrompt& prompt, Progress& pr
         measured[static_cast<std::size_t>(phrase)] = true;
 
         if (!ReadFirstChannel(ReadText(line.path), samples)) {
-            prompt.Error(kMsgFileReadError);
+            prompt.Error(WithDetail(kMsgFileReadError, WorksheetLineDetail(doc, line)));
             return false;
         }
         // Positions past a voice shorter than five samples count as silent.

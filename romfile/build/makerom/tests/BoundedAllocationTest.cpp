@@ -99,7 +99,7 @@ TEST(BoundedAllocation, SilenceCheckRefusesAHeaderCountBeyondTheFile) {
     RecordingProgress progress;
     g_largest = 0;
     EXPECT_FALSE(CheckTopEndSilence(doc, prompt, progress));
-    EXPECT_EQ(prompt.Last(), kMsgFileReadError);
+    EXPECT_EQ(RecordingPrompt::FirstLine(prompt.Last()), kMsgFileReadError);
     EXPECT_LT(g_largest.load(), kBound);
 }
 

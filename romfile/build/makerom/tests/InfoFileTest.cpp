@@ -357,7 +357,9 @@ TEST(SideFiles, WrittenWithCrLfAndOldFileKeptWhenTheFolderIsMissing) {
     EXPECT_EQ(WriteInfFile(doc, folder / "none" / "A.INF", prompt), 0);
     EXPECT_EQ(WriteInfFileAddressList(doc, folder / "none" / "A.INF", 0, 1, prompt), 0);
     EXPECT_EQ(WriteCntFile(doc, folder / "none" / "A.CNT", prompt), 0);
-    EXPECT_EQ(prompt.Texts(), std::vector<std::string>(3, "File open error."));
+    const std::string gone = "\nThe folder does not exist.";
+    const std::string inf = "File open error.\n" + (folder / "none" / "A.INF").string() + gone;
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{inf, inf, "File open error.\n" + (folder / "none" / "A.CNT").string() + gone}));
 }
 
 TEST(SideFiles, NumbersIgnoreTheUsersLocale) {

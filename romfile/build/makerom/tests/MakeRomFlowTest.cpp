@@ -219,7 +219,8 @@ TEST(MakeRomOutputNames, NameOfOnlyTheExtensionIsRefusedWithAMessage) {
     run.DataOf(0x100);
     run.ui.hexPath = run.folder / ".hex";
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
-    EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File open error."});
+    EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File open error.\n" + (run.folder / ".hex") +
+                                                           "\nThe name has nothing before \".hex\" to name the files."});
     EXPECT_EQ(std::distance(fs::directory_iterator(run.folder.Path()), fs::directory_iterator()), 0);
 }
 
@@ -303,7 +304,8 @@ TEST(MakeRomBinaryImage, AFailedImageWriteIsReportedInsteadOfSuccess) {
     fs::create_directories(run.folder.Path() / "OUT.BIN");  // cannot be replaced by a file
     run.ui.hexPath = run.folder / "out.hex";
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
-    EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File write error."});
+    EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File write error.\n" + (run.folder / "OUT.BIN") +
+                                                           "\nIt is a folder, not a file."});
 }
 
 TEST(MakeRomBinaryImage, Families13And19KeepTheImageBeforeItsFill) {

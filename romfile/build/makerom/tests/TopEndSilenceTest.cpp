@@ -91,7 +91,8 @@ TEST(TopEndSilence, UnreadableVoiceStopsTheCommand) {
     NullProgress progress;
     MakeRomFile command(doc, prompt, ui, progress);
     EXPECT_EQ(command.Run(), MakeRomOutcome::Stopped);
-    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error."});
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error.\nWorksheet line 1: User No : 1, Phrase No : 1\n" +
+                                                       (folder / "gone.pcm")});
     EXPECT_EQ(ui.sizeAsked, 0);
     EXPECT_EQ(ui.progressShown, 0);
 }

@@ -15,6 +15,7 @@
 #include "hq/LineCommandMessages.h"
 #include "hq/LineDialogs.h"
 #include "hq/MelodyFiles.h"
+#include "hq/MessageDetail.h"
 #include "hq/MethodSets.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
@@ -62,7 +63,7 @@ bool ReadPcmValues(const std::string& path, VoiceValues& v) {
 bool ReadMelValues(const std::string& path, VoiceValues& v, UserPrompt& prompt) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
     if (!in) {
-        prompt.Error(kRomFileErrors.open);
+        prompt.Error(FileErrorMessage(kRomFileErrors.open, path, FileAccess::Read));
         return false;
     }
     in.seekg(0, std::ios::end);
@@ -71,7 +72,7 @@ bool ReadMelValues(const std::string& path, VoiceValues& v, UserPrompt& prompt) 
     std::uint8_t head[8] = {};
     in.read(reinterpret_cast<char*>(head), sizeof head);
     if (!in || length < 8 || length - 8 > std::numeric_limits<std::int32_t>::max()) {
-        prompt.Error(kRomFileErrors.read);
+        prompt.Error(FileErrorMessage(kRomFileErrors.read, path, FileAccess::Read));
         return false;
     }
     const std::uint32_t word = GetU32(head);
@@ -159,7 +160,10 @@ ChosenFile ChooseRegisterFile(RegisterDialogData& data, const std::string& path,
     // The chooser opens in this folder next time, whether the file could be
     // read or not.
     if (!read) {
-        prompt.Error(kRomFileErrors.read);
+        // The file, and why it cannot be taken where that can be told.
+        std::string why = extension == ".WAV" ? WaveFileProblem(path) : FileProblem(path, FileAccess::Read);
+        if (why.empty() && extension == ".PCM") why = "Its voice-file header is cut short or of no known kind.";
+        prompt.Error(WithDetail(kRomFileErrors.read, why.empty() ? path : path + "\n" + why));
         data.Folder = FolderOf(path);
         return ChosenFile::Failed;
     }

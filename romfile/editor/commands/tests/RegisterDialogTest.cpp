@@ -113,17 +113,21 @@ TEST(RegisterDialog, ChoosingFiles) {
             std::string path;
             std::vector<std::string> messages;
         } cases[] = {
-            {dir / "short.mel", {kRomFileErrors.read, kRomFileErrors.read}},
-            {dir / "none.mel", {kRomFileErrors.open, kRomFileErrors.read}},
-            {dir / "none.wav", {kRomFileErrors.read}},
-            {dir / "short.pcm", {kRomFileErrors.read}},
+            {dir / "short.mel", {"File read error.\n@", "File read error.\n@"}},
+            {dir / "none.mel",
+             {"File open error.\n@\nThe file does not exist.", "File read error.\n@\nThe file does not exist."}},
+            {dir / "none.wav", {"File read error.\n@\nThe file does not exist."}},
+            {dir / "short.pcm", {"File read error.\n@\nIts voice-file header is cut short or of no known kind."}},
         };
         WriteRaw(dir / "short.pcm", {1, 2, 3});
         for (const auto& c : cases) {
             RegisterDialogData d = DialogFor(1);
             RecordingPrompt prompt;
             EXPECT_EQ(ChooseRegisterFile(d, c.path, prompt), ChosenFile::Failed) << c.path;
-            EXPECT_EQ(prompt.Texts(), c.messages) << c.path;
+            // Each message names the file ("@") and, where it can, why.
+            std::vector<std::string> expected = c.messages;
+            for (std::string& m : expected) m.replace(m.find('@'), 1, c.path);
+            EXPECT_EQ(prompt.Texts(), expected) << c.path;
             EXPECT_TRUE(d.Path.empty());
             EXPECT_EQ(d.FileTime, 0);
         }

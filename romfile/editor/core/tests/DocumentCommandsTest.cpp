@@ -207,7 +207,8 @@ TEST(RomfDocument, FailedOpenLeavesTheWorksheet) {
     ASSERT_TRUE(WriteFileAtomic(f.Path("bad.rmf"), std::string_view("not a worksheet")));
     f.dialogs.openAnswers.push_back(f.Path("bad.rmf"));
     f.doc->OnFileOpen();
-    EXPECT_EQ(f.prompt.Last(), "File read error.");
+    EXPECT_EQ(f.prompt.Last(), "File read error.\n" + f.Path("bad.rmf") +
+                                   "\nIt is cut short, or holds values that no worksheet has.");
     EXPECT_EQ(f.doc->Doc().PathName, path);
     EXPECT_EQ(f.doc->Doc().Lines[0].used, 1u);
 }

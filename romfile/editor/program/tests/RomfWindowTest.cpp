@@ -45,6 +45,7 @@
 #include "hq/TestWorksheetLines.h"
 #include "hq/UnitBoard.h"
 #include "hq/WorksheetFiles.h"
+#include "hq/ui/ProgressBar.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "ChipLookup.h"
 #include "hq/AtomicFile.h"
 #include "hq/Catalogue.h"
+#include "hq/MessageDetail.h"
 #include "hq/OldWorksheets.h"
 #include "hq/Paths.h"
 
@@ -160,14 +161,14 @@ int ReadWorksheetImage(const WorksheetDocument& doc, const std::string& path, Wo
 
         std::vector<std::uint8_t> file;
         switch (LoadFile(path, file)) {
-            case Load::OpenFailed: prompt.Error(kWsFileOpenError); return 0;
-            case Load::ReadFailed: prompt.Error(kWsFileReadError); return 0;
+            case Load::OpenFailed: prompt.Error(FileErrorMessage(kWsFileOpenError, path, FileAccess::Read)); return 0;
+            case Load::ReadFailed: prompt.Error(FileErrorMessage(kWsFileReadError, path, FileAccess::Read)); return 0;
             case Load::Ok: break;
         }
 
         const bool ok = DecodeWorksheetFile(file, WorksheetFormatOf(path), image);
         if (!ok) {
-            prompt.Error(kWsFileReadError);
+            prompt.Error(WithDetail(kWsFileReadError, path + "\nIt is cut short, or holds values that no worksheet has."));
             return 0;
         }
         return 1;
@@ -196,11 +197,11 @@ int WriteWorksheet(WorksheetDocument& doc, const std::string& path, UserPrompt& 
 
     AtomicFile file(target);
     if (!file.Open()) {
-        prompt.Error(kWsFileOpenError);
+        prompt.Error(FileErrorMessage(kWsFileOpenError, target, FileAccess::Write));
         return 0;
     }
     if (!file.Write(EncodeRmf(doc.Header, doc.Lines)) || !file.Commit()) {
-        prompt.Error(kWsFileWriteError);
+        prompt.Error(FileErrorMessage(kWsFileWriteError, target, FileAccess::Write));
         return 0;
     }
     return 1;

@@ -11,6 +11,8 @@ namespace hq {
 namespace {
 
 using test::TempDir;
+using test::kNotAWorksheet;
+using test::WithFileNames;
 using test::WriteBytes;
 
 void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) { PutU16(&b[at], v); }
@@ -90,7 +92,7 @@ TEST(MkeWorksheet, ShortFileIsAReadError) {
     WorksheetDocument doc;
     RecordingPrompt prompt;
     EXPECT_EQ(ReadWorksheet(doc, dir / "s.MKE", prompt), 0);
-    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error."});
+    EXPECT_EQ(WithFileNames(prompt.Texts()), std::vector<std::string>{std::string("File read error.\ns.MKE\n") + kNotAWorksheet});
 }
 
 // ---- binary ".mkr" ----------------------------------------------------------
@@ -277,7 +279,8 @@ TEST(MkrBinary, DamagedFilesAreRefused) {
         const WorksheetLines before = doc.Lines;
         RecordingPrompt prompt;
         EXPECT_EQ(ReadMkr(c.file, doc, prompt), 0) << c.what;
-        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error."}) << c.what;
+        EXPECT_EQ(WithFileNames(prompt.Texts()), std::vector<std::string>{std::string("File read error.\nw.mkr\n") + kNotAWorksheet})
+            << c.what;
         EXPECT_EQ(doc.Lines, before) << c.what;
         EXPECT_EQ(doc.Device.DeviceIndex, kDefaultDeviceIndex) << c.what;
     }
@@ -290,7 +293,7 @@ TEST(MkrBinary, MoreThan1024LinesAreRefused) {
     WorksheetDocument doc;
     RecordingPrompt prompt;
     EXPECT_EQ(ReadMkr(MkrFile("6247", {{"a.pcm", 8000, 80, 0, 0, 0, 0}}, 768, slots), doc, prompt), 0);
-    EXPECT_EQ(prompt.Last(), "File read error.");
+    EXPECT_EQ(WithFileNames({prompt.Last()}), std::vector<std::string>{std::string("File read error.\nw.mkr\n") + kNotAWorksheet});
 }
 
 // ---- text ".mkr" ------------------------------------------------------------
@@ -429,7 +432,8 @@ TEST_F(MkrTextTest, FaultsAreReadErrors) {
         const WorksheetLines before = doc.Lines;
         RecordingPrompt prompt;
         EXPECT_EQ(Read(c.body, doc, prompt), 0) << c.what;
-        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error."}) << c.what;
+        EXPECT_EQ(WithFileNames(prompt.Texts()), std::vector<std::string>{std::string("File read error.\nt.mkr\n") + kNotAWorksheet})
+            << c.what;
         EXPECT_EQ(doc.Lines, before) << c.what;
     }
 }

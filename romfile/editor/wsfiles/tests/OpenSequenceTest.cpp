@@ -242,7 +242,7 @@ TEST_F(Opening, FailedOpenLeavesEverything) {
     const WorksheetLines before = doc.Lines;
     const OpenResult r = OpenWorksheet(doc, &undo, dir / "bad.rmf", prompt, chooser);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error."});
+    EXPECT_EQ(test::WithFileNames(prompt.Texts()), std::vector<std::string>{std::string("File read error.\nbad.rmf\n") + test::kNotAWorksheet});
     EXPECT_EQ(doc.Lines, before);
     EXPECT_EQ(doc.PathName, "/keep/old.rmf");
     EXPECT_EQ(doc.DocName, "old");

@@ -114,13 +114,13 @@ TEST(RmfFile, BadFilesAreRefusedAndLeaveTheDocument) {
         return b;
     };
     const Case cases[] = {
-        {"missing", {}, "File open error."},
-        {"one byte short", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1), "File read error."},
-        {"unknown chip", with([](auto& b) { std::memcpy(&b[4], "9999", 4); }), "File read error."},
-        {"method 12", with([](auto& b) { b[162 + 496] = 12; }), "File read error."},
-        {"kind 3", with([](auto& b) { b[162 + 16] = 3; }), "File read error."},
+        {"missing", {}, "File open error.\n@\nThe file does not exist."},
+        {"one byte short", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1), "File read error.\n@\nIt is cut short, or holds values that no worksheet has."},
+        {"unknown chip", with([](auto& b) { std::memcpy(&b[4], "9999", 4); }), "File read error.\n@\nIt is cut short, or holds values that no worksheet has."},
+        {"method 12", with([](auto& b) { b[162 + 496] = 12; }), "File read error.\n@\nIt is cut short, or holds values that no worksheet has."},
+        {"kind 3", with([](auto& b) { b[162 + 16] = 3; }), "File read error.\n@\nIt is cut short, or holds values that no worksheet has."},
         {"chained at position 4", with([](auto& b) { b[162 + 8] = 1; b[162 + 12] = 4; b[162 + 13] = 0;
-                                                     b[162 + 14] = 0; b[162 + 15] = 0; }), "File read error."},
+                                                     b[162 + 14] = 0; b[162 + 15] = 0; }), "File read error.\n@\nIt is cut short, or holds values that no worksheet has."},
     };
     {
         // The unchanged bytes are a good worksheet, so each case fails for
@@ -139,7 +139,10 @@ TEST(RmfFile, BadFilesAreRefusedAndLeaveTheDocument) {
         RecordingPrompt prompt;
         EXPECT_EQ(ReadWorksheet(doc, path, prompt), 0) << c.what;
         ASSERT_EQ(prompt.messages.size(), 1u) << c.what;
-        EXPECT_EQ(prompt.messages[0].text, c.message) << c.what;
+        // The message names the file ("@") and why it is refused.
+        std::string message = c.message;
+        message.replace(message.find('@'), 1, path);
+        EXPECT_EQ(prompt.messages[0].text, message) << c.what;
         EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Stop);
         EXPECT_EQ(doc.Lines, before) << c.what;
         EXPECT_EQ(doc.PathName, "/w/keep.rmf");
@@ -180,7 +183,7 @@ TEST(RmfFile, WriteReplacesWholeAndNeverWritesUnderAnOldExtension) {
     EXPECT_EQ(files, 3);
 
     EXPECT_EQ(WriteWorksheet(doc, dir / "no/such/folder.rmf", prompt), 0);
-    EXPECT_EQ(prompt.Last(), "File open error.");
+    EXPECT_EQ(prompt.Last(), "File open error.\n" + (dir / "no/such/folder.rmf") + "\nThe folder does not exist.");
 }
 
 // A name of no worksheet kind (typed, dropped, from the command line) is
@@ -195,7 +198,8 @@ TEST(RmfFile, OtherExtensionsMustHoldAWorksheet) {
     EXPECT_EQ(ReadWorksheet(doc, dir / "w.bak", prompt), 1);
     EXPECT_EQ(doc.Lines[0], good.Lines[0]);
     EXPECT_EQ(ReadWorksheet(doc, dir / "notes.txt", prompt), 0);
-    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error."});
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error.\n" + (dir / "notes.txt") +
+                                                       "\nIt is cut short, or holds values that no worksheet has."});
 }
 
 TEST(RmfFile, FormatByExtension) {

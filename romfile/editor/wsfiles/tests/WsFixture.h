@@ -2,6 +2,7 @@
 // folder, voice files written on the spot, a scripted file chooser.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -27,6 +28,28 @@ using TempDir = TestFolder;
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     EXPECT_TRUE(WriteFileAtomic(path, bytes)) << path;
 }
+
+// Messages with each line that names a file in a temporary folder cut to
+// the file's name, for comparing the messages of files the test wrote:
+// "File read error.\n/tmp/x/w.mkr\nwhy" reads "File read error.\nw.mkr\nwhy".
+inline std::vector<std::string> WithFileNames(const std::vector<std::string>& messages) {
+    std::vector<std::string> out;
+    const std::string temp = std::filesystem::temp_directory_path().string();
+    for (const std::string& message : messages) {
+        std::string shown;
+        std::size_t start = 0;
+        while (start <= message.size()) {
+            const std::size_t end = std::min(message.find('\n', start), message.size());
+            std::string line = message.substr(start, end - start);
+            if (line.rfind(temp, 0) == 0) line = std::filesystem::path(line).filename().string();
+            shown += (start == 0 ? "" : "\n") + line;
+            start = end + 1;
+        }
+        out.push_back(shown);
+    }
+    return out;
+}
+inline const char* const kNotAWorksheet = "It is cut short, or holds values that no worksheet has.";
 
 // The file's bytes; none when it cannot be read.
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {

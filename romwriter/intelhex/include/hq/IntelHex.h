@@ -103,6 +103,16 @@ public:
     int Read(std::string_view text, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
              UserPrompt& prompt);
 
+    // The line at which the last Read stopped, from 1: the line refused, or
+    // the last line of the file (0 for an empty file).
+    int ReadLine() const { return readLine_; }
+    // What a result of Read means, as a clause ("the record's checksum does
+    // not match its bytes"); empty for success and unknown codes.
+    static const char* ReadResultMeaning(int result);
+    // The detail of a refused file for its message: "<file>, line <n>:
+    // <meaning>." (no line when the file only lacks its end record).
+    std::string ReadResultDetail(int result, std::string_view file) const;
+
     // Digit conversions.  Writers produce "0"-"9" and "A"-"F"; readers also
     // accept "a"-"f" and report any other character as false.
     static void ByteToHex(std::uint8_t value, char* out);    // 2 digits
@@ -126,6 +136,7 @@ private:
     int mode_ = 0;
     bool linear_ = false;     // type 04 records for the file being written
     bool exhausted_ = false;  // the extended address wrapped: nothing more can be addressed
+    int readLine_ = 0;
     std::string lineEnd_ = "\r\n";
 };
 

@@ -28,6 +28,14 @@ inline bool IsVoiceFileReadable(const std::string& path) {
     return ReadVoiceInfo(path, info) == VoiceInfoResult::Ok;
 }
 
+// Why a voice file was refused, as composite playback says it: "File Open
+// Error." or "File Read Error." for a ".pcm" file, the WAV readers' text
+// ("This file is NOT 'PCM'." or "File Read Error.") for any other, then the
+// path and the reason on lines of their own.
+std::string VoiceRefusalMessage(const std::string& path, VoiceInfoResult result);
+// The reason alone, as a sentence ("It is cut short: ...").
+std::string VoiceRefusalReason(const std::string& path, VoiceInfoResult result);
+
 // Modification time of a file in seconds, as stored in CompCell::fileTime;
 // 0 when the file cannot be examined.
 std::uint32_t VoiceFileTime(const std::string& path);

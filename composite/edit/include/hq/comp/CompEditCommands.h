@@ -77,10 +77,12 @@ public:
 
     // The file check of Register: fills `cell` from a voice file (path,
     // name without folder and extension, fs, samples, stereo; bufferOffset
-    // -1; not selected).  A ".pcm" file that cannot be read shows "File
-    // Open Error." or "File Read Error."; a WAV file that cannot be probed
-    // fails silently.
-    bool FillCellFromFile(const std::string& path, CompCell& cell);
+    // -1; not selected).  A file that cannot be read is refused with its
+    // message (VoiceRefusalMessage: "File Open Error.", "File Read Error."
+    // or "This file is NOT 'PCM'.", then the file and why), followed by the
+    // chosen files that go unregistered with it.
+    bool FillCellFromFile(const std::string& path, CompCell& cell,
+                          const std::vector<std::string>& notRegistered = {});
 
 private:
     void Finish(bool modified);

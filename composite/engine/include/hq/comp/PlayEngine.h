@@ -58,7 +58,10 @@ public:
     void PlayPerCell(PlayMode mode);
 
     int PrepareForPlay();
+    // 1, or 0 when a file could not be loaded; LoadFailure() then names it
+    // and why.
     int LoadSelectedCells();
+    const std::string& LoadFailure() const { return loadFailure_; }
     void CheckFileTimes();
 
     // The selection of the current page as the orders walk it: selected
@@ -91,6 +94,7 @@ private:
     std::string currentText_;
     std::string maximumText_;
     std::optional<CellPos> highlighted_;
+    std::string loadFailure_;
 };
 
 }  // namespace hq

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "hq/EncodeVoice.h"
+#include "hq/MessageDetail.h"
 #include "hq/Prompt.h"
 #include "hq/WorksheetDocument.h"
 
@@ -65,10 +66,17 @@ int64_t UnitCeil(int64_t x, int64_t unitSize);
 // One build of one image: the document, the user interfaces, the encoder and
 // the image being built.
 class ImageBuild {
+    // Passes the build's messages on; while a line's voice is read, coded
+    // or written, its errors name the line and the voice file.
+    DetailPrompt linePrompt_;
+
 public:
     // ask: the per-voice noise-reduction question (may be null).
     ImageBuild(WorksheetDocument& document, UserPrompt& prompt, Progress& progress,
                NoiseReductionAsk* ask = nullptr);
+    // Until the returned scope ends, errors shown through prompt name the
+    // line (WorksheetLineDetail).
+    DetailPrompt::Scope LineScope(const WorksheetLine& line);
 
     WorksheetDocument& doc;
     const DeviceParams& device;
@@ -95,8 +103,9 @@ public:
     // the count (BuildRomImage does it before the builder runs).
     void ScanUniqueVoices();
 
-    // Calls write for every unique voice in line order, then counts it and
-    // moves the progress to the count.  Stops at the first false.
+    // Calls write for every unique voice in line order (its errors naming
+    // the line), then counts it and moves the progress to the count.  Stops
+    // at the first false.
     bool ForEachUniqueVoice(const std::function<bool(const WorksheetLine& line)>& write);
 
     // Codes the line's voice (EncodeVoice) and reads its packed codes back

@@ -114,4 +114,12 @@ bool RecalcSilenceValues(WorksheetDocument& doc, UserPrompt& prompt);
 std::int32_t SilenceLengthToCode(double ms);
 double SilenceCodeToLength(std::int32_t code);
 
+// ---- Messages ------------------------------------------------------------
+
+// The detail of a message about one worksheet line, for the lines after
+// the message's text: "Worksheet line 5: User No : 3, Phrase No : 3" (line
+// counted from 1, numbers in hexadecimal as the view shows them), then the
+// line's voice file when it has one.
+std::string WorksheetLineDetail(const WorksheetDocument& doc, const WorksheetLine& line);
+
 }  // namespace hq

@@ -1,8 +1,8 @@
-#include "DisplayText.h"
+#include "hq/ui/DisplayText.h"
 
 #include <wx/strconv.h>
 
-namespace romf {
+namespace hq::ui {
 
 wxString DisplayText(std::string_view bytes) {
     if (bytes.empty()) return {};
@@ -15,4 +15,4 @@ wxString DisplayText(std::string_view bytes) {
     return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
 }
 
-}  // namespace romf
+}  // namespace hq::ui

@@ -1,33 +1,38 @@
-#include "ProgressBar.h"
+#include "hq/ui/ProgressBar.h"
 
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+#include "hq/ui/ProgressFill.h"
+
 CProgressBar::CProgressBar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxWindow(parent, id, pos, size, wxBORDER_NONE) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (size.y < 0) SetMinSize(wxSize(size.x, 18));
     Bind(wxEVT_PAINT, &CProgressBar::OnPaint, this);
 }
 
-void CProgressBar::SetRange(int range) {
-    range_ = std::max(range, 1);
-    value_ = std::clamp(value_, 0, range_);
+void CProgressBar::SetRange(long long range) {
+    range_ = std::max(range, 1LL);
+    value_ = std::clamp(value_, 0LL, range_);
     Refresh();
 }
 
-void CProgressBar::SetValue(int value) {
-    const int v = std::clamp(value, 0, range_);
+void CProgressBar::SetValue(long long value) {
+    const long long v = std::clamp(value, 0LL, range_);
     if (v == value_) return;
+    const wxSize size = GetClientSize();
+    const bool moves = FilledWidth(size.x - 4, v, range_) != FilledWidth(size.x - 4, value_, range_);
     value_ = v;
+    if (!moves) return;
     Refresh();
     Update();  // shown at once, also inside a long command's loop
 }
 
-int CProgressBar::FilledWidth(int width, int value, int range) {
-    if (width <= 0 || range <= 0) return 0;
-    return static_cast<int>(static_cast<long long>(width) * std::clamp(value, 0, range) / range);
+int CProgressBar::FilledWidth(int width, long long value, long long range) {
+    return hq::ui::ProgressFilledWidth(width, value, range);
 }
 
 void CProgressBar::OnPaint(wxPaintEvent&) {

@@ -1,0 +1,67 @@
+// Messages that say what went wrong.  Every message keeps the program's own
+// text as its first line; what the program knows about the failure (which
+// file, which line, why) follows on lines of their own.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "hq/Prompt.h"
+
+namespace hq {
+
+// text, then detail on the lines after it; text alone when detail is
+// empty.  Names keep their bytes: the message box shows them as the
+// programs show names (UTF-8, else Shift-JIS).
+std::string WithDetail(std::string_view text, std::string_view detail);
+
+// What a failed file access was trying to do.
+enum class FileAccess { Read, Write };
+
+// Why the file at path cannot be read or written, as far as the file
+// system tells: "The file does not exist.", "The folder does not exist.",
+// "It is a folder, not a file.", "It is not a regular file.", "The file is
+// not readable.", "The file is not writable.", "The folder is not
+// writable."; empty when nothing in the way can be seen (the file was
+// there and accessible; the failure lies in its content or the device).
+std::string FileProblem(const std::filesystem::path& path, FileAccess access);
+
+// The detail of a failed file access: the path, then the problem when one
+// can be seen.
+std::string FileDetail(const std::filesystem::path& path, FileAccess access);
+
+// A file error message: text, then FileDetail(path, access).
+std::string FileErrorMessage(std::string_view text, const std::filesystem::path& path, FileAccess access);
+
+// A UserPrompt that adds the detail of the current context to every error
+// (stop icon) it passes on, right under the message's first line;
+// questions, warnings and notices pass unchanged.  A detail line that the
+// message already holds is not added again.
+class DetailPrompt : public UserPrompt {
+public:
+    explicit DetailPrompt(UserPrompt& inner) : inner_(inner) {}
+    MsgAnswer Show(const std::string& text, MsgIcon icon = MsgIcon::Stop,
+                   MsgButtons buttons = MsgButtons::Ok) override;
+
+    // Sets the detail until the returned scope ends; the detail before it
+    // comes back then (scopes nest).
+    class Scope {
+    public:
+        Scope(DetailPrompt& prompt, std::string detail);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        DetailPrompt& prompt_;
+        std::string previous_;
+    };
+    const std::string& Detail() const { return detail_; }
+
+private:
+    UserPrompt& inner_;
+    std::string detail_;
+};
+
+}  // namespace hq

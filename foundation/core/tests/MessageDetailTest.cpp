@@ -1,0 +1,115 @@
+// Messages keep their text as the first line; the detail lines after it
+// name the file and what is in the way.
+#include "hq/MessageDetail.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "hq/RecordingPrompt.h"
+#include "hq/TestFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MessageDetail, DetailFollowsTheTextOnItsOwnLines) {
+    struct Case {
+        const char* text;
+        std::string detail;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"File read error.", "", "File read error."},
+        {"File read error.", "/v/a.wav", "File read error.\n/v/a.wav"},
+        {"Err2 : <4>", "a.hex, line 3\nwhy", "Err2 : <4>\na.hex, line 3\nwhy"},
+        // A Shift-JIS name from an older worksheet keeps its bytes.
+        {"File Open Error.", "/v/\x83\x65\x83\x58\x83\x67.pcm", "File Open Error.\n/v/\x83\x65\x83\x58\x83\x67.pcm"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hq::WithDetail(c.text, c.detail), c.shown) << c.shown;
+}
+
+TEST(MessageDetail, FileProblemSaysWhatIsInTheWay) {
+    hq::test::TestFolder folder;
+    const fs::path file = folder.Path() / "a.pcm";
+    std::ofstream(file) << "x";
+    const fs::path readOnly = folder.Path() / "ro.pcm";
+    std::ofstream(readOnly) << "x";
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct Case {
+        fs::path path;
+        hq::FileAccess access;
+        std::string problem;
+    };
+    using hq::FileAccess;
+    const Case cases[] = {
+        {file, FileAccess::Read, ""},
+        {file, FileAccess::Write, ""},
+        {folder.Path() / "new.cmb", FileAccess::Write, ""},
+        {folder.Path() / "missing.pcm", FileAccess::Read, "The file does not exist."},
+        {folder.Path() / "gone" / "a.pcm", FileAccess::Read, "The folder does not exist."},
+        {folder.Path() / "gone" / "a.cmb", FileAccess::Write, "The folder does not exist."},
+        {file / "a.cmb", FileAccess::Write, "The folder does not exist."},
+        {folder.Path(), FileAccess::Read, "It is a folder, not a file."},
+        {folder.Path(), FileAccess::Write, "It is a folder, not a file."},
+        {"/dev/null", FileAccess::Read, "It is not a regular file."},
+        // Nobody may write it: refused by every save, also the super-user's.
+        {readOnly, FileAccess::Write, "The file is not writable."},
+        {readOnly, FileAccess::Read, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hq::FileProblem(c.path, c.access), c.problem) << c.path << " " << static_cast<int>(c.access);
+
+    EXPECT_EQ(hq::FileErrorMessage("File Write Error.", readOnly, FileAccess::Write),
+              "File Write Error.\n" + readOnly.string() + "\nThe file is not writable.");
+    EXPECT_EQ(hq::FileErrorMessage("File Open Error.", file, FileAccess::Read), "File Open Error.\n" + file.string());
+}
+
+TEST(MessageDetail, AFolderThisUserMayNotWriteIsNamed) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the super-user may write every folder";
+    hq::test::TestFolder folder;
+    const fs::path locked = folder.Path() / "locked";
+    fs::create_directory(locked);
+    std::ofstream(locked / "a.rmf") << "x";
+    std::ofstream(locked / "b.rmf") << "x";
+    fs::permissions(locked / "b.rmf", fs::perms::none);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(hq::FileProblem(locked / "new.rmf", hq::FileAccess::Write), "The folder is not writable.");
+    EXPECT_EQ(hq::FileProblem(locked / "a.rmf", hq::FileAccess::Write), "The folder is not writable.");
+    EXPECT_EQ(hq::FileProblem(locked / "b.rmf", hq::FileAccess::Read), "The file is not readable.");
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST(MessageDetail, DetailPromptAddsTheContextToErrorsOnly) {
+    hq::RecordingPrompt shown;
+    hq::DetailPrompt prompt(shown);
+    prompt.Error("Convert error.");
+    {
+        hq::DetailPrompt::Scope line(prompt, "Worksheet line 3\n/v/a.wav");
+        prompt.Error("File read error.");
+        prompt.Error("File read error.\n/v/a.wav");  // names the file already
+        prompt.Warning("Silence Data isn't insufficient. (in some Phrase.)");
+        {
+            hq::DetailPrompt::Scope inner(prompt, "Worksheet line 4\n/v/b.wav");
+            prompt.Error("Convert error.");
+        }
+        prompt.Error("Convert error.");
+    }
+    prompt.Error("File write error.");
+    const std::vector<std::string> expected = {
+        "Convert error.",
+        "File read error.\nWorksheet line 3\n/v/a.wav",
+        "File read error.\nWorksheet line 3\n/v/a.wav",
+        "Silence Data isn't insufficient. (in some Phrase.)",
+        "Convert error.\nWorksheet line 4\n/v/b.wav",
+        "Convert error.\nWorksheet line 3\n/v/a.wav",
+        "File write error.",
+    };
+    EXPECT_EQ(shown.Texts(), expected);
+}
+
+}  // namespace

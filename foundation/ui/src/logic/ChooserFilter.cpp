@@ -1,0 +1,81 @@
+#include "hq/ui/ChooserFilter.h"
+
+namespace hq::ui {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return parts;
+        start = at + 1;
+    }
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+std::string AnyCasePattern(std::string_view pattern) {
+    std::string out;
+    for (char c : pattern) {
+        if (!IsLetter(c)) {
+            out += c;
+            continue;
+        }
+        const char lower = static_cast<char>(c | 0x20);
+        out += '[';
+        out += lower;
+        out += static_cast<char>(lower & ~0x20);
+        out += ']';
+    }
+    return out;
+}
+
+std::vector<ChooserFilterChoice> ChooserChoices(std::string_view filter) {
+    const std::vector<std::string_view> parts = Split(filter, '|');
+    std::vector<ChooserFilterChoice> choices;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        const std::string_view description = Trimmed(parts[i]);
+        if (description.empty()) break;  // the empty pair that ends the list
+        ChooserFilterChoice choice{std::string(description), {}};
+        for (std::string_view pattern : Split(parts[i + 1], ';')) {
+            pattern = Trimmed(pattern);
+            if (!pattern.empty()) choice.patterns.emplace_back(pattern);
+        }
+        choices.push_back(std::move(choice));
+    }
+    return choices;
+}
+
+std::string ChooserWildcard(std::string_view filter) {
+    std::string out;
+    for (const ChooserFilterChoice& choice : ChooserChoices(filter)) {
+        if (!out.empty()) out += '|';
+        out += choice.description;
+        out += '|';
+        std::string patterns;
+        for (const std::string& pattern : choice.patterns) {
+            const std::string anyCase = AnyCasePattern(pattern);
+            for (const std::string* p : {&pattern, &anyCase}) {
+                if (p == &anyCase && anyCase == pattern) continue;
+                if (!patterns.empty()) patterns += ';';
+                patterns += *p;
+            }
+        }
+        out += patterns;
+    }
+    return out;
+}
+
+}  // namespace hq::ui

@@ -1,0 +1,83 @@
+// The choosers find the suite's files whatever the case of their names.  A
+// name is matched as the platform's chooser matches it: by shell patterns
+// (fnmatch), against the patterns of the chosen filter.
+#include "hq/ui/ChooserFilter.h"
+
+#include <fnmatch.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+bool ChooserShows(const std::string& filter, std::size_t choice, const std::string& name) {
+    const auto choices = hq::ui::ChooserChoices(hq::ui::ChooserWildcard(filter));
+    if (choice >= choices.size()) return false;
+    for (const std::string& pattern : choices[choice].patterns)
+        if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+    return false;
+}
+
+TEST(ChooserFilter, EveryChooserFindsItsFilesInAnyCase) {
+    // The filters as the programs write them.
+    const std::string hex = "HEX Files (*.hex)|*.hex||";
+    const std::string makeRom = "HEX file (*.hex) | *.hex ||";
+    const std::string voice = "Voice Files (*.wav;*.pcm)|*.wav;*.pcm||";
+    const std::string worksheet = "Hq7 ROM worksheet file (*.rmf)|*.rmf|Hq6 ROM worksheet file (*.mkr)|*.mkr||";
+    const std::string composite = "Worksheet Files (*.cmb)|*.cmb||";
+    const std::string save = "Hq7 Files (*.pcm)|*.pcm|WAVE Files (*.wav)|*.wav|MIRANU Files (*.pcm)|*.pcm||";
+    const std::string info = "Information Files (*.inf)|*.inf||";
+    struct Case {
+        const std::string& filter;
+        std::size_t choice;
+        const char* name;
+        bool shown;
+    };
+    const Case cases[] = {
+        {hex, 0, "DEMO.HEX", true},
+        {hex, 0, "demo.hex", true},
+        {hex, 0, "Demo.Hex", true},
+        {hex, 0, "DEMO1.HEX", true},
+        {hex, 0, "DEMO.BIN", false},
+        {hex, 0, "demo.hex.bak", false},
+        {hex, 0, "demohex", false},
+        {makeRom, 0, "OUT.HEX", true},
+        {makeRom, 0, "out.hex", true},
+        {voice, 0, "HELLO.WAV", true},
+        {voice, 0, "hello.wav", true},
+        {voice, 0, "Hello.Wav", true},
+        {voice, 0, "A.PCM", true},
+        {voice, 0, "a.pcm", true},
+        {voice, 0, "a.pCm", true},
+        {voice, 0, "a.wave", false},
+        {voice, 0, "a.adp", false},
+        {worksheet, 0, "DEMO.RMF", true},
+        {worksheet, 0, "demo.rmf", true},
+        {worksheet, 0, "OLD.MKR", false},
+        {worksheet, 1, "OLD.MKR", true},
+        {worksheet, 1, "old.mkr", true},
+        {worksheet, 1, "old.rmf", false},
+        {composite, 0, "SET.CMB", true},
+        {composite, 0, "set.Cmb", true},
+        {composite, 0, "set.cmbx", false},
+        {save, 0, "V.PCM", true},
+        {save, 1, "V.WAV", true},
+        {save, 1, "V.PCM", false},
+        {save, 2, "v.pcm", true},
+        {info, 0, "OUT.INF", true},
+        {info, 0, "out.inf", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooserShows(c.filter, c.choice, c.name), c.shown) << c.filter << " #" << c.choice << " " << c.name;
+}
+
+TEST(ChooserFilter, WrittenPatternStaysFirstForTheAddedExtension) {
+    EXPECT_EQ(hq::ui::ChooserWildcard("HEX file (*.hex) | *.hex ||"), "HEX file (*.hex)|*.hex;*.[hH][eE][xX]");
+    EXPECT_EQ(hq::ui::ChooserWildcard("Voice Files (*.wav;*.pcm)|*.wav;*.pcm||"),
+              "Voice Files (*.wav;*.pcm)|*.wav;*.[wW][aA][vV];*.pcm;*.[pP][cC][mM]");
+    EXPECT_EQ(hq::ui::ChooserWildcard("All (*)|*"), "All (*)|*");
+    EXPECT_EQ(hq::ui::AnyCasePattern("ROM?.BIN"), "[rR][oO][mM]?.[bB][iI][nN]");
+}
+
+}  // namespace
