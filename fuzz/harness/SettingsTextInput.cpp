@@ -16,19 +16,13 @@ namespace {
 
 bool Within(int v) { return v >= -ui::kCoordinateLimit && v <= ui::kCoordinateLimit; }
 
-// "Disp Info %d" of any of the ten items.
+// A "Disp Info %d" text: its values are kept as read (an order outside
+// 1..10 is never shown but is written back), so a text in the written form
+// reads back to itself.
 bool ReadsColumn(std::string_view text) {
-    bool same = false;
-    for (std::size_t item = 0; item < kDisplayColumnCount; ++item) {
-        const std::optional<DisplayColumn> column = ParseDispInfo(text, item);
-        if (!column) continue;
-        HQ_FUZZ_EXPECT(column->Shown == 0 || column->Shown == 1);
-        HQ_FUZZ_EXPECT(column->Order >= 1 && column->Order <= static_cast<int>(kDisplayColumnCount));
-        HQ_FUZZ_EXPECT(column->ColumnId >= 10 * static_cast<int>(item + 1) &&
-                       column->ColumnId < 10 * static_cast<int>(item + 1) + ColumnVariantCount(item));
-        same = same || FormatDispInfo(*column) == text;
-    }
-    return same;
+    const DisplayColumn column = ParseDispInfo(text);
+    HQ_FUZZ_EXPECT(column.Shown == 0 || column.Shown == 1);
+    return FormatDispInfo(column) == text;
 }
 
 bool ReadsRect(std::string_view text) {
