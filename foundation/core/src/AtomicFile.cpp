@@ -45,21 +45,6 @@ pid_t TempOwner(std::string_view rest) {
     return static_cast<pid_t>(pid);
 }
 
-// Removes the temporary files of earlier saves of `target` whose process no
-// longer runs (a save killed part way).
-void RemoveStaleTemps(const fs::path& target) {
-    const std::string prefix = target.filename().string() + ".tmp";
-    std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const pid_t pid = TempOwner(std::string_view(name).substr(prefix.size()));
-        if (pid == 0 || pid == ::getpid()) continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to judge
-        std::error_code removeError;
-        if (fs::is_regular_file(fs::symlink_status(it->path(), removeError))) fs::remove(it->path(), removeError);
-    }
-}
 
 // A target is refused when no one may write it (a read-only file stays so
 // even for the superuser) or when this user may not write it.
@@ -68,11 +53,36 @@ bool MayReplace(const fs::path& target, const struct stat& st) {
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+}  // namespace
+
 void SyncFolder(const fs::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
     ::fsync(dir);
     ::close(dir);
+}
+
+int StaleTemporaryOwner(const fs::path& file, const fs::path& target) {
+    const std::string prefix = target.filename().string() + ".tmp";
+    const std::string name = file.filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    const pid_t pid = TempOwner(std::string_view(name).substr(prefix.size()));
+    if (pid == 0 || pid == ::getpid()) return 0;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) return 0;  // still running, or not ours to judge
+    return pid;
+}
+
+namespace {
+
+// Removes the temporary files of earlier saves of `target` whose process no
+// longer runs (a save killed part way).
+void RemoveStaleTemps(const fs::path& target) {
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        if (StaleTemporaryOwner(it->path(), target) == 0) continue;
+        std::error_code removeError;
+        if (fs::is_regular_file(fs::symlink_status(it->path(), removeError))) fs::remove(it->path(), removeError);
+    }
 }
 
 }  // namespace
@@ -137,27 +147,41 @@ bool AtomicFile::Write(std::string_view text) {
     return static_cast<bool>(out_);
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Finish() {
     if (!out_.is_open() || fd_ < 0) return false;
     out_.flush();
     bool ok = static_cast<bool>(out_);
     out_.close();
     ok = ok && !out_.fail();
-    struct stat old {};
-    if (ok && ::stat(resolved_.c_str(), &old) == 0) {
-        // Only a file is replaced, never a folder or a device.
-        ok = S_ISREG(old.st_mode) && MayReplace(resolved_, old);
-        if (ok && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
-            (void)!::fchown(fd_, old.st_uid, old.st_gid);  // kept where the system allows
-        ok = ok && ::fchmod(fd_, old.st_mode & 07777) == 0;
-    }
+    ok = ok && MayTakeThePlaceOfTarget();
     ok = ok && ::fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
-    if (!ok) {
-        Discard();
-        return false;
+    if (!ok) Discard();
+    return ok;
+}
+
+bool AtomicFile::MayTakeThePlaceOfTarget() {
+    struct stat old {};
+    if (::stat(resolved_.c_str(), &old) != 0) return true;  // a new file
+    // Only a file is replaced, never a folder or a device.
+    if (!S_ISREG(old.st_mode) || !MayReplace(resolved_, old)) return false;
+    if (fd_ >= 0) {
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)!::fchown(fd_, old.st_uid, old.st_gid);  // kept where the system allows
+        return ::fchmod(fd_, old.st_mode & 07777) == 0;
     }
+    return true;
+}
+
+bool AtomicFile::TargetReplaceable() const {
+    struct stat old {};
+    if (::stat(resolved_.c_str(), &old) != 0) return true;
+    return S_ISREG(old.st_mode) && MayReplace(resolved_, old);
+}
+
+bool AtomicFile::Replace() {
+    if (temp_.empty() || fd_ >= 0 || out_.is_open() || committed_) return false;
     std::error_code ec;
     fs::rename(temp_, resolved_, ec);
     if (ec) {
@@ -169,6 +193,10 @@ bool AtomicFile::Commit() {
     return true;
 }
 
+bool AtomicFile::Commit() { return Finish() && Replace(); }
+
+void RemoveStaleTemporaries(const fs::path& target) { RemoveStaleTemps(ResolveLinks(target)); }
+
 bool WriteFileAtomic(const fs::path& target, std::span<const std::uint8_t> data) {
     AtomicFile f(target);
     return f.Open() && f.Write(data) && f.Commit();
@@ -177,18 +205,6 @@ bool WriteFileAtomic(const fs::path& target, std::span<const std::uint8_t> data)
 bool WriteFileAtomic(const fs::path& target, std::string_view text) {
     AtomicFile f(target);
     return f.Open() && f.Write(text) && f.Commit();
-}
-
-bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& out, std::uintmax_t maxBytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > maxBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
-    return static_cast<std::uintmax_t>(in.gcount()) == size;
 }
 
 }  // namespace hq

@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <span>
+
+#include "hq/InputFile.h"
 
 namespace hq {
 
@@ -38,14 +39,15 @@ private:
 
 class FileSource : public ByteSource {
 public:
-    // Opens the file read-only; IsOpen() tells whether that worked.
+    // Opens the file read-only; IsOpen() tells whether that worked (only a
+    // regular file opens).
     explicit FileSource(const std::filesystem::path& path);
     bool IsOpen() const { return open_; }
     std::uint64_t Size() const override { return size_; }
     std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override;
 
 private:
-    std::ifstream in_;
+    InputFile in_;
     std::uint64_t size_ = 0;
     bool open_ = false;
 };
