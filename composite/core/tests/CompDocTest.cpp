@@ -8,6 +8,7 @@
 #include "CompTestSupport.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/AtomicFile.h"
+#include "hq/NonRegularFiles.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
 #include "hq/comp/CmbFile.h"
@@ -245,4 +246,22 @@ TEST_F(CompDocTest, SelectionTotalsCountEachFileOnce) {
     doc->view.page = 1;
     doc->ComputeSelectionTotals();
     EXPECT_EQ(doc->selectedSamples, 1024);
+}
+
+TEST_F(CompDocTest, AFifoADeviceOrAFolderIsRefusedAndTheOpenWorksheetStays) {
+    const std::string a = test::WriteWav(dir / "a.wav", std::vector<int16_t>(100, 1));
+    Put(0, 3, a, 1);
+    const std::string good = dir / "good.cmb";
+    ASSERT_TRUE(doc->WriteWorksheet(good));
+    ASSERT_TRUE(doc->OpenDocument(good));
+    const std::vector<CompCell> before = doc->cells;
+    for (const auto& file : test::MakeNonRegularFiles(dir.Path() / "odd", "other.cmb")) {
+        test::WithoutBlocking(file, [&] {
+            prompt.messages.clear();
+            EXPECT_FALSE(doc->OpenDocument(file.path.string())) << file.kind;
+            EXPECT_EQ(prompt.Texts(), std::vector<std::string>{comp::kFileOpenError}) << file.kind;
+            EXPECT_EQ(doc->cells, before) << file.kind;
+            EXPECT_EQ(doc->Title(), "good.cmb") << file.kind;
+        });
+    }
 }
