@@ -108,6 +108,27 @@ InputFile::Buffer::pos_type InputFile::Buffer::seekpos(pos_type pos, std::ios_ba
     return seekoff(off_type(pos), std::ios_base::beg, which);
 }
 
+InputFile::Buffer::off_type InputFile::Buffer::Probe(off_type offset, int whence) {
+    const off_type result = ::lseek(fd_, offset, whence);
+    const int error = errno;
+    ::lseek(fd_, start_ + (egptr() - eback()), SEEK_SET);
+    errno = error;
+    return result;
+}
+
+std::uint64_t InputFile::NextData(std::uint64_t offset) {
+    if (!IsOpen() || offset >= size_) return size_;
+    const auto at = buf_.Probe(static_cast<std::streamoff>(offset), SEEK_DATA);
+    if (at >= 0) return std::min<std::uint64_t>(static_cast<std::uint64_t>(at), size_);
+    return errno == ENXIO ? size_ : offset;  // ENXIO: only a hole follows
+}
+
+std::uint64_t InputFile::NextHole(std::uint64_t offset) {
+    if (!IsOpen() || offset >= size_) return size_;
+    const auto at = buf_.Probe(static_cast<std::streamoff>(offset), SEEK_HOLE);
+    return at >= 0 ? std::min<std::uint64_t>(static_cast<std::uint64_t>(at), size_) : size_;
+}
+
 InputFile::InputFile(const std::filesystem::path& path) : std::istream(nullptr) {
     init(&buf_);
     const int fd = OpenRegularFile(path, &size_);

@@ -35,6 +35,12 @@ public:
     bool IsOpen() const { return buf_.Fd() >= 0; }
     // The file's length when it was opened.
     std::uint64_t Size() const { return size_; }
+    // The first offset from `offset` on that holds data, and the first that
+    // starts a hole of a sparse file (Size() when there is none; a file
+    // system that keeps no holes has data everywhere).  The read position
+    // stays.
+    std::uint64_t NextData(std::uint64_t offset);
+    std::uint64_t NextHole(std::uint64_t offset);
 
 private:
     class Buffer : public std::streambuf {
@@ -42,6 +48,8 @@ private:
         ~Buffer() override;
         void Attach(int fd) { fd_ = fd; }
         int Fd() const { return fd_; }
+        // lseek(offset, whence) without moving the read position.
+        off_type Probe(off_type offset, int whence);
 
     protected:
         int_type underflow() override;

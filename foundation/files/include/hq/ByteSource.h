@@ -45,6 +45,10 @@ public:
     bool IsOpen() const { return open_; }
     std::uint64_t Size() const override { return size_; }
     std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override;
+    // The first offset from `offset` on that holds data, and the first that
+    // starts a hole (of a sparse file); Size() when there is none.
+    std::uint64_t NextData(std::uint64_t offset) { return in_.NextData(offset); }
+    std::uint64_t NextHole(std::uint64_t offset) { return in_.NextHole(offset); }
 
 private:
     InputFile in_;
