@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
+#include <map>
 #include <random>
 #include <signal.h>
 #include <sys/stat.h>
@@ -180,7 +181,7 @@ bool AtomicFile::TargetReplaceable() const {
     return S_ISREG(old.st_mode) && MayReplace(resolved_, old);
 }
 
-bool AtomicFile::Replace() {
+bool AtomicFile::Replace(bool syncFolder) {
     if (temp_.empty() || fd_ >= 0 || out_.is_open() || committed_) return false;
     std::error_code ec;
     fs::rename(temp_, resolved_, ec);
@@ -188,7 +189,7 @@ bool AtomicFile::Replace() {
         Discard();
         return false;
     }
-    SyncFolder(FolderOf(resolved_));
+    if (syncFolder) SyncFolder(FolderOf(resolved_));
     committed_ = true;
     return true;
 }
@@ -196,6 +197,27 @@ bool AtomicFile::Replace() {
 bool AtomicFile::Commit() { return Finish() && Replace(); }
 
 void RemoveStaleTemporaries(const fs::path& target) { RemoveStaleTemps(ResolveLinks(target)); }
+
+void RemoveStaleTemporaries(const std::vector<fs::path>& targets) {
+    // One pass over each folder, however many names it is asked about.
+    std::map<fs::path, std::vector<fs::path>> byFolder;
+    for (const fs::path& target : targets) {
+        fs::path resolved = ResolveLinks(target);
+        byFolder[FolderOf(resolved)].push_back(std::move(resolved));
+    }
+    for (const auto& [folder, names] : byFolder) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            for (const fs::path& target : names) {
+                if (StaleTemporaryOwner(it->path(), target) == 0) continue;
+                std::error_code removeError;
+                if (fs::is_regular_file(fs::symlink_status(it->path(), removeError)))
+                    fs::remove(it->path(), removeError);
+                break;
+            }
+        }
+    }
+}
 
 bool WriteFileAtomic(const fs::path& target, std::span<const std::uint8_t> data) {
     AtomicFile f(target);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -143,14 +144,21 @@ bool FileSet::Commit() {
         RemoveJournal();
         return false;
     }
+    std::set<fs::path> folders;
     for (failed_ = 0; failed_ < files_.size(); ++failed_) {
-        if (!files_[failed_]->Replace()) {
+        if (!files_[failed_]->Replace(false)) {
             RemoveJournal();
             return false;
         }
+        folders.insert(FolderOf(files_[failed_]->ResolvedTarget()));
         Step(FileSetStep::Renamed, failed_);
     }
-    RemoveJournal();
+    for (const fs::path& folder : folders) SyncFolder(folder);
+    // A journal left by a crash now would name only renamed files: the next
+    // run would find nothing to do, so its removal need not wait for the disk.
+    std::error_code ec;
+    fs::remove(journalFile_, ec);
+    journalFile_.clear();
     return true;
 }
 

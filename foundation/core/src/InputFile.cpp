@@ -51,8 +51,9 @@ InputFile::Buffer::int_type InputFile::Buffer::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     if (fd_ < 0) return traits_type::eof();
     start_ += egptr() - eback();
-    const std::streamsize n = ReadFd(data_.data(), static_cast<std::streamsize>(data_.size()));
-    setg(data_.data(), data_.data(), data_.data() + n);
+    if (!data_) data_.reset(new char[kBufferSize]);
+    const std::streamsize n = ReadFd(data_.get(), static_cast<std::streamsize>(kBufferSize));
+    setg(data_.get(), data_.get(), data_.get() + n);
     if (n <= 0) return traits_type::eof();
     return traits_type::to_int_type(*gptr());
 }
@@ -66,9 +67,9 @@ std::streamsize InputFile::Buffer::xsgetn(char* out, std::streamsize count) {
     }
     std::streamsize done = buffered;
     if (done == count || fd_ < 0) return done;
-    if (count - done >= static_cast<std::streamsize>(data_.size())) {
+    if (count - done >= static_cast<std::streamsize>(kBufferSize)) {
         start_ += egptr() - eback();
-        setg(data_.data(), data_.data(), data_.data());
+        setg(data_.get(), data_.get(), data_.get());
         const std::streamsize n = ReadFd(out + done, count - done);
         start_ += n;
         return done + n;
@@ -100,7 +101,7 @@ InputFile::Buffer::pos_type InputFile::Buffer::seekoff(off_type offset, std::ios
     }
     if (::lseek(fd_, target, SEEK_SET) < 0) return pos_type(off_type(-1));
     start_ = target;
-    setg(data_.data(), data_.data(), data_.data());
+    setg(data_.get(), data_.get(), data_.get());
     return pos_type(target);
 }
 

@@ -42,9 +42,10 @@ public:
     // Commit in two steps, for files replaced together (FileSet): Finish
     // flushes the temporary file to disk with the target's mode and checks
     // that the target may be replaced (false: the temporary file is gone);
-    // Replace renames it over the target.
+    // Replace renames it over the target (and flushes the folder's entries
+    // to disk unless the caller does that once for several files).
     bool Finish();
-    bool Replace();
+    bool Replace(bool syncFolder = true);
     // The target may still be replaced (after Finish, just before Replace).
     bool TargetReplaceable() const;
 
@@ -78,6 +79,8 @@ void SyncFolder(const std::filesystem::path& folder);
 // behind (their process no longer runs); AtomicFile::Open does this for its
 // own target.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
+// The same for several targets, each folder looked through once.
+void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& targets);
 
 // Writes a whole file through an AtomicFile.
 bool WriteFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> data);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <memory>
 #include <streambuf>
 #include <vector>
 
@@ -62,7 +63,8 @@ private:
 
         int fd_ = -1;
         off_type start_ = 0;  // file offset of the buffer's first byte
-        std::vector<char> data_ = std::vector<char>(1 << 16);
+        static constexpr std::size_t kBufferSize = 1 << 16;
+        std::unique_ptr<char[]> data_;  // made at the first buffered read
     };
 
     Buffer buf_;

@@ -64,8 +64,8 @@ int64_t LongestVoice(const WorksheetDocument& doc) {
 std::filesystem::path SetJournalName(const std::string& base) { return base + ".SET"; }
 
 // Every name the command may write for base.
-std::vector<std::string> PossibleOutputs(const std::string& base) {
-    std::vector<std::string> names{HexFileName(base, 0, 1), base + ".BIN", base + ".INF", base + ".CNT"};
+std::vector<std::filesystem::path> PossibleOutputs(const std::string& base) {
+    std::vector<std::filesystem::path> names{HexFileName(base, 0, 1), base + ".BIN", base + ".INF", base + ".CNT"};
     for (int32_t i = 0; i < kMaxHexFiles; ++i) names.push_back(HexFileName(base, i, kMaxHexFiles));
     return names;
 }
@@ -154,7 +154,7 @@ bool MakeRomFile::ChooseOutputs() {
     // A run killed while it replaced its files is finished first, and the
     // temporary files of killed runs go, before the names are looked at.
     FileSet::Recover(SetJournalName(base_));
-    for (const std::string& name : PossibleOutputs(base_)) RemoveStaleTemporaries(name);
+    RemoveStaleTemporaries(PossibleOutputs(base_));
     if (OutputNameTaken(doc_.OutputPath) &&
         !prompt_.AskYesNo(doc_.OutputPath + "\nThis file is existing.\nOver-write?"))
         return false;
