@@ -48,6 +48,17 @@ protected:
         c.selected = selected;
     }
 
+    // "good.cmb" with one selected voice in column 4 of page 1, saved and
+    // opened again; its path.
+    std::string OpenGoodWorksheet() {
+        const std::string a = test::WriteWav(dir / "a.wav", std::vector<int16_t>(100, 1));
+        Put(0, 3, a, 1);
+        const std::string good = dir / "good.cmb";
+        EXPECT_TRUE(doc->WriteWorksheet(good));
+        EXPECT_TRUE(doc->OpenDocument(good));
+        return good;
+    }
+
     test::TestFolder dir{"hq_compdoc_"};
     RecordingPrompt prompt;
     comptest::MapSettings settings;
@@ -97,11 +108,7 @@ TEST_F(CompDocTest, SavedWorksheetOpensAgainWithItsCells) {
 }
 
 TEST_F(CompDocTest, BadWorksheetsLeaveTheDocumentAsItWas) {
-    const std::string a = test::WriteWav(dir / "a.wav", std::vector<int16_t>(100, 1));
-    Put(0, 3, a, 1);
-    const std::string good = dir / "good.cmb";
-    ASSERT_TRUE(doc->WriteWorksheet(good));
-    ASSERT_TRUE(doc->OpenDocument(good));
+    const std::string good = OpenGoodWorksheet();
     Bytes bytes;
     ASSERT_TRUE(ReadWholeFile(good, bytes));
     const Bytes truncated(bytes.begin(), bytes.begin() + 80);
@@ -249,11 +256,7 @@ TEST_F(CompDocTest, SelectionTotalsCountEachFileOnce) {
 }
 
 TEST_F(CompDocTest, AFifoADeviceOrAFolderIsRefusedAndTheOpenWorksheetStays) {
-    const std::string a = test::WriteWav(dir / "a.wav", std::vector<int16_t>(100, 1));
-    Put(0, 3, a, 1);
-    const std::string good = dir / "good.cmb";
-    ASSERT_TRUE(doc->WriteWorksheet(good));
-    ASSERT_TRUE(doc->OpenDocument(good));
+    OpenGoodWorksheet();
     const std::vector<CompCell> before = doc->cells;
     for (const auto& file : test::MakeNonRegularFiles(dir.Path() / "odd", "other.cmb")) {
         test::WithoutBlocking(file, [&] {

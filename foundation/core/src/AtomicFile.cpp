@@ -63,6 +63,21 @@ void SyncFolder(const fs::path& folder) {
     ::close(dir);
 }
 
+int CreateTemporary(const fs::path& beside, unsigned mode, fs::path& created) {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        fs::path candidate = beside;
+        candidate += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd >= 0) {
+            created = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
 int StaleTemporaryOwner(const fs::path& file, const fs::path& target) {
     const std::string prefix = target.filename().string() + ".tmp";
     const std::string name = file.filename().string();
@@ -111,29 +126,19 @@ bool AtomicFile::Open() {
     if (fd_ >= 0 || committed_) return false;
     resolved_ = ResolveLinks(target_);
     RemoveStaleTemps(resolved_);
-    std::random_device rd;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path candidate = resolved_;
-        candidate += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        fd_ = fd;
-        temp_ = candidate;
-        out_.open(candidate, std::ios::binary | std::ios::out);
-        // The stream must write the file just created, not one put in its
-        // place since.
-        struct stat mine {}, opened {};
-        if (!out_.is_open() || ::fstat(fd_, &mine) != 0 || ::stat(candidate.c_str(), &opened) != 0 ||
-            mine.st_dev != opened.st_dev || mine.st_ino != opened.st_ino) {
-            Discard();
-            return false;
-        }
-        return true;
+    const int fd = CreateTemporary(resolved_, 0666, temp_);
+    if (fd < 0) return false;
+    fd_ = fd;
+    out_.open(temp_, std::ios::binary | std::ios::out);
+    // The stream must write the file just created, not one put in its
+    // place since.
+    struct stat mine {}, opened {};
+    if (!out_.is_open() || ::fstat(fd_, &mine) != 0 || ::stat(temp_.c_str(), &opened) != 0 ||
+        mine.st_dev != opened.st_dev || mine.st_ino != opened.st_ino) {
+        Discard();
+        return false;
     }
-    return false;
+    return true;
 }
 
 bool AtomicFile::Write(std::span<const std::uint8_t> data) {

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -106,22 +105,12 @@ bool FileSet::WriteJournal() {
         text += '\0';
     }
     text += kJournalEnd;
-    std::random_device rd;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path candidate = journal_;
-        candidate += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        journalFile_ = candidate;
-        bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-        if (ok) SyncFolder(FolderOf(journalFile_));
-        return ok;
-    }
-    return false;
+    const int fd = CreateTemporary(journal_, 0600, journalFile_);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) SyncFolder(FolderOf(journalFile_));
+    return ok;
 }
 
 void FileSet::RemoveJournal() {

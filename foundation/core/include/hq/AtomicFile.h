@@ -67,6 +67,10 @@ private:
     bool committed_ = false;
 };
 
+// Creates "<beside>.tmp<pid>_<n>" exclusively for writing with mode (less
+// the umask); its descriptor, and its name in created, or -1.
+int CreateTemporary(const std::filesystem::path& beside, unsigned mode, std::filesystem::path& created);
+
 // The process id in the name of a temporary file "<target>.tmp<pid>_<n>"
 // that a save of target killed part way left behind, or 0 when file is not
 // such a name or its process still runs.

@@ -188,6 +188,26 @@ public:
     std::optional<std::string> ChooseOpenFile(const FileChoice&) override { return std::nullopt; }
 };
 
+// Create ROM File on doc once per iteration, its heap's peak reported
+// beside the image plus the longest voice; false when a run failed.
+bool RunCreateRomFile(benchmark::State& state, WorksheetDocument& doc, Ui& ui, const fs::path& work,
+                      int64_t longestVoice) {
+    NoProgress progress;
+    SilentPrompt prompt(MsgAnswer::Yes);
+    PeakMemory peak;
+    peak.Start();
+    for (auto _ : state) {
+        MakeRomFile command(doc, prompt, ui, progress);
+        command.SetWorkFolder(work);
+        if (command.Run() != MakeRomOutcome::Done) {
+            state.SkipWithError("Create ROM File failed");
+            return false;
+        }
+    }
+    peak.Report(state, ImagePlusOneVoice(doc, longestVoice));
+    return true;
+}
+
 // The coded voices one after the other, as the reference coding gives them.
 std::vector<uint8_t> CodeAll(const Worksheet& w) {
     std::vector<uint8_t> all;
@@ -224,19 +244,7 @@ void BM_CreateRomFile(benchmark::State& state) {
     // The smallest ROM that holds the data in one HEX file.
     const int64_t data = static_cast<int64_t>(kLines) * (w.rate / 2 / 2);
     while (ui.romSize + 1 < kRomSizeCount && RomUnitSize(ui.romSize) < data) ++ui.romSize;
-    NoProgress progress;
-    SilentPrompt prompt(MsgAnswer::Yes);
-    PeakMemory peak;
-    peak.Start();
-    for (auto _ : state) {
-        MakeRomFile command(doc, prompt, ui, progress);
-        command.SetWorkFolder(w.folder / "work");
-        if (command.Run() != MakeRomOutcome::Done) {
-            state.SkipWithError("Create ROM File failed");
-            return;
-        }
-    }
-    peak.Report(state, ImagePlusOneVoice(doc, w.rate / 2));
+    if (!RunCreateRomFile(state, doc, ui, w.folder / "work", w.rate / 2)) return;
     // The HEX file holds the coded voices in line order, then the fill.
     std::vector<uint8_t> expected = CodeAll(w);
     if (doc.HexFileCount != 1) {
@@ -248,6 +256,7 @@ void BM_CreateRomFile(benchmark::State& state) {
     std::vector<uint8_t> image(expected.size(), 0);
     int64_t first = 0, last = -1;
     CIntelHex hex;
+    SilentPrompt prompt;
     if (hex.Read(in, image, first, last, prompt) != CIntelHex::kReadOk || image != expected)
         state.SkipWithError("the HEX file is not the coded voices");
 }
@@ -284,19 +293,7 @@ void BM_CreateRomFileLongTail(benchmark::State& state) {
     line.method = CodingMethod::Adpcm_4bit;
     Ui ui;
     ui.hexPath = (folder / "tail.hex").string();
-    NoProgress progress;
-    SilentPrompt prompt(MsgAnswer::Yes);
-    PeakMemory peak;
-    peak.Start();
-    for (auto _ : state) {
-        MakeRomFile command(doc, prompt, ui, progress);
-        command.SetWorkFolder(folder / "work");
-        if (command.Run() != MakeRomOutcome::Done) {
-            state.SkipWithError("Create ROM File failed");
-            return;
-        }
-    }
-    peak.Report(state, ImagePlusOneVoice(doc, kSamples));
+    RunCreateRomFile(state, doc, ui, folder / "work", kSamples);
 }
 
 // The reference: the worksheet file read and each distinct voice probed once.
