@@ -102,7 +102,8 @@ bool CopyRange(FileSource& source, std::ostream& out, std::uint64_t from, std::u
     std::uint64_t at = from;
     while (at < to) {
         at = std::min(source.NextData(at), to);
-        const std::uint64_t hole = std::min(source.NextHole(at), to);
+        std::uint64_t hole = std::min(source.NextHole(at), to);
+        if (hole <= at) hole = to;  // answers that disagree: read on, a short read fails
         out.seekp(static_cast<std::streamoff>(at));
         for (; at < hole;) {
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), hole - at));
