@@ -21,6 +21,10 @@ public:
     // (fewer at the end of the data or on a read error).
     virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
 
+    // The first offset from `offset` on that may hold other than zero
+    // bytes: past the holes of a sparse file; offset itself by default.
+    virtual std::uint64_t NextData(std::uint64_t offset) { return offset; }
+
     // True when exactly out.size() bytes were read.
     bool ReadExact(std::uint64_t offset, std::span<std::uint8_t> out) {
         return ReadAt(offset, out) == out.size();
@@ -47,7 +51,7 @@ public:
     std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override;
     // The first offset from `offset` on that holds data, and the first that
     // starts a hole (of a sparse file); Size() when there is none.
-    std::uint64_t NextData(std::uint64_t offset) { return in_.NextData(offset); }
+    std::uint64_t NextData(std::uint64_t offset) override { return in_.NextData(offset); }
     std::uint64_t NextHole(std::uint64_t offset) { return in_.NextHole(offset); }
 
 private:
