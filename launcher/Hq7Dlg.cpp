@@ -1,6 +1,5 @@
 #include "Hq7Dlg.h"
 
-#include <fstream>
 
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
@@ -14,6 +13,7 @@
 #include "LauncherLayout.h"
 #include "SkinArt.h"
 #include "SkinButton.h"
+#include "hq/InputFile.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Placement.h"
 #include "hq/ui/Profile.h"
@@ -107,7 +107,7 @@ hq7::SkinButton* CHq7Dlg::Button(int id) const {
 
 void CHq7Dlg::LoadFpga() {
     // Silent: a missing file or a missing unit leaves the launcher as usual.
-    std::ifstream file(fpgaFile_, std::ios::binary);
+    hq::InputFile file(fpgaFile_);
     if (!file) return;
     fpgaResult = board_.LoadFpga(file);
 }

@@ -1,23 +1,22 @@
 #include "hq/ProfileFile.h"
 
-#include <fstream>
 #include <vector>
 
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
+#include "hq/InputFile.h"
 
 namespace hq {
 
 void CProfileFile::SetDefaults(ProfileRecord& record) { record.values = {0, 1024, 34, 34, 8000, 32, 0}; }
 
 bool CProfileFile::Read(const std::filesystem::path& folder, ProfileRecord& record) {
-    std::ifstream in(folder / kFileName, std::ios::binary);
+    hq::InputFile in(folder / kFileName);
     std::array<std::uint8_t, ProfileRecord::kSize> bytes{};
     if (in && in.read(reinterpret_cast<char*>(bytes.data()), bytes.size()) && in.gcount() == bytes.size()) {
         for (std::size_t i = 0; i < record.values.size(); ++i) record.values[i] = GetI32(bytes.data() + 4 * i);
         return true;
     }
-    in.close();
     SetDefaults(record);
     Write(folder, record);
     return false;

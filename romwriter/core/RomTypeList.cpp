@@ -1,7 +1,8 @@
 #include "hq/RomTypeList.h"
 
+#include "hq/InputFile.h"
+
 #include <array>
-#include <fstream>
 #include <limits>
 #include <optional>
 
@@ -76,7 +77,7 @@ void SetBits(std::int32_t& control, int shift, int width, int value) {
 // Lines of a text file with LF or CR LF ends, the line end removed.
 template <typename Fn>
 bool ForEachLine(const std::filesystem::path& file, Fn&& fn) {
-    std::ifstream in(file, std::ios::binary);
+    hq::InputFile in(file);
     if (!in) return false;
     std::string line;
     while (std::getline(in, line)) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <new>
 #include <system_error>
 
 #include "hq/AtomicFile.h"
 #include "hq/CeilDiv.h"
+#include "hq/InputFile.h"
 #include "hq/IntelHex.h"
 #include "hq/MessageDetail.h"
 
@@ -144,11 +144,10 @@ bool CRomWriterEngine::ApplyRomType() {
 
 bool CRomWriterEngine::LoadHexFile() {
     SetStatus(romw::kReadingHex);
-    // A folder or a device opens as a stream but holds no file to read.
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(hexFile, ec)) in.open(hexFile, std::ios::binary);
-    if (!in.is_open() || !in) {
+    // Only a regular file opens: a folder, a device or a FIFO holds no file
+    // to read.
+    hq::InputFile in(hexFile);
+    if (!in.IsOpen()) {
         prompt_.Error(WithDetail(FormatMessage(romw::kHexOpenError, hexFile.c_str()),
                                  FileProblem(hexFile, FileAccess::Read)));
         SetStatus("");

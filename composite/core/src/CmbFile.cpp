@@ -1,9 +1,8 @@
 // Reading and writing ".cmb" worksheets, record by record.
 #include "hq/comp/CmbFile.h"
 
-#include <fstream>
-
 #include "hq/AtomicFile.h"
+#include "hq/InputFile.h"
 
 namespace hq {
 
@@ -114,7 +113,7 @@ CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out) {
 }
 
 CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out) {
-    std::ifstream in(path, std::ios::binary);
+    InputFile in(path);
     if (!in) return CmbReadResult::OpenFailed;
     Bytes bytes(kCmbCurrentSize);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

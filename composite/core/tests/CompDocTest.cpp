@@ -8,6 +8,7 @@
 #include "CompTestSupport.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/AtomicFile.h"
+#include "hq/NonRegularFiles.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
 #include "hq/comp/CmbFile.h"
@@ -45,6 +46,17 @@ protected:
             c.stereo = info.stereo;
         }
         c.selected = selected;
+    }
+
+    // "good.cmb" with one selected voice in column 4 of page 1, saved and
+    // opened again; its path.
+    std::string OpenGoodWorksheet() {
+        const std::string a = test::WriteWav(dir / "a.wav", std::vector<int16_t>(100, 1));
+        Put(0, 3, a, 1);
+        const std::string good = dir / "good.cmb";
+        EXPECT_TRUE(doc->WriteWorksheet(good));
+        EXPECT_TRUE(doc->OpenDocument(good));
+        return good;
     }
 
     test::TestFolder dir{"hq_compdoc_"};
@@ -96,11 +108,7 @@ TEST_F(CompDocTest, SavedWorksheetOpensAgainWithItsCells) {
 }
 
 TEST_F(CompDocTest, BadWorksheetsLeaveTheDocumentAsItWas) {
-    const std::string a = test::WriteWav(dir / "a.wav", std::vector<int16_t>(100, 1));
-    Put(0, 3, a, 1);
-    const std::string good = dir / "good.cmb";
-    ASSERT_TRUE(doc->WriteWorksheet(good));
-    ASSERT_TRUE(doc->OpenDocument(good));
+    const std::string good = OpenGoodWorksheet();
     Bytes bytes;
     ASSERT_TRUE(ReadWholeFile(good, bytes));
     const Bytes truncated(bytes.begin(), bytes.begin() + 80);
@@ -260,4 +268,18 @@ TEST_F(CompDocTest, SelectionTotalsCountEachFileOnce) {
     doc->view.page = 1;
     doc->ComputeSelectionTotals();
     EXPECT_EQ(doc->selectedSamples, 1024);
+}
+
+TEST_F(CompDocTest, AFifoADeviceOrAFolderIsRefusedAndTheOpenWorksheetStays) {
+    OpenGoodWorksheet();
+    const std::vector<CompCell> before = doc->cells;
+    for (const auto& file : test::MakeNonRegularFiles(dir.Path() / "odd", "other.cmb")) {
+        test::WithoutBlocking(file, [&] {
+            prompt.messages.clear();
+            EXPECT_FALSE(doc->OpenDocument(file.path.string())) << file.kind;
+            EXPECT_EQ(prompt.FirstLines(), std::vector<std::string>{comp::kFileOpenError}) << file.kind;
+            EXPECT_EQ(doc->cells, before) << file.kind;
+            EXPECT_EQ(doc->Title(), "good.cmb") << file.kind;
+        });
+    }
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
+#include <map>
 #include <random>
 #include <signal.h>
 #include <sys/stat.h>
@@ -45,21 +46,6 @@ pid_t TempOwner(std::string_view rest) {
     return static_cast<pid_t>(pid);
 }
 
-// Removes the temporary files of earlier saves of `target` whose process no
-// longer runs (a save killed part way).
-void RemoveStaleTemps(const fs::path& target) {
-    const std::string prefix = target.filename().string() + ".tmp";
-    std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const pid_t pid = TempOwner(std::string_view(name).substr(prefix.size()));
-        if (pid == 0 || pid == ::getpid()) continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to judge
-        std::error_code removeError;
-        if (fs::is_regular_file(fs::symlink_status(it->path(), removeError))) fs::remove(it->path(), removeError);
-    }
-}
 
 // A target is refused when no one may write it (a read-only file stays so
 // even for the superuser) or when this user may not write it.
@@ -68,11 +54,51 @@ bool MayReplace(const fs::path& target, const struct stat& st) {
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+}  // namespace
+
 void SyncFolder(const fs::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
     ::fsync(dir);
     ::close(dir);
+}
+
+int CreateTemporary(const fs::path& beside, unsigned mode, fs::path& created) {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        fs::path candidate = beside;
+        candidate += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd >= 0) {
+            created = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+int StaleTemporaryOwner(const fs::path& file, const fs::path& target) {
+    const std::string prefix = target.filename().string() + ".tmp";
+    const std::string name = file.filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    const pid_t pid = TempOwner(std::string_view(name).substr(prefix.size()));
+    if (pid == 0 || pid == ::getpid()) return 0;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) return 0;  // still running, or not ours to judge
+    return pid;
+}
+
+namespace {
+
+// Removes the temporary files of earlier saves of `target` whose process no
+// longer runs (a save killed part way).
+void RemoveStaleTemps(const fs::path& target) {
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        if (StaleTemporaryOwner(it->path(), target) == 0) continue;
+        std::error_code removeError;
+        if (fs::is_regular_file(fs::symlink_status(it->path(), removeError))) fs::remove(it->path(), removeError);
+    }
 }
 
 }  // namespace
@@ -100,29 +126,19 @@ bool AtomicFile::Open() {
     if (fd_ >= 0 || committed_) return false;
     resolved_ = ResolveLinks(target_);
     RemoveStaleTemps(resolved_);
-    std::random_device rd;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path candidate = resolved_;
-        candidate += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        fd_ = fd;
-        temp_ = candidate;
-        out_.open(candidate, std::ios::binary | std::ios::out);
-        // The stream must write the file just created, not one put in its
-        // place since.
-        struct stat mine {}, opened {};
-        if (!out_.is_open() || ::fstat(fd_, &mine) != 0 || ::stat(candidate.c_str(), &opened) != 0 ||
-            mine.st_dev != opened.st_dev || mine.st_ino != opened.st_ino) {
-            Discard();
-            return false;
-        }
-        return true;
+    const int fd = CreateTemporary(resolved_, 0666, temp_);
+    if (fd < 0) return false;
+    fd_ = fd;
+    out_.open(temp_, std::ios::binary | std::ios::out);
+    // The stream must write the file just created, not one put in its
+    // place since.
+    struct stat mine {}, opened {};
+    if (!out_.is_open() || ::fstat(fd_, &mine) != 0 || ::stat(temp_.c_str(), &opened) != 0 ||
+        mine.st_dev != opened.st_dev || mine.st_ino != opened.st_ino) {
+        Discard();
+        return false;
     }
-    return false;
+    return true;
 }
 
 bool AtomicFile::Write(std::span<const std::uint8_t> data) {
@@ -137,36 +153,75 @@ bool AtomicFile::Write(std::string_view text) {
     return static_cast<bool>(out_);
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Finish() {
     if (!out_.is_open() || fd_ < 0) return false;
     out_.flush();
     bool ok = static_cast<bool>(out_);
     out_.close();
     ok = ok && !out_.fail();
-    struct stat old {};
-    if (ok && ::stat(resolved_.c_str(), &old) == 0) {
-        // Only a file is replaced, never a folder or a device.
-        ok = S_ISREG(old.st_mode) && MayReplace(resolved_, old);
-        if (ok && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
-            (void)!::fchown(fd_, old.st_uid, old.st_gid);  // kept where the system allows
-        ok = ok && ::fchmod(fd_, old.st_mode & 07777) == 0;
-    }
+    ok = ok && MayTakeThePlaceOfTarget();
     ok = ok && ::fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
-    if (!ok) {
-        Discard();
-        return false;
+    if (!ok) Discard();
+    return ok;
+}
+
+bool AtomicFile::MayTakeThePlaceOfTarget() {
+    struct stat old {};
+    if (::stat(resolved_.c_str(), &old) != 0) return true;  // a new file
+    // Only a file is replaced, never a folder or a device.
+    if (!S_ISREG(old.st_mode) || !MayReplace(resolved_, old)) return false;
+    if (fd_ >= 0) {
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)!::fchown(fd_, old.st_uid, old.st_gid);  // kept where the system allows
+        return ::fchmod(fd_, old.st_mode & 07777) == 0;
     }
+    return true;
+}
+
+bool AtomicFile::TargetReplaceable() const {
+    struct stat old {};
+    if (::stat(resolved_.c_str(), &old) != 0) return true;
+    return S_ISREG(old.st_mode) && MayReplace(resolved_, old);
+}
+
+bool AtomicFile::Replace(bool syncFolder) {
+    if (temp_.empty() || fd_ >= 0 || out_.is_open() || committed_) return false;
     std::error_code ec;
     fs::rename(temp_, resolved_, ec);
     if (ec) {
         Discard();
         return false;
     }
-    SyncFolder(FolderOf(resolved_));
+    if (syncFolder) SyncFolder(FolderOf(resolved_));
     committed_ = true;
     return true;
+}
+
+bool AtomicFile::Commit() { return Finish() && Replace(); }
+
+void RemoveStaleTemporaries(const fs::path& target) { RemoveStaleTemps(ResolveLinks(target)); }
+
+void RemoveStaleTemporaries(const std::vector<fs::path>& targets) {
+    // One pass over each folder, however many names it is asked about.
+    std::map<fs::path, std::vector<fs::path>> byFolder;
+    for (const fs::path& target : targets) {
+        fs::path resolved = ResolveLinks(target);
+        byFolder[FolderOf(resolved)].push_back(std::move(resolved));
+    }
+    for (const auto& [folder, names] : byFolder) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            for (const fs::path& target : names) {
+                if (StaleTemporaryOwner(it->path(), target) == 0) continue;
+                std::error_code removeError;
+                if (fs::is_regular_file(fs::symlink_status(it->path(), removeError)))
+                    fs::remove(it->path(), removeError);
+                break;
+            }
+        }
+    }
 }
 
 bool WriteFileAtomic(const fs::path& target, std::span<const std::uint8_t> data) {
@@ -177,18 +232,6 @@ bool WriteFileAtomic(const fs::path& target, std::span<const std::uint8_t> data)
 bool WriteFileAtomic(const fs::path& target, std::string_view text) {
     AtomicFile f(target);
     return f.Open() && f.Write(text) && f.Commit();
-}
-
-bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& out, std::uintmax_t maxBytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > maxBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
-    return static_cast<std::uintmax_t>(in.gcount()) == size;
 }
 
 }  // namespace hq

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
 
 namespace hq {
 
@@ -13,14 +12,9 @@ std::size_t MemorySource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> o
     return n;
 }
 
-FileSource::FileSource(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return;
-    in_.open(path, std::ios::binary);
-    if (!in_.is_open()) return;
-    size_ = size;
+FileSource::FileSource(const std::filesystem::path& path) : in_(path) {
+    if (!in_.IsOpen()) return;
+    size_ = in_.Size();
     open_ = true;
 }
 

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <ostream>
 
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
@@ -8,9 +10,6 @@
 namespace hq {
 
 namespace {
-
-// Largest voice file the coded-data writer loads to rewrite it.
-constexpr std::uint64_t kMaxVoiceFileBytes = std::uint64_t(1) << 31;
 
 enum class RawKind { Own, Miranu, Legacy };
 
@@ -41,32 +40,28 @@ void CQuvoCodedFile::TakeHeaderExtras(std::span<const std::uint8_t, kVoiceHeader
     }
 }
 
-int CQuvoCodedFile::ApplyCodedData(std::vector<std::uint8_t>& file, std::span<const std::uint8_t> data,
-                                   UserPrompt& prompt) {
-    if (file.size() < kVoiceHeaderSize) {
-        status = kVoiceShortRead;
-        return 0;
-    }
-    const VoiceFileHeader old =
-        VoiceFileHeader::Decode(std::span<const std::uint8_t, kVoiceHeaderSize>(file.data(), kVoiceHeaderSize));
+std::optional<std::uint64_t> CQuvoCodedFile::CodedHeader(std::span<const std::uint8_t, kVoiceHeaderSize> raw,
+                                                         std::uint64_t fileSize, VoiceFileHeader& h,
+                                                         UserPrompt& prompt) {
+    const VoiceFileHeader old = VoiceFileHeader::Decode(raw);
     // Only the own kind has room for coded data behind 16-bit samples; the
     // 12-bit kinds would be destroyed by a 128-byte header.
     if (KindOf(old) != RawKind::Own) {
         prompt.Error(kUnsupportedMiranuText);
-        return 0;
+        return std::nullopt;
     }
     // A rate the readers would not take as the own kind is not written.
     if (!IsOwnKindRate(fs)) {
         status = kVoiceWriteFailed;
-        return 0;
+        return std::nullopt;
     }
     const std::uint64_t offset =
         kVoiceDataOffset + std::uint64_t(sampleCount) * (old.stereo != 0 ? 4 : 2);
-    if (file.size() < offset) {
+    if (fileSize < offset) {
         status = kVoiceShortRead;  // the samples are not all there
-        return 0;
+        return std::nullopt;
     }
-    VoiceFileHeader h;
+    h = VoiceFileHeader{};
     h.sampleCount = sampleCount;
     h.formatId = kOwnFormatId;
     h.SetSamplingRate(fs);
@@ -75,37 +70,95 @@ int CQuvoCodedFile::ApplyCodedData(std::vector<std::uint8_t>& file, std::span<co
     h.stereo = old.stereo;
     h.noiseFrequency = noiseFrequency;
     h.noiseLevel = noiseLevel;
+    return offset;
+}
+
+int CQuvoCodedFile::ApplyCodedData(std::vector<std::uint8_t>& file, std::span<const std::uint8_t> data,
+                                   UserPrompt& prompt) {
+    if (file.size() < kVoiceHeaderSize) {
+        status = kVoiceShortRead;
+        return 0;
+    }
+    VoiceFileHeader h;
+    const auto offset = CodedHeader(std::span<const std::uint8_t, kVoiceHeaderSize>(file.data(), kVoiceHeaderSize),
+                                    file.size(), h, prompt);
+    if (!offset) return 0;
     const auto raw = h.Encode();
     std::copy(raw.begin(), raw.end(), file.begin());
-    const std::uint64_t end = offset + data.size();
+    const std::uint64_t end = *offset + data.size();
     if (file.size() < end) file.resize(static_cast<std::size_t>(end));
-    std::copy(data.begin(), data.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+    std::copy(data.begin(), data.end(), file.begin() + static_cast<std::ptrdiff_t>(*offset));
     header = h;
     status = kVoiceOk;
     return 1;
 }
 
+namespace {
+
+// Copies bytes [from, to) of source to the same place of out, a piece at a
+// time; the holes of a sparse file stay holes.
+bool CopyRange(FileSource& source, std::ostream& out, std::uint64_t from, std::uint64_t to) {
+    std::vector<std::uint8_t> piece(std::size_t(1) << 18);
+    std::uint64_t at = from;
+    while (at < to) {
+        at = std::min(source.NextData(at), to);
+        std::uint64_t hole = std::min(source.NextHole(at), to);
+        if (hole <= at) hole = to;  // answers that disagree: read on, a short read fails
+        out.seekp(static_cast<std::streamoff>(at));
+        for (; at < hole;) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), hole - at));
+            if (!source.ReadExact(at, std::span(piece).first(n))) return false;
+            out.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(n));
+            at += n;
+        }
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
 int CQuvoCodedFile::WriteCodedData(const std::filesystem::path& path, std::span<const std::uint8_t> data,
                                    UserPrompt& prompt) {
+    // The file is copied through a piece at a time, whatever lies behind
+    // its samples: no more than a piece of it is ever in memory.
     FileSource source(path);
     if (!source.IsOpen()) {
         status = kVoiceOpenFailed;
         return 0;
     }
-    if (source.Size() > kMaxVoiceFileBytes) {
+    std::array<std::uint8_t, kVoiceHeaderSize> raw{};
+    if (!source.ReadExact(0, raw)) {
         status = kVoiceShortRead;
         return 0;
     }
-    std::vector<std::uint8_t> file(static_cast<std::size_t>(source.Size()));
-    if (!source.ReadExact(0, file)) {
-        status = kVoiceShortRead;
-        return 0;
+    VoiceFileHeader h;
+    const auto offset = CodedHeader(raw, source.Size(), h, prompt);
+    if (!offset) return 0;
+    const std::uint64_t codedEnd = *offset + data.size();
+    const std::uint64_t end = std::max(source.Size(), codedEnd);
+    AtomicFile file(path);
+    bool ok = file.Open();
+    if (ok) {
+        std::ostream& out = file.Stream();
+        const auto encoded = h.Encode();
+        ok = file.Write(encoded) && CopyRange(source, out, kVoiceHeaderSize, *offset);
+        if (ok) {
+            out.seekp(static_cast<std::streamoff>(*offset));
+            ok = file.Write(data) && CopyRange(source, out, codedEnd, source.Size());
+        }
+        // A hole at the end still counts to the file's length.
+        if (ok && end > codedEnd && source.NextData(end - 1) >= end) {
+            out.seekp(static_cast<std::streamoff>(end - 1));
+            ok = static_cast<bool>(out.put('\0'));
+        }
+        ok = ok && file.Commit();
     }
-    if (!ApplyCodedData(file, data, prompt)) return 0;
-    if (!WriteFileAtomic(path, file)) {
+    if (!ok) {
         status = kVoiceWriteFailed;
         return 0;
     }
+    header = h;
+    status = kVoiceOk;
     return 1;
 }
 

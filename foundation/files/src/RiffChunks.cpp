@@ -28,6 +28,13 @@ bool RiffWalker::Next(RiffChunk& chunk) {
         std::array<std::uint8_t, 1> pad{};
         if (source_.ReadExact(end, pad) && pad[0] == 0) ++end;
     }
+    // Zero bytes walk as empty chunks without a name, eight bytes each,
+    // which no reader takes: a hole of a sparse file is passed in one step
+    // to the eight bytes that hold its end.
+    if (chunk.size == 0 && head == std::array<std::uint8_t, 8>{}) {
+        const std::uint64_t data = source_.NextData(end);
+        if (data > end) end += (data - end) / 8 * 8;
+    }
     pos_ = end;
     return true;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+
+#include <sys/stat.h>
 
 #include "FileFixture.h"
 #include "hq/QuvoFile.h"
@@ -73,6 +76,40 @@ TEST_F(QuvoCodedFileTest, StoresCodedDataBehindTheSamples) {
     EXPECT_EQ(r.attribute, 3);
     EXPECT_EQ(r.noiseFrequency, 5u);
     EXPECT_EQ(r.noiseLevel, 1.0);
+}
+
+TEST_F(QuvoCodedFileTest, WhatLiesBehindTheCodedDataStaysAsItWasHolesIncluded) {
+    // Behind the samples: bytes, a hole of 8 MiB, bytes, and a hole to the end.
+    auto path = Voice("v.pcm", 3, false);
+    const std::uint64_t far = 134 + (8u << 20);
+    {
+        std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(134);
+        f.write("behind", 6);
+        f.seekp(static_cast<std::streamoff>(far));
+        f.write("far", 3);
+    }
+    std::filesystem::resize_file(path, far + (16u << 20));
+    Bytes before = Get(path);
+
+    CQuvoCodedFile f;
+    ASSERT_EQ(f.ReadHeader(path), 1);
+    f.codedCode = 2;
+    f.attribute |= kAttributeCoded;
+    const std::uint8_t codes[] = {0xAB, 0xCD};
+    ASSERT_EQ(f.WriteCodedData(path, codes, prompt), 1);
+
+    Bytes after = Get(path);
+    ASSERT_EQ(after.size(), before.size());
+    before[8] = 2;
+    before[18] = 3;
+    before[134] = 0xAB;
+    before[135] = 0xCD;
+    EXPECT_TRUE(after == before);
+    // The holes are holes still: far less is stored than the file's length.
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_LT(static_cast<std::uint64_t>(st.st_blocks) * 512, after.size() / 4);
 }
 
 TEST_F(QuvoCodedFileTest, StereoKeepsTheFileFlagAndReadsBackByTable) {

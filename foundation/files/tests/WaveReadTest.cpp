@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <optional>
 
 #include "FileFixture.h"
@@ -268,6 +269,48 @@ TEST_F(WaveReadTest, CodedDataBehindOddSizedSamplesWithoutPadByte) {
     EXPECT_EQ(adpm[0], 0x21);
     EXPECT_EQ(adpm[1], 0x03);
     EXPECT_EQ(left[2], 0x0300);
+}
+
+TEST_F(WaveReadTest, ZeroBytesWalkAsEmptyChunksWhetherAHoleOrBytes) {
+    // Two samples, 64 MiB of zero bytes, then an "adpm" chunk: on disk the
+    // zeros are a hole (some not a whole number of eight bytes away), in
+    // memory they are bytes; both walks find the same chunk.
+    Bytes head = Riff({Fmt(1, 8000, 16), Data16({7, -7})});
+    const std::size_t zeros = (64u << 20) + 3;
+    Bytes tail;
+    CatText(tail, "adpm");
+    Cat32(tail, 2);
+    Cat(tail, {0x5A, 0xA5});
+    const auto path = Put("holes.wav", head);
+    std::filesystem::resize_file(path, head.size() + zeros);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(head.size() + zeros));
+        out.write(reinterpret_cast<const char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+    }
+    Bytes whole = head;
+    whole.resize(head.size() + zeros, 0);
+    whole.insert(whole.end(), tail.begin(), tail.end());
+
+    std::array<std::uint8_t, 2> fromFile{}, fromMemory{};
+    WaveInfo info = Info(path);
+    ASSERT_EQ(ReadWaveExQuiet(info, nullptr, fromFile, kWaveReadAdpm), WaveError::None);
+    MemorySource memory(whole);
+    info = Info(path);
+    ASSERT_EQ(ReadWaveExQuiet(memory, info, nullptr, fromMemory, kWaveReadAdpm), WaveError::None);
+    EXPECT_EQ(fromFile, fromMemory);
+
+    // Eight bytes later the chunk lies on the walk's step and is found.
+    const auto aligned = Put("aligned.wav", head);
+    std::filesystem::resize_file(aligned, head.size() + zeros + 5);
+    {
+        std::ofstream out(aligned, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(head.size() + zeros + 5));
+        out.write(reinterpret_cast<const char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+    }
+    info = Info(aligned);
+    ASSERT_EQ(ReadWaveExQuiet(info, nullptr, fromFile, kWaveReadAdpm), WaveError::None);
+    EXPECT_EQ(fromFile, (std::array<std::uint8_t, 2>{0x5A, 0xA5}));
 }
 
 TEST_F(WaveReadTest, RefusalsWithEachProgramsMessage) {

@@ -7,6 +7,7 @@
 #include <new>
 #include <system_error>
 
+#include "hq/InputFile.h"
 #include "hq/Paths.h"
 
 namespace hq {
@@ -173,8 +174,8 @@ int CUndo::RestoreEntry() {
     pending = CopyOut(s);
     pending.block = destinations;
     if (!s.entry.file.empty()) {
-        std::ifstream in(SpillPath(s.entry.file), std::ios::binary);
-        if (!in.is_open()) return 0;
+        InputFile in(SpillPath(s.entry.file));
+        if (!in.IsOpen()) return 0;
         std::uint64_t pos = 0;
         for (int i = 0; i < kUndoBlocks; ++i) {
             const std::uint32_t n = s.entry.size[i];

@@ -1,13 +1,13 @@
 #include "hq/FpgaLoad.h"
 
-#include <fstream>
 
+#include "hq/InputFile.h"
 #include "hq/UnitBoard.h"
 
 namespace hq {
 
 int LoadRecPlayFpga(CUnitBoard& board, const std::filesystem::path& file, UserPrompt& prompt) {
-    std::ifstream in(file, std::ios::binary);
+    InputFile in(file);
     if (!in) {
         prompt.Error(kFpgaOpenErrorText);
         return 0;

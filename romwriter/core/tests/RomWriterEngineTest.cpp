@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "RomBench.h"
+#include "hq/NonRegularFiles.h"
 #include "hq/IntelHex.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/RomWriterEngine.h"
@@ -480,6 +481,18 @@ TEST(RomWriterCommands, HexFileProblems) {
         EXPECT_EQ(b.prompt.Texts(), expected);
         EXPECT_TRUE(b.controls.calls.empty());
         EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));
+    }
+}
+
+TEST(RomWriterCommands, AHexFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    EngineBench b;
+    for (const auto& file : hq::test::MakeNonRegularFiles(b.folder.Path(), "image.hex")) {
+        hq::test::WithoutBlocking(file, [&] {
+            b.prompt.messages.clear();
+            b.engine.hexFile = file.path.string();
+            b.engine.OnCheckSum();
+            EXPECT_EQ(b.prompt.FirstLines(), Strings{"Err1 : <" + b.engine.hexFile + ">"}) << file.kind;
+        });
     }
 }
 

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hq/InputFile.h"  // ReadWholeFile
+
 namespace hq {
 
 class AtomicFile {
@@ -37,11 +39,25 @@ public:
     // Flushes, closes and renames over the target; false (target untouched)
     // when any write failed, the target is read-only or the rename failed.
     bool Commit();
+    // Commit in two steps, for files replaced together (FileSet): Finish
+    // flushes the temporary file to disk with the target's mode and checks
+    // that the target may be replaced (false: the temporary file is gone);
+    // Replace renames it over the target (and flushes the folder's entries
+    // to disk unless the caller does that once for several files).
+    bool Finish();
+    bool Replace(bool syncFolder = true);
+    // The target may still be replaced (after Finish, just before Replace).
+    bool TargetReplaceable() const;
+
     const std::filesystem::path& Target() const { return target_; }
+    // The file a commit replaces: the target with symlinks followed (known
+    // once Open succeeded).
+    const std::filesystem::path& ResolvedTarget() const { return resolved_; }
     const std::filesystem::path& TempPath() const { return temp_; }
 
 private:
     void Discard();
+    bool MayTakeThePlaceOfTarget();
 
     std::filesystem::path target_;
     std::filesystem::path resolved_;  // the target with symlinks followed
@@ -51,13 +67,27 @@ private:
     bool committed_ = false;
 };
 
+// Creates "<beside>.tmp<pid>_<n>" exclusively for writing with mode (less
+// the umask); its descriptor, and its name in created, or -1.
+int CreateTemporary(const std::filesystem::path& beside, unsigned mode, std::filesystem::path& created);
+
+// The process id in the name of a temporary file "<target>.tmp<pid>_<n>"
+// that a save of target killed part way left behind, or 0 when file is not
+// such a name or its process still runs.
+int StaleTemporaryOwner(const std::filesystem::path& file, const std::filesystem::path& target);
+
+// Flushes a folder's entries (new names, renames) to disk.
+void SyncFolder(const std::filesystem::path& folder);
+
+// Removes the temporary files that saves of target killed part way left
+// behind (their process no longer runs); AtomicFile::Open does this for its
+// own target.
+void RemoveStaleTemporaries(const std::filesystem::path& target);
+// The same for several targets, each folder looked through once.
+void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& targets);
+
 // Writes a whole file through an AtomicFile.
 bool WriteFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> data);
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view text);
-
-// Reads a whole file; false when it cannot be opened or read, or is larger
-// than maxBytes.
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
-                   std::uintmax_t maxBytes = std::uintmax_t(1) << 31);
 
 }  // namespace hq

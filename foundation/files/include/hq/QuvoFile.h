@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -145,6 +146,13 @@ public:
 
 protected:
     void TakeHeaderExtras(std::span<const std::uint8_t, kVoiceHeaderSize> raw) override;
+
+private:
+    // The new header for a file of fileSize bytes whose old header is raw,
+    // and the offset of the coded data; nothing (status set, or the MIRANU
+    // message shown) when the file cannot take coded data.
+    std::optional<std::uint64_t> CodedHeader(std::span<const std::uint8_t, kVoiceHeaderSize> raw,
+                                             std::uint64_t fileSize, VoiceFileHeader& h, UserPrompt& prompt);
 };
 
 inline constexpr const char* kUnsupportedMiranuText = "Unable to support MIRANU file.";

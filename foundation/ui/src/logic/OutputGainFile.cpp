@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
+#include "hq/InputFile.h"
 #include "hq/Paths.h"
 #include "hq/ui/OutputLevel.h"
 
@@ -14,7 +14,7 @@ namespace hq::ui {
 std::filesystem::path OutputGainFilePath() { return UserFolder() / kOutputGainFileName; }
 
 int ReadOutputGainFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    InputFile in(path);
     if (!in) return 0;
     std::array<std::uint8_t, kOutputGainFileSize> bytes{};
     in.read(reinterpret_cast<char*>(bytes.data()), kOutputGainFileSize);

@@ -141,7 +141,7 @@ bool ImageBuild::ReadSamples(const WorksheetLine& line, SecondChannel second) {
     CQuvoCodedFile voice;
     if (wave) {
         info.path = path;
-        if (ProbeWaveExQuiet(info, nullptr) != WaveError::None) {
+        if (ProbeWaveQuiet(info) != WaveError::None) {
             prompt.Error(kMsgFileReadError);
             return false;
         }

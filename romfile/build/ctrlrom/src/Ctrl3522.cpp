@@ -1,12 +1,12 @@
 #include "hq/Ctrl3522.h"
 
-#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "hq/AtomicFile.h"
 #include "hq/FileErrors.h"
+#include "hq/InputFile.h"
 #include "hq/IntelHex.h"
 #include "hq/MessageDetail.h"
 #include "hq/Paths.h"
@@ -74,7 +74,7 @@ int CCtrl3522::ParseInfFile() {
     // Every file starts from an empty table: rows of a file refused earlier
     // must not reach the control ROM.
     Table.fill(0);
-    std::ifstream in(std::filesystem::path(InfPath), std::ios::binary);
+    InputFile in{std::filesystem::path(InfPath)};
     if (!in) {
         prompt_.Error(FileErrorMessage(kMsgFileOpenError, InfPath, FileAccess::Read));
         return 0;
@@ -114,7 +114,7 @@ int CCtrl3522::ParseInfText(std::string_view text) {
 
 std::optional<std::array<uint8_t, kControlRomBytes>> CCtrl3522::ControlRomImage() {
     const std::filesystem::path templatePath = ProgramFolder / kControlRomTemplate;
-    std::ifstream in(templatePath, std::ios::binary);
+    InputFile in(templatePath);
     if (!in) {
         prompt_.Error(FileErrorMessage(kMsgFileOpenError, templatePath, FileAccess::Read));
         return std::nullopt;

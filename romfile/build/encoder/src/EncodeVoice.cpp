@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <system_error>
 
@@ -27,22 +26,6 @@ namespace {
 // The ".pcm" header of a voice coded here: codedCode, the coded-data flag,
 // and the noise-reduction values.
 constexpr uint16_t kCodedFlagBit = 0x0002;
-
-// A voice file is read whole; a WAV file cannot be larger than this.
-constexpr std::uint64_t kLargestVoiceFile = std::uint64_t{1} << 32;
-
-// The whole voice file in one read: opened once, its size from the open
-// file (a folder or a device has none and is refused).
-bool ReadVoiceFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > kLargestVoiceFile) return false;
-    out.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(out.data()), size);
-    return in.gcount() == size;
-}
 
 }  // namespace
 
@@ -85,8 +68,9 @@ bool VoiceEncoder::ReadVoiceHeader(ByteSource& source, const std::string& path, 
     if (voice.wave) {
         WaveInfo info;
         info.path = path;
-        VoiceHeaderBlock block;
-        if (ProbeWaveExQuiet(source, info, &block) != WaveError::None) return false;
+        // The format and the data chunk are all that is needed: the walk
+        // stops at the samples and never reads what follows them.
+        if (ProbeWaveQuiet(source, info) != WaveError::None) return false;
         samples = info.sampleCount;
         voice.channels = info.stereo ? 2 : 1;
         voice.fs = info.fs;
@@ -102,6 +86,13 @@ bool VoiceEncoder::ReadVoiceHeader(ByteSource& source, const std::string& path, 
     if (samples < 0 || static_cast<uint64_t>(samples) * voice.channels > source.Size()) return false;
     voice.samples = samples;
     return true;
+}
+
+bool VoiceEncoder::FitsChip(const Voice& voice, CodingMethod method) const {
+    if (byteCapacity_ <= 0) return true;
+    const int32_t family = doc_.Device.RomFamily;
+    return CodedSize(method, family, voice.samples, family == kBlockFormatFamily ? 1 : voice.channels) <=
+           byteCapacity_;
 }
 
 bool VoiceEncoder::ReadSamples(ByteSource& source, const std::string& path, const Voice& voice) {
@@ -191,20 +182,21 @@ bool VoiceEncoder::StoreCodes(const std::string& path, const Voice& voice, Codin
 int VoiceEncoder::EncodeVoice(const std::string& path, CodingMethod method) {
     if (!IsCodedMethod(method)) return 1;
 
-    // The file is read once: its header, its samples and (after the noise
-    // sine) its samples again all come from this copy.
-    std::vector<uint8_t> bytes;
-    if (!ReadVoiceFile(path, bytes)) {
-        prompt_.Error(kMsgFileReadError);
-        return 0;
-    }
-    MemorySource source(bytes);
+    // The file stays open for its header, its samples and (after the noise
+    // sine) its samples again; nothing behind the samples its header
+    // counts is read.
+    FileSource source{std::filesystem::path(path)};
     Voice voice;
-    if (!ReadVoiceHeader(source, path, voice)) {
+    if (!source.IsOpen() || !ReadVoiceHeader(source, path, voice)) {
         prompt_.Error(kMsgFileReadError);
         return 0;
     }
     if (doc_.Device.RomFamily == kBlockFormatFamily) voice.channels = 1;
+    // A voice the chip cannot hold sizes no memory.
+    if (!FitsChip(voice, method)) {
+        prompt_.Error(kMsgOversized);
+        return 0;
+    }
 
     auto& noise = doc_.NoiseReduction;
     const bool adpcm1 = AdpcmMethodOf(method) == 0;

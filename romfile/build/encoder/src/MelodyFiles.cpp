@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "hq/Bytes.h"
 #include "hq/EncoderMessages.h"
+#include "hq/InputFile.h"
 #include "hq/MessageDetail.h"
 
 namespace hq {
 
 namespace {
 
-// Opens the file and learns its length; false after the open message.
-bool OpenData(const std::string& path, std::ifstream& in, int64_t& length, UserPrompt& prompt) {
-    in.open(std::filesystem::path(path), std::ios::binary);
+// Learns the length of the opened file; false after the open message.
+bool OpenData(const std::string& path, InputFile& in, int64_t& length, UserPrompt& prompt) {
     if (!in) {
         prompt.Error(FileErrorMessage(kMsgFileOpenError, path, FileAccess::Read));
         return false;
@@ -31,7 +30,7 @@ bool OpenData(const std::string& path, std::ifstream& in, int64_t& length, UserP
 
 bool ReadBehindHeader(const std::string& path, int64_t headerSize, std::vector<uint8_t>& out,
                       int64_t capacity, UserPrompt& prompt) {
-    std::ifstream in;
+    InputFile in{std::filesystem::path(path)};
     int64_t length = 0;
     if (!OpenData(path, in, length, prompt)) return false;
     if (length < headerSize) {
@@ -53,7 +52,7 @@ bool ReadBehindHeader(const std::string& path, int64_t headerSize, std::vector<u
 }  // namespace
 
 bool ReadMelodyInfo(const std::string& path, MelodyInfo& info, UserPrompt& prompt) {
-    std::ifstream in;
+    InputFile in{std::filesystem::path(path)};
     int64_t length = 0;
     if (!OpenData(path, in, length, prompt)) return false;
     uint8_t header[kMelodyHeaderSize] = {};

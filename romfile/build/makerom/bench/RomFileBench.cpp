@@ -6,12 +6,21 @@
 //   - Worksheet open beside reading the worksheet file and probing each
 //     distinct voice file's header once; the opened worksheet must keep
 //     every line as saved.
+//   - The peak memory of Create ROM File on that worksheet, and on one voice
+//     of 120 KB whose WAV file runs on for 3 GB (a sparse file): the growth
+//     of the heap's peak over what it held before is reported beside its
+//     bound, the image plus one voice (its samples and codes) and 8 MiB for
+//     the rest; above the bound the check fails.
 // The ratios at the end are each command's time over its reference.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -27,6 +36,30 @@
 #include "hq/MakeRomFile.h"
 #include "hq/WaveFile.h"
 #include "hq/WorksheetFiles.h"
+
+// The heap the program holds and its peak: every allocation is counted.
+std::atomic<int64_t> g_heap{0};
+std::atomic<int64_t> g_heapPeak{0};
+
+// The replacements pair malloc with free themselves.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    const int64_t now = g_heap += static_cast<int64_t>(malloc_usable_size(p));
+    int64_t peak = g_heapPeak.load();
+    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    g_heap -= static_cast<int64_t>(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -96,6 +129,33 @@ Worksheet& Full() {
     return w;
 }
 
+// The growth of the heap's peak over a benchmark (the resident size would
+// hide memory that the allocator kept from an earlier run).
+class PeakMemory {
+public:
+    void Start() {
+        before_ = g_heap.load();
+        g_heapPeak = before_;
+    }
+    // Reports the peak's growth beside bound; fails the check above it.
+    void Report(benchmark::State& state, int64_t bound) const {
+        const int64_t growth = g_heapPeak.load() - before_;
+        constexpr double kMiB = 1024.0 * 1024.0;
+        state.counters["peak_growth_MiB"] = static_cast<double>(growth) / kMiB;
+        state.counters["bound_MiB"] = static_cast<double>(bound) / kMiB;
+        if (growth > bound) state.SkipWithError("peak memory above the image plus one voice");
+    }
+
+private:
+    int64_t before_ = 0;
+};
+
+// The bound of the peak: the image, one voice's work buffers (two sample
+// buffers and a 32-bit one), its codes before and after packing, and 8 MiB.
+int64_t ImagePlusOneVoice(const WorksheetDocument& doc, int64_t samples) {
+    return static_cast<int64_t>(doc.UnitSize) * doc.HexFileCount + samples * (2 + 2 + 4 + 1 + 1) + (8 << 20);
+}
+
 class NoProgress : public Progress {
 public:
     void SetText(const std::string&) override {}
@@ -127,6 +187,26 @@ class NoChooser : public FileChooser {
 public:
     std::optional<std::string> ChooseOpenFile(const FileChoice&) override { return std::nullopt; }
 };
+
+// Create ROM File on doc once per iteration, its heap's peak reported
+// beside the image plus the longest voice; false when a run failed.
+bool RunCreateRomFile(benchmark::State& state, WorksheetDocument& doc, Ui& ui, const fs::path& work,
+                      int64_t longestVoice) {
+    NoProgress progress;
+    SilentPrompt prompt(MsgAnswer::Yes);
+    PeakMemory peak;
+    peak.Start();
+    for (auto _ : state) {
+        MakeRomFile command(doc, prompt, ui, progress);
+        command.SetWorkFolder(work);
+        if (command.Run() != MakeRomOutcome::Done) {
+            state.SkipWithError("Create ROM File failed");
+            return false;
+        }
+    }
+    peak.Report(state, ImagePlusOneVoice(doc, longestVoice));
+    return true;
+}
 
 // The coded voices one after the other, as the reference coding gives them.
 std::vector<uint8_t> CodeAll(const Worksheet& w) {
@@ -164,16 +244,7 @@ void BM_CreateRomFile(benchmark::State& state) {
     // The smallest ROM that holds the data in one HEX file.
     const int64_t data = static_cast<int64_t>(kLines) * (w.rate / 2 / 2);
     while (ui.romSize + 1 < kRomSizeCount && RomUnitSize(ui.romSize) < data) ++ui.romSize;
-    NoProgress progress;
-    SilentPrompt prompt(MsgAnswer::Yes);
-    for (auto _ : state) {
-        MakeRomFile command(doc, prompt, ui, progress);
-        command.SetWorkFolder(w.folder / "work");
-        if (command.Run() != MakeRomOutcome::Done) {
-            state.SkipWithError("Create ROM File failed");
-            return;
-        }
-    }
+    if (!RunCreateRomFile(state, doc, ui, w.folder / "work", w.rate / 2)) return;
     // The HEX file holds the coded voices in line order, then the fill.
     std::vector<uint8_t> expected = CodeAll(w);
     if (doc.HexFileCount != 1) {
@@ -185,8 +256,44 @@ void BM_CreateRomFile(benchmark::State& state) {
     std::vector<uint8_t> image(expected.size(), 0);
     int64_t first = 0, last = -1;
     CIntelHex hex;
+    SilentPrompt prompt;
     if (hex.Read(in, image, first, last, prompt) != CIntelHex::kReadOk || image != expected)
         state.SkipWithError("the HEX file is not the coded voices");
+}
+
+// One voice of 60000 samples (120 KB) at 8 kHz whose WAV file runs on for
+// 3 GB behind its data chunk, on KVK1971.
+void BM_CreateRomFileLongTail(benchmark::State& state) {
+    const fs::path folder = Full().folder / "tail";
+    fs::create_directories(folder);
+    constexpr int kSamples = 60000;
+    std::vector<int16_t> v(kSamples);
+    for (int k = 0; k < kSamples; ++k) v[static_cast<std::size_t>(k)] = static_cast<int16_t>(9000 * std::sin(k * 0.05));
+    const std::string path = (folder / "tail.wav").string();
+    WaveInfo info;
+    info.fs = 8000;
+    info.sampleCount = kSamples;
+    info.path = path;
+    info.left = v.data();
+    if (WriteWaveQuiet(info) != WaveError::None) std::abort();
+    fs::resize_file(path, fs::file_size(path) + (std::uintmax_t(3) << 30));
+
+    WorksheetDocument doc;
+    for (int32_t i = 0; i < kDeviceCount; ++i)
+        if (std::string(DeviceTable[static_cast<std::size_t>(i)].Model) == "KVK1971") doc.Device = MakeDeviceParams(i);
+    doc.BinaryMake = 0;
+    WorksheetLine& line = doc.Lines[0];
+    InitLine(line);
+    line.used = 1;
+    line.kind = LineKind::Voice;
+    WriteText(line.path, path);
+    WriteText(line.name, "tail");
+    line.samplingRate = 8000;
+    line.sampleCount = kSamples;
+    line.method = CodingMethod::Adpcm_4bit;
+    Ui ui;
+    ui.hexPath = (folder / "tail.hex").string();
+    RunCreateRomFile(state, doc, ui, folder / "work", kSamples);
 }
 
 // The reference: the worksheet file read and each distinct voice probed once.
@@ -240,6 +347,7 @@ void BM_OpenWorksheet(benchmark::State& state) {
 
 BENCHMARK(BM_PureCoding)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CreateRomFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CreateRomFileLongTail)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadWorksheetAndProbeVoices)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenWorksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include "hq/AtomicFile.h"
 #include "hq/DocHelpers.h"
 #include "hq/EncoderMessages.h"
+#include "hq/FileSet.h"
 #include "hq/InfoFile.h"
 #include "hq/IntelHex.h"
 #include "hq/MessageDetail.h"
@@ -29,21 +30,45 @@ std::string HexMessage(const char* format, int32_t value) {
 bool KeepsUnpaddedCopy(int32_t family) { return family == 13 || family == 19; }
 bool UsesAddressList(int32_t family) { return family == 17 || family == 18 || family == 20; }
 
+// The most samples of one voice, both channels counted, that any ROM of the
+// chip can take: its data area, or as many of the largest ROM units as
+// there may be HEX files, at four samples a byte (2-bit codes, the densest
+// method).
+uint64_t MostSamplesForChip(const DeviceParams& device) {
+    const uint64_t bytes = device.MaxDataSize > 0 ? static_cast<uint64_t>(device.MaxDataSize)
+                                                  : static_cast<uint64_t>(kMaxHexFiles) *
+                                                        static_cast<uint64_t>(RomUnitSize(kRomSizeCount - 1));
+    return 4 * bytes;
+}
+
 // The longest voice of the worksheet in samples, both channels of a stereo
 // voice counted (some builders read them one after the other).  A line
 // cannot claim more samples than its file can hold: a larger count comes
 // from a damaged worksheet, and the build reports that voice's file when it
-// reads it.
+// reads it.  A line claiming more than the chip could ever take sizes
+// nothing: the command refuses it before any voice is read.
 int64_t LongestVoice(const WorksheetDocument& doc) {
+    const uint64_t most = MostSamplesForChip(doc.Device);
     int64_t longest = 0;
     for (const WorksheetLine& line : doc.Lines) {
         if (line.used == 0 || line.kind != LineKind::Voice || line.sampleCount <= 0) continue;
         const uint64_t claimed = static_cast<uint64_t>(line.sampleCount) * (line.stereo ? 2u : 1u);
         if (claimed <= static_cast<uint64_t>(longest)) continue;  // the file need not be asked
+        if (claimed > most) continue;
         const uint64_t held = std::min(claimed, FileSizeOf(ReadText(line.path)));
         longest = std::max<int64_t>(longest, static_cast<int64_t>(held));
     }
     return longest;
+}
+
+// The journal of the output set, beside the files.
+std::filesystem::path SetJournalName(const std::string& base) { return base + ".SET"; }
+
+// Every name the command may write for base.
+std::vector<std::filesystem::path> PossibleOutputs(const std::string& base) {
+    std::vector<std::filesystem::path> names{HexFileName(base, 0, 1), base + ".BIN", base + ".INF", base + ".CNT"};
+    for (int32_t i = 0; i < kMaxHexFiles; ++i) names.push_back(HexFileName(base, i, kMaxHexFiles));
+    return names;
 }
 
 // Clears the busy mark and the wait cursor however the command ends.
@@ -127,6 +152,10 @@ bool MakeRomFile::ChooseOutputs() {
     doc_.OutputPath = names.base + ".HEX";
     doc_.OutputName = names.name;
     base_ = names.base;
+    // A run killed while it replaced its files is finished first, and the
+    // temporary files of killed runs go, before the names are looked at.
+    FileSet::Recover(SetJournalName(base_));
+    RemoveStaleTemporaries(PossibleOutputs(base_));
     if (OutputNameTaken(doc_.OutputPath) &&
         !prompt_.AskYesNo(doc_.OutputPath + "\nThis file is existing.\nOver-write?"))
         return false;
@@ -228,9 +257,12 @@ MakeRomOutcome MakeRomFile::Run() {
         ImageBuild build(doc_, prompt_, progress_, ask_);
         build.tempBinaryPath = unpadded;
         // The image is built in memory at its final size, whole ROM units,
-        // and written only as the output files.
+        // and written only as the output files.  No voice can take more
+        // than the image: a voice file whose header counts more is refused
+        // before its samples are read.
         const std::size_t padded = static_cast<std::size_t>(doc_.UnitSize) * static_cast<std::size_t>(doc_.HexFileCount);
         build.image.bytes.reserve(padded);
+        build.encoder.SetByteCapacity(static_cast<int64_t>(padded));
         const int built = BuildRomImageInMemory(build, *table_);
         scope.ShowProgress(false);
         if (built != 1) {
@@ -255,13 +287,6 @@ MakeRomOutcome MakeRomFile::Run() {
         std::filesystem::remove(unpadded, ec);
         if (!WriteOutputs(image, KeepsUnpaddedCopy(family) ? copy : image)) return MakeRomOutcome::Stopped;
 
-        const std::filesystem::path infPath = base_ + ".INF";
-        if (UsesAddressList(family))
-            WriteInfFileAddressList(doc_, infPath, doc_.RomSizeIndex, doc_.HexFileCount, prompt_);
-        else
-            WriteInfFile(doc_, infPath, prompt_);
-        if (KeepsUnpaddedCopy(family)) WriteCntFile(doc_, base_ + ".CNT", prompt_);
-
         prompt_.Show(kMsgRomFilesDone, MsgIcon::None, MsgButtons::Ok);
         return MakeRomOutcome::Done;
     } catch (const std::bad_alloc&) {
@@ -271,29 +296,55 @@ MakeRomOutcome MakeRomFile::Run() {
 }
 
 bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vector<uint8_t>& binaryImage) {
+    const int32_t family = doc_.Device.RomFamily;
+    // The files of one ROM are replaced together: each is written whole to
+    // a temporary file first, and none replaces its old file unless all of
+    // them are complete.
+    FileSet set(SetJournalName(base_));
+    std::vector<std::string> targets;
+    const auto add = [&](const std::string& target) -> AtomicFile* {
+        AtomicFile* file = set.Add(target);
+        if (!file) prompt_.Error(FileErrorMessage(kMsgFileOpenError, target, FileAccess::Write));
+        else targets.push_back(target);
+        return file;
+    };
+    const auto writeFailed = [&](const std::string& target) {
+        prompt_.Error(FileErrorMessage(kMsgFileWriteError, target, FileAccess::Write));
+        return false;
+    };
+
     CIntelHex hex;
     hex.SetMode(doc_.RomSizeIndex >= 6 ? 1 : 0);
     const std::size_t unit = static_cast<std::size_t>(doc_.UnitSize);
     for (int32_t i = 0; i < doc_.HexFileCount; ++i) {
-        AtomicFile file(HexFileName(base_, i, doc_.HexFileCount));
-        if (!file.Open()) {
-            prompt_.Error(FileErrorMessage(kMsgFileOpenError, file.Target(), FileAccess::Write));
-            return false;
-        }
+        const std::string target = HexFileName(base_, i, doc_.HexFileCount);
+        AtomicFile* file = add(target);
+        if (!file) return false;
         const std::span<const uint8_t> part(image.data() + unit * static_cast<std::size_t>(i), unit);
-        if (!hex.Write(part, file.Stream()) || !file.Commit()) {
-            prompt_.Error(FileErrorMessage(kMsgFileWriteError, file.Target(), FileAccess::Write));
-            return false;
-        }
+        if (!hex.Write(part, file->Stream())) return writeFailed(target);
     }
-
-    if (doc_.BinaryMake == 0) return true;
-    // The binary image replaces an earlier one only once it is complete.
-    if (!WriteFileAtomic(base_ + ".BIN", binaryImage)) {
-        prompt_.Error(FileErrorMessage(kMsgFileWriteError, base_ + ".BIN", FileAccess::Write));
-        return false;
+    if (doc_.BinaryMake != 0) {
+        const std::string target = base_ + ".BIN";
+        AtomicFile* file = add(target);
+        if (!file) return false;
+        if (!file->Write(binaryImage)) return writeFailed(target);
     }
-    return true;
+    const std::string infPath = base_ + ".INF";
+    const std::string info = UsesAddressList(family)
+                                 ? InfFileAddressListText(doc_, infPath, doc_.RomSizeIndex, doc_.HexFileCount)
+                                 : InfFileText(doc_);
+    AtomicFile* inf = add(infPath);
+    if (!inf) return false;
+    if (!inf->Write(ToCrLf(info))) return writeFailed(infPath);
+    if (KeepsUnpaddedCopy(family)) {
+        const std::string cntPath = base_ + ".CNT";
+        AtomicFile* cnt = add(cntPath);
+        if (!cnt) return false;
+        if (!cnt->Write(CntFileBytes(doc_))) return writeFailed(cntPath);
+    }
+    if (set.Commit()) return true;
+    // The journal, or a target the commit could not replace.
+    return writeFailed(set.FailedIndex() < targets.size() ? targets[set.FailedIndex()] : SetJournalName(base_).string());
 }
 
 }  // namespace hq

@@ -103,5 +103,53 @@ TEST(BoundedAllocation, SilenceCheckRefusesAHeaderCountBeyondTheFile) {
     EXPECT_LT(g_largest.load(), kBound);
 }
 
+// A voice of 4000 samples whose file runs on for 3 GB (a sparse file):
+// Create ROM File reads the samples its header counts and nothing of the
+// rest, and codes them.
+struct TailCase {
+    const char* name;
+    bool wave;
+    uint32_t claimedDataBytes;  // WAV only: the data chunk's size; 0: the samples written
+    MakeRomOutcome outcome;
+    std::vector<std::string> messages;
+};
+
+class LongTail : public ::testing::TestWithParam<TailCase> {};
+
+TEST_P(LongTail, OnlyTheCountedSamplesAreRead) {
+    const TailCase& c = GetParam();
+    CommandRun run(7);  // KVK1971: 4-bit ADPCM, no size limit
+    const std::vector<int16_t> samples(4000, 1200);
+    const std::string path = c.wave ? WriteWav(run.folder / "a.wav", samples) : WritePcm(run.folder / "a.pcm", samples);
+    constexpr std::uintmax_t kTail = std::uintmax_t(3) << 30;
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) + kTail);
+    if (c.claimedDataBytes != 0) {
+        std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+        uint8_t size[4];
+        PutU32(size, c.claimedDataBytes);
+        f.seekp(40);  // the data chunk's size behind a 16-byte "fmt "
+        f.write(reinterpret_cast<const char*>(size), 4);
+        ASSERT_TRUE(f.good());
+    }
+    run.doc.Lines[0] = Voice(path, "a", 0, 4000, CodingMethod::Adpcm_4bit);
+    run.doc.Lines[0].samplingRate = 8000;
+    run.ui.noiseOk = true;
+    run.doc.NoiseReduction.Enabled = 0;
+    EXPECT_EQ(run.Go(), c.outcome);
+    EXPECT_EQ(run.prompt.FirstLines(), c.messages);
+    EXPECT_LT(g_largest.load(), kBound);
+    EXPECT_EQ(std::filesystem::file_size(path) > kTail, true) << "the voice file keeps its length";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BoundedAllocation, LongTail,
+    ::testing::Values(
+        TailCase{"wave", true, 0, MakeRomOutcome::Done, {"End of creating ROM files."}},
+        TailCase{"pcm", false, 0, MakeRomOutcome::Done, {"End of creating ROM files."}},
+        // The data chunk claims 3 GB: more than any image of the chip holds.
+        TailCase{"wave_claiming_the_tail", true, 0xC0000000u, MakeRomOutcome::Stopped,
+                 {"Oversized data error.", "Convert error."}}),
+    [](const ::testing::TestParamInfo<TailCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace hq

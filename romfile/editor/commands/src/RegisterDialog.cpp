@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "hq/Bytes.h"
 #include "hq/FileErrors.h"
+#include "hq/InputFile.h"
 #include "hq/LineCommandMessages.h"
 #include "hq/LineDialogs.h"
 #include "hq/MelodyFiles.h"
@@ -61,7 +61,7 @@ bool ReadPcmValues(const std::string& path, VoiceValues& v) {
 
 // A ".MEL" melody file: 8-byte header whose first word holds the rate.
 bool ReadMelValues(const std::string& path, VoiceValues& v, UserPrompt& prompt) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    InputFile in{std::filesystem::path(path)};
     if (!in) {
         prompt.Error(FileErrorMessage(kRomFileErrors.open, path, FileAccess::Read));
         return false;

@@ -1,11 +1,11 @@
 // File menu: New, Open, Save, Save As and Copy Voice.
-#include <fstream>
 #include <set>
 #include <system_error>
 #include <vector>
 
 #include "hq/AtomicFile.h"
 #include "hq/Hq7RomfDoc.h"
+#include "hq/InputFile.h"
 #include "hq/Paths.h"
 
 namespace hq {
@@ -15,7 +15,7 @@ namespace {
 // Copies src over dst through a temporary file, so that a failed copy
 // leaves an existing dst as it was.
 bool CopyVoiceFile(const std::filesystem::path& src, const std::filesystem::path& dst) {
-    std::ifstream in(src, std::ios::binary);
+    InputFile in(src);
     if (!in) return false;
     AtomicFile out(dst);
     if (!out.Open()) return false;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <new>
 
 #include "ChipLookup.h"
 #include "hq/AtomicFile.h"
 #include "hq/Catalogue.h"
+#include "hq/InputFile.h"
 #include "hq/MessageDetail.h"
 #include "hq/OldWorksheets.h"
 #include "hq/Paths.h"
@@ -29,7 +29,7 @@ constexpr std::uintmax_t kMaxWorksheetFile = 4u << 20;
 enum class Load { Ok, OpenFailed, ReadFailed };
 
 Load LoadFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
+    InputFile in(path);
     if (!in) return Load::OpenFailed;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();

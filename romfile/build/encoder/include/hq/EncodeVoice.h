@@ -57,10 +57,17 @@ public:
     // Replaces the block-format coder (tests; a program without the library).
     void SetBlockEncoder(BlockEncodeFunction function) { blockEncoder_ = function; }
 
+    // The most bytes of coded data one voice may take: the ROM image being
+    // built.  A voice whose header counts more is refused with "Oversized
+    // data error." before any memory is sized for it.  0 (the default): no
+    // bound but the file's length.
+    void SetByteCapacity(int64_t bytes) { byteCapacity_ = bytes; }
+
     // Codes the voice at path with method for the document's chip.  1: the
     // coded data are in place (at once for the methods that are not coded
     // here: the PCM methods and "Melody"); 0: failed after its message
-    // ("File read error.", "Insufficient memory error.", "Convert
+    // ("File read error.", "Oversized data error.", "Insufficient memory
+    // error.", "Convert
     // initialize error.", "Convert error.", "File write error.").  On
     // return the work buffers hold the voice's samples as stored.
     int EncodeVoice(const std::string& path, CodingMethod method);
@@ -86,6 +93,7 @@ private:
     // kind: ".WAV" or a voice file).
     bool ReadVoiceHeader(ByteSource& source, const std::string& path, Voice& voice);
     bool ReadSamples(ByteSource& source, const std::string& path, const Voice& voice);
+    bool FitsChip(const Voice& voice, CodingMethod method) const;
     bool Code(const Voice& voice, CodingMethod method, std::vector<uint8_t>& packed);
     bool StoreCodes(const std::string& path, const Voice& voice, CodingMethod method,
                     std::vector<uint8_t>&& packed, bool dithered);
@@ -94,6 +102,7 @@ private:
     UserPrompt& prompt_;
     NoiseReductionAsk* ask_;
     BlockEncodeFunction blockEncoder_;
+    int64_t byteCapacity_ = 0;
     std::map<std::pair<std::string, CodingMethod>, std::vector<uint8_t>> waveCodes_;
 };
 

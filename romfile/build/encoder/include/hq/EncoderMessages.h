@@ -12,6 +12,7 @@ inline constexpr const char* kMsgFileWriteError = kRomFileErrors.write;
 inline constexpr const char* kMsgInsufficientMemory = "Insufficient memory error.";
 inline constexpr const char* kMsgConvertInitError = "Convert initialize error.";
 inline constexpr const char* kMsgConvertError = "Convert error.";
+inline constexpr const char* kMsgOversized = "Oversized data error.";
 inline constexpr const char* kMsgMiranuRefused = "Unable to support MIRANU file.";
 
 }  // namespace hq

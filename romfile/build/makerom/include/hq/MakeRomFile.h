@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hq/EncodeVoice.h"
+#include "hq/EncoderMessages.h"  // kMsgOversized
 #include "hq/ImageBuilder.h"
 #include "hq/Prompt.h"
 #include "hq/WorksheetChecks.h"
@@ -58,7 +59,6 @@ public:
 
 // Message texts of the command.
 inline constexpr const char* kMsgRomFilesDone = "End of creating ROM files.";
-inline constexpr const char* kMsgOversized = "Oversized data error.";
 inline constexpr const char* kMsgOversized16 = "Oversized data error. (ZN9177 Memory Area)";
 inline constexpr const char* kMsgTooManyHexFiles = "Too many HEX files error.";
 inline constexpr const char* kMsgSilenceAtSequenceEnd = "Unable to start or end with silence in edit Rom.";
@@ -94,9 +94,11 @@ private:
     MakeRomOutcome Stop(const std::string& message);
     bool CheckWorksheet();
     bool ChooseOutputs();
-    // The HEX files of the padded image, then (Binary Make) binaryImage as
-    // name + ".BIN": the image before its fill for families 13 and 19, else
-    // the padded image.
+    // The output set, replaced together: the HEX files of the padded image,
+    // (Binary Make) binaryImage as name + ".BIN" (the image before its fill
+    // for families 13 and 19, else the padded image), the information file
+    // and, for families 13 and 19, the control table.  False after "File
+    // open error." or "File write error." (no file replaced).
     bool WriteOutputs(const std::vector<uint8_t>& image, const std::vector<uint8_t>& binaryImage);
     std::filesystem::path WorkFolder() const;
 

@@ -1,0 +1,212 @@
+// Create ROM File replaces its files as one set: a run that fails at any
+// output, or is killed at any step of writing them, leaves the earlier set
+// whole (or, killed once its renames had begun, the next run completes the
+// new one), never files of two runs side by side, and the next run removes
+// what a killed run left.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+#include "FakeMakeRomUi.h"
+#include "MakeRomTestSupport.h"
+#include "hq/AtomicFile.h"
+#include "hq/FileSet.h"
+#include "hq/RecordingPrompt.h"
+
+namespace hq {
+namespace {
+
+using namespace hq::test;
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+// An image that differs with the blank byte in every unit.
+bool PatternBuilder(ImageBuild& build) {
+    for (int64_t i = 0; i < build.doc.DataEnd; ++i)
+        build.image.Append(static_cast<uint8_t>(i * 7 + build.doc.BlankData));
+    return true;
+}
+
+BuilderTable Patterns() {
+    BuilderTable table;
+    for (int32_t family = 1; family <= 20; ++family) table.push_back({family, PatternBuilder, true});
+    return table;
+}
+
+// The files of the folder by name, with their contents.
+Files FolderFiles(const fs::path& folder) {
+    Files files;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadWholeFile(e.path(), bytes));
+        files[e.path().filename().string()] = std::string(bytes.begin(), bytes.end());
+    }
+    return files;
+}
+
+// Three HEX files, the binary image and the information file on KVK1971;
+// `generation` changes every one of them.
+struct SetRun {
+    explicit SetRun(TestFolder& f) : folder(f) {}
+    TestFolder& folder;
+    BuilderTable table = Patterns();
+    RecordingPrompt prompt;
+    RecordingProgress progress;
+    FakeMakeRomUi ui;
+
+    MakeRomOutcome Go(int generation, int32_t romSize = 0) {
+        WorksheetDocument doc = DocFor(7);
+        doc.BinaryMake = 1;
+        doc.BlankData = generation == 1 ? 0x11 : 0x22;
+        doc.Lines[0] = Voice("/v/a.pcm", generation == 1 ? "first" : "second", 0, 2 * 0x14000,
+                             CodingMethod::Adpcm_4bit);
+        ui.hexPath = folder / "out.hex";
+        ui.romSize = romSize;
+        prompt.messages.clear();
+        MakeRomFile command(doc, prompt, ui, progress);
+        command.SetBuilderTable(table);
+        command.SetWorkFolder(folder.Path() / "work");
+        return command.Run();
+    }
+};
+
+const std::vector<std::string> kOutputs{"OUT1.HEX", "OUT2.HEX", "OUT3.HEX", "OUT.BIN", "OUT.INF"};
+
+// The old and the new set, each made once in a folder of its own.
+struct Sets {
+    Files first, second;
+};
+const Sets& TheSets() {
+    static const Sets sets = [] {
+        Sets s;
+        for (int generation : {1, 2}) {
+            TestFolder folder("hq_makerom_");
+            fs::create_directories(folder.Path() / "work");
+            SetRun run(folder);
+            EXPECT_EQ(run.Go(generation), MakeRomOutcome::Done) << run.prompt.Last();
+            (generation == 1 ? s.first : s.second) = FolderFiles(folder.Path());
+        }
+        return s;
+    }();
+    return sets;
+}
+
+// Where the test stops a run, and how.
+FileSetStep g_step;
+std::size_t g_index = 0;
+bool g_kill = false;
+
+bool StopAt(FileSetStep step, std::size_t index) {
+    if (step != g_step || index != g_index) return true;
+    if (g_kill) ::_exit(0);  // as a run killed at this moment
+    return false;            // as a write failing at this moment
+}
+
+// The first lines of the over-write question for the earlier set (answered
+// Yes), then of the failure, and no "End of creating ROM files.".
+std::vector<std::string> WriteErrorAfterTheQuestion(const TestFolder& folder) {
+    return {folder / "OUT.HEX", "File write error."};
+}
+
+struct StepCase {
+    FileSetStep step;
+    std::size_t index;
+    bool renamesBegun;  // the killed run's set is the one to be found
+};
+
+std::vector<StepCase> EveryStep() {
+    std::vector<StepCase> steps;
+    for (std::size_t i = 0; i < kOutputs.size(); ++i) steps.push_back({FileSetStep::Finished, i, false});
+    steps.push_back({FileSetStep::Journaled, 0, true});
+    for (std::size_t i = 0; i + 1 < kOutputs.size(); ++i) steps.push_back({FileSetStep::Renamed, i, true});
+    return steps;
+}
+
+TEST(MakeRomOutputSet, EveryOutputDiffersBetweenTheTwoSets) {
+    const Sets& sets = TheSets();
+    for (const std::string& name : kOutputs) {
+        ASSERT_TRUE(sets.first.count(name)) << name;
+        EXPECT_NE(sets.first.at(name), sets.second.at(name)) << name;
+    }
+    EXPECT_EQ(sets.first.size(), kOutputs.size());
+}
+
+TEST(MakeRomOutputSet, AFailingOutputIsReportedAndReplacesNothing) {
+    const Sets& sets = TheSets();
+    FileSet::SetStepHook(&StopAt);
+    g_kill = false;
+    for (const StepCase& c : EveryStep()) {
+        if (c.step == FileSetStep::Renamed) continue;  // a rename is not a write that can fail part way
+        TestFolder folder("hq_makerom_");
+        SetRun run(folder);
+        FileSet::SetStepHook(nullptr);
+        ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
+        FileSet::SetStepHook(&StopAt);
+        g_step = c.step;
+        g_index = c.index;
+        EXPECT_EQ(run.Go(2), MakeRomOutcome::Stopped) << c.index;
+        EXPECT_EQ(run.prompt.FirstLines(), WriteErrorAfterTheQuestion(folder)) << c.index;
+        EXPECT_EQ(FolderFiles(folder.Path()), sets.first) << "step " << static_cast<int>(c.step) << " " << c.index;
+    }
+    FileSet::SetStepHook(nullptr);
+}
+
+TEST(MakeRomOutputSet, AnUnwritableInformationFileStopsBeforeAnyHexFileIsReplaced) {
+    const Sets& sets = TheSets();
+    TestFolder folder("hq_makerom_");
+    SetRun run(folder);
+    ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
+    fs::permissions(folder.Path() / "OUT.INF", fs::perms::owner_read);  // read-only, even for root
+    EXPECT_EQ(run.Go(2), MakeRomOutcome::Stopped);
+    EXPECT_EQ(run.prompt.FirstLines(), WriteErrorAfterTheQuestion(folder));
+    // The failure names the file that could not be replaced.
+    ASSERT_EQ(run.prompt.Texts().size(), 2u);
+    EXPECT_TRUE(run.prompt.Texts()[1].starts_with("File write error.\n" + (folder / "OUT.INF") + "\n"))
+        << run.prompt.Texts()[1];
+    EXPECT_EQ(FolderFiles(folder.Path()), sets.first);
+}
+
+TEST(MakeRomOutputSet, ARunKilledAtAnyStepLeavesOneWholeSetAndTheNextRunClearsUp) {
+    const Sets& sets = TheSets();
+    for (const StepCase& c : EveryStep()) {
+        const std::string where = "step " + std::to_string(static_cast<int>(c.step)) + " " + std::to_string(c.index);
+        TestFolder folder("hq_makerom_");
+        {
+            SetRun run(folder);
+            ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            g_step = c.step;
+            g_index = c.index;
+            g_kill = true;
+            FileSet::SetStepHook(&StopAt);
+            SetRun run(folder);
+            run.Go(2);
+            ::_exit(3);  // never reached: the hook ends the run
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+
+        const Files left = FolderFiles(folder.Path());
+        if (!c.renamesBegun) {
+            // The old files are untouched; the killed run's temporary files lie beside them.
+            for (const auto& [name, bytes] : sets.first) EXPECT_EQ(left.at(name), bytes) << where << " " << name;
+        }
+
+        // The next run, cancelled at the ROM size, has already cleared up.
+        SetRun next(folder);
+        EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);
+        EXPECT_EQ(FolderFiles(folder.Path()), c.renamesBegun ? sets.second : sets.first) << where;
+    }
+}
+
+}  // namespace
+}  // namespace hq
