@@ -44,9 +44,11 @@ inline std::string KeyName(const Key& key) {
     }
 }
 
-inline bool HasFocusIn(wxWindow* top) {
+// The keyboard is with `top`: the display server gives it the keys (it is
+// the active window) and the focused control is one of its own.
+inline bool HasFocusIn(wxTopLevelWindow* top) {
     wxWindow* focus = wxWindow::FindFocus();
-    return focus && wxGetTopLevelParent(focus) == top;
+    return top->IsActive() && focus && wxGetTopLevelParent(focus) == top;
 }
 
 // Brings `window` to the front with the keyboard focus on `child` (the

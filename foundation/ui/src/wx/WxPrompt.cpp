@@ -58,7 +58,11 @@ int MessageEscapeId(MsgButtons buttons) {
 }
 
 MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons, wxWindow* parent) {
-    const wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+    return MessageBox(text, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), icon, buttons, parent);
+}
+
+MsgAnswer MessageBox(const std::string& text, const wxString& caption, MsgIcon icon, MsgButtons buttons,
+                     wxWindow* parent) {
     // The box is laid out here rather than by the desktop, so that it opens
     // centred on its owner with or without a window manager.
     wxGenericMessageDialog dialog(DialogOwner(parent), wxString::FromUTF8(text), caption,

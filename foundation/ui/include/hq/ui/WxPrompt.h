@@ -34,6 +34,9 @@ int MessageEscapeId(MsgButtons buttons);
 // Enter presses the default button; Escape as MessageEscapeId.
 MsgAnswer MessageBox(const std::string& text, MsgIcon icon = MsgIcon::Stop,
                      MsgButtons buttons = MsgButtons::Ok, wxWindow* parent = nullptr);
+// The same with a caption of its own (an About box).
+MsgAnswer MessageBox(const std::string& text, const wxString& caption, MsgIcon icon, MsgButtons buttons,
+                     wxWindow* parent);
 
 // The programs' UserPrompt: each message is one modal message box.
 class WxUserPrompt : public UserPrompt {
