@@ -45,10 +45,11 @@ inline std::string KeyName(const Key& key) {
 }
 
 // The keyboard is with `top`: the display server gives it the keys (it is
-// the active window) and the focused control is one of its own.
+// the active window) and no control of another window holds the focus (a
+// drop-down list's button is no window of its own: none then).
 inline bool HasFocusIn(wxTopLevelWindow* top) {
     wxWindow* focus = wxWindow::FindFocus();
-    return top->IsActive() && focus && wxGetTopLevelParent(focus) == top;
+    return top->IsActive() && (!focus || wxGetTopLevelParent(focus) == top);
 }
 
 // Brings `window` to the front with the keyboard focus on `child` (the
