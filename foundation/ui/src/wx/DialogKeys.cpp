@@ -29,7 +29,8 @@ bool FocusKeepsEnter(wxDialog* dialog) {
     if (dynamic_cast<wxButton*>(focus)) return true;
     if (auto* text = dynamic_cast<wxTextCtrl*>(focus))
         return text->IsMultiLine() || text->HasFlag(wxTE_PROCESS_ENTER);
-    return false;
+    // A control of the program's own that takes every key (a drawn button).
+    return focus->HasFlag(wxWANTS_CHARS);
 }
 
 void EndWith(wxDialog* dialog, int id) {
@@ -39,8 +40,10 @@ void EndWith(wxDialog* dialog, int id) {
 }  // namespace
 
 void DialogKeys(wxDialog* dialog, int defaultId, int cancelId) {
-    if (auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(defaultId))) button->SetDefault();
-    dialog->SetAffirmativeId(defaultId);
+    if (defaultId != wxID_NONE) {
+        if (auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(defaultId))) button->SetDefault();
+        dialog->SetAffirmativeId(defaultId);
+    }
     dialog->SetEscapeId(cancelId);
     dialog->Bind(wxEVT_CHAR_HOOK, [dialog, defaultId, cancelId](wxKeyEvent& key) {
         const int code = key.GetKeyCode();
@@ -50,7 +53,7 @@ void DialogKeys(wxDialog* dialog, int defaultId, int cancelId) {
                 key.Skip();
                 return;
             }
-            if (!PressButton(dialog, defaultId)) EndWith(dialog, defaultId);
+            if (defaultId != wxID_NONE && !PressButton(dialog, defaultId)) EndWith(dialog, defaultId);
             return;
         }
         if (plain && code == WXK_ESCAPE) {

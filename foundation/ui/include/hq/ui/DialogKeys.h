@@ -15,10 +15,11 @@ namespace hq::ui {
 // button `cancelId`, as clicks of those buttons.  A disabled button takes
 // its key and does nothing.  A dialog without such a button ends its modal
 // run with that id instead, as the original platform's dialogs do; a
-// modeless one ignores the key.  `cancelId` wxID_NONE: Escape does nothing.  Enter stays with a focused button (which
-// it presses), a multi-line edit and an edit that asks for Enter itself.
-// `defaultId` also becomes the default button (drawn as such).  Call when
-// the buttons exist.
+// modeless one ignores the key.  wxID_NONE: that key does nothing (a window
+// without a default button, a question without Cancel).  Enter stays with
+// a focused button (which it presses), a multi-line edit, an edit that asks
+// for Enter itself and a control that takes every key.  `defaultId` also
+// becomes the default button (drawn as such).  Call when the buttons exist.
 void DialogKeys(wxDialog* dialog, int defaultId = wxID_OK, int cancelId = wxID_CANCEL);
 
 // The window a dialog or message box opened now should belong to: the
