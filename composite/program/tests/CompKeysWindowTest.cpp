@@ -28,9 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using hq::ui::test::Flush;
+using hq::ui::test::ExpectEnterAndEscape;
+using hq::ui::test::ExpectKeyOpensDialog;
+using hq::ui::test::ExpectKeysReachCommands;
 using hq::ui::test::Focus;
 using hq::ui::test::Key;
-using hq::ui::test::KeyName;
+using hq::ui::test::KeyCommand;
+using hq::ui::test::RunWithKeys;
 using hq::ui::test::Type;
 using hq::ui::test::TypeIntoModal;
 
@@ -38,8 +42,6 @@ const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEn
 
 constexpr int C = wxMOD_CONTROL, A = wxMOD_ALT, S = wxMOD_SHIFT;
 
-// Pushed onto a window: takes every menu command instead of running it
-// (so that no dialog opens) and answers every command as enabled.
 class CommandRecorder : public wxEvtHandler {
 public:
     CommandRecorder() {
@@ -89,11 +91,7 @@ protected:
 
 TEST_F(CompKeys, EveryKeyOfTheTableReachesItsCommand) {
     // The accelerator table of composite playback, key by key.
-    struct Entry {
-        Key key;
-        int command;
-    };
-    const Entry table[] = {
+    const std::vector<KeyCommand> table = {
         {{C, 'N'}, wxID_NEW},
         {{C, 'O'}, wxID_OPEN},
         {{C, 'S'}, wxID_SAVE},
@@ -126,17 +124,7 @@ TEST_F(CompKeys, EveryKeyOfTheTableReachesItsCommand) {
         {{A, WXK_DOWN}, ID_COMP_SCROLL_DOWN},
     };
     CCompFrame* frame = OpenFrame();
-    ASSERT_TRUE(Focus(frame, &frame->View()));
-    CommandRecorder recorder;
-    frame->PushEventHandler(&recorder);
-    for (const Entry& e : table) {
-        SCOPED_TRACE(KeyName(e.key));
-        recorder.commands.clear();
-        Type(e.key);
-        EXPECT_EQ(recorder.commands, std::vector<int>{e.command});
-    }
-    EXPECT_EQ(recorder.menusOpened, 0);
-    frame->RemoveEventHandler(&recorder);
+    ExpectKeysReachCommands(frame, &frame->View(), table);
     frame->Destroy();
     Flush();
 }
@@ -161,14 +149,8 @@ TEST_F(CompKeys, KeysRunTheirCommands) {
     EXPECT_EQ(doc.view.firstColumn, 0);
     // Alt+S is Setup (not a menu), Ctrl+Alt+M the page map: their dialogs
     // open, and Escape leaves them.
-    for (const auto& [key, title] : {std::pair{Key{A, 'S'}, "Setup"}, std::pair{Key{C | A, 'M'}, "Page Map"}}) {
-        SCOPED_TRACE(title);
-        TypeIntoModal escape({{0, WXK_ESCAPE}});
-        Type(key);
-        for (int i = 0; i < 200 && !escape.Dialog(); ++i) Flush();
-        EXPECT_EQ(escape.Title(), title);
-        EXPECT_FALSE(escape.TimedOut());
-    }
+    ExpectKeyOpensDialog({A, 'S'}, "Setup");
+    ExpectKeyOpensDialog({C | A, 'M'}, "Page Map");
     {
         SCOPED_TRACE("About");
         TypeIntoModal enter({{0, WXK_RETURN}});
@@ -188,43 +170,21 @@ TEST_F(CompKeys, EnterAndEscapeInEveryDialog) {
     struct DialogCase {
         const char* name;
         std::function<wxDialog*(wxWindow*)> make;
-        std::vector<Key> enterKeys;  // Enter, and Escape where OK refuses the inputs
-        int enterResult;
-        std::size_t enterMessages;  // OK's refusals
     };
     const DialogCase cases[] = {
-        {"Setup", [&](wxWindow* p) { return new CCompSetupDlg(p, hq::CompSetupValues{"0.00", 9, 8}, prompt); }, {{0, WXK_RETURN}},
-         wxID_OK, 0},
-        {"Page Map", [&](wxWindow* p) { return new CPageMapDlg(p, doc, 0, 0, 6, 12); }, {{0, WXK_RETURN}},
-         wxID_OK, 0},
-        {"Amplitude - All", [&](wxWindow* p) { return new CAmplitudeAllDlg(p, prompt, 100); }, {{0, WXK_RETURN}},
-         wxID_OK, 0},
-        {"Insert Silence - All", [&](wxWindow* p) { return new CInsertSilenceAllDlg(p, prompt); },
-         {{0, WXK_RETURN}}, wxID_OK, 0},
-        // No folder chosen yet: OK refuses with its message, Escape then
-        // leaves.
-        {"Rename", [&](wxWindow* p) { return new CRenameDlg(p, prompt); }, {{0, WXK_RETURN}, {0, WXK_ESCAPE}},
-         wxID_CANCEL, 1},
+        {"Setup", [&](wxWindow* p) { return new CCompSetupDlg(p, hq::CompSetupValues{"0.00", 9, 8}, prompt); }},
+        {"Page Map", [&](wxWindow* p) { return new CPageMapDlg(p, doc, 0, 0, 6, 12); }},
+        {"Amplitude - All", [&](wxWindow* p) { return new CAmplitudeAllDlg(p, prompt, 100); }},
+        {"Insert Silence - All", [&](wxWindow* p) { return new CInsertSilenceAllDlg(p, prompt); }},
     };
-    for (const DialogCase& c : cases) {
-        for (const bool enter : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (enter ? " Enter" : " Escape"));
-            prompt.messages.clear();
-            wxDialog* dialog = c.make(frame);
-            EXPECT_EQ(dialog->GetParent(), frame);
-            TypeIntoModal keys(enter ? c.enterKeys : std::vector<Key>{{0, WXK_ESCAPE}});
-            EXPECT_EQ(dialog->ShowModal(), enter ? c.enterResult : wxID_CANCEL);
-            EXPECT_FALSE(keys.TimedOut());
-            EXPECT_EQ(keys.Title(), c.name);
-            EXPECT_EQ(prompt.messages.size(), enter ? c.enterMessages : 0u);
-            const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
-            const wxPoint frameCentre = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
-            EXPECT_NEAR(centre.x, frameCentre.x, 40);
-            EXPECT_NEAR(centre.y, frameCentre.y, 40);
-            dialog->Destroy();
-            Flush();
-        }
-    }
+    for (const DialogCase& c : cases) ExpectEnterAndEscape(frame, c.name, c.make);
+    EXPECT_TRUE(prompt.messages.empty());
+    // Rename without a folder: Enter presses OK, which refuses with its
+    // message; Escape then leaves.
+    EXPECT_EQ(RunWithKeys(new CRenameDlg(frame, prompt), frame, {{0, WXK_RETURN}, {0, WXK_ESCAPE}}), wxID_CANCEL);
+    EXPECT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(RunWithKeys(new CRenameDlg(frame, prompt), frame, {{0, WXK_ESCAPE}}), wxID_CANCEL);
+    EXPECT_EQ(prompt.messages.size(), 1u);
     frame->Destroy();
     Flush();
 }

@@ -4,11 +4,14 @@
 // focused control).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -143,5 +146,82 @@ private:
     std::string title_;
     bool timedOut_ = false;
 };
+
+// Pushed onto a program's window: takes every menu command instead of
+// running it (so that no dialog opens) and answers every command as
+// enabled, so that each key of a table shows which command it reached.
+class CommandRecorder : public wxEvtHandler {
+public:
+    CommandRecorder() {
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); });
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { commands.push_back(e.GetId()); });
+        Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent&) { ++menusOpened; });
+    }
+    std::vector<int> commands;
+    int menusOpened = 0;
+};
+
+// One key of a program's accelerator table and the command it stands for.
+struct KeyCommand {
+    Key key;
+    int command;
+};
+
+// Types every key of `table` into `window` (focus on `view`) and expects
+// each to reach its command, and no menu to open.
+inline void ExpectKeysReachCommands(wxTopLevelWindow* window, wxWindow* view, const std::vector<KeyCommand>& table) {
+    ASSERT_TRUE(Focus(window, view));
+    CommandRecorder recorder;
+    window->PushEventHandler(&recorder);
+    for (const KeyCommand& entry : table) {
+        SCOPED_TRACE(KeyName(entry.key));
+        recorder.commands.clear();
+        Type(entry.key);
+        EXPECT_EQ(recorder.commands, std::vector<int>{entry.command});
+    }
+    EXPECT_EQ(recorder.menusOpened, 0);
+    window->RemoveEventHandler(&recorder);
+}
+
+// Types `key` and expects it to open the modal dialog `title`, which
+// Escape then leaves.
+inline void ExpectKeyOpensDialog(const Key& key, const std::string& title) {
+    SCOPED_TRACE(KeyName(key));
+    TypeIntoModal escape({{0, WXK_ESCAPE}});
+    Type(key);
+    for (int i = 0; i < 200 && !escape.Dialog(); ++i) Flush();
+    EXPECT_EQ(escape.Title(), title);
+    EXPECT_FALSE(escape.TimedOut());
+}
+
+// Runs `dialog` modally, types `keys` into it and destroys it; expects it to
+// belong to `owner`, to open centred on it and to end by the keys.
+// Returns its modal result.
+inline int RunWithKeys(wxDialog* dialog, wxWindow* owner, const std::vector<Key>& keys) {
+    EXPECT_EQ(dialog->GetParent(), owner);
+    TypeIntoModal typing(keys);
+    const int result = dialog->ShowModal();
+    EXPECT_FALSE(typing.TimedOut());
+    const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
+    const wxPoint ownerCentre = owner->GetScreenRect().GetPosition() + owner->GetSize() / 2;
+    EXPECT_NEAR(centre.x, ownerCentre.x, 40);
+    EXPECT_NEAR(centre.y, ownerCentre.y, 40);
+    dialog->Destroy();
+    Flush();
+    return result;
+}
+
+// A dialog of `make` (built over `owner` with inputs its OK accepts) is
+// titled `name` and ends with OK on Enter, a second one with Cancel on
+// Escape.
+inline void ExpectEnterAndEscape(wxWindow* owner, const std::string& name,
+                                 const std::function<wxDialog*(wxWindow*)>& make) {
+    SCOPED_TRACE(name);
+    for (const auto& [key, result] : {std::pair{WXK_RETURN, wxID_OK}, std::pair{WXK_ESCAPE, wxID_CANCEL}}) {
+        wxDialog* dialog = make(owner);
+        EXPECT_EQ(dialog->GetTitle().utf8_string(), name);
+        EXPECT_EQ(RunWithKeys(dialog, owner, {{0, key}}), result) << (key == WXK_RETURN ? "Enter" : "Escape");
+    }
+}
 
 }  // namespace hq::ui::test

@@ -28,26 +28,15 @@
 namespace {
 
 using namespace hq::wedt;
+using hq::ui::test::ExpectEnterAndEscape;
+using hq::ui::test::ExpectKeyOpensDialog;
+using hq::ui::test::ExpectKeysReachCommands;
 using hq::ui::test::Focus;
 using hq::ui::test::Key;
-using hq::ui::test::KeyName;
+using hq::ui::test::KeyCommand;
 using hq::ui::test::Type;
-using hq::ui::test::TypeIntoModal;
 
 constexpr int C = wxMOD_CONTROL, A = wxMOD_ALT, S = wxMOD_SHIFT;
-
-// Pushed onto a window: takes every menu command instead of running it
-// (so that no dialog opens) and answers every command as enabled.
-class CommandRecorder : public wxEvtHandler {
-public:
-    CommandRecorder() {
-        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); });
-        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { commands.push_back(e.GetId()); });
-        Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent&) { ++menusOpened; });
-    }
-    std::vector<int> commands;
-    int menusOpened = 0;
-};
 
 class WedtKeys : public testing::Test {
 protected:
@@ -70,48 +59,53 @@ protected:
 
 TEST_F(WedtKeys, EveryKeyOfTheTableReachesItsCommand) {
     // The accelerator table of the wave editor, key by key.
-    struct Entry {
-        Key key;
-        int command;  // a view command, or the bar toggles
-    };
-    const Entry table[] = {
-        {{C, 'A'}, kCmdSelectAll},          {{A, 'A'}, kCmdSaveAs},
-        {{C | S, 'A'}, kCmdAmplitude},      {{C, 'C'}, kCmdCopy},
-        {{C, WXK_INSERT}, kCmdCopy},        {{C, 'D'}, kCmdDelete},
-        {{C, 'F'}, kCmdFadeIn},             {{A, 'F'}, kCmdChangeFs},
-        {{C | A, 'F'}, kCmdFadeOut},        {{C, 'I'}, kCmdInsertSilence},
-        {{A, 'I'}, kCmdInsertFile},         {{C, 'L'}, kCmdSilence},
-        {{C, 'M'}, kCmdMixing},             {{C, 'N'}, kCmdNew},
-        {{C, 'O'}, kCmdOpen},               {{C, 'P'}, kCmdChangePitch},
-        {{C, 'S'}, kCmdSave},               {{A, 'S'}, kCmdSetup},
-        {{C | A, 'S'}, -2},                 {{C | S, 'S'}, kCmdSynchronous},
-        {{C | A, 'Y'}, kCmdSynchronous},    {{C | A, 'T'}, -1},
-        {{C, 'V'}, kCmdPaste},              {{C, 'W'}, kCmdInsertWave},
-        {{C, 'X'}, kCmdCut},                {{S, WXK_DELETE}, kCmdCut},
-        {{C, 'Y'}, kCmdRedo},               {{C, 'Z'}, kCmdUndo},
-        {{A, WXK_BACK}, kCmdUndo},          {{C, WXK_UP}, kCmdExpandLevel},
-        {{C, WXK_DOWN}, kCmdShrinkLevel},   {{C, WXK_RIGHT}, kCmdExpandTime},
-        {{C, WXK_LEFT}, kCmdShrinkTime},    {{A, WXK_RIGHT}, kCmdScrollRight},
-        {{A, WXK_LEFT}, kCmdScrollLeft},    {{0, WXK_F1}, kCmdRec},
-        {{0, WXK_F2}, kCmdPlay},            {{0, WXK_F3}, kCmdRepeat},
-        {{0, WXK_F4}, kCmdPlayDoubleSpeed}, {{A, WXK_F4}, kCmdExit},
-        {{0, WXK_F5}, kCmdStop},
+    const std::vector<KeyCommand> table = {
+        {{C, 'A'}, WxId(kCmdSelectAll)},
+        {{A, 'A'}, WxId(kCmdSaveAs)},
+        {{C | S, 'A'}, WxId(kCmdAmplitude)},
+        {{C, 'C'}, WxId(kCmdCopy)},
+        {{C, WXK_INSERT}, WxId(kCmdCopy)},
+        {{C, 'D'}, WxId(kCmdDelete)},
+        {{C, 'F'}, WxId(kCmdFadeIn)},
+        {{A, 'F'}, WxId(kCmdChangeFs)},
+        {{C | A, 'F'}, WxId(kCmdFadeOut)},
+        {{C, 'I'}, WxId(kCmdInsertSilence)},
+        {{A, 'I'}, WxId(kCmdInsertFile)},
+        {{C, 'L'}, WxId(kCmdSilence)},
+        {{C, 'M'}, WxId(kCmdMixing)},
+        {{C, 'N'}, WxId(kCmdNew)},
+        {{C, 'O'}, WxId(kCmdOpen)},
+        {{C, 'P'}, WxId(kCmdChangePitch)},
+        {{C, 'S'}, WxId(kCmdSave)},
+        {{A, 'S'}, WxId(kCmdSetup)},
+        {{C | A, 'S'}, kStatusBarToggle},
+        {{C | S, 'S'}, WxId(kCmdSynchronous)},
+        {{C | A, 'Y'}, WxId(kCmdSynchronous)},
+        {{C | A, 'T'}, kToolbarToggle},
+        {{C, 'V'}, WxId(kCmdPaste)},
+        {{C, 'W'}, WxId(kCmdInsertWave)},
+        {{C, 'X'}, WxId(kCmdCut)},
+        {{S, WXK_DELETE}, WxId(kCmdCut)},
+        {{C, 'Y'}, WxId(kCmdRedo)},
+        {{C, 'Z'}, WxId(kCmdUndo)},
+        {{A, WXK_BACK}, WxId(kCmdUndo)},
+        {{C, WXK_UP}, WxId(kCmdExpandLevel)},
+        {{C, WXK_DOWN}, WxId(kCmdShrinkLevel)},
+        {{C, WXK_RIGHT}, WxId(kCmdExpandTime)},
+        {{C, WXK_LEFT}, WxId(kCmdShrinkTime)},
+        {{A, WXK_RIGHT}, WxId(kCmdScrollRight)},
+        {{A, WXK_LEFT}, WxId(kCmdScrollLeft)},
+        {{0, WXK_F1}, WxId(kCmdRec)},
+        {{0, WXK_F2}, WxId(kCmdPlay)},
+        {{0, WXK_F3}, WxId(kCmdRepeat)},
+        {{0, WXK_F4}, WxId(kCmdPlayDoubleSpeed)},
+        {{A, WXK_F4}, WxId(kCmdExit)},
+        {{0, WXK_F5}, WxId(kCmdStop)},
     };
     CWedtProgram program(board_, &prompt_);
     program.SetFpgaPath(HQ_TEST_RECPLAY);
     ASSERT_TRUE(program.Start({Wave(4000)}));
-    ASSERT_TRUE(Focus(program.Frame(), program.View()));
-    CommandRecorder recorder;
-    program.Frame()->PushEventHandler(&recorder);
-    for (const Entry& e : table) {
-        SCOPED_TRACE(KeyName(e.key));
-        recorder.commands.clear();
-        Type(e.key);
-        const int expected = e.command == -1 ? kToolbarToggle : e.command == -2 ? kStatusBarToggle : WxId(e.command);
-        EXPECT_EQ(recorder.commands, std::vector<int>{expected});
-    }
-    EXPECT_EQ(recorder.menusOpened, 0);
-    program.Frame()->RemoveEventHandler(&recorder);
+    ExpectKeysReachCommands(program.Frame(), program.View(), table);
     program.Frame()->Close(true);
     hq::ui::test::Flush();
 }
@@ -130,16 +124,9 @@ TEST_F(WedtKeys, KeysRunTheirCommandsInsteadOfMenusAndScrolling) {
     const int level = program.Model().levelScale;
     Type({C, WXK_UP});
     EXPECT_EQ(program.Model().levelScale, level + 1);
-    // Alt+F is Change Fs, Alt+S Setup: their dialogs open (and Escape
-    // leaves them).
-    for (const auto& [key, title] : {std::pair{Key{A, 'F'}, "Sampling Fs"}, std::pair{Key{A, 'S'}, "Setup"}}) {
-        SCOPED_TRACE(title);
-        TypeIntoModal escape({{0, WXK_ESCAPE}});
-        Type(key);
-        for (int i = 0; i < 200 && !escape.Dialog(); ++i) hq::ui::test::Flush();
-        EXPECT_EQ(escape.Title(), title);
-        EXPECT_FALSE(escape.TimedOut());
-    }
+    // Alt+F is Change Fs, Alt+S Setup.
+    ExpectKeyOpensDialog({A, 'F'}, "Sampling Fs");
+    ExpectKeyOpensDialog({A, 'S'}, "Setup");
     EXPECT_EQ(program.Doc().fs, 8000);
     EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
     program.Frame()->Close(true);
@@ -180,24 +167,10 @@ TEST_F(WedtKeys, EnterAndEscapeInEveryDialog) {
          }},
         {"Pitch", [](wxWindow* p) { return new CPitchDlg(p); }},
         {"Setup", [&](wxWindow* p) { return new CWaveSetupDlg(p, setup); }},
-        {"Setup with source", [&](wxWindow* p) { return new CWaveSetupSourceDlg(p, setup); }},
+        {"Setup", [&](wxWindow* p) { return new CWaveSetupSourceDlg(p, setup); }},  // with the source
         {"Select Channel", [](wxWindow* p) { return new CSelectChannelDlg(p); }},
     };
-    for (const DialogCase& c : cases) {
-        for (const auto& [key, result] : {std::pair{WXK_RETURN, wxID_OK}, std::pair{WXK_ESCAPE, wxID_CANCEL}}) {
-            SCOPED_TRACE(std::string(c.name) + (key == WXK_RETURN ? " Enter" : " Escape"));
-            wxDialog* dialog = c.make(frame);
-            EXPECT_EQ(dialog->GetParent(), frame);
-            TypeIntoModal keys({{0, key}});
-            EXPECT_EQ(dialog->ShowModal(), result);
-            EXPECT_FALSE(keys.TimedOut());
-            const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
-            const wxPoint frameCentre = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
-            EXPECT_NEAR(centre.x, frameCentre.x, 40);
-            EXPECT_NEAR(centre.y, frameCentre.y, 40);
-            dialog->Destroy();
-        }
-    }
+    for (const DialogCase& c : cases) ExpectEnterAndEscape(frame, c.name, c.make);
     {
         SCOPED_TRACE("Monitoring: Enter records, Escape cancels; a disabled Record ignores Enter");
         auto* monitoring = new CMonitoringDlg(frame, 8000);

@@ -39,16 +39,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace romf;
 using hq::ui::test::Flush;
+using hq::ui::test::ExpectEnterAndEscape;
+using hq::ui::test::ExpectKeyOpensDialog;
+using hq::ui::test::ExpectKeysReachCommands;
 using hq::ui::test::Focus;
 using hq::ui::test::Key;
-using hq::ui::test::KeyName;
+using hq::ui::test::KeyCommand;
 using hq::ui::test::Type;
-using hq::ui::test::TypeIntoModal;
 
 constexpr int C = wxMOD_CONTROL, A = wxMOD_ALT, S = wxMOD_SHIFT;
 
-// Pushed onto a window: takes every menu command instead of running it
-// (so that no dialog opens) and answers every command as enabled.
 class CommandRecorder : public wxEvtHandler {
 public:
     CommandRecorder() {
@@ -96,11 +96,7 @@ protected:
 
 TEST_F(RomfKeys, EveryKeyOfTheTableReachesItsCommand) {
     // The accelerator table of the ROM file editor, key by key.
-    struct Entry {
-        Key key;
-        int command;
-    };
-    const Entry table[] = {
+    const std::vector<KeyCommand> table = {
         {{C, 'N'}, ID_FILE_NEW},
         {{C, 'O'}, ID_FILE_OPEN},
         {{C, 'S'}, ID_FILE_SAVE},
@@ -137,17 +133,7 @@ TEST_F(RomfKeys, EveryKeyOfTheTableReachesItsCommand) {
         {{A, WXK_DOWN}, ID_VIEW_SCROLL_DOWN},
     };
     CRomfMainFrame* frame = NewFrame();
-    ASSERT_TRUE(Focus(frame, frame->View()));
-    CommandRecorder recorder;
-    frame->PushEventHandler(&recorder);
-    for (const Entry& e : table) {
-        SCOPED_TRACE(KeyName(e.key));
-        recorder.commands.clear();
-        Type(e.key);
-        EXPECT_EQ(recorder.commands, std::vector<int>{e.command});
-    }
-    EXPECT_EQ(recorder.menusOpened, 0);
-    frame->RemoveEventHandler(&recorder);
+    ExpectKeysReachCommands(frame, frame->View(), table);
     frame->Destroy();
     Flush();
 }
@@ -167,14 +153,8 @@ TEST_F(RomfKeys, KeysRunTheirCommands) {
     EXPECT_EQ(frame->View()->GetViewStart().y, 0);
     // Alt+D is Device, Alt+S Setup (not the menus of those letters): their
     // dialogs open, and Escape leaves them.
-    for (const auto& [key, title] : {std::pair{Key{A, 'D'}, "Select Device"}, std::pair{Key{A, 'S'}, "Setup"}}) {
-        SCOPED_TRACE(title);
-        TypeIntoModal escape({{0, WXK_ESCAPE}});
-        Type(key);
-        for (int i = 0; i < 200 && !escape.Dialog(); ++i) Flush();
-        EXPECT_EQ(escape.Title(), title);
-        EXPECT_FALSE(escape.TimedOut());
-    }
+    ExpectKeyOpensDialog({A, 'D'}, "Select Device");
+    ExpectKeyOpensDialog({A, 'S'}, "Setup");
     frame->Document().Doc().Lines[0].selected = 0;
     frame->Destroy();
     Flush();
@@ -231,23 +211,7 @@ TEST_F(RomfKeys, EnterAndEscapeInEveryDialog) {
         {"Information", [](wxWindow* p) { return new CInformationDlg(p, "KVK3317"); }},
         {"About Hq7Romf", [](wxWindow* p) { return new CAboutDlg(p); }},
     };
-    for (const DialogCase& c : cases) {
-        for (const auto& [key, result] : {std::pair{WXK_RETURN, wxID_OK}, std::pair{WXK_ESCAPE, wxID_CANCEL}}) {
-            SCOPED_TRACE(std::string(c.name) + (key == WXK_RETURN ? " Enter" : " Escape"));
-            wxDialog* dialog = c.make(frame);
-            EXPECT_EQ(dialog->GetParent(), frame);
-            TypeIntoModal keys({{0, key}});
-            EXPECT_EQ(dialog->ShowModal(), result);
-            EXPECT_FALSE(keys.TimedOut());
-            EXPECT_EQ(keys.Title(), c.name);
-            const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
-            const wxPoint frameCentre = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
-            EXPECT_NEAR(centre.x, frameCentre.x, 40);
-            EXPECT_NEAR(centre.y, frameCentre.y, 40);
-            dialog->Destroy();
-            Flush();
-        }
-    }
+    for (const DialogCase& c : cases) ExpectEnterAndEscape(frame, c.name, c.make);
     EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
     frame->Destroy();
     Flush();
