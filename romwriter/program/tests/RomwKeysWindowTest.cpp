@@ -20,7 +20,6 @@
 namespace {
 
 using hq::ui::test::Flush;
-using hq::ui::test::Key;
 using hq::ui::test::TypeIntoModal;
 
 class RomwKeys : public testing::Test {
@@ -48,31 +47,11 @@ TEST_F(RomwKeys, EscapeQuitsAndEnterInTheHexFileBoxKeepsTheWindow) {
 TEST_F(RomwKeys, EnterAndEscapeInSelectRomAndAbout) {
     main_->Show();
     Flush();
-    struct DialogCase {
-        const char* name;
-        std::function<wxDialog*()> make;
-    };
-    const DialogCase cases[] = {
-        {"Select ROM", [&] { return new CSelectRomDlg(main_.get(), folder_ / "roms.hqw", "RUV OTP", "KVK33P18"); }},
-        {"About Hq7Romw", [&] { return new CAboutDlg(main_.get()); }},
-    };
-    for (const DialogCase& c : cases) {
-        for (const auto& [key, result] : {std::pair{WXK_RETURN, wxID_OK}, std::pair{WXK_ESCAPE, wxID_CANCEL}}) {
-            SCOPED_TRACE(std::string(c.name) + (key == WXK_RETURN ? " Enter" : " Escape"));
-            wxDialog* dialog = c.make();
-            EXPECT_EQ(dialog->GetParent(), main_.get());
-            TypeIntoModal keys({{0, key}});
-            EXPECT_EQ(dialog->ShowModal(), result);
-            EXPECT_FALSE(keys.TimedOut());
-            EXPECT_EQ(keys.Title(), c.name);
-            const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
-            const wxPoint ownerCentre = main_->GetScreenRect().GetPosition() + main_->GetSize() / 2;
-            EXPECT_NEAR(centre.x, ownerCentre.x, 40);
-            EXPECT_NEAR(centre.y, ownerCentre.y, 40);
-            dialog->Destroy();
-            Flush();
-        }
-    }
+    hq::ui::test::ExpectEnterAndEscape(main_.get(), "Select ROM", [&](wxWindow* owner) {
+        return new CSelectRomDlg(owner, folder_ / "roms.hqw", "RUV OTP", "KVK33P18");
+    });
+    hq::ui::test::ExpectEnterAndEscape(main_.get(), "About Hq7Romw",
+                                       [](wxWindow* owner) { return new CAboutDlg(owner); });
     main_->Hide();
 }
 
