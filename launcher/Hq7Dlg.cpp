@@ -15,9 +15,11 @@
 #include "SkinButton.h"
 #include "hq/InputFile.h"
 #include "hq/UnitBoard.h"
+#include "hq/ui/DialogKeys.h"
 #include "hq/ui/Placement.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
+#include "hq/ui/WxPrompt.h"
 
 using namespace hq7;
 
@@ -97,6 +99,8 @@ CHq7Dlg::CHq7Dlg(CUnitBoard& board, std::filesystem::path folder, std::filesyste
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging_ = false; });
     Bind(wxEVT_CONTEXT_MENU, &CHq7Dlg::OnContextMenu, this);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutCommand);
+    // Escape closes the launcher; Enter presses the focused button only.
+    hq::ui::DialogKeys(this, wxID_NONE, wxID_CANCEL);
 }
 
 hq7::SkinButton* CHq7Dlg::Button(int id) const {
@@ -127,7 +131,7 @@ void CHq7Dlg::OnButton(wxCommandEvent& event) {
             if (actions_.openPage && !supportAddress_.empty() && !actions_.openPage(supportAddress_)) {
                 const std::string text = std::string(kNoBrowser) + supportAddress_;
                 if (actions_.showError) actions_.showError(text);
-                else wxMessageBox(wxString::FromUTF8(text), kWindowTitle, wxOK | wxICON_ERROR, this);
+                else hq::ui::MessageBox(text, kWindowTitle, hq::MsgIcon::Stop, hq::MsgButtons::Ok, this);
             }
             break;
         case ButtonAction::Close:
@@ -184,6 +188,7 @@ void CHq7Dlg::ShowAbout() {
     sizer->Add(new wxButton(&about, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxALL, 10);
     about.SetSizerAndFit(sizer);
     about.CentreOnParent();
+    hq::ui::DialogKeys(&about);
     about.ShowModal();
 }
 

@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hq/ui/DialogKeys.h"
+
 namespace {
 
 std::string Utf8(const wxString& s) { return s.utf8_string(); }
@@ -39,6 +41,7 @@ CAmplitudeAllDlg::CAmplitudeAllDlg(wxWindow* parent, hq::UserPrompt& prompt, int
     top->Add(OkCancel(this), 0, wxEXPAND | wxALL, 12);
     SetSizerAndFit(top);
     CentreOnParent();
+    hq::ui::DialogKeys(this);
     Bind(wxEVT_BUTTON, &CAmplitudeAllDlg::OnOK, this, wxID_OK);
     ratioEdit_->SetFocus();
     ratioEdit_->SelectAll();
@@ -74,6 +77,7 @@ CInsertSilenceAllDlg::CInsertSilenceAllDlg(wxWindow* parent, hq::UserPrompt& pro
     top->Add(OkCancel(this), 0, wxEXPAND | wxALL, 12);
     SetSizerAndFit(top);
     CentreOnParent();
+    hq::ui::DialogKeys(this);
     frontEdit_->Disable();
     rearEdit_->Disable();
     Bind(wxEVT_CHECKBOX, &CInsertSilenceAllDlg::OnCheck, this);
@@ -142,6 +146,7 @@ CRenameDlg::CRenameDlg(wxWindow* parent, hq::UserPrompt& prompt)
     top->Add(OkCancel(this, "Start"), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     SetSizerAndFit(top);
     CentreOnParent();
+    hq::ui::DialogKeys(this);
     all_->SetValue(true);
     Bind(wxEVT_BUTTON, &CRenameDlg::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CRenameDlg::OnSelect, this, IDC_REN_SELECT);

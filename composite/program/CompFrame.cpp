@@ -17,6 +17,7 @@
 #include "hq/Paths.h"
 #include "hq/comp/CompMessages.h"
 #include "hq/comp/CompSelection.h"
+#include "hq/ui/KeyRouting.h"
 #include "hq/ui/LevelMeterDlg.h"
 #include "hq/ui/StartProgram.h"
 #include "hq/ui/WindowTitle.h"
@@ -178,7 +179,7 @@ CCompFrame::CCompFrame(std::filesystem::path fpgaFile, std::shared_ptr<hq::UnitD
         if (undoItem_) menu.SetLabel(wxID_UNDO, undoItem_->GetItemLabel());
     };
     BuildMenus();
-    BuildAccelerators();
+    hq::ui::InstallAccelerators(this, Accelerators());
     doc_->SetEvents(this);
     TitleChanged(doc_->Title());
     UndoLabelChanged(doc_->undo.CurrentLabel());
@@ -276,15 +277,40 @@ void CCompFrame::BuildMenus() {
     SetMenuBar(bar);
 }
 
-void CCompFrame::BuildAccelerators() {
-    // Keys that have no menu item of their own.
-    wxAcceleratorEntry entries[] = {
-        {wxACCEL_ALT, WXK_LEFT, ID_COMP_SCROLL_LEFT},
-        {wxACCEL_ALT, WXK_RIGHT, ID_COMP_SCROLL_RIGHT},
-        {wxACCEL_ALT, WXK_UP, ID_COMP_SCROLL_UP},
-        {wxACCEL_ALT, WXK_DOWN, ID_COMP_SCROLL_DOWN},
+std::vector<wxAcceleratorEntry> CCompFrame::Accelerators() {
+    constexpr int ctrl = wxACCEL_CTRL, alt = wxACCEL_ALT, shift = wxACCEL_SHIFT, none = wxACCEL_NORMAL;
+    return {
+        {ctrl, 'N', wxID_NEW},
+        {ctrl, 'O', wxID_OPEN},
+        {ctrl, 'S', wxID_SAVE},
+        {alt, 'A', wxID_SAVEAS},
+        {alt, WXK_F4, wxID_EXIT},
+        {ctrl, 'Z', wxID_UNDO},
+        {ctrl, 'X', wxID_CUT},
+        {ctrl, 'C', wxID_COPY},
+        {ctrl, 'V', wxID_PASTE},
+        {ctrl, 'D', ID_COMP_DELETE},
+        {ctrl, 'A', ID_COMP_SELECT_ALL},
+        {ctrl | alt, 'A', ID_COMP_CLEAR_ALL},
+        {ctrl, 'R', ID_COMP_REGISTER},
+        {ctrl | alt, 'R', ID_COMP_REGISTER_ALL},
+        {ctrl | shift, 'A', ID_COMP_AMPLITUDE},
+        {ctrl | shift, 'S', ID_COMP_INSERT_SILENCE},
+        {ctrl | alt, 'C', ID_COMP_RENAME_COPY},
+        {none, WXK_F1, ID_COMP_PLAY_COMPOSITE},
+        {none, WXK_F2, ID_COMP_PLAY_VERTICAL},
+        {none, WXK_F3, ID_COMP_PLAY_HORIZONTAL},
+        {none, WXK_F4, ID_COMP_STOP},
+        {ctrl, 'Q', ID_COMP_CALL_EDITOR},
+        {alt, 'S', ID_COMP_SETUP},
+        {ctrl | alt, 'M', ID_COMP_MAP},
+        {ctrl | alt, WXK_UP, ID_COMP_PAGE_UP},
+        {ctrl | alt, WXK_DOWN, ID_COMP_PAGE_DOWN},
+        {alt, WXK_LEFT, ID_COMP_SCROLL_LEFT},
+        {alt, WXK_RIGHT, ID_COMP_SCROLL_RIGHT},
+        {alt, WXK_UP, ID_COMP_SCROLL_UP},
+        {alt, WXK_DOWN, ID_COMP_SCROLL_DOWN},
     };
-    SetAcceleratorTable(wxAcceleratorTable(4, entries));
 }
 
 bool CCompFrame::IsEnabled(int id) {
@@ -371,7 +397,8 @@ void CCompFrame::OnCommand(wxCommandEvent& event) {
     case ID_COMP_TOOLBAR: ShowToolBar(!toolBar->IsShown()); break;
     case ID_COMP_STATUSBAR: ShowStatusBar(!statusBar->IsShown()); break;
     case wxID_ABOUT:
-        wxMessageBox("Hq7 Composite Playback  Version 1.2.0", "About Hq7Comp", wxOK | wxICON_INFORMATION, this);
+        hq::ui::MessageBox("Hq7 Composite Playback  Version 1.2.0", "About Hq7Comp", hq::MsgIcon::Information,
+                           hq::MsgButtons::Ok, this);
         break;
     default: event.Skip(); return;
     }

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <wx/accel.h>
 #include <wx/filehistory.h>
 
 #include "CompEditDialogsWx.h"
@@ -41,6 +43,9 @@ public:
     CSegmentPlayer& Player() { return player_; }
     hq::CCompPlayEngine& Engine() { return *engine_; }
     WxCompEditDialogs& EditDialogs() { return *editDialogs_; }
+    // The program's whole accelerator table: the keys of the menu texts and
+    // the grid's scroll keys Alt+arrows.
+    static std::vector<wxAcceleratorEntry> Accelerators();
     // Runs a menu command as the menu would (enable rule included).
     void RunCommand(int id);
     bool IsEnabled(int id);
@@ -65,7 +70,6 @@ public:
 
 private:
     void BuildMenus();
-    void BuildAccelerators();
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "hq/comp/CompMessages.h"
+#include "hq/ui/DialogKeys.h"
 
 CCompSetupDlg::CCompSetupDlg(wxWindow* parent, const hq::CompSetupValues& values, hq::UserPrompt& prompt)
     : wxDialog(parent, wxID_ANY, "Setup"), values_(values), prompt_(prompt) {
@@ -42,6 +43,8 @@ CCompSetupDlg::CCompSetupDlg(wxWindow* parent, const hq::CompSetupValues& values
     SetSizerAndFit(top);
     SetMinSize(wxSize(360, -1));
     Fit();
+    CentreOnParent();
+    hq::ui::DialogKeys(this);
     Bind(wxEVT_BUTTON, &CCompSetupDlg::OnOK, this, wxID_OK);
 }
 

@@ -28,11 +28,6 @@ public:
         }
         auto* frame = new CCompFrame(hq::RecPlayFpgaPath(*hq::DefaultUnitDriver()));
         SetTopWindow(frame);
-        // A file that cannot be opened ends the program.
-        if (!file.empty() && !frame->Doc().OpenDocument(file)) {
-            frame->Destroy();
-            return false;
-        }
         const bool placed = !hq::ui::GetProfileString("Window Size", "Rect", "").empty();
         frame->Show();
         // The first start shows a good part of the page.
@@ -43,6 +38,13 @@ public:
             const hq::ui::WindowRect fitted =
                 hq::ui::FitInto({r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1}, hq::ui::PrimaryWorkArea());
             frame->SetSize(fitted.left, fitted.top, fitted.Width(), fitted.Height());
+        }
+        // The window is up before the worksheet opens, so that its questions
+        // (a voice file that is not found) stand over it.  A file that
+        // cannot be opened ends the program.
+        if (!file.empty() && !frame->Doc().OpenDocument(file)) {
+            frame->Destroy();
+            return false;
         }
         frame->CallAfter([this, frame] {
             const bool ok = frame->InitialUpdate();

@@ -5,6 +5,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/sizer.h>
 
+#include "hq/ui/DialogKeys.h"
+
 namespace {
 
 wxColour Colour(hq::Rgb c) { return wxColour(c.r, c.g, c.b); }
@@ -24,6 +26,9 @@ CPageMapDlg::CPageMapDlg(wxWindow* parent, const hq::CHq7CompDoc& doc, int colum
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(frameWindow_, 1, wxEXPAND);
     SetSizerAndFit(sizer);
+    CentreOnParent();
+    // Enter takes the frame where it is, Escape leaves the view as it was.
+    hq::ui::DialogKeys(this);
     frameWindow_->Bind(wxEVT_PAINT, &CPageMapDlg::OnPaint, this);
     frameWindow_->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { MouseMove(e.GetX(), e.GetY()); });
     frameWindow_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { LeftDown(); });

@@ -12,6 +12,7 @@
 #include <wx/fileconf.h>
 #include <wx/image.h>
 
+#include "WxKeys.h"
 #include "WxTestEnv.h"
 #include "Hq7Dlg.h"
 #include "LauncherLayout.h"
@@ -291,5 +292,33 @@ TEST_F(Launcher, ProgramStartsOnTheEmulatedUnitAndEndsCleanly) {
     EXPECT_EQ(saved.Read("/Window Position/Pos", ""), "0010 0010");
 }
 #endif
+
+// Keys as a user types them: Enter presses the focused button (the
+// launcher stays), Escape closes the launcher; the About box answers Enter
+// and Escape and opens centred on the launcher.
+TEST_F(Launcher, EnterPressesTheFocusedButtonAndEscapeCloses) {
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    CUnitBoard board(unit);
+    CHq7Dlg* dlg = Open(board);
+    dlg->Hide();
+    for (const int key : {WXK_RETURN, WXK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        wxRect about;
+        hq::ui::test::TypeIntoModal keys({{0, key}}, [&](wxDialog& d) { about = d.GetScreenRect(); });
+        wxCommandEvent command(wxEVT_MENU, 16);  // the About item of the window's menu
+        dlg->ProcessWindowEvent(command);
+        EXPECT_EQ(keys.Title(), hq7::kAboutTitle);
+        EXPECT_FALSE(keys.TimedOut());
+        EXPECT_NEAR(about.x + about.width / 2, dlg->GetScreenRect().x + dlg->GetSize().x / 2, 40);
+    }
+    hq::ui::test::TypeIntoModal keys({{0, WXK_RETURN}, {0, WXK_ESCAPE}},
+                                     [&](wxDialog&) { dlg->Button(1000)->SetFocus(); });
+    EXPECT_EQ(dlg->ShowModal(), wxID_CANCEL);
+    EXPECT_FALSE(keys.TimedOut());
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].front(), (folder / "Hq7Wedt").string());
+    dlg->Destroy();
+    Flush();
+}
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "hq/ui/ProgressBar.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
+#include "hq/ui/DialogKeys.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -114,6 +115,9 @@ CHq7RomwDlg::CHq7RomwDlg(wxWindow* parent, std::shared_ptr<hq::UnitDriver> drive
     Bind(wxEVT_BUTTON, &CHq7RomwDlg::OnAbout, this, IDC_ABOUT);
     Bind(wxEVT_BUTTON, &CHq7RomwDlg::OnQuit, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &CHq7RomwDlg::OnClose, this);
+    // Escape is Quit (refused while a command runs); the window has no
+    // default button, so Enter presses only a focused button.
+    hq::ui::DialogKeys(this, wxID_NONE, wxID_CANCEL);
 
     romName_->Clear();
     hexFile_->Clear();
@@ -291,6 +295,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, IDD_ABOUTBOX, "About H
     top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     SetSizerAndFit(top);
     CentreOnParent();
+    hq::ui::DialogKeys(this);
 }
 
 wxIcon ProgramIcon(int size) {

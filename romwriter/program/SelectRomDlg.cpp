@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "hq/ui/DialogKeys.h"
+
 namespace {
 
 wxString Wx(const std::string& s) { return wxString::FromUTF8(s); }
@@ -46,6 +48,7 @@ CSelectRomDlg::CSelectRomDlg(wxWindow* parent, const std::filesystem::path& list
     int t = typeCombo_->FindString(Wx(typeText_), true);
     if (t != wxNOT_FOUND) typeCombo_->SetSelection(t);
 
+    hq::ui::DialogKeys(this);
     groupCombo_->Bind(wxEVT_COMBOBOX, &CSelectRomDlg::OnGroupChanged, this);
     groupCombo_->Bind(wxEVT_TEXT, &CSelectRomDlg::OnGroupChanged, this);
     typeCombo_->Bind(wxEVT_COMBOBOX, &CSelectRomDlg::OnTypeChanged, this);

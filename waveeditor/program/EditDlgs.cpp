@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hq/ui/DialogKeys.h"
 #include "hq/ui/WxPrompt.h"
 
 using namespace hq::wedt;
@@ -27,6 +28,7 @@ void Finish(wxDialog* dialog, wxSizer* body) {
     top->Add(dialog->CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     dialog->SetSizerAndFit(top);
     dialog->CentreOnParent();
+    hq::ui::DialogKeys(dialog);
 }
 
 wxTextCtrl* NumberEdit(wxWindow* parent, int id, int widthDialogUnits = 40) {

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hq/ui/DialogKeys.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/LevelMeterDlg.h"
 #include "hq/ui/ScrollCodes.h"
@@ -73,7 +74,9 @@ CMonitoringDlg::CMonitoringDlg(wxWindow* parent, int rate, bool withGains)
     top->Add(body, 1, wxEXPAND | wxALL, 12);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     SetSizer(top);
-    record->SetDefault();
+    // Enter is Record, Escape Cancel (a disabled Record takes Enter and
+    // does nothing).
+    hq::ui::DialogKeys(this);
 
     auto cancel = [this] {
         if (onCancel) onCancel();

@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "hq/ui/DialogKeys.h"
+
 CSelectChannelDlg::CSelectChannelDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Select Channel", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -20,6 +22,7 @@ CSelectChannelDlg::CSelectChannelDlg(wxWindow* parent)
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 12);
     SetSizerAndFit(top);
     CentreOnParent();
+    hq::ui::DialogKeys(this);
 }
 
 bool CSelectChannelDlg::TransferDataFromWindow() {

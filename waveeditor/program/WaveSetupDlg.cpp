@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hq/ui/DialogKeys.h"
 #include "DialogHooks.h"
 #include "hq/wedt/MonitorRebuild.h"
 #include "hq/wedt/WaveSetupChecks.h"
@@ -61,6 +62,7 @@ CWaveSetupDlg::CWaveSetupDlg(wxWindow* parent, const SetupValues& v, bool withSo
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     SetSizerAndFit(top);
     CentreOnParent();
+    hq::ui::DialogKeys(this);
 
     fsChoice->SetSelection(SetupRateIndex(values.fs));
     values.monitorMode = SetupMonitorIndex(values.monitorMode);

@@ -219,14 +219,51 @@ wxMenuBar* BuildWedtMenuBar(wxMenu*& recent) {
     return menuBar;
 }
 
-wxAcceleratorTable WedtAccelerators() {
-    // Keys beyond those of the menu items.
-    wxAcceleratorEntry entries[] = {
-        {wxACCEL_CTRL, WXK_INSERT, WxId(kCmdCopy)},      {wxACCEL_SHIFT, WXK_DELETE, WxId(kCmdCut)},
-        {wxACCEL_ALT, WXK_BACK, WxId(kCmdUndo)},         {wxACCEL_CTRL | wxACCEL_ALT, 'Y', WxId(kCmdSynchronous)},
-        {wxACCEL_ALT, WXK_RIGHT, WxId(kCmdScrollRight)}, {wxACCEL_ALT, WXK_LEFT, WxId(kCmdScrollLeft)},
+std::vector<wxAcceleratorEntry> WedtAccelerators() {
+    constexpr int ctrl = wxACCEL_CTRL, alt = wxACCEL_ALT, shift = wxACCEL_SHIFT, none = wxACCEL_NORMAL;
+    return {
+        {ctrl, 'A', WxId(kCmdSelectAll)},
+        {alt, 'A', WxId(kCmdSaveAs)},
+        {ctrl | shift, 'A', WxId(kCmdAmplitude)},
+        {ctrl, 'C', WxId(kCmdCopy)},
+        {ctrl, WXK_INSERT, WxId(kCmdCopy)},
+        {ctrl, 'D', WxId(kCmdDelete)},
+        {ctrl, 'F', WxId(kCmdFadeIn)},
+        {alt, 'F', WxId(kCmdChangeFs)},
+        {ctrl | alt, 'F', WxId(kCmdFadeOut)},
+        {ctrl, 'I', WxId(kCmdInsertSilence)},
+        {alt, 'I', WxId(kCmdInsertFile)},
+        {ctrl, 'L', WxId(kCmdSilence)},
+        {ctrl, 'M', WxId(kCmdMixing)},
+        {ctrl, 'N', WxId(kCmdNew)},
+        {ctrl, 'O', WxId(kCmdOpen)},
+        {ctrl, 'P', WxId(kCmdChangePitch)},
+        {ctrl, 'S', WxId(kCmdSave)},
+        {alt, 'S', WxId(kCmdSetup)},
+        {ctrl | alt, 'S', kStatusBarToggle},
+        {ctrl | shift, 'S', WxId(kCmdSynchronous)},
+        {ctrl | alt, 'Y', WxId(kCmdSynchronous)},
+        {ctrl | alt, 'T', kToolbarToggle},
+        {ctrl, 'V', WxId(kCmdPaste)},
+        {ctrl, 'W', WxId(kCmdInsertWave)},
+        {ctrl, 'X', WxId(kCmdCut)},
+        {shift, WXK_DELETE, WxId(kCmdCut)},
+        {ctrl, 'Y', WxId(kCmdRedo)},
+        {ctrl, 'Z', WxId(kCmdUndo)},
+        {alt, WXK_BACK, WxId(kCmdUndo)},
+        {ctrl, WXK_UP, WxId(kCmdExpandLevel)},
+        {ctrl, WXK_DOWN, WxId(kCmdShrinkLevel)},
+        {ctrl, WXK_RIGHT, WxId(kCmdExpandTime)},
+        {ctrl, WXK_LEFT, WxId(kCmdShrinkTime)},
+        {alt, WXK_RIGHT, WxId(kCmdScrollRight)},
+        {alt, WXK_LEFT, WxId(kCmdScrollLeft)},
+        {none, WXK_F1, WxId(kCmdRec)},
+        {none, WXK_F2, WxId(kCmdPlay)},
+        {none, WXK_F3, WxId(kCmdRepeat)},
+        {none, WXK_F4, WxId(kCmdPlayDoubleSpeed)},
+        {alt, WXK_F4, WxId(kCmdExit)},
+        {none, WXK_F5, WxId(kCmdStop)},
     };
-    return wxAcceleratorTable(static_cast<int>(std::size(entries)), entries);
 }
 
 const std::vector<int>& PopupCommands() {

@@ -34,8 +34,9 @@ inline constexpr int kStatusBarToggle = wxID_HIGHEST + 2;
 hq::ui::MainFrameSpec WedtFrameSpec();
 // The menu bar; `recent` receives the submenu of the recent-file list.
 wxMenuBar* BuildWedtMenuBar(wxMenu*& recent);
-// The keys beyond those the menu items carry.
-wxAcceleratorTable WedtAccelerators();
+// The program's whole accelerator table (table 128): every key with its
+// command, those the menu texts show included.
+std::vector<wxAcceleratorEntry> WedtAccelerators();
 // The popup menu's commands in order, 0 for a separator.
 const std::vector<int>& PopupCommands();
 

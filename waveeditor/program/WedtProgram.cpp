@@ -11,6 +11,7 @@
 #include "SelectChannelDlg.h"
 #include "hq/Paths.h"
 #include "hq/RecPlayFile.h"
+#include "hq/ui/KeyRouting.h"
 #include "hq/ui/Placement.h"
 #include "hq/ui/Screens.h"
 #include "hq/ui/Profile.h"
@@ -139,7 +140,7 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
     view_->onModelChanged = [this] { UpdateStatusPanes(); };
     view_->onPopup = [this](const wxPoint& p) { ShowPopup(p); };
     BuildMenus();
-    frame_->SetAcceleratorTable(WedtAccelerators());
+    hq::ui::InstallAccelerators(frame_, WedtAccelerators());
     frame_->SetDropTarget(new FileDropTarget([this](const std::string& path) { OpenDropped(path); }));
     frame_->Bind(wxEVT_CLOSE_WINDOW, &CWedtProgram::OnClose, this);
     frame_->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
@@ -220,10 +221,12 @@ void CWedtProgram::BuildMenus() {
 
 
 bool CWedtProgram::Start(const std::vector<std::string>& files) {
-    // A file named on the command line is opened through the framework.
-    if (!files.empty() && !files_->OpenPath(files.front(), OpenRoute::Framework)) return false;
+    // The window is up first, so that what opening the file has to say
+    // stands over it.
     frame_->Show(true);
     view_->SetFocus();
+    // A file named on the command line is opened through the framework.
+    if (!files.empty() && !files_->OpenPath(files.front(), OpenRoute::Framework)) return false;
     UpdateTitle();
     UpdateStatusPanes();
     UpdateCommandStates();
@@ -299,7 +302,8 @@ void CWedtProgram::Command(int id) {
             files_->Setup();
             break;
         case kCmdAbout:
-            wxMessageBox("Halcyrap3 Wave Editor  Version 1.2.0", "About Hq7Wedt", wxOK | wxICON_INFORMATION, frame_);
+            hq::ui::MessageBox("Halcyrap3 Wave Editor  Version 1.2.0", "About Hq7Wedt", MsgIcon::Information,
+                               MsgButtons::Ok, frame_);
             return;
         case kCmdSelectAll:
             model_->SelectAll();

@@ -87,7 +87,6 @@ public:
 
 private:
     void BuildMenus();
-    void BuildAccelerators();
     void ShowPopup(const wxPoint& position);
     void UpdateStatusPanes();
     void UpdateTitle();

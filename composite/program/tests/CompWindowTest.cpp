@@ -1,7 +1,8 @@
 // The composite program's windows under xvfb on the emulated unit: the
 // program itself started with a worksheet on its command line, and the
 // main frame driven in-process: open a worksheet, select cells with
-// simulated clicks, play and stop; the Setup and Page Map dialogs.  With
+// simulated clicks, play and stop; the Setup and Page Map dialogs; every
+// key of the accelerator table and Enter and Escape in every dialog.  With
 // HQ_SHOT_DIR set, every window is also saved as a screenshot there.
 #include <gtest/gtest.h>
 
@@ -18,10 +19,12 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "CompBatchDlgs.h"
 #include "CompFrame.h"
 #include "CompIds.h"
 #include "CompSetupDlg.h"
 #include "PageMapDlg.h"
+#include "WxKeys.h"
 #include "WxTestEnv.h"
 #include "hq/EmulatedUnit.h"
 #include "hq/RecordingPrompt.h"
@@ -278,5 +281,122 @@ TEST_F(CompWindow, ProgramOpensTheWorksheetOnItsCommandLineAndEndsCleanly) {
     EXPECT_TRUE(fs::exists(config / "QUVO" / "Hq7Comp.conf"));
 }
 #endif
+
+
+// ---- keys as a user types them: every key of the accelerator table reaches
+// its command through the window's real key path, ahead of the menu bar's
+// mnemonics and the grid's own keys; Enter and Escape in every dialog.
+
+using hq::ui::test::ExpectEnterAndEscape;
+using hq::ui::test::ExpectKeyOpensDialog;
+using hq::ui::test::ExpectKeysReachCommands;
+using hq::ui::test::Focus;
+using hq::ui::test::KeyCommand;
+using hq::ui::test::RunWithKeys;
+using hq::ui::test::Type;
+using hq::ui::test::TypeIntoModal;
+
+constexpr int C = wxMOD_CONTROL, A = wxMOD_ALT, S = wxMOD_SHIFT;
+
+TEST_F(CompWindow, EveryKeyOfTheTableReachesItsCommand) {
+    // The accelerator table of composite playback, key by key.
+    const std::vector<KeyCommand> table = {
+        {{C, 'N'}, wxID_NEW},
+        {{C, 'O'}, wxID_OPEN},
+        {{C, 'S'}, wxID_SAVE},
+        {{A, 'A'}, wxID_SAVEAS},
+        {{A, WXK_F4}, wxID_EXIT},
+        {{C, 'Z'}, wxID_UNDO},
+        {{C, 'X'}, wxID_CUT},
+        {{C, 'C'}, wxID_COPY},
+        {{C, 'V'}, wxID_PASTE},
+        {{C, 'D'}, ID_COMP_DELETE},
+        {{C, 'A'}, ID_COMP_SELECT_ALL},
+        {{C | A, 'A'}, ID_COMP_CLEAR_ALL},
+        {{C, 'R'}, ID_COMP_REGISTER},
+        {{C | A, 'R'}, ID_COMP_REGISTER_ALL},
+        {{C | S, 'A'}, ID_COMP_AMPLITUDE},
+        {{C | S, 'S'}, ID_COMP_INSERT_SILENCE},
+        {{C | A, 'C'}, ID_COMP_RENAME_COPY},
+        {{0, WXK_F1}, ID_COMP_PLAY_COMPOSITE},
+        {{0, WXK_F2}, ID_COMP_PLAY_VERTICAL},
+        {{0, WXK_F3}, ID_COMP_PLAY_HORIZONTAL},
+        {{0, WXK_F4}, ID_COMP_STOP},
+        {{C, 'Q'}, ID_COMP_CALL_EDITOR},
+        {{A, 'S'}, ID_COMP_SETUP},
+        {{C | A, 'M'}, ID_COMP_MAP},
+        {{C | A, WXK_UP}, ID_COMP_PAGE_UP},
+        {{C | A, WXK_DOWN}, ID_COMP_PAGE_DOWN},
+        {{A, WXK_LEFT}, ID_COMP_SCROLL_LEFT},
+        {{A, WXK_RIGHT}, ID_COMP_SCROLL_RIGHT},
+        {{A, WXK_UP}, ID_COMP_SCROLL_UP},
+        {{A, WXK_DOWN}, ID_COMP_SCROLL_DOWN},
+    };
+    CCompFrame* frame = OpenFrame(std::make_shared<hq::EmulatedUnit>());
+    ExpectKeysReachCommands(frame, &frame->View(), table);
+    frame->Destroy();
+    Flush();
+}
+
+TEST_F(CompWindow, KeysRunTheirCommands) {
+    CCompFrame* frame = OpenFrame(std::make_shared<hq::EmulatedUnit>());
+    ASSERT_TRUE(frame->OpenFromShell(worksheet));
+    ASSERT_TRUE(Focus(frame, &frame->View()));
+    hq::CHq7CompDoc& doc = frame->Doc();
+    Type({C, 'A'});
+    EXPECT_EQ(doc.Cell(0, 0, 0).selected, 1);
+    EXPECT_EQ(doc.Cell(0, 0, 1).selected, 1);
+    Type({C | A, 'A'});
+    EXPECT_EQ(doc.Cell(0, 0, 0).selected, 0);
+    Type({C | A, WXK_UP});
+    EXPECT_EQ(doc.view.page, 1);
+    Type({C | A, WXK_DOWN});
+    EXPECT_EQ(doc.view.page, 0);
+    Type({A, WXK_RIGHT});
+    EXPECT_EQ(doc.view.firstColumn, 1);
+    Type({A, WXK_LEFT});
+    EXPECT_EQ(doc.view.firstColumn, 0);
+    // Alt+S is Setup (not a menu), Ctrl+Alt+M the page map: their dialogs
+    // open, and Escape leaves them.
+    ExpectKeyOpensDialog({A, 'S'}, "Setup");
+    ExpectKeyOpensDialog({C | A, 'M'}, "Page Map");
+    {
+        SCOPED_TRACE("About");
+        TypeIntoModal enter({{0, WXK_RETURN}});
+        frame->RunCommand(wxID_ABOUT);
+        EXPECT_EQ(enter.Title(), "About Hq7Comp");
+        EXPECT_FALSE(enter.TimedOut());
+    }
+    doc.SetModified(false);
+    frame->Destroy();
+    Flush();
+}
+
+TEST_F(CompWindow, EnterAndEscapeInEveryDialog) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Hq7Comp", wxPoint(120, 80), wxSize(900, 640));
+    frame->Show();
+    hq::RecordingPrompt prompt;
+    hq::CHq7CompDoc doc(prompt, nullptr);
+    struct DialogCase {
+        const char* name;
+        std::function<wxDialog*(wxWindow*)> make;
+    };
+    const DialogCase cases[] = {
+        {"Setup", [&](wxWindow* p) { return new CCompSetupDlg(p, hq::CompSetupValues{"0.00", 9, 8}, prompt); }},
+        {"Page Map", [&](wxWindow* p) { return new CPageMapDlg(p, doc, 0, 0, 6, 12); }},
+        {"Amplitude - All", [&](wxWindow* p) { return new CAmplitudeAllDlg(p, prompt, 100); }},
+        {"Insert Silence - All", [&](wxWindow* p) { return new CInsertSilenceAllDlg(p, prompt); }},
+    };
+    for (const DialogCase& c : cases) ExpectEnterAndEscape(frame, c.name, c.make);
+    EXPECT_TRUE(prompt.messages.empty());
+    // Rename without a folder: Enter presses OK, which refuses with its
+    // message; Escape then leaves.
+    EXPECT_EQ(RunWithKeys(new CRenameDlg(frame, prompt), frame, {{0, WXK_RETURN}, {0, WXK_ESCAPE}}), wxID_CANCEL);
+    EXPECT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(RunWithKeys(new CRenameDlg(frame, prompt), frame, {{0, WXK_ESCAPE}}), wxID_CANCEL);
+    EXPECT_EQ(prompt.messages.size(), 1u);
+    frame->Destroy();
+    Flush();
+}
 
 }  // namespace

@@ -228,7 +228,7 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             texts.push_back(box->GetMessage());
             return wxID_OK;
         }

@@ -62,13 +62,15 @@ public:
         if (closeAfterStart_) prompt_ = std::make_unique<PrintingPrompt>();
         auto* frame = new CRomfMainFrame(*board_, settings_, prompt_.get());
         SetTopWindow(frame);
+        // The window is up first, so that what opening the worksheet has to
+        // say stands over it.
+        frame->Show();
         if (!file.empty() && !frame->OpenFile(file, false)) {
             // The worksheet named on the command line could not be read (its
             // message was shown): the program ends.
             frame->Destroy();
             return false;
         }
-        frame->Show();
         frame->CallAfter([this, frame] {
             frame->View()->InitialUpdate();
             AfterStart(*frame);

@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hq/ui/DialogKeys.h"
+
 CInformationDlg::CInformationDlg(wxWindow* parent, const std::string& text)
     : wxDialog(parent, wxID_ANY, "Information", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
@@ -24,6 +26,7 @@ CInformationDlg::CInformationDlg(wxWindow* parent, const std::string& text)
     column->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL | wxALIGN_CENTER, 8);
     SetSizerAndFit(column);
     CentreOnParent();
+    hq::ui::DialogKeys(this);
 }
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Hq7Romf") {
@@ -37,4 +40,5 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Hq7Ro
     row->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 12);
     SetSizerAndFit(row);
     CentreOnParent();
+    hq::ui::DialogKeys(this);
 }

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hq/ui/DialogKeys.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -22,6 +23,7 @@ void Arrange(wxDialog* dialog, wxSizer* row) {
     column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
     dialog->SetSizerAndFit(column);
     dialog->CentreOnParent();
+    hq::ui::DialogKeys(dialog);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hq/ui/DialogKeys.h"
 #include "hq/ui/WxPrompt.h"
 
 CNoiseReductionDlg::CNoiseReductionDlg(wxWindow* parent, const hq::NoiseReductionForm& initial, hq::UserPrompt* prompt)
@@ -53,6 +54,7 @@ CNoiseReductionDlg::CNoiseReductionDlg(wxWindow* parent, const hq::NoiseReductio
     }
     Refresh();
     CentreOnParent();
+    hq::ui::DialogKeys(this);
 }
 
 void CNoiseReductionDlg::Refresh() {

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "hq/ui/ChooserFilter.h"
+#include "hq/ui/DialogKeys.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -171,6 +172,7 @@ CRegisterDlg::CRegisterDlg(wxWindow* parent, const hq::RegisterDialogData& initi
     // A line without a file asks for one as soon as the dialog shows.
     if (data.Path.empty()) CallAfter([this] { OnSelectFile(); });
     CentreOnParent();
+    hq::ui::DialogKeys(this);
 }
 
 void CRegisterDlg::ShowFileInfo() {

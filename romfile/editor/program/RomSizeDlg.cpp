@@ -4,6 +4,8 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
+#include "hq/ui/DialogKeys.h"
+
 namespace {
 // Control ids of the sizes, in size order.
 constexpr int kIds[hq::kRomSizeCount] = {1061, 1062, 1063, 1064, 1065, 1066, 1000, 1001};
@@ -46,6 +48,7 @@ CRomSizeDlg::CRomSizeDlg(wxWindow* parent, const std::array<bool, hq::kRomSizeCo
     if (Selection >= 0) buttons_[static_cast<std::size_t>(Selection)]->SetValue(true);
     Updating = 0;
     CentreOnParent();
+    hq::ui::DialogKeys(this);
 }
 
 void CRomSizeDlg::Choose(int index) {

@@ -19,6 +19,7 @@
 #include "hq/RecPlayFile.h"
 #include "hq/Paths.h"
 #include "hq/Undo.h"
+#include "hq/ui/KeyRouting.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/WindowTitle.h"
 
@@ -79,8 +80,7 @@ CRomfMainFrame::CRomfMainFrame(CUnitBoard& board, hq::SettingsStore& settings, h
     : CMainFrame(nullptr, wxString::FromUTF8(hq::ui::WindowTitleOf(kDocumentString)), FrameSpec()),
       windowPrompt_(this) {
     SetMenuBar(BuildMenuBar(&fileMenu_));
-    const std::vector<wxAcceleratorEntry> keys = AcceleratorEntries();
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+    hq::ui::InstallAccelerators(this, AcceleratorEntries());
 
     dialogs_ = std::make_unique<WxRomfDialogs>(this, prompt);
     doc_ = std::make_unique<hq::CHq7RomfDoc>(settings, prompt ? *prompt : windowPrompt_, *dialogs_, options);

@@ -93,12 +93,42 @@ wxMenuBar* BuildMenuBar(wxMenu** fileMenu) {
 }
 
 std::vector<wxAcceleratorEntry> AcceleratorEntries() {
-    // Keys that no menu text carries.
+    constexpr int ctrl = wxACCEL_CTRL, alt = wxACCEL_ALT, shift = wxACCEL_SHIFT, none = wxACCEL_NORMAL;
     return {
-        {wxACCEL_ALT, WXK_UP, ID_VIEW_SCROLL_UP},
-        {wxACCEL_ALT, WXK_DOWN, ID_VIEW_SCROLL_DOWN},
-        {wxACCEL_NORMAL, WXK_F1, ID_OPERATION_PLAY},
-        {wxACCEL_NORMAL, WXK_F4, ID_OPERATION_STOP},
+        {ctrl, 'N', ID_FILE_NEW},
+        {ctrl, 'O', ID_FILE_OPEN},
+        {ctrl, 'S', ID_FILE_SAVE},
+        {alt, 'A', ID_FILE_SAVE_AS},
+        {alt, WXK_F4, ID_APP_EXIT},
+        {ctrl, 'Z', ID_EDIT_UNDO},
+        {ctrl, 'X', ID_EDIT_CUT},
+        {ctrl, 'C', ID_EDIT_COPY},
+        {ctrl, 'V', ID_EDIT_PASTE},
+        {ctrl, 'D', ID_EDIT_DELETE},
+        {ctrl, 'A', ID_EDIT_SELECT_ALL},
+        {ctrl | alt, 'A', ID_EDIT_CLEAR_ALL},
+        {ctrl, 'R', ID_EDIT_REGISTER},
+        {ctrl, 'J', ID_EDIT_JOINING},
+        {alt, 'J', ID_EDIT_PARTITION},
+        {ctrl | shift, 'S', ID_EDIT_INSERT_SILENCE},
+        {alt | shift, 'S', ID_EDIT_ADD_SILENCE},
+        {ctrl | shift, 'B', ID_EDIT_INSERT_BEEP},
+        {alt | shift, 'B', ID_EDIT_ADD_BEEP},
+        {ctrl, 'I', ID_EDIT_INSERT_BLANK_LINE},
+        {ctrl, 'K', ID_EDIT_REMOVE_BLANK_LINE},
+        {ctrl, WXK_NUMPAD_ADD, ID_EDIT_ADD_USER_NO},
+        {alt, WXK_NUMPAD_ADD, ID_EDIT_ADD_PHRASE_NO},
+        {ctrl, 'Q', ID_OPERATION_CALL_EDITOR},
+        {alt, 'D', ID_OPTIONS_DEVICE},
+        {alt, 'S', ID_OPTIONS_SETUP},
+        {ctrl | alt, 'I', ID_VIEW_INFORMATION},
+        {none, WXK_F1, ID_OPERATION_PLAY},
+        {none, WXK_F4, ID_OPERATION_STOP},
+        {none, WXK_F8, ID_CREATE_ROM_FILE},
+        {none, WXK_F12, ID_CREATE_CONTROL_ROM},
+        {none, WXK_F9, ID_VIEW_SORT},
+        {alt, WXK_UP, ID_VIEW_SCROLL_UP},
+        {alt, WXK_DOWN, ID_VIEW_SCROLL_DOWN},
     };
 }
 

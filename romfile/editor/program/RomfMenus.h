@@ -18,8 +18,9 @@ namespace romf {
 // As..." separator the recent files are listed.
 wxMenuBar* BuildMenuBar(wxMenu** fileMenu);
 
-// The keys of the whole program (those whose menu text names them, and the
-// view's scroll keys Alt+Up and Alt+Down).
+// The program's whole accelerator table (resource 128): the keys that the
+// menu texts name, Play and Stop (which do nothing), and the view's scroll
+// keys Alt+Up and Alt+Down.
 std::vector<wxAcceleratorEntry> AcceleratorEntries();
 
 // The view's context menu: Undo, Cut, Copy, Paste, Delete, Select All,

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hq/ui/DialogKeys.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -110,6 +111,7 @@ CSelectDeviceDlg::CSelectDeviceDlg(wxWindow* parent, const hq::SelectDeviceValue
     ValidateAndRefresh();
     Updating = 0;
     CentreOnParent();
+    hq::ui::DialogKeys(this);
 }
 
 void CSelectDeviceDlg::ApplyControls(const hq::DeviceControlState& s) {

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hq/ui/DialogKeys.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -20,6 +21,7 @@ void AddButtons(wxDialog* dialog, wxSizer* column) {
     column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
     dialog->SetSizerAndFit(column);
     dialog->CentreOnParent();
+    hq::ui::DialogKeys(dialog);
 }
 
 // A list with its items and the item of `selection` chosen.

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hq/ui/DialogKeys.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -244,6 +245,8 @@ CSetupSheet::CSetupSheet(wxWindow* parent, const hq::SetupValues& initial, hq::U
     book->AddPage(colour, "Color");
     book->AddPage(view, "View");
     LayoutDialog();
+    CentreOnParent();
+    hq::ui::DialogKeys(this);
 
     // A page that refuses to be left keeps the user on it.
     book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGING, [this, book](wxBookCtrlEvent& e) {

@@ -1,7 +1,8 @@
 // The wave editor's window on the emulated unit (run under xvfb): the
 // program started on a WAV file, the view zoomed and a range selected with
 // the mouse, Save As to a voice file, and a clean end; and the program
-// itself started from its command line.
+// itself started from its command line; every key of its accelerator table
+// and Enter and Escape in its dialogs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,9 +11,15 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/dnd.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "EditDlgs.h"
+#include "MonitoringDlg.h"
+#include "SelectChannelDlg.h"
+#include "WaveSetupDlg.h"
 #include "WedtProgram.h"
+#include "WxKeys.h"
 #include "WxTestEnv.h"
 #include "hq/EmulatedUnit.h"
 #include "hq/QuvoFile.h"
@@ -268,6 +275,156 @@ TEST_F(WedtWindow, ProgramStartsFromItsCommandLineOnTheEmulatedUnit) {
     EXPECT_EQ(output, "Hq7Wedt started: cmd.wav, 800 samples at 16000 Hz\n");
     // The end wrote the settings and the output-gain file.
     EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "HqEnv.cfg"));
+}
+
+
+// ---- keys as a user types them: every key of the accelerator table reaches
+// its command through the window's real key path, ahead of the menu bar's
+// mnemonics and the view's own keys; Enter and Escape in every dialog.
+
+using hq::ui::test::ExpectEnterAndEscape;
+using hq::ui::test::ExpectKeyOpensDialog;
+using hq::ui::test::ExpectKeysReachCommands;
+using hq::ui::test::Focus;
+using hq::ui::test::KeyCommand;
+using hq::ui::test::Type;
+
+constexpr int C = wxMOD_CONTROL, A = wxMOD_ALT, S = wxMOD_SHIFT;
+
+TEST_F(WedtWindow, EveryKeyOfTheTableReachesItsCommand) {
+    // The accelerator table of the wave editor, key by key.
+    const std::vector<KeyCommand> table = {
+        {{C, 'A'}, WxId(kCmdSelectAll)},
+        {{A, 'A'}, WxId(kCmdSaveAs)},
+        {{C | S, 'A'}, WxId(kCmdAmplitude)},
+        {{C, 'C'}, WxId(kCmdCopy)},
+        {{C, WXK_INSERT}, WxId(kCmdCopy)},
+        {{C, 'D'}, WxId(kCmdDelete)},
+        {{C, 'F'}, WxId(kCmdFadeIn)},
+        {{A, 'F'}, WxId(kCmdChangeFs)},
+        {{C | A, 'F'}, WxId(kCmdFadeOut)},
+        {{C, 'I'}, WxId(kCmdInsertSilence)},
+        {{A, 'I'}, WxId(kCmdInsertFile)},
+        {{C, 'L'}, WxId(kCmdSilence)},
+        {{C, 'M'}, WxId(kCmdMixing)},
+        {{C, 'N'}, WxId(kCmdNew)},
+        {{C, 'O'}, WxId(kCmdOpen)},
+        {{C, 'P'}, WxId(kCmdChangePitch)},
+        {{C, 'S'}, WxId(kCmdSave)},
+        {{A, 'S'}, WxId(kCmdSetup)},
+        {{C | A, 'S'}, kStatusBarToggle},
+        {{C | S, 'S'}, WxId(kCmdSynchronous)},
+        {{C | A, 'Y'}, WxId(kCmdSynchronous)},
+        {{C | A, 'T'}, kToolbarToggle},
+        {{C, 'V'}, WxId(kCmdPaste)},
+        {{C, 'W'}, WxId(kCmdInsertWave)},
+        {{C, 'X'}, WxId(kCmdCut)},
+        {{S, WXK_DELETE}, WxId(kCmdCut)},
+        {{C, 'Y'}, WxId(kCmdRedo)},
+        {{C, 'Z'}, WxId(kCmdUndo)},
+        {{A, WXK_BACK}, WxId(kCmdUndo)},
+        {{C, WXK_UP}, WxId(kCmdExpandLevel)},
+        {{C, WXK_DOWN}, WxId(kCmdShrinkLevel)},
+        {{C, WXK_RIGHT}, WxId(kCmdExpandTime)},
+        {{C, WXK_LEFT}, WxId(kCmdShrinkTime)},
+        {{A, WXK_RIGHT}, WxId(kCmdScrollRight)},
+        {{A, WXK_LEFT}, WxId(kCmdScrollLeft)},
+        {{0, WXK_F1}, WxId(kCmdRec)},
+        {{0, WXK_F2}, WxId(kCmdPlay)},
+        {{0, WXK_F3}, WxId(kCmdRepeat)},
+        {{0, WXK_F4}, WxId(kCmdPlayDoubleSpeed)},
+        {{A, WXK_F4}, WxId(kCmdExit)},
+        {{0, WXK_F5}, WxId(kCmdStop)},
+    };
+    CWedtProgram program(board_, &prompt_);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({hq::test::WriteWav(folder_ / "keys.wav", Voice(4000), {}, 8000)}));
+    ExpectKeysReachCommands(program.Frame(), program.View(), table);
+    program.Frame()->Close(true);
+    hq::ui::test::Flush();
+}
+
+TEST_F(WedtWindow, KeysRunTheirCommandsInsteadOfMenusAndScrolling) {
+    CWedtProgram program(board_, &prompt_);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({hq::test::WriteWav(folder_ / "keys.wav", Voice(40000), {}, 8000)}));
+    ASSERT_TRUE(Focus(program.Frame(), program.View()));
+    // Ctrl+Right and Ctrl+Left change the time scale, Ctrl+Up the level.
+    Type({C, WXK_RIGHT});
+    EXPECT_EQ(program.Model().timeScale, -1);
+    Type({C, WXK_LEFT});
+    Type({C, WXK_LEFT});
+    EXPECT_EQ(program.Model().timeScale, 1);
+    const int level = program.Model().levelScale;
+    Type({C, WXK_UP});
+    EXPECT_EQ(program.Model().levelScale, level + 1);
+    // Alt+F is Change Fs, Alt+S Setup.
+    ExpectKeyOpensDialog({A, 'F'}, "Sampling Fs");
+    ExpectKeyOpensDialog({A, 'S'}, "Setup");
+    EXPECT_EQ(program.Doc().fs, 8000);
+    EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
+    program.Frame()->Close(true);
+    hq::ui::test::Flush();
+}
+
+// One dialog of the table: built over the main window, with the inputs
+// that its OK accepts.
+struct DialogCase {
+    const char* name;
+    std::function<wxDialog*(wxWindow*)> make;
+};
+
+TEST_F(WedtWindow, EnterAndEscapeInEveryDialog) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Hq7Wedt", wxPoint(120, 80), wxSize(900, 640));
+    frame->Show();
+    const std::vector<std::int16_t> samples = {0, 1000, -2000, 16384};
+    hq::wedt::SetupValues setup;
+    setup.fs = 8000;
+    setup.monitorMode = 9;
+    setup.stMo = 0;
+    setup.bitSize = 16;
+    setup.userMemory = 1024;
+    const DialogCase cases[] = {
+        {"Amplitude", [&](wxWindow* p) { return new CAmplitudeDlg(p, samples.data(), nullptr, 0, 3); }},
+        {"Sampling Fs", [](wxWindow* p) { return new CSamplingFsDlg(p, 8000); }},
+        {"Insert Silence", [](wxWindow* p) {
+             auto* d = new CInsertSilenceDlg(p);
+             d->lengthEdit->SetValue("0.5");
+             return d;
+         }},
+        {"Wave Properties", [](wxWindow* p) {
+             auto* d = new CWavePropertiesDlg(p, 8000);
+             d->frequencyEdit->SetValue("1000");
+             d->levelEdit->SetValue("50");
+             d->timeEdit->SetValue("0.1");
+             return d;
+         }},
+        {"Pitch", [](wxWindow* p) { return new CPitchDlg(p); }},
+        {"Setup", [&](wxWindow* p) { return new CWaveSetupDlg(p, setup); }},
+        {"Setup", [&](wxWindow* p) { return new CWaveSetupSourceDlg(p, setup); }},  // with the source
+        {"Select Channel", [](wxWindow* p) { return new CSelectChannelDlg(p); }},
+    };
+    for (const DialogCase& c : cases) ExpectEnterAndEscape(frame, c.name, c.make);
+    {
+        SCOPED_TRACE("Monitoring: Enter records, Escape cancels; a disabled Record ignores Enter");
+        auto* monitoring = new CMonitoringDlg(frame, 8000);
+        int records = 0, cancels = 0;
+        monitoring->onRecord = [&] { ++records; };
+        monitoring->onCancel = [&] { ++cancels; };
+        monitoring->Show();
+        ASSERT_TRUE(Focus(monitoring));
+        Type({0, WXK_RETURN});
+        Type({0, WXK_ESCAPE});
+        EXPECT_EQ(records, 1);
+        EXPECT_EQ(cancels, 1);
+        monitoring->DisableRecord();
+        Type({0, WXK_RETURN});
+        EXPECT_EQ(records, 1);
+        EXPECT_TRUE(monitoring->IsShown());
+        monitoring->Destroy();
+    }
+    frame->Destroy();
+    hq::ui::test::Flush();
 }
 
 }  // namespace

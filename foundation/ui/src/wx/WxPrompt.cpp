@@ -1,10 +1,13 @@
 #include "hq/ui/WxPrompt.h"
 
+#include "hq/ui/DialogKeys.h"
+
 #include <algorithm>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/progdlg.h>
 
 #include "hq/ui/DisplayText.h"
@@ -48,10 +51,26 @@ MsgAnswer AnswerFromId(int id) {
     }
 }
 
+int MessageEscapeId(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok: return wxID_OK;
+        case MsgButtons::YesNo: return wxID_NONE;
+        default: return wxID_CANCEL;
+    }
+}
+
 MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons, wxWindow* parent) {
-    const wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
-    wxMessageDialog dialog(DefaultParent(parent), DisplayText(text), caption,
-                           MessageStyle(icon, buttons));
+    return MessageBox(text, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), icon, buttons, parent);
+}
+
+MsgAnswer MessageBox(const std::string& text, const wxString& caption, MsgIcon icon, MsgButtons buttons,
+                     wxWindow* parent) {
+    // The box is laid out here rather than by the desktop, so that it opens
+    // centred on its owner with or without a window manager.
+    wxGenericMessageDialog dialog(DialogOwner(parent), DisplayText(text), caption,
+                                  MessageStyle(icon, buttons) | wxCENTRE);
+    const int defaultId = buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? wxID_OK : wxID_YES;
+    DialogKeys(&dialog, defaultId, MessageEscapeId(buttons));
     return AnswerFromId(dialog.ShowModal());
 }
 

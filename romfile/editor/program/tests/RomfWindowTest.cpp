@@ -1,6 +1,7 @@
 // Hq7Romf's windows under xvfb on the emulated unit: the program started as
-// a process with a worksheet on its command line, the main frame's menus
-// and commands, and the dialogs of the document commands.
+// a process with a worksheet on its command line, the main frame's menus,
+// keys and commands, the dialogs of the document commands, and Enter and
+// Escape in every dialog.
 //
 // With HQ_SCREENSHOT_DIR set, the tests leave a picture of each window
 // there.
@@ -27,14 +28,18 @@
 #include <wx/utils.h>
 
 #include "InformationDlg.h"
+#include "LineNumberDlgs.h"
 #include "NoiseReductionDlg.h"
+#include "RegisterDlg.h"
 #include "RomProgressDlg.h"
 #include "RomSizeDlg.h"
 #include "RomfCommandIds.h"
 #include "RomfMainFrame.h"
 #include "SelectDeviceDlg.h"
+#include "SequenceLineDlgs.h"
 #include "SetupSheet.h"
 #include "WorksheetViewWindow.h"
+#include "WxKeys.h"
 #include "WxRomfDialogs.h"
 #include "WxTestEnv.h"
 #include "hq/Catalogue.h"
@@ -478,6 +483,146 @@ TEST_F(RomfWindow, CreateRomFileDialogs) {
     CAboutDlg about(nullptr);
     EXPECT_EQ(about.GetTitle(), "About Hq7Romf");
     Snap(&about, "romf_about");
+}
+
+
+// ---- keys as a user types them: every key of the accelerator table reaches
+// its command through the window's real key path, ahead of the menu bar's
+// mnemonics and the view's own keys; Enter and Escape in every dialog.
+
+using hq::ui::test::ExpectEnterAndEscape;
+using hq::ui::test::ExpectKeyOpensDialog;
+using hq::ui::test::ExpectKeysReachCommands;
+using hq::ui::test::Focus;
+using hq::ui::test::KeyCommand;
+using hq::ui::test::Type;
+using namespace romf;
+
+constexpr int C = wxMOD_CONTROL, A = wxMOD_ALT, S = wxMOD_SHIFT;
+
+TEST_F(RomfWindow, EveryKeyOfTheTableReachesItsCommand) {
+    // The accelerator table of the ROM file editor, key by key.
+    const std::vector<KeyCommand> table = {
+        {{C, 'N'}, ID_FILE_NEW},
+        {{C, 'O'}, ID_FILE_OPEN},
+        {{C, 'S'}, ID_FILE_SAVE},
+        {{A, 'A'}, ID_FILE_SAVE_AS},
+        {{A, WXK_F4}, ID_APP_EXIT},
+        {{C, 'Z'}, ID_EDIT_UNDO},
+        {{C, 'X'}, ID_EDIT_CUT},
+        {{C, 'C'}, ID_EDIT_COPY},
+        {{C, 'V'}, ID_EDIT_PASTE},
+        {{C, 'D'}, ID_EDIT_DELETE},
+        {{C, 'A'}, ID_EDIT_SELECT_ALL},
+        {{C | A, 'A'}, ID_EDIT_CLEAR_ALL},
+        {{C, 'R'}, ID_EDIT_REGISTER},
+        {{C, 'J'}, ID_EDIT_JOINING},
+        {{A, 'J'}, ID_EDIT_PARTITION},
+        {{C | S, 'S'}, ID_EDIT_INSERT_SILENCE},
+        {{A | S, 'S'}, ID_EDIT_ADD_SILENCE},
+        {{C | S, 'B'}, ID_EDIT_INSERT_BEEP},
+        {{A | S, 'B'}, ID_EDIT_ADD_BEEP},
+        {{C, 'I'}, ID_EDIT_INSERT_BLANK_LINE},
+        {{C, 'K'}, ID_EDIT_REMOVE_BLANK_LINE},
+        {{C, WXK_NUMPAD_ADD}, ID_EDIT_ADD_USER_NO},
+        {{A, WXK_NUMPAD_ADD}, ID_EDIT_ADD_PHRASE_NO},
+        {{C, 'Q'}, ID_OPERATION_CALL_EDITOR},
+        {{A, 'D'}, ID_OPTIONS_DEVICE},
+        {{A, 'S'}, ID_OPTIONS_SETUP},
+        {{C | A, 'I'}, ID_VIEW_INFORMATION},
+        {{0, WXK_F1}, ID_OPERATION_PLAY},
+        {{0, WXK_F4}, ID_OPERATION_STOP},
+        {{0, WXK_F8}, ID_CREATE_ROM_FILE},
+        {{0, WXK_F12}, ID_CREATE_CONTROL_ROM},
+        {{0, WXK_F9}, ID_VIEW_SORT},
+        {{A, WXK_UP}, ID_VIEW_SCROLL_UP},
+        {{A, WXK_DOWN}, ID_VIEW_SCROLL_DOWN},
+    };
+    CRomfMainFrame* frame = NewFrame();
+    ExpectKeysReachCommands(frame, frame->View(), table);
+    frame->Destroy();
+    Flush();
+}
+
+TEST_F(RomfWindow, KeysRunTheirCommands) {
+    CRomfMainFrame* frame = NewFrame();
+    const std::string path = folder_ / "keys.rmf";
+    WriteWorksheetFile(path, folder_ / "alpha.pcm");
+    ASSERT_TRUE(frame->OpenFile(path));
+    ASSERT_TRUE(Focus(frame, frame->View()));
+    const auto& lines = frame->Document().Doc().Lines;
+    Type({C, 'A'});
+    EXPECT_TRUE(std::all_of(lines.begin(), lines.end(), [](const auto& l) { return l.selected != 0; }));
+    Type({C | A, 'A'});
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const auto& l) { return l.selected != 0; }));
+    Type({A, WXK_DOWN});
+    EXPECT_EQ(frame->View()->GetViewStart().y, 1);
+    Type({A, WXK_UP});
+    EXPECT_EQ(frame->View()->GetViewStart().y, 0);
+    // Alt+D is Device, Alt+S Setup (not the menus of those letters): their
+    // dialogs open, and Escape leaves them.
+    ExpectKeyOpensDialog({A, 'D'}, "Select Device");
+    ExpectKeyOpensDialog({A, 'S'}, "Setup");
+    frame->Document().Doc().Lines[0].selected = 0;
+    frame->Destroy();
+    Flush();
+}
+
+TEST_F(RomfWindow, EnterAndEscapeInEveryDialog) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Hq7Romf", wxPoint(120, 80), wxSize(900, 640));
+    frame->Show();
+    hq::RegisterDialogData reg;
+    reg.RomFamily = 1;
+    reg.AdpcmSet = 3;
+    reg.MaxPhrase = 112;
+    reg.FirstNumber = 1;
+    reg.Phrase = 1;
+    reg.Path = folder_ / "alpha.pcm";
+    reg.Name = "alpha";
+    reg.Fs = 8000;
+    reg.Samples = 800;
+    reg.Method = 5;
+    hq::SetupValues setup;
+    for (int k = 0; k < static_cast<int>(hq::kDisplayColumnCount); ++k)
+        setup.dispInfo[static_cast<std::size_t>(k)] = {1, 10 * (k + 1), k + 1};
+    std::array<bool, hq::kRomSizeCount> sizes{};
+    sizes.fill(true);
+    struct DialogCase {
+        const char* name;
+        std::function<wxDialog*(wxWindow*)> make;
+    };
+    const DialogCase cases[] = {
+        {"Register", [&](wxWindow* p) { return new CRegisterDlg(p, reg, {}, &prompt_); }},
+        {"Add User No.", [](wxWindow* p) { return new CAddNoDlg(p, hq::AddNoData{}); }},
+        {"Input User Address", [&](wxWindow* p) { return new CInputNoDlg(p, hq::InputNoData{0, 0, 0x400, 1, 5}, &prompt_); }},
+        {"Input Phrase No.", [&](wxWindow* p) { return new CInputNoDlg(p, hq::InputNoData{1, 0, 0x400, 1, 5}, &prompt_); }},
+        {"Insert Silence", [&](wxWindow* p) {
+             hq::SilenceDialogData d;
+             d.RomFamily = 8;
+             d.SilenceUnitMs = 16.384;
+             d.Code = 6;
+             return new CSilenceLineDlg(p, d, &prompt_);
+         }},
+        {"Insert Beep", [&](wxWindow* p) {
+             hq::BeepDialogData d;
+             d.RomFamily = 8;
+             d.SilenceUnitMs = 16.384;
+             d.Code = 6;
+             return new CBeepLineDlg(p, d, &prompt_);
+         }},
+        {"Granular Noise Reduction", [&](wxWindow* p) { return new CNoiseReductionDlg(p, hq::NoiseReductionForm{}, &prompt_); }},
+        {"Select Device", [&](wxWindow* p) {
+             return new CSelectDeviceDlg(p, {hq::FindDeviceIndex("3317"), 3, 1, 0, "256", "128"}, &prompt_);
+         }},
+        {"Setup", [&](wxWindow* p) { return new CSetupSheet(p, setup, &prompt_); }},
+        {"ROM Size", [&](wxWindow* p) { return new CRomSizeDlg(p, sizes, 0); }},
+        {"Information", [](wxWindow* p) { return new CInformationDlg(p, "KVK3317"); }},
+        {"About Hq7Romf", [](wxWindow* p) { return new CAboutDlg(p); }},
+    };
+    for (const DialogCase& c : cases) ExpectEnterAndEscape(frame, c.name, c.make);
+    EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
+    frame->Destroy();
+    Flush();
 }
 
 }  // namespace

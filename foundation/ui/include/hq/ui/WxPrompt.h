@@ -24,10 +24,19 @@ long MessageStyle(MsgIcon icon, MsgButtons buttons);
 // wxID_CANCEL).
 MsgAnswer AnswerFromId(int id);
 
-// Shows one modal message box over `parent` (the program's top window when
-// null) with the program's display name as its caption.
+// What Escape answers in a message box: Cancel where there is a Cancel
+// button, OK in a box with OK alone, nothing in a Yes/No question.
+int MessageEscapeId(MsgButtons buttons);
+
+// Shows one modal message box with the program's display name as its
+// caption, centred on and above its owner (DialogOwner(parent): the modal
+// dialog in use, else `parent`'s window, else the program's window).
+// Enter presses the default button; Escape as MessageEscapeId.
 MsgAnswer MessageBox(const std::string& text, MsgIcon icon = MsgIcon::Stop,
                      MsgButtons buttons = MsgButtons::Ok, wxWindow* parent = nullptr);
+// The same with a caption of its own (an About box).
+MsgAnswer MessageBox(const std::string& text, const wxString& caption, MsgIcon icon, MsgButtons buttons,
+                     wxWindow* parent);
 
 // The programs' UserPrompt: each message is one modal message box.
 class WxUserPrompt : public UserPrompt {

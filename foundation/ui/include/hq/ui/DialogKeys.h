@@ -1,0 +1,31 @@
+// Dialog conventions of the original platform: Enter presses the dialog's
+// default button and Escape its Cancel button, whatever control has the
+// focus, and every dialog and message box belongs to the window the user
+// works in, opening centred on it and staying above it.
+#pragma once
+
+#include <wx/defs.h>
+
+class wxDialog;
+class wxWindow;
+
+namespace hq::ui {
+
+// Enter (either Enter key) presses the button `defaultId` and Escape the
+// button `cancelId`, as clicks of those buttons.  A disabled button takes
+// its key and does nothing.  A dialog without such a button ends its modal
+// run with that id instead, as the original platform's dialogs do; a
+// modeless one ignores the key.  wxID_NONE: that key does nothing (a window
+// without a default button, a question without Cancel).  Enter stays with
+// a focused button (which it presses), a multi-line edit, an edit that asks
+// for Enter itself and a control that takes every key.  `defaultId` also
+// becomes the default button (drawn as such).  Call when the buttons exist.
+void DialogKeys(wxDialog* dialog, int defaultId = wxID_OK, int cancelId = wxID_CANCEL);
+
+// The window a dialog or message box opened now should belong to: the
+// modal dialog the user is working in, else the top-level window of
+// `preferred` when it is shown, else the program's main window; null when
+// no window is shown.
+wxWindow* DialogOwner(wxWindow* preferred = nullptr);
+
+}  // namespace hq::ui

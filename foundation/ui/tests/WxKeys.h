@@ -1,0 +1,227 @@
+// Keys typed as a user types them, for window tests: through the display
+// server's test extension (wxUIActionSimulator), so that they take the
+// whole way a real key takes (key hooks, accelerators, menu mnemonics, the
+// focused control).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+
+#include "WxTestEnv.h"
+
+namespace hq::ui::test {
+
+struct Key {
+    int modifiers;  // wxMOD_CONTROL, wxMOD_ALT, wxMOD_SHIFT
+    int code;       // 'A'.., WXK_*
+};
+
+inline std::string KeyName(const Key& key) {
+    std::string name;
+    if (key.modifiers & wxMOD_CONTROL) name += "Ctrl+";
+    if (key.modifiers & wxMOD_ALT) name += "Alt+";
+    if (key.modifiers & wxMOD_SHIFT) name += "Shift+";
+    if (key.code >= WXK_F1 && key.code <= WXK_F24) return name + "F" + std::to_string(key.code - WXK_F1 + 1);
+    switch (key.code) {
+        case WXK_LEFT: return name + "Left";
+        case WXK_RIGHT: return name + "Right";
+        case WXK_UP: return name + "Up";
+        case WXK_DOWN: return name + "Down";
+        case WXK_INSERT: return name + "Insert";
+        case WXK_DELETE: return name + "Delete";
+        case WXK_BACK: return name + "Backspace";
+        case WXK_RETURN: return name + "Enter";
+        case WXK_NUMPAD_ENTER: return name + "Num Enter";
+        case WXK_ESCAPE: return name + "Escape";
+        case WXK_NUMPAD_ADD: return name + "Num +";
+        default: return name + (key.code < 128 ? std::string(1, static_cast<char>(key.code)) : std::to_string(key.code));
+    }
+}
+
+// The keyboard is with `top`: the display server gives it the keys (it is
+// the active window) and no control of another window holds the focus (a
+// drop-down list's button is no window of its own: none then).
+inline bool HasFocusIn(wxTopLevelWindow* top) {
+    wxWindow* focus = wxWindow::FindFocus();
+    return top->IsActive() && (!focus || wxGetTopLevelParent(focus) == top);
+}
+
+// Brings `window` to the front with the keyboard focus on `child` (the
+// window itself when null) and the pointer over it; false when it never
+// got the focus.
+inline bool Focus(wxTopLevelWindow* window, wxWindow* child = nullptr) {
+    for (int i = 0; i < 100; ++i) {
+        window->Raise();
+        if (child) child->SetFocus();
+        wxUIActionSimulator().MouseMove(window->GetScreenRect().GetPosition() + wxPoint(40, 60));
+        Flush();
+        if (HasFocusIn(window) && (!child || wxWindow::FindFocus() == child)) return true;
+        wxMilliSleep(20);
+    }
+    return false;
+}
+
+// Types one key and lets the windows handle it.
+inline void Type(const Key& key) {
+    wxUIActionSimulator().Char(key.code, key.modifiers);
+    for (int i = 0; i < 3; ++i) {
+        Flush();
+        wxMilliSleep(10);
+    }
+    Flush();
+}
+
+// Types `keys` into the next modal dialog, one at a time, as soon as it has
+// the focus, while the caller runs it (ShowModal, or a command that shows
+// one).  A dialog still open after a few seconds is ended with -1.
+class TypeIntoModal {
+public:
+    explicit TypeIntoModal(std::vector<Key> keys, std::function<void(wxDialog&)> first = {})
+        : keys_(std::move(keys)), first_(std::move(first)) {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        timer_.Start(20);
+    }
+    ~TypeIntoModal() { timer_.Stop(); }
+    TypeIntoModal(const TypeIntoModal&) = delete;
+    TypeIntoModal& operator=(const TypeIntoModal&) = delete;
+
+    // The dialog the keys went to (null when none opened), and whether it
+    // had to be ended by the timeout.
+    wxDialog* Dialog() const { return dialog_; }
+    bool TimedOut() const { return timedOut_; }
+    std::string Title() const { return title_; }
+
+private:
+    static wxDialog* NewestModal() {
+        wxDialog* found = nullptr;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (dialog && dialog->IsModal() && dialog->IsShown()) found = dialog;
+        }
+        return found;
+    }
+
+    void Tick() {
+        ++ticks_;
+        wxDialog* modal = NewestModal();
+        if (!dialog_) {
+            if (!modal) return;
+            dialog_ = modal;
+            title_ = modal->GetTitle().utf8_string();
+            ticks_ = 0;
+            if (first_) first_(*modal);
+        }
+        if (ticks_ > 250 && modal) {  // still open: a key went astray
+            timedOut_ = true;
+            modal->EndModal(-1);
+            return;
+        }
+        if (modal != dialog_) return;  // ended, or a message box over it
+        if (next_ < keys_.size()) {
+            if (!HasFocusIn(dialog_)) {
+                dialog_->Raise();
+                wxUIActionSimulator().MouseMove(dialog_->GetScreenRect().GetPosition() + wxPoint(10, 10));
+                return;
+            }
+            wxUIActionSimulator().Char(keys_[next_].code, keys_[next_].modifiers);
+            ++next_;
+        }
+    }
+
+    std::vector<Key> keys_;
+    std::function<void(wxDialog&)> first_;
+    std::size_t next_ = 0;
+    int ticks_ = 0;
+    wxTimer timer_;
+    wxDialog* dialog_ = nullptr;
+    std::string title_;
+    bool timedOut_ = false;
+};
+
+// Pushed onto a program's window: takes every menu command instead of
+// running it (so that no dialog opens) and answers every command as
+// enabled, so that each key of a table shows which command it reached.
+class CommandRecorder : public wxEvtHandler {
+public:
+    CommandRecorder() {
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); });
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { commands.push_back(e.GetId()); });
+        Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent&) { ++menusOpened; });
+    }
+    std::vector<int> commands;
+    int menusOpened = 0;
+};
+
+// One key of a program's accelerator table and the command it stands for.
+struct KeyCommand {
+    Key key;
+    int command;
+};
+
+// Types every key of `table` into `window` (focus on `view`) and expects
+// each to reach its command, and no menu to open.
+inline void ExpectKeysReachCommands(wxTopLevelWindow* window, wxWindow* view, const std::vector<KeyCommand>& table) {
+    ASSERT_TRUE(Focus(window, view));
+    CommandRecorder recorder;
+    window->PushEventHandler(&recorder);
+    for (const KeyCommand& entry : table) {
+        SCOPED_TRACE(KeyName(entry.key));
+        recorder.commands.clear();
+        Type(entry.key);
+        EXPECT_EQ(recorder.commands, std::vector<int>{entry.command});
+    }
+    EXPECT_EQ(recorder.menusOpened, 0);
+    window->RemoveEventHandler(&recorder);
+}
+
+// Types `key` and expects it to open the modal dialog `title`, which
+// Escape then leaves.
+inline void ExpectKeyOpensDialog(const Key& key, const std::string& title) {
+    SCOPED_TRACE(KeyName(key));
+    TypeIntoModal escape({{0, WXK_ESCAPE}});
+    Type(key);
+    for (int i = 0; i < 200 && !escape.Dialog(); ++i) Flush();
+    EXPECT_EQ(escape.Title(), title);
+    EXPECT_FALSE(escape.TimedOut());
+}
+
+// Runs `dialog` modally, types `keys` into it and destroys it; expects it to
+// belong to `owner`, to open centred on it and to end by the keys.
+// Returns its modal result.
+inline int RunWithKeys(wxDialog* dialog, wxWindow* owner, const std::vector<Key>& keys) {
+    EXPECT_EQ(dialog->GetParent(), owner);
+    TypeIntoModal typing(keys);
+    const int result = dialog->ShowModal();
+    EXPECT_FALSE(typing.TimedOut());
+    const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
+    const wxPoint ownerCentre = owner->GetScreenRect().GetPosition() + owner->GetSize() / 2;
+    EXPECT_NEAR(centre.x, ownerCentre.x, 40);
+    EXPECT_NEAR(centre.y, ownerCentre.y, 40);
+    dialog->Destroy();
+    Flush();
+    return result;
+}
+
+// A dialog of `make` (built over `owner` with inputs its OK accepts) is
+// titled `name` and ends with OK on Enter, a second one with Cancel on
+// Escape.
+inline void ExpectEnterAndEscape(wxWindow* owner, const std::string& name,
+                                 const std::function<wxDialog*(wxWindow*)>& make) {
+    SCOPED_TRACE(name);
+    for (const auto& [key, result] : {std::pair{WXK_RETURN, wxID_OK}, std::pair{WXK_ESCAPE, wxID_CANCEL}}) {
+        wxDialog* dialog = make(owner);
+        EXPECT_EQ(dialog->GetTitle().utf8_string(), name);
+        EXPECT_EQ(RunWithKeys(dialog, owner, {{0, key}}), result) << (key == WXK_RETURN ? "Enter" : "Escape");
+    }
+}
+
+}  // namespace hq::ui::test
