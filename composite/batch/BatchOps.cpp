@@ -7,13 +7,14 @@
 #include <set>
 
 #include "VoiceSamples.h"
+#include "hq/MessageDetail.h"
 
 namespace hq::comp {
 
 std::string BatchReport::FailureText() const {
     std::string text;
     for (const std::string& f : failures) {
-        if (!text.empty()) text += '\n';
+        if (!text.empty()) text += "\n\n";
         text += f;
     }
     return text;
@@ -30,6 +31,11 @@ std::string FormatWithName(const char* format, const std::string& name) {
         }
     }
     return out;
+}
+
+std::string FileFailure(const char* format, const std::string& name, const std::string& path,
+                        std::string_view problem) {
+    return WithDetail(FormatWithName(format, name), PathAndProblem(path, problem));
 }
 
 std::vector<BatchFile> DistinctFiles(const std::vector<BatchFile>& files) {
@@ -78,12 +84,13 @@ BatchReport RewriteFiles(const std::vector<BatchFile>& files, const Transform& t
         case SampleIo::Ok:
             report.done.push_back({f.path, static_cast<std::int32_t>(v.left.size())});
             break;
-        case SampleIo::Open: report.failures.push_back(FormatWithName(kUnableToOpen, f.name)); break;
-        case SampleIo::Read: report.failures.push_back(FormatWithName(kUnableToRead, f.name)); break;
-        case SampleIo::Write: report.failures.push_back(FormatWithName(kUnableToWrite, f.name)); break;
-        case SampleIo::Memory:
-            report.failures.push_back(kInsufficientMemory);
+        case SampleIo::Open: report.failures.push_back(FileFailure(kUnableToOpen, f.name, f.path, v.problem)); break;
+        case SampleIo::Read: report.failures.push_back(FileFailure(kUnableToRead, f.name, f.path, v.problem)); break;
+        case SampleIo::Write:
+            report.failures.push_back(
+                FileFailure(kUnableToWrite, f.name, f.path, FileProblem(f.path, FileAccess::Write)));
             break;
+        case SampleIo::Memory: report.failures.push_back(WithDetail(kInsufficientMemory, f.path)); break;
         }
         progress.SetPos(++pos);
     }

@@ -6,6 +6,7 @@
 
 #include "VoiceSamples.h"
 #include "hq/AtomicFile.h"
+#include "hq/MessageDetail.h"
 #include "hq/Paths.h"
 #include "hq/comp/BatchOps.h"
 
@@ -14,6 +15,9 @@ namespace hq::comp {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The largest file that Rename & Copy copies.
+constexpr std::uintmax_t kLargestCopy = std::uintmax_t(1) << 32;
 
 // A path as the file system resolves it, for telling whether two names
 // are one file.
@@ -56,17 +60,24 @@ BatchReport RenameAndCopyFiles(const std::vector<BatchFile>& files, const Rename
         const fs::path source = f.path;
         std::vector<std::uint8_t> bytes;
         std::error_code ec;
+        const bool replacing = fs::exists(target, ec);
+        const bool overSource = SamePlace(target) != SamePlace(f.path) && sources.count(SamePlace(target));
         if (!fs::is_regular_file(f.path, ec)) {
-            report.failures.push_back(FormatWithName(kUnableToOpen, f.name));
-        } else if (!ReadWholeFile(f.path, bytes, std::uintmax_t(1) << 32)) {
-            report.failures.push_back(FormatWithName(kUnableToRead, f.name));
-        } else if (const bool replacing = fs::exists(target, ec);
-                   (replacing && !MayRewrite(target)) ||
-                   (SamePlace(target) != SamePlace(f.path) && sources.count(SamePlace(target))) ||
-                   !ReplaceFile(target, bytes, replacing ? nullptr : &source)) {
+            report.failures.push_back(
+                FileFailure(kUnableToOpen, f.name, f.path, FileProblem(f.path, FileAccess::Read)));
+        } else if (!ReadWholeFile(f.path, bytes, kLargestCopy)) {
+            const bool tooLarge = fs::file_size(f.path, ec) > kLargestCopy && !ec;
+            report.failures.push_back(FileFailure(kUnableToRead, f.name, f.path,
+                                                  tooLarge ? "It is larger than 4 GB."
+                                                           : FileProblem(f.path, FileAccess::Read)));
+        } else if (overSource) {
+            report.failures.push_back(
+                FileFailure(kUnableToWrite, f.name, target, "The copy would replace another of the files being copied."));
+        } else if ((replacing && !MayRewrite(target)) || !ReplaceFile(target, bytes, replacing ? nullptr : &source)) {
             // A copy over an existing file keeps that file's mode; a new copy
             // gets the source's mode, as a file copy does.
-            report.failures.push_back(FormatWithName(kUnableToWrite, f.name));
+            report.failures.push_back(
+                FileFailure(kUnableToWrite, f.name, target, FileProblem(target, FileAccess::Write)));
         } else {
             report.done.push_back({target, 0});
         }

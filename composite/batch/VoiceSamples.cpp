@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "hq/AtomicFile.h"
+#include "hq/Format.h"
+#include "hq/MessageDetail.h"
 #include "hq/comp/VoiceInfo.h"
 
 namespace hq::comp {
@@ -40,7 +42,10 @@ SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v) {
     unsigned channels = 1;
     unsigned bytesPerSample = 2;
     if (v.isPcm) {
-        if (!v.pcm.ReadHeader(path)) return v.pcm.status == kVoiceOpenFailed ? SampleIo::Open : SampleIo::Read;
+        if (!v.pcm.ReadHeader(path)) {
+            v.problem = VoiceFileProblem(path, false);
+            return v.pcm.status == kVoiceOpenFailed ? SampleIo::Open : SampleIo::Read;
+        }
         n = v.pcm.sampleCount;
         v.fs = v.pcm.fs;
         v.stereo = v.pcm.stereo != 0;
@@ -48,7 +53,10 @@ SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v) {
         v.wave = WaveInfo{};
         v.wave.path = path;
         v.waveHeader = VoiceHeaderBlock{};
-        if (ProbeWaveExQuiet(v.wave, &v.waveHeader) != WaveError::None) return SampleIo::Open;
+        if (ProbeWaveExQuiet(v.wave, &v.waveHeader) != WaveError::None) {
+            v.problem = WaveFileProblem(path);
+            return SampleIo::Open;
+        }
         n = static_cast<std::uint64_t>(std::max(v.wave.sampleCount, 0));
         v.fs = v.wave.fs;
         v.stereo = v.wave.stereo != 0;
@@ -56,7 +64,16 @@ SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v) {
     }
     if (v.stereo) channels = 2;
     // The header's count sizes the buffers only once the file can hold it.
-    if (!FitsFile(path, n, std::uint64_t(channels) * bytesPerSample)) return SampleIo::Read;
+    // What a read that comes up short says about the file.
+    const auto problemOr = [&](std::string problem) {
+        return problem.empty() ? Format("It is cut short: its header counts %llu samples, more than the file holds.",
+                                        static_cast<unsigned long long>(n))
+                               : problem;
+    };
+    if (!FitsFile(path, n, std::uint64_t(channels) * bytesPerSample)) {
+        v.problem = problemOr({});
+        return SampleIo::Read;
+    }
     try {
         v.left.assign(n, 0);
         v.right.assign(v.stereo ? n : 0, 0);
@@ -66,8 +83,10 @@ SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v) {
     std::int16_t* right = v.stereo ? v.right.data() : nullptr;
     if (v.isPcm) {
         v.pcm.channelSelect = kChannelBoth;
-        if (!v.pcm.Read(path, v.left.data(), right, static_cast<std::uint32_t>(n)) || v.pcm.sampleCount != n)
+        if (!v.pcm.Read(path, v.left.data(), right, static_cast<std::uint32_t>(n)) || v.pcm.sampleCount != n) {
+            v.problem = problemOr(FileProblem(path, FileAccess::Read));
             return v.pcm.status == kVoiceOpenFailed ? SampleIo::Open : SampleIo::Read;
+        }
     } else {
         WaveInfo info = v.wave;
         info.sampleCount = static_cast<int>(n);
@@ -75,8 +94,10 @@ SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v) {
         info.right = right;
         VoiceHeaderBlock block;
         const WaveError e = ReadWaveExQuiet(info, &block, {}, kWaveReadSamples | kWaveBothChannels);
-        if (e == WaveError::Open) return SampleIo::Open;
-        if (e != WaveError::None || std::uint64_t(info.sampleCount) != n) return SampleIo::Read;
+        if (e != WaveError::None || std::uint64_t(info.sampleCount) != n) {
+            v.problem = problemOr(e == WaveError::Open ? FileProblem(path, FileAccess::Read) : WaveFileProblem(path));
+            return e == WaveError::Open ? SampleIo::Open : SampleIo::Read;
+        }
     }
     return SampleIo::Ok;
 }

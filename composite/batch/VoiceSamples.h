@@ -21,12 +21,14 @@ struct VoiceSamples {
     int fs = 0;
     bool stereo = false;
     std::vector<std::int16_t> left, right;
+    std::string problem;  // why the read failed, when it can be told
 };
 
 enum class SampleIo { Ok, Open, Read, Write, Memory };
 
 // Reads the header, checks the sample count against the file's length and
-// reads every sample (a mono file into left only).
+// reads every sample (a mono file into left only).  On failure v.problem
+// says why, as far as the file shows.
 SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v);
 
 // Writes left and right (left.size() samples per channel) back in the

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,10 +149,15 @@ TEST(AmplitudeFiles, ReportsFailedFilesAndDoesTheOthers) {
     BatchReport r = AmplitudeFiles(
         {{a, "a"}, {dir / "missing.pcm", "missing"}, {ro, "ro"}, {cut, "cut"}, {dir / "gone.wav", "gone"}, {b, "b"}},
         200, progress);
-    EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Open <missing>!", "Unable to Write <ro>!",
-                                                    "Unable to Read <cut>!", "Unable to Open <gone>!"}));
-    EXPECT_EQ(r.FailureText(),
-              "Unable to Open <missing>!\nUnable to Write <ro>!\nUnable to Read <cut>!\nUnable to Open <gone>!");
+    const std::vector<std::string> failures = {
+        "Unable to Open <missing>!\n" + dir / "missing.pcm" + "\nThe file does not exist.",
+        "Unable to Write <ro>!\n" + ro + "\nThe file is not writable.",
+        "Unable to Read <cut>!\n" + cut + "\nIt is cut short: its header counts 1000 samples, more than the file holds.",
+        "Unable to Open <gone>!\n" + dir / "gone.wav" + "\nThe file does not exist.",
+    };
+    EXPECT_EQ(r.failures, failures);
+    // One message, the failures apart by a blank line.
+    EXPECT_EQ(r.FailureText(), failures[0] + "\n\n" + failures[1] + "\n\n" + failures[2] + "\n\n" + failures[3]);
     ASSERT_EQ(r.done.size(), 2u);
     EXPECT_EQ(PcmWords(a), (Samples{200}));
     EXPECT_EQ(ReadWav(b).left, (Samples{200, 400}));
@@ -163,6 +169,53 @@ TEST(AmplitudeFiles, ReportsFailedFilesAndDoesTheOthers) {
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++files;
     EXPECT_EQ(files, 4);
+}
+
+// Each refused file: the message with the cell's name, then the file and
+// why it was refused.
+TEST(AmplitudeFiles, AFailureNamesTheFileAndWhy) {
+    TestFolder dir("hq_comp_batch_");
+    const auto writeBytes = [](const std::string& path, std::size_t size, char byte) {
+        std::ofstream(path, std::ios::binary) << std::string(size, byte);
+    };
+    struct Case {
+        const char* file;
+        std::function<void(const std::string&)> make;
+        std::string message;  // after the path's line
+    };
+    const Case cases[] = {
+        {"none.pcm", [](const std::string&) {}, "Unable to Open <n>!\n$\nThe file does not exist."},
+        {"no/such/a.wav", [](const std::string&) {}, "Unable to Open <n>!\n$\nThe folder does not exist."},
+        {"dir.pcm", [](const std::string& p) { fs::create_directory(p); },
+         "Unable to Open <n>!\n$\nIt is a folder, not a file."},
+        {"fifo.wav", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); },
+         "Unable to Open <n>!\n$\nIt is not a regular file."},
+        {"junk.pcm", [&](const std::string& p) { writeBytes(p, 60, 'x'); },
+         "Unable to Read <n>!\n$\nIts voice-file header is cut short or of no known kind."},
+        {"junk.wav", [&](const std::string& p) { writeBytes(p, 60, 'x'); },
+         "Unable to Open <n>!\n$\nIt is not a RIFF WAVE file."},
+        {"short.pcm",
+         [](const std::string& p) {
+             WritePcm(p, Samples(50, 1), Samples(50, 2));
+             fs::resize_file(p, 128 + 4 * 49);
+         },
+         "Unable to Read <n>!\n$\nIt is cut short: its header counts 50 samples, more than the file holds."},
+        {"ro.wav",
+         [](const std::string& p) {
+             WriteWav(p, {1, 2});
+             fs::permissions(p, fs::perms::owner_read);
+         },
+         "Unable to Write <n>!\n$\nThe file is not writable."},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / c.file;
+        c.make(path);
+        NullProgress progress;
+        const BatchReport r = AmplitudeFiles({{path, "n"}}, 50, progress);
+        std::string expected = c.message;
+        expected.replace(expected.find('$'), 1, path);
+        EXPECT_EQ(r.FailureText(), expected) << c.file;
+    }
 }
 
 TEST(AmplitudeFiles, ALinkedFileIsRewrittenWhereItLies) {
@@ -231,7 +284,7 @@ TEST(InsertSilenceFiles, AbsurdLengthIsRefusedAndTheFileKept) {
     const auto before = Bytes(pcm);
     NullProgress progress;
     BatchReport r = InsertSilenceFiles({{pcm, "a"}}, 2000000000, 0, progress);
-    EXPECT_EQ(r.failures, (std::vector<std::string>{"Insufficient Memory Error."}));
+    EXPECT_EQ(r.failures, (std::vector<std::string>{"Insufficient Memory Error.\n" + pcm}));
     EXPECT_EQ(Bytes(pcm), before);
 }
 

@@ -76,7 +76,8 @@ TEST(RenameAndCopyFiles, SharedFileUnderEachNumberMissingFileReportedExistingTar
     RecordingProgress progress;
     BatchReport r = RenameAndCopyFiles({{a, "a"}, {src / "gone.pcm", "gone"}, {a, "a"}, {b, "b"}, {a, "a"}},
                                        {1, "X", 3, "Y", out.Path().string()}, progress);
-    EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Open <gone>!"}));
+    EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Open <gone>!\n" + src / "gone.pcm" +
+                                                    "\nThe file does not exist."}));
     EXPECT_EQ(Content(out / "X001Y.pcm"), "A");
     EXPECT_FALSE(fs::exists(out / "X002Y.pcm"));
     EXPECT_EQ(Content(out / "X003Y.pcm"), "A");
@@ -98,7 +99,9 @@ TEST(RenameAndCopyFiles, NeverReplacesAnotherFileBeingCopied) {
     // Into the sources' own folder: x would become 1.pcm, 1.pcm 2.pcm and
     // 2.pcm stays itself.
     BatchReport r = RenameAndCopyFiles({{x, "x"}, {one, "1"}, {two, "2"}}, {0, "", 1, "", src.Path().string()}, progress);
-    EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Write <x>!", "Unable to Write <1>!"}));
+    const std::string why = "\nThe copy would replace another of the files being copied.";
+    EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Write <x>!\n" + one + why,
+                                                    "Unable to Write <1>!\n" + two + why}));
     EXPECT_EQ(Content(one), "ONE");
     EXPECT_EQ(Content(two), "TWO");
     EXPECT_EQ(Content(src / "3.pcm"), "TWO");
@@ -121,10 +124,11 @@ TEST(RenameAndCopyFiles, UnwritableDestinationReportsEveryFile) {
     fs::permissions(ro, fs::perms::owner_read);
     NullProgress progress;
     BatchReport r = RenameAndCopyFiles({{a, "a"}}, {0, "", 4, "", out.Path().string()}, progress);
-    EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Write <a>!"}));
+    EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Write <a>!\n" + ro + "\nThe file is not writable."}));
     EXPECT_EQ(Content(ro), "keep");
     r = RenameAndCopyFiles({{a, "a"}}, {0, "", 4, "", (out / "no/such/folder")}, progress);
-    EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Write <a>!"}));
+    EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Write <a>!\n" + out / "no/such/folder/0001.pcm" +
+                                                    "\nThe folder does not exist."}));
 }
 
 }  // namespace

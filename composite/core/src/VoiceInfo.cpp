@@ -45,7 +45,7 @@ std::string VoiceRefusalReason(const std::string& path, VoiceInfoResult result) 
     switch (result) {
     case VoiceInfoResult::Ok: return {};
     case VoiceInfoResult::OpenFailed: return FileProblem(path, FileAccess::Read);
-    case VoiceInfoResult::ReadFailed: return "Its voice-file header is cut short or of no known kind.";
+    case VoiceInfoResult::ReadFailed: return VoiceFileProblem(path, false);
     case VoiceInfoResult::NotWave: return WaveFileProblem(path);
     }
     return {};
@@ -63,7 +63,7 @@ std::string VoiceRefusalMessage(const std::string& path, VoiceInfoResult result)
             return WaveErrorMessage(error, WaveProgram::Composite, path);
     }
     const std::string reason = VoiceRefusalReason(path, result);
-    return WithDetail(text, reason.empty() ? path : path + "\n" + reason);
+    return WithDetail(text, PathAndProblem(path, reason));
 }
 
 std::uint32_t VoiceFileTime(const std::string& path) {

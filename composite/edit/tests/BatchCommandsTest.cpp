@@ -71,7 +71,9 @@ TEST_F(BatchCommandsTest, InsertSilenceUpdatesEveryCellOfTheFileAndReportsFailur
     EXPECT_EQ(doc->Cell(0, 0, 0).samples, 82);
     EXPECT_EQ(doc->Cell(4, 0, 0).samples, 82);
     EXPECT_EQ(doc->Cell(0, 1, 0).samples, 1);
-    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"Unable to Open <gone>!\nUnable to Write <ro>!"}));
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"Unable to Open <gone>!\n" + dir / "gone.pcm" +
+                                                        "\nThe file does not exist.\n\nUnable to Write <ro>!\n" + ro +
+                                                        "\nThe file is not writable."}));
     EXPECT_EQ(doc->selectedSamples, 1024 + 1024 + 1024);  // short files count as 1,024
 
     prompt.messages.clear();

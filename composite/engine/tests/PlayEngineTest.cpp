@@ -419,7 +419,7 @@ TEST_F(PlayEngineTest, LoadFailuresAreReported) {
 TEST_F(PlayEngineTest, FpgaLoadAndDialogVariant) {
     ENGINE;
     EXPECT_EQ(engine.LoadRecPlayFpga(dir / "missing.bin"), 0);
-    EXPECT_EQ(prompt.Last(), comp::kFpgaOpenError);
+    EXPECT_EQ(prompt.Last(), std::string(comp::kFpgaOpenError) + "\n" + dir / "missing.bin" + "\nThe file does not exist.");
     std::ofstream(dir / "RecPlay.bin", std::ios::binary) << std::string(5000, '\x5A');
     EXPECT_EQ(engine.LoadRecPlayFpga(dir / "RecPlay.bin"), 1);
     ASSERT_EQ(unit->FpgaImages().size(), 1u);

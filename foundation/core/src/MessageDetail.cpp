@@ -58,9 +58,12 @@ std::string FileProblem(const fs::path& path, FileAccess access) {
     return FolderProblem(FolderOfPath(path));
 }
 
+std::string PathAndProblem(const fs::path& path, std::string_view problem) {
+    return WithDetail(path.string(), problem);
+}
+
 std::string FileDetail(const fs::path& path, FileAccess access) {
-    const std::string problem = FileProblem(path, access);
-    return problem.empty() ? path.string() : path.string() + "\n" + problem;
+    return PathAndProblem(path, FileProblem(path, access));
 }
 
 std::string FileErrorMessage(std::string_view text, const fs::path& path, FileAccess access) {

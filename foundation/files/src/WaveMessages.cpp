@@ -41,8 +41,7 @@ std::string WaveErrorMessage(WaveError error, WaveProgram program, const std::st
     case WaveError::Write: return FileErrorMessage(text, path, FileAccess::Write);
     case WaveError::NotPcm:
     case WaveError::Read: {
-        const std::string problem = WaveFileProblem(path);
-        return WithDetail(text, problem.empty() ? path : path + "\n" + problem);
+        return WithDetail(text, PathAndProblem(path, WaveFileProblem(path)));
     }
     }
     return text;

@@ -66,4 +66,10 @@ std::string WaveFileProblem(const std::string& path) {
     return WaveFileProblem(source);
 }
 
+std::string VoiceFileProblem(const std::string& path, bool wave) {
+    if (wave) return WaveFileProblem(path);
+    const std::string problem = FileProblem(path, FileAccess::Read);
+    return problem.empty() ? "Its voice-file header is cut short or of no known kind." : problem;
+}
+
 }  // namespace hq

@@ -2,6 +2,7 @@
 
 
 #include "hq/InputFile.h"
+#include "hq/MessageDetail.h"
 #include "hq/UnitBoard.h"
 
 namespace hq {
@@ -9,7 +10,7 @@ namespace hq {
 int LoadRecPlayFpga(CUnitBoard& board, const std::filesystem::path& file, UserPrompt& prompt) {
     InputFile in(file);
     if (!in) {
-        prompt.Error(kFpgaOpenErrorText);
+        prompt.Error(FileErrorMessage(kFpgaOpenErrorText, file, FileAccess::Read));
         return 0;
     }
     if (board.LoadFpga(in) != 0) {

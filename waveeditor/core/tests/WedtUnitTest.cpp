@@ -24,7 +24,7 @@ TEST(WedtUnit, ConfigurationLoadReportsMissingFileAndAbsentUnit) {
         const char* message;
     } cases[] = {
         {1, true, 1, nullptr},
-        {1, false, 0, "Unable to open FPGA file error."},
+        {1, false, 0, "Unable to open FPGA file error.\n$\nThe file does not exist."},
         {0, true, 0, "FPGA initialize error."},
     };
     for (const Case& c : cases) {
@@ -36,7 +36,10 @@ TEST(WedtUnit, ConfigurationLoadReportsMissingFileAndAbsentUnit) {
         EXPECT_EQ(hq::wedt::LoadRecPlayFpga(board, c.fileExists ? file : folder.Path() / "none.bin", prompt),
                   c.result);
         if (c.message) {
-            EXPECT_EQ(prompt.Texts(), std::vector<std::string>{c.message});
+            std::string expected = c.message;
+            if (const auto at = expected.find('$'); at != std::string::npos)
+                expected.replace(at, 1, (folder.Path() / "none.bin").string());
+            EXPECT_EQ(prompt.Texts(), std::vector<std::string>{expected});
             EXPECT_EQ(prompt.messages[0].icon, hq::MsgIcon::Stop);
         } else {
             EXPECT_TRUE(prompt.messages.empty());

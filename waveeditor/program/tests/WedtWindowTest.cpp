@@ -167,7 +167,9 @@ TEST_F(WedtWindow, UnitThatCannotBeConfiguredClosesTheWindow) {
     program.SetFpgaPath(folder_.Path() / "missing.bin");
     ASSERT_TRUE(program.Start({}));
     Pump();
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Unable to open FPGA file error."});
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Unable to open FPGA file error.\n" +
+                                                        (folder_.Path() / "missing.bin").string() +
+                                                        "\nThe file does not exist."});
     EXPECT_TRUE(program.Closed());
 }
 

@@ -31,6 +31,9 @@ std::string FileProblem(const std::filesystem::path& path, FileAccess access);
 // can be seen.
 std::string FileDetail(const std::filesystem::path& path, FileAccess access);
 
+// The path, then problem on a line of its own when there is one.
+std::string PathAndProblem(const std::filesystem::path& path, std::string_view problem);
+
 // A file error message: text, then FileDetail(path, access).
 std::string FileErrorMessage(std::string_view text, const std::filesystem::path& path, FileAccess access);
 

@@ -106,4 +106,9 @@ int ReadWaveEx(WaveInfo& info, VoiceHeaderBlock* headerBlock, std::span<std::uin
 std::string WaveFileProblem(ByteSource& source);
 std::string WaveFileProblem(const std::string& path);
 
+// Why a voice file cannot be read: for a WAV file WaveFileProblem, for a
+// ".pcm" voice file what FileProblem sees, else that its header is cut
+// short or of no known kind.
+std::string VoiceFileProblem(const std::string& path, bool wave);
+
 }  // namespace hq

@@ -91,10 +91,7 @@ bool AppendPhrase15(ImageBuild& build, const WorksheetLine& line, std::vector<ui
             build.prompt.Error(kMsgFileReadError);
             return false;
         }
-        if (static_cast<int64_t>(buffer.size()) < n) {
-            build.prompt.Error(kMsgFileReadError);
-            return false;
-        }
+        if (static_cast<int64_t>(buffer.size()) < n) return build.DataShorterThanLine(line, buffer.size(), n);
         image.Append(std::span<const uint8_t>(buffer.data(), static_cast<std::size_t>(n)));
         return true;
     }

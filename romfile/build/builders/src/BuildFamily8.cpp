@@ -52,10 +52,7 @@ bool AppendPhrase(ImageBuild& build, const WorksheetLine& line, std::vector<uint
         // bytes than the line counts is refused rather than padded.
         const std::string path = ReadText(line.path);
         if (!ReadRawData(path, buffer, n, build.prompt)) return false;
-        if (static_cast<int64_t>(buffer.size()) < n) {
-            build.prompt.Error(kMsgFileReadError);
-            return false;
-        }
+        if (static_cast<int64_t>(buffer.size()) < n) return build.DataShorterThanLine(line, buffer.size(), n);
         image.Append(std::span<const uint8_t>(buffer.data(), static_cast<std::size_t>(n)));
         return true;
     }

@@ -10,6 +10,7 @@
 #include "hq/AtomicFile.h"
 #include "hq/DocHelpers.h"
 #include "hq/EncoderMessages.h"
+#include "hq/Format.h"
 #include "hq/MessageDetail.h"
 #include "hq/MethodSets.h"
 #include "hq/Paths.h"
@@ -124,10 +125,21 @@ bool ImageBuild::CodedBytes(const WorksheetLine& line, int64_t minBytes, std::ve
     }
     if (!encoder.ReadCodedBack(path, line.method, out) ||
         static_cast<int64_t>(out.size()) < minBytes) {
-        prompt.Error(kMsgFileReadError);
-        return false;
+        const std::string problem = FileProblem(path, FileAccess::Read);
+        return VoiceReadFailed(path, problem.empty() ? "Its coded data are shorter than the worksheet line counts."
+                                                     : problem);
     }
     return true;
+}
+
+bool ImageBuild::VoiceReadFailed(const std::string& path, std::string_view problem) {
+    prompt.Error(WithDetail(kMsgFileReadError, PathAndProblem(path, problem)));
+    return false;
+}
+
+bool ImageBuild::DataShorterThanLine(const WorksheetLine& line, std::size_t held, int64_t counted) {
+    return VoiceReadFailed(std::string(PathOf(line)), Format("It holds %zu bytes of data; the worksheet line counts %lld.",
+                                                             held, static_cast<long long>(counted)));
 }
 
 bool ImageBuild::ReadSamples(const WorksheetLine& line, SecondChannel second) {
@@ -141,26 +153,23 @@ bool ImageBuild::ReadSamples(const WorksheetLine& line, SecondChannel second) {
     CQuvoCodedFile voice;
     if (wave) {
         info.path = path;
-        if (ProbeWaveQuiet(info) != WaveError::None) {
-            prompt.Error(kMsgFileReadError);
-            return false;
-        }
+        if (ProbeWaveQuiet(info) != WaveError::None) return VoiceReadFailed(path, VoiceFileProblem(path, wave));
         fileSamples = info.sampleCount;
         fileStereo = info.stereo != 0;
     } else {
-        if (!voice.ReadHeader(std::filesystem::path(path))) {
-            prompt.Error(kMsgFileReadError);
-            return false;
-        }
+        if (!voice.ReadHeader(std::filesystem::path(path)))
+            return VoiceReadFailed(path, VoiceFileProblem(path, wave));
         fileSamples = voice.sampleCount;
         fileStereo = voice.stereo != 0;
     }
     const bool both = second != SecondChannel::None && fileStereo;
     // The header's count must fit the file before it sizes the buffers.
-    if (fileSamples < n || static_cast<uint64_t>(n) * (fileStereo ? 2u : 1u) > FileSizeOf(path)) {
-        prompt.Error(kMsgFileReadError);
-        return false;
-    }
+    if (fileSamples < n)
+        return VoiceReadFailed(path, Format("It holds %lld samples; the worksheet line counts %lld.",
+                                            static_cast<long long>(fileSamples), static_cast<long long>(n)));
+    if (static_cast<uint64_t>(n) * (fileStereo ? 2u : 1u) > FileSizeOf(path))
+        return VoiceReadFailed(path, Format("It is cut short: its header counts %lld samples, more than the file holds.",
+                                            static_cast<long long>(fileSamples)));
     if (!GrowWorkBuffers(doc, second == SecondChannel::AfterLeft ? 2 * n : n, prompt)) return false;
     bool ok;
     if (wave) {
@@ -177,10 +186,7 @@ bool ImageBuild::ReadSamples(const WorksheetLine& line, SecondChannel second) {
                         both ? doc.WorkPcmB.data() : nullptr, static_cast<uint32_t>(n)) != 0 &&
              voice.sampleCount == n;
     }
-    if (!ok) {
-        prompt.Error(kMsgFileReadError);
-        return false;
-    }
+    if (!ok) return VoiceReadFailed(path, VoiceFileProblem(path, wave));
     if (both && second == SecondChannel::AfterLeft)
         std::copy(doc.WorkPcmB.begin(), doc.WorkPcmB.begin() + n, doc.WorkPcmA.begin() + n);
     return true;

@@ -5,6 +5,7 @@
 
 #include "hq/AtomicFile.h"
 #include "hq/EncoderMessages.h"
+#include "hq/MessageDetail.h"
 #include "hq/QuvoFile.h"
 #include "hq/VoiceHelpers.h"
 #include "hq/WaveFile.h"
@@ -13,25 +14,27 @@ namespace hq {
 
 namespace {
 
-// Whether the voice file has two channels; false when it cannot be read
-// (ReadSamples reports that itself).
-bool FileHasTwoChannels(const std::string& path) {
+// The voice file's channels; 0 when its header cannot be read.
+int ChannelsOf(const std::string& path) {
     if (IsNotWaveFile(path) == 0) {
         WaveInfo info;
         info.path = path;
-        return ProbeWaveExQuiet(info, nullptr) == WaveError::None && info.stereo != 0;
+        if (ProbeWaveExQuiet(info, nullptr) != WaveError::None) return 0;
+        return info.stereo != 0 ? 2 : 1;
     }
     CQuvoCodedFile voice;
-    return voice.ReadHeader(std::filesystem::path(path)) != 0 && voice.stereo != 0;
+    if (voice.ReadHeader(std::filesystem::path(path)) == 0) return 0;
+    return voice.stereo != 0 ? 2 : 1;
 }
 
 }  // namespace
 
 bool ReadLineChannels(ImageBuild& build, const WorksheetLine& line, bool bothChannels) {
     const auto named = build.LineScope(line);
-    if (bothChannels && !FileHasTwoChannels(ReadText(line.path))) {
-        build.prompt.Error(kMsgFileReadError);
-        return false;
+    if (const std::string path = ReadText(line.path); bothChannels) {
+        const int channels = ChannelsOf(path);
+        if (channels == 0) return build.VoiceReadFailed(path, VoiceFileProblem(path, IsNotWaveFile(path) == 0));
+        if (channels == 1) return build.VoiceReadFailed(path, "It has one channel; the line takes two.");
     }
     return build.ReadSamples(line, bothChannels ? ImageBuild::SecondChannel::IntoB
                                                 : ImageBuild::SecondChannel::None);
@@ -111,10 +114,11 @@ bool BuildPhrasesWithUnpaddedCopy(
     if (!build.ForEachUniqueVoice([&](const WorksheetLine& line) { return appendPhrase(line, codes); }))
         return false;
     if (!WriteFileAtomic(build.TempBinaryPath(), build.image.bytes)) {
+        const std::string message = FileErrorMessage(kMsgFileWriteError, build.TempBinaryPath(), FileAccess::Write);
         std::filesystem::remove(build.TempBinaryPath(), ec);
         // Only the binary image is made from the copy.
         if (build.doc.BinaryMake != 0) {
-            build.prompt.Error(kMsgFileWriteError);
+            build.prompt.Error(message);
             return false;
         }
     }

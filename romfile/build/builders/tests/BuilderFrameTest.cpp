@@ -132,9 +132,11 @@ TEST_F(BuilderFrameTest, FailedBuildLeavesNoImageAndKeepsAnOldOne) {
     doc_.DataEnd = 50;
     prompt_.messages.clear();
     EXPECT_EQ(Build(), 0);
-    // Both messages name the worksheet line and its voice file.
+    // Both messages name the worksheet line and its voice file; the read
+    // error also says why.
     const std::string gone = "\nWorksheet line 1: User No : 0, Phrase No : 0\n" + (voices_.Path() / "gone.pcm").string();
-    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error." + gone, "Convert error." + gone}));
+    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error." + gone + "\nThe file does not exist.",
+                                                         "Convert error." + gone}));
     EXPECT_FALSE(fs::exists(image_));
 
     // A voice shorter than the layout reserved (changed since): refused,
@@ -145,7 +147,8 @@ TEST_F(BuilderFrameTest, FailedBuildLeavesNoImageAndKeepsAnOldOne) {
     prompt_.messages.clear();
     EXPECT_EQ(Build(), 0);
     EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File read error.\nWorksheet line 1: User No : 0, Phrase No : 0\n" +
-                                                        shortVoice});
+                                                        shortVoice +
+                                                        "\nIts coded data are shorter than the worksheet line counts."});
     EXPECT_FALSE(fs::exists(image_));
 }
 
@@ -189,8 +192,9 @@ TEST_F(BuilderFrameTest, ReadSamplesChannelsAndShortFiles) {
         EXPECT_FALSE(build.ReadSamples(line));
     }
     // A line outside the worksheet is named by its numbers alone.
-    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error.\nUser No : 0, Phrase No : 0\n" + st,
-                                                         "File read error.\nUser No : 0, Phrase No : 0\n" + wav}));
+    const std::string why = "\nIt holds 20 samples; the worksheet line counts 21.";
+    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error.\nUser No : 0, Phrase No : 0\n" + st + why,
+                                                         "File read error.\nUser No : 0, Phrase No : 0\n" + wav + why}));
 }
 
 }  // namespace

@@ -161,7 +161,9 @@ TEST_F(Family13And19ImageTest, StereoLineWithAMonoFileIsRefused) {
     doc_.Lines[0].stereo = 1;
     LayoutRom(doc_);
     ASSERT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.FirstLines(), (std::vector<std::string>{"File read error."}));
+    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error.\nWorksheet line 1: User No : 1, Phrase No : 1\n" +
+                                                         (voices_.Path() / "m.pcm").string() +
+                                                         "\nIt has one channel; the line takes two."}));
     EXPECT_FALSE(fs::exists(image_));
     EXPECT_FALSE(fs::exists(copy_));
 }
@@ -181,7 +183,8 @@ TEST_F(Family13And19ImageTest, UnwritableCopyFailsOnlyABinaryMake) {
             fs::remove(image_);
             EXPECT_EQ(Build(), binaryMake != 0 ? 0 : 1);
             if (binaryMake != 0) {
-                EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File write error."}));
+                EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File write error.\n" + copy_.string() +
+                                                                     "\nThe folder does not exist."}));
                 EXPECT_FALSE(fs::exists(image_));
             } else {
                 EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();

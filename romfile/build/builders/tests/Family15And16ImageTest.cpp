@@ -119,6 +119,10 @@ TEST_F(Family15And16ImageTest, Family15MelodyThatCannotFillItsAreaIsRefused) {
         LayoutRom(doc_);
         EXPECT_EQ(Build(), 0);
         EXPECT_EQ(prompt_.FirstLines(), c.messages);
+        if (c.exists) {
+            EXPECT_EQ(prompt_.Last(), "File read error.\nWorksheet line 1: User No : 0, Phrase No : 0\n" + path +
+                                          "\nIt holds 3 bytes of data; the worksheet line counts 4.");
+        }
         EXPECT_FALSE(fs::exists(image_));
     }
 }

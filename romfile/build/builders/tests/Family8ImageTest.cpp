@@ -171,7 +171,8 @@ TEST_F(Family8ImageTest, MelodyShorterThanItsLineIsRefused) {
     SetAddresses(doc_.Lines[0], 0xB00, 0xB09);
     doc_.DataEnd = 0xB0D;
     EXPECT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.FirstLines(), std::vector<std::string>{"File read error."});
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File read error.\nWorksheet line 1: User No : 1, Phrase No : 1\n" +
+                                                        m + "\nIt holds 6 bytes of data; the worksheet line counts 10."});
     EXPECT_EQ(prompt_.messages[0].icon, MsgIcon::Stop);
     EXPECT_FALSE(fs::exists(image_));
 }

@@ -9,6 +9,7 @@
 #include "hq/ByteSource.h"
 #include "hq/CodedSize.h"
 #include "hq/EncoderMessages.h"
+#include "hq/MessageDetail.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
 #include "hq/VoiceHelpers.h"
@@ -26,6 +27,11 @@ namespace {
 // The ".pcm" header of a voice coded here: codedCode, the coded-data flag,
 // and the noise-reduction values.
 constexpr uint16_t kCodedFlagBit = 0x0002;
+
+// "File read error." with the voice file and why it cannot be read.
+std::string VoiceReadError(const std::string& path) {
+    return WithDetail(kMsgFileReadError, PathAndProblem(path, VoiceFileProblem(path, IsNotWaveFile(path) == 0)));
+}
 
 }  // namespace
 
@@ -161,7 +167,7 @@ bool VoiceEncoder::StoreCodes(const std::string& path, const Voice& voice, Codin
     }
     CQuvoCodedFile file;
     if (!file.ReadHeader(std::filesystem::path(path))) {
-        prompt_.Error(kMsgFileWriteError);
+        prompt_.Error(FileErrorMessage(kMsgFileWriteError, path, FileAccess::Write));
         return false;
     }
     const auto& noise = doc_.NoiseReduction;
@@ -173,7 +179,7 @@ bool VoiceEncoder::StoreCodes(const std::string& path, const Voice& voice, Codin
     file.noiseFrequency = dithered ? static_cast<uint32_t>(noise.Frequency) : kNoNoise;
     file.noiseLevel = dithered ? noise.Level : 0.0;
     if (!file.WriteCodedData(std::filesystem::path(path), packed, prompt_)) {
-        prompt_.Error(kMsgFileWriteError);
+        prompt_.Error(FileErrorMessage(kMsgFileWriteError, path, FileAccess::Write));
         return false;
     }
     return true;
@@ -188,7 +194,7 @@ int VoiceEncoder::EncodeVoice(const std::string& path, CodingMethod method) {
     FileSource source{std::filesystem::path(path)};
     Voice voice;
     if (!source.IsOpen() || !ReadVoiceHeader(source, path, voice)) {
-        prompt_.Error(kMsgFileReadError);
+        prompt_.Error(VoiceReadError(path));
         return 0;
     }
     if (doc_.Device.RomFamily == kBlockFormatFamily) voice.channels = 1;
@@ -214,7 +220,7 @@ int VoiceEncoder::EncodeVoice(const std::string& path, CodingMethod method) {
 
     if (!GrowWorkBuffers(doc_, voice.samples, prompt_)) return 0;
     if (!ReadSamples(source, path, voice)) {
-        prompt_.Error(kMsgFileReadError);
+        prompt_.Error(VoiceReadError(path));
         return 0;
     }
 
@@ -235,7 +241,7 @@ int VoiceEncoder::EncodeVoice(const std::string& path, CodingMethod method) {
 
     // The work buffers hold the voice as stored, without the sine.
     if (dithered && !ReadSamples(source, path, voice)) {
-        prompt_.Error(kMsgFileReadError);
+        prompt_.Error(VoiceReadError(path));
         return 0;
     }
     return StoreCodes(path, voice, method, std::move(packed), dithered) ? 1 : 0;

@@ -354,7 +354,11 @@ TEST_F(EncodeVoiceTest, FailuresShowTheirMessage) {
         ASSERT_TRUE(WriteFileAtomic(lying, b));
     }
     EXPECT_EQ(encoder.EncodeVoice(lying, M::Adpcm2_4bit), 0);
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>(3, "File read error."));
+    EXPECT_EQ(prompt_.Texts(),
+              (std::vector<std::string>{
+                  "File read error.\n" + (folder_ / "gone.pcm").string() + "\nThe file does not exist.",
+                  "File read error.\n" + (folder_ / "gone.WAV").string() + "\nThe file does not exist.",
+                  "File read error.\n" + lying + "\nIts voice-file header is cut short or of no known kind."}));
 
     // A MIRANU voice cannot carry coded data and stays as it was.
     prompt_.messages.clear();
@@ -368,7 +372,7 @@ TEST_F(EncodeVoiceTest, FailuresShowTheirMessage) {
     const Bytes before = FileBytes(mpath);
     EXPECT_EQ(encoder.EncodeVoice(mpath, M::Adpcm_4bit), 0);
     EXPECT_EQ(prompt_.Texts(),
-              (std::vector<std::string>{"Unable to support MIRANU file.", "File write error."}));
+              (std::vector<std::string>{"Unable to support MIRANU file.", "File write error.\n" + mpath}));
     EXPECT_EQ(FileBytes(mpath), before);
     for (const auto& m : prompt_.messages) EXPECT_EQ(m.icon, MsgIcon::Stop);
 }

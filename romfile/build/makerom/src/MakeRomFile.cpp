@@ -95,6 +95,14 @@ private:
     bool progress_ = false;
 };
 
+// The detail of an unpadded copy that cannot be read back: the file, what
+// it is, and why it cannot be read.
+std::string UnpaddedCopyDetail(const std::filesystem::path& path) {
+    const std::string problem = FileProblem(path, FileAccess::Read);
+    return PathAndProblem(path, "It is the build's copy of the image before the blank fill.\n" +
+                                    (problem.empty() ? std::string("It could not be read back whole.") : problem));
+}
+
 }  // namespace
 
 MakeRomFile::MakeRomFile(WorksheetDocument& doc, UserPrompt& prompt, MakeRomUi& ui, Progress& progress,
@@ -281,8 +289,9 @@ MakeRomOutcome MakeRomFile::Run() {
         std::vector<uint8_t> copy;
         if (doc_.BinaryMake != 0 && KeepsUnpaddedCopy(family)) {
             const bool read = ReadWholeFile(unpadded, copy);
+            const std::string detail = read ? std::string() : UnpaddedCopyDetail(unpadded);
             std::filesystem::remove(unpadded, ec);
-            if (!read) return Stop(kMsgFileReadError);
+            if (!read) return Stop(WithDetail(kMsgFileReadError, detail));
         }
         std::filesystem::remove(unpadded, ec);
         if (!WriteOutputs(image, KeepsUnpaddedCopy(family) ? copy : image)) return MakeRomOutcome::Stopped;

@@ -328,16 +328,37 @@ TEST(MakeRomBinaryImage, Families13And19KeepTheImageBeforeItsFill) {
     }
 }
 
-TEST(MakeRomBinaryImage, MissingUnpaddedCopyIsReported) {
-    CommandRun run(30);
-    run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 0x301, CodingMethod::Adpcm2_8bit);
-    run.doc.BinaryMake = 1;
-    run.ui.hexPath = run.folder / "out.hex";  // the pattern builder leaves no copy
-    EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
-    EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File read error."});
-    // Reported before any output file is written.
-    for (const char* name : {"OUT.BIN", "OUT.HEX", "OUT.INF", "OUT.CNT"})
-        EXPECT_FALSE(fs::exists(run.folder / name)) << name;
+// A builder that leaves a folder where the unpadded copy belongs.
+bool FolderForCopyBuilder(ImageBuild& build) {
+    PatternBuilder(build);
+    fs::create_directories(build.TempBinaryPath());
+    return true;
+}
+
+TEST(MakeRomBinaryImage, AnUnreadableUnpaddedCopyIsReportedWithItsNameAndWhy) {
+    struct Case {
+        FamilyBuilder builder;
+        const char* why;
+    };
+    const Case cases[] = {
+        {PatternBuilder, "The file does not exist."},  // the pattern builder leaves no copy
+        {FolderForCopyBuilder, "It is a folder, not a file."},
+    };
+    for (const Case& c : cases) {
+        CommandRun run(30);
+        run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 0x301, CodingMethod::Adpcm2_8bit);
+        run.doc.BinaryMake = 1;
+        run.table = TableOf(c.builder);
+        run.ui.hexPath = run.folder / "out.hex";
+        EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
+        EXPECT_EQ(run.prompt.Texts(),
+                  std::vector<std::string>{"File read error.\n" + (run.folder / "work/TmpBinary.bin") +
+                                           "\nIt is the build's copy of the image before the blank fill.\n" + c.why})
+            << c.why;
+        // Reported before any output file is written.
+        for (const char* name : {"OUT.BIN", "OUT.HEX", "OUT.INF", "OUT.CNT"})
+            EXPECT_FALSE(fs::exists(run.folder / name)) << name;
+    }
 }
 
 TEST(MakeRomNoFiles, ChipWithoutBuilderAndEmptyLayoutGetAMessage) {

@@ -161,9 +161,9 @@ ChosenFile ChooseRegisterFile(RegisterDialogData& data, const std::string& path,
     // read or not.
     if (!read) {
         // The file, and why it cannot be taken where that can be told.
-        std::string why = extension == ".WAV" ? WaveFileProblem(path) : FileProblem(path, FileAccess::Read);
-        if (why.empty() && extension == ".PCM") why = "Its voice-file header is cut short or of no known kind.";
-        prompt.Error(WithDetail(kRomFileErrors.read, why.empty() ? path : path + "\n" + why));
+        const std::string why = extension == ".WAV" || extension == ".PCM" ? VoiceFileProblem(path, extension == ".WAV")
+                                                                           : FileProblem(path, FileAccess::Read);
+        prompt.Error(WithDetail(kRomFileErrors.read, PathAndProblem(path, why)));
         data.Folder = FolderOf(path);
         return ChosenFile::Failed;
     }

@@ -522,7 +522,9 @@ TEST(RomfDocument, FpgaAtStart) {
     auto unit = std::make_shared<EmulatedUnit>();
     CUnitBoard board(unit);
     EXPECT_EQ(f.doc->LoadFpgaAtStart(board), 0);
-    EXPECT_EQ(f.prompt.Texts(), std::vector<std::string>{"Unable to open FPGA file error."});
+    EXPECT_EQ(f.prompt.Texts(), std::vector<std::string>{"Unable to open FPGA file error.\n" +
+                                                         (f.dir.Path() / "program" / "RecPlay.bin").string() +
+                                                         "\nThe file does not exist."});
 
     ASSERT_TRUE(WriteFileAtomic(f.dir.Path() / "program" / "RecPlay.bin", std::string_view("fpga image")));
     EXPECT_EQ(f.doc->LoadFpgaAtStart(board), 1);

@@ -189,7 +189,7 @@ TEST_F(RomfWindow, ProgramOpensAWorksheetSavesItAndEnds) {
 
 TEST_F(RomfWindow, MainFrameMenusAndDocumentCommands) {
     CRomfMainFrame* frame = NewFrame();
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Unable to open FPGA file error."});
+    EXPECT_EQ(prompt_.FirstLines(), std::vector<std::string>{"Unable to open FPGA file error."});
     EXPECT_EQ(frame->GetTitle(), "Untitled - Halcyra3 ROM File Editor");
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_EQ(bar->GetMenuCount(), 7u);

@@ -7,13 +7,15 @@
 // Amplitude and Insert Silence rewrite each distinct file once, however
 // many cells name it; Rename & Copy copies once per cell.  A file that fails
 // (missing, unreadable, read-only, not writable) is listed in the report
-// with its message while the others are still done.  A rewritten file is
+// with its message, the file's path and why, while the others are still
+// done.  A rewritten file is
 // written to a temporary file beside it, given the old file's mode and
 // renamed over it only when complete.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hq/Prompt.h"
@@ -39,7 +41,8 @@ struct BatchReport {
     std::vector<std::string> failures;  // one message per failed file, in order
     bool stopped = false;               // the progress sink asked to stop
 
-    // The failures as one message, one per line (empty when none).
+    // The failures as one message, a blank line between them (empty when
+    // none).
     std::string FailureText() const;
 };
 
@@ -48,6 +51,11 @@ inline constexpr const char* kUnableToOpen = "Unable to Open <%s>!";
 inline constexpr const char* kUnableToRead = "Unable to Read <%s>!";
 inline constexpr const char* kUnableToWrite = "Unable to Write <%s>!";
 std::string FormatWithName(const char* format, const std::string& name);
+
+// The message of a failed file: format with the cell's name, then on lines
+// of their own the path and, when it can be told, why.
+std::string FileFailure(const char* format, const std::string& name, const std::string& path,
+                        std::string_view problem);
 
 // The files of a list without repeats, in the order of their first entry.
 std::vector<BatchFile> DistinctFiles(const std::vector<BatchFile>& files);

@@ -26,6 +26,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hq/EncodeVoice.h"
@@ -122,6 +123,12 @@ public:
     // "File read error." (missing, unreadable or shorter than the line) or
     // "Insufficient memory error.".
     bool ReadSamples(const WorksheetLine& line, SecondChannel second = SecondChannel::None);
+    // Shows "File read error." with the voice file's path and why it cannot
+    // be used on lines of their own; returns false.
+    bool VoiceReadFailed(const std::string& path, std::string_view problem);
+    // The same for a data file of the line that holds fewer bytes of data
+    // than the line counts.
+    bool DataShorterThanLine(const WorksheetLine& line, std::size_t held, int64_t counted);
 
     // Counts one more phrase written and moves the progress to the count
     // (for builders that walk the lines themselves).
