@@ -190,8 +190,10 @@ bool CheckTopEndSilence(WorksheetDocument& doc, UserPrompt& prompt, Progress& pr
         if (measured[static_cast<std::size_t>(phrase)]) continue;
         measured[static_cast<std::size_t>(phrase)] = true;
 
-        if (!ReadFirstChannel(ReadText(line.path), samples)) {
-            prompt.Error(WithDetail(kMsgFileReadError, WorksheetLineDetail(doc, line)));
+        if (const std::string path = ReadText(line.path); !ReadFirstChannel(path, samples)) {
+            // The line, its voice file and why the file cannot be read.
+            const std::string why = path.empty() ? std::string() : VoiceFileProblem(path, IsNotWaveFile(path) == 0);
+            prompt.Error(WithDetail(WithDetail(kMsgFileReadError, WorksheetLineDetail(doc, line)), why));
             return false;
         }
         // Positions past a voice shorter than five samples count as silent.

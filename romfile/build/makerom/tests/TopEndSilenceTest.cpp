@@ -92,7 +92,7 @@ TEST(TopEndSilence, UnreadableVoiceStopsTheCommand) {
     MakeRomFile command(doc, prompt, ui, progress);
     EXPECT_EQ(command.Run(), MakeRomOutcome::Stopped);
     EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error.\nWorksheet line 1: User No : 1, Phrase No : 1\n" +
-                                                       (folder / "gone.pcm")});
+                                                       (folder / "gone.pcm") + "\nThe file does not exist."});
     EXPECT_EQ(ui.sizeAsked, 0);
     EXPECT_EQ(ui.progressShown, 0);
 }
