@@ -287,16 +287,8 @@ TEST_F(CompWindow, ProgramOpensTheWorksheetOnItsCommandLineAndEndsCleanly) {
 // its command through the window's real key path, ahead of the menu bar's
 // mnemonics and the grid's own keys; Enter and Escape in every dialog.
 
-using hq::ui::test::ExpectEnterAndEscape;
-using hq::ui::test::ExpectKeyOpensDialog;
-using hq::ui::test::ExpectKeysReachCommands;
-using hq::ui::test::Focus;
-using hq::ui::test::KeyCommand;
-using hq::ui::test::RunWithKeys;
-using hq::ui::test::Type;
-using hq::ui::test::TypeIntoModal;
-
-constexpr int C = wxMOD_CONTROL, A = wxMOD_ALT, S = wxMOD_SHIFT;
+using namespace hq::ui::test;
+using namespace hq::ui::test::modifiers;
 
 TEST_F(CompWindow, EveryKeyOfTheTableReachesItsCommand) {
     // The accelerator table of composite playback, key by key.
@@ -373,21 +365,16 @@ TEST_F(CompWindow, KeysRunTheirCommands) {
 }
 
 TEST_F(CompWindow, EnterAndEscapeInEveryDialog) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Hq7Comp", wxPoint(120, 80), wxSize(900, 640));
-    frame->Show();
+    wxFrame* frame = ShowOwnerFrame("Hq7Comp");
     hq::RecordingPrompt prompt;
     hq::CHq7CompDoc doc(prompt, nullptr);
-    struct DialogCase {
-        const char* name;
-        std::function<wxDialog*(wxWindow*)> make;
-    };
-    const DialogCase cases[] = {
+    const std::vector<DialogCase> cases = {
         {"Setup", [&](wxWindow* p) { return new CCompSetupDlg(p, hq::CompSetupValues{"0.00", 9, 8}, prompt); }},
         {"Page Map", [&](wxWindow* p) { return new CPageMapDlg(p, doc, 0, 0, 6, 12); }},
         {"Amplitude - All", [&](wxWindow* p) { return new CAmplitudeAllDlg(p, prompt, 100); }},
         {"Insert Silence - All", [&](wxWindow* p) { return new CInsertSilenceAllDlg(p, prompt); }},
     };
-    for (const DialogCase& c : cases) ExpectEnterAndEscape(frame, c.name, c.make);
+    ExpectEnterAndEscape(frame, cases);
     EXPECT_TRUE(prompt.messages.empty());
     // Rename without a folder: Enter presses OK, which refuses with its
     // message; Escape then leaves.
