@@ -5,6 +5,8 @@
 // bit.  What the work has to say opens over the window once it has ended.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/modalhook.h>
@@ -173,7 +175,7 @@ TEST(LongWorkWindow, KeysTypedWhileChangeFsRunsNeverReachTheDocument) {
         }
     });
     timer.Start(120);
-    SamplingFsAnswer answer(44100);
+    auto answer = std::make_unique<SamplingFsAnswer>(44100);
     program.Command(kCmdChangeFs);
     timer.Stop();
     EXPECT_EQ(typed, keys.size()) << "the work ended before every key was typed";
@@ -183,16 +185,20 @@ TEST(LongWorkWindow, KeysTypedWhileChangeFsRunsNeverReachTheDocument) {
         wxMilliSleep(20);
     }
 
-    EXPECT_EQ(answer.others, 0);
+    EXPECT_EQ(answer->others, 0);  // no dialog opened by the keys
+    answer.reset();
     EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
     EXPECT_EQ(program.Doc().fs, 44100);
     EXPECT_EQ(program.Doc().countL, static_cast<int>(ResampledCount(std::int64_t(voice.size()), 8000, 44100)));
     EXPECT_EQ(program.Doc().undo.Count(), undoBefore + 1);
     EXPECT_EQ(program.Model().timeScale, timeScale);
-    // The keyboard still works once the work has ended.
-    ASSERT_TRUE(hq::ui::test::Focus(program.Frame(), program.View()));
+    // Once the work has ended the keys are the view's again, as they were
+    // before it: Ctrl+Left changes the time scale, Alt+F is Change Fs (not
+    // the File menu).
+    EXPECT_EQ(wxWindow::FindFocus(), program.View());
     hq::ui::test::Type({C, WXK_LEFT});
-    EXPECT_NE(program.Model().timeScale, timeScale);
+    EXPECT_EQ(program.Model().timeScale, timeScale + 1);
+    hq::ui::test::ExpectKeyOpensDialog({A, 'F'}, "Sampling Fs");
 
     program.Doc().modified = false;
     program.Frame()->Close(true);
