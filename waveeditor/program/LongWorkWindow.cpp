@@ -58,7 +58,9 @@ void CLongWorkWindow::Run(const std::string& what, const LongWork& work) {
         ~FocusBack() {
             if (!window || !top || !window->IsShownOnScreen() || !window->IsEnabled()) return;
             if (wasActive && !top->IsActive()) top->Raise();
-            if (wxWindow::FindFocus() != window) window->SetFocus();
+            // Asked again even when the window layer still names it: the
+            // display's own focus went with the disabling.
+            window->SetFocus();
         }
     } focusBack;
     wxBusyCursor wait;

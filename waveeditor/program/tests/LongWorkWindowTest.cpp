@@ -205,6 +205,34 @@ TEST(LongWorkWindow, KeysTypedWhileChangeFsRunsNeverReachTheDocument) {
     hq::ui::test::Flush();
 }
 
+TEST(LongWorkWindow, AfterTheStartUpWorkTheKeysAreTheViews) {
+    // The start-up work (the monitor buffer) runs with the windows
+    // disabled; once it has ended the view has the keyboard without a
+    // click: Alt+F is Change Fs, not the File menu.
+    hq::ui::InitProfile("Hq7WedtLongWorkTest");
+    hq::test::TestFolder folder;
+    hq::RecordingPrompt prompt;
+    auto board = std::make_shared<CUnitBoard>(std::make_shared<hq::EmulatedUnit>());
+    const std::string wav = hq::test::WriteWav(folder / "short.wav", LongVoice(8000), {}, 8000);
+    CWedtProgram program(board, &prompt);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({wav}));
+    wxUIActionSimulator().MouseMove(program.Frame()->GetScreenRect().GetPosition() + wxPoint(300, 300));
+    for (int i = 0; i < 10; ++i) {
+        hq::ui::test::Flush();
+        wxMilliSleep(20);
+    }
+    hq::ui::test::CommandRecorder recorder;
+    program.Frame()->PushEventHandler(&recorder);
+    hq::ui::test::Type({wxMOD_ALT, 'F'});
+    program.Frame()->RemoveEventHandler(&recorder);
+    EXPECT_EQ(recorder.commands, std::vector<int>{WxId(kCmdChangeFs)});
+    EXPECT_EQ(recorder.menusOpened, 0);
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
+    program.Frame()->Close(true);
+    hq::ui::test::Flush();
+}
+
 TEST(LongWorkWindow, MessagesOfTheWorkOpenOverTheWindowAndAnswerTheirKeys) {
     hq::ui::InitProfile("Hq7WedtLongWorkTest");
     hq::test::TestFolder folder;
