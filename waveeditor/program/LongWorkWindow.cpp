@@ -12,11 +12,10 @@
 #include <wx/evtloop.h>
 #include <wx/progdlg.h>
 #include <wx/thread.h>
-#include <wx/toplevel.h>
 #include <wx/utils.h>
-#include <wx/weakref.h>
 
 #include "WedtMenus.h"
+#include "hq/ui/KeyRouting.h"
 
 namespace hq::wedt {
 
@@ -45,24 +44,8 @@ void CLongWorkWindow::Run(const std::string& what, const LongWork& work) {
             if (owner.onRunning) owner.onRunning(false);
         }
     } running(*this);
-    // Disabling the windows takes the keyboard focus from them, and the
-    // progress window takes the activation: a window without a focused
-    // child gives its keys to the menu bar's mnemonics first (Alt+F would
-    // open the File menu).  Once the windows take input again, the window
-    // that was active is again, with the focus where it was.
-    struct FocusBack {
-        wxWeakRef<wxWindow> window{wxWindow::FindFocus()};
-        wxWeakRef<wxTopLevelWindow> top{window ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window))
-                                               : nullptr};
-        bool wasActive = top && top->IsActive();
-        ~FocusBack() {
-            if (!window || !top || !window->IsShownOnScreen() || !window->IsEnabled()) return;
-            if (wasActive && !top->IsActive()) top->Raise();
-            // Asked again even when the window layer still names it: the
-            // display's own focus went with the disabling.
-            window->SetFocus();
-        }
-    } focusBack;
+    // The focus goes back where it was once the windows take input again.
+    hq::ui::FocusKeeper focusBack;
     wxBusyCursor wait;
 
     WorkProgress progress;

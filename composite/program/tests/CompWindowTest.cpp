@@ -24,6 +24,7 @@
 #include "CompIds.h"
 #include "CompSetupDlg.h"
 #include "PageMapDlg.h"
+#include "ProcessingDlg.h"
 #include "WxKeys.h"
 #include "WxTestEnv.h"
 #include "hq/EmulatedUnit.h"
@@ -360,6 +361,31 @@ TEST_F(CompWindow, KeysRunTheirCommands) {
         EXPECT_FALSE(enter.TimedOut());
     }
     doc.SetModified(false);
+    frame->Destroy();
+    Flush();
+}
+
+TEST_F(CompWindow, KeysReachTheTableAfterTheProcessingWindow) {
+    // "Processing..." disables the main window while the batch runs; once
+    // it has gone, the grid has the keyboard again without a click.
+    CCompFrame* frame = OpenFrame(std::make_shared<hq::EmulatedUnit>());
+    ASSERT_TRUE(frame->OpenFromShell(worksheet));
+    ASSERT_TRUE(Focus(frame, &frame->View()));
+    {
+        ProcessingProgress progress(frame);
+        progress.SetText("Rename & Copy");
+        for (int i = 0; i < 5; ++i) {
+            Flush();
+            wxMilliSleep(20);
+        }
+    }
+    Flush();
+    EXPECT_EQ(wxWindow::FindFocus(), &frame->View());
+    Type({C, 'A'});
+    EXPECT_EQ(frame->Doc().Cell(0, 0, 0).selected, 1);
+    Type({C | A, WXK_UP});
+    EXPECT_EQ(frame->Doc().view.page, 1);
+    frame->Doc().SetModified(false);
     frame->Destroy();
     Flush();
 }
