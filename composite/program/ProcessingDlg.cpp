@@ -51,6 +51,7 @@ ProcessingProgress::ProcessingProgress(wxWindow* parent) : dialog_(new CProcessi
 void CProcessingDlg::Finish() {
     disabler_.reset();
     Hide();
+    focus_.Restore();
     Destroy();
 }
 

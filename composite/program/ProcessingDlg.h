@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "hq/Prompt.h"
+#include "hq/ui/KeyRouting.h"
 
 class CProgressBar;
 class wxStaticText;
@@ -28,7 +29,8 @@ public:
     void Finish();
 
 private:
-
+    // Made before the dialog shows: the focus of the window below.
+    hq::ui::FocusKeeper focus_;
     std::unique_ptr<wxWindowDisabler> disabler_;
     wxStaticText* message1_;
     wxStaticText* message2_;

@@ -15,6 +15,7 @@
 #include <wx/utils.h>
 
 #include "WedtMenus.h"
+#include "hq/ui/KeyRouting.h"
 
 namespace hq::wedt {
 
@@ -43,6 +44,8 @@ void CLongWorkWindow::Run(const std::string& what, const LongWork& work) {
             if (owner.onRunning) owner.onRunning(false);
         }
     } running(*this);
+    // The focus goes back where it was once the windows take input again.
+    hq::ui::FocusKeeper focusBack;
     wxBusyCursor wait;
 
     WorkProgress progress;

@@ -161,7 +161,13 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
             e.Check(frame_->statusBar && frame_->statusBar->IsShown());
             return;
         }
+        // The windows' own updates (the view, the bars) are no commands:
+        // a command's state must not disable the view and take its focus.
         const int command = CommandOf(id);
+        if (!IsViewCommand(command)) {
+            e.Skip();
+            return;
+        }
         e.Enable(IsEnabled(command));
         if (command == kCmdSynchronous) e.Check(IsViewCommandChecked(command, *model_));
     });

@@ -24,6 +24,7 @@
 #include "CompIds.h"
 #include "CompSetupDlg.h"
 #include "PageMapDlg.h"
+#include "ProcessingDlg.h"
 #include "WxKeys.h"
 #include "WxTestEnv.h"
 #include "hq/EmulatedUnit.h"
@@ -287,16 +288,8 @@ TEST_F(CompWindow, ProgramOpensTheWorksheetOnItsCommandLineAndEndsCleanly) {
 // its command through the window's real key path, ahead of the menu bar's
 // mnemonics and the grid's own keys; Enter and Escape in every dialog.
 
-using hq::ui::test::ExpectEnterAndEscape;
-using hq::ui::test::ExpectKeyOpensDialog;
-using hq::ui::test::ExpectKeysReachCommands;
-using hq::ui::test::Focus;
-using hq::ui::test::KeyCommand;
-using hq::ui::test::RunWithKeys;
-using hq::ui::test::Type;
-using hq::ui::test::TypeIntoModal;
-
-constexpr int C = wxMOD_CONTROL, A = wxMOD_ALT, S = wxMOD_SHIFT;
+using namespace hq::ui::test;
+using namespace hq::ui::test::modifiers;
 
 TEST_F(CompWindow, EveryKeyOfTheTableReachesItsCommand) {
     // The accelerator table of composite playback, key by key.
@@ -372,22 +365,42 @@ TEST_F(CompWindow, KeysRunTheirCommands) {
     Flush();
 }
 
+TEST_F(CompWindow, KeysReachTheTableAfterTheProcessingWindow) {
+    // "Processing..." disables the main window while the batch runs; once
+    // it has gone, the grid has the keyboard again without a click.
+    CCompFrame* frame = OpenFrame(std::make_shared<hq::EmulatedUnit>());
+    ASSERT_TRUE(frame->OpenFromShell(worksheet));
+    ASSERT_TRUE(Focus(frame, &frame->View()));
+    {
+        ProcessingProgress progress(frame);
+        progress.SetText("Rename & Copy");
+        for (int i = 0; i < 5; ++i) {
+            Flush();
+            wxMilliSleep(20);
+        }
+    }
+    Flush();
+    EXPECT_EQ(wxWindow::FindFocus(), &frame->View());
+    Type({C, 'A'});
+    EXPECT_EQ(frame->Doc().Cell(0, 0, 0).selected, 1);
+    Type({C | A, WXK_UP});
+    EXPECT_EQ(frame->Doc().view.page, 1);
+    frame->Doc().SetModified(false);
+    frame->Destroy();
+    Flush();
+}
+
 TEST_F(CompWindow, EnterAndEscapeInEveryDialog) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Hq7Comp", wxPoint(120, 80), wxSize(900, 640));
-    frame->Show();
+    wxFrame* frame = ShowOwnerFrame("Hq7Comp");
     hq::RecordingPrompt prompt;
     hq::CHq7CompDoc doc(prompt, nullptr);
-    struct DialogCase {
-        const char* name;
-        std::function<wxDialog*(wxWindow*)> make;
-    };
-    const DialogCase cases[] = {
+    const std::vector<DialogCase> cases = {
         {"Setup", [&](wxWindow* p) { return new CCompSetupDlg(p, hq::CompSetupValues{"0.00", 9, 8}, prompt); }},
         {"Page Map", [&](wxWindow* p) { return new CPageMapDlg(p, doc, 0, 0, 6, 12); }},
         {"Amplitude - All", [&](wxWindow* p) { return new CAmplitudeAllDlg(p, prompt, 100); }},
         {"Insert Silence - All", [&](wxWindow* p) { return new CInsertSilenceAllDlg(p, prompt); }},
     };
-    for (const DialogCase& c : cases) ExpectEnterAndEscape(frame, c.name, c.make);
+    ExpectEnterAndEscape(frame, cases);
     EXPECT_TRUE(prompt.messages.empty());
     // Rename without a folder: Enter presses OK, which refuses with its
     // message; Escape then leaves.

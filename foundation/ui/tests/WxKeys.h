@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -24,6 +25,11 @@ struct Key {
     int modifiers;  // wxMOD_CONTROL, wxMOD_ALT, wxMOD_SHIFT
     int code;       // 'A'.., WXK_*
 };
+
+// Short names for the modifiers, so that a table of keys reads as one.
+namespace modifiers {
+inline constexpr int C = wxMOD_CONTROL, A = wxMOD_ALT, S = wxMOD_SHIFT;
+}  // namespace modifiers
 
 inline std::string KeyName(const Key& key) {
     std::string name;
@@ -222,6 +228,26 @@ inline void ExpectEnterAndEscape(wxWindow* owner, const std::string& name,
         EXPECT_EQ(dialog->GetTitle().utf8_string(), name);
         EXPECT_EQ(RunWithKeys(dialog, owner, {{0, key}}), result) << (key == WXK_RETURN ? "Enter" : "Escape");
     }
+}
+
+// One dialog of a program's table: its title, and how to build it over an
+// owner with inputs that its OK accepts.
+struct DialogCase {
+    const char* name;
+    std::function<wxDialog*(wxWindow*)> make;
+};
+
+// ExpectEnterAndEscape for each dialog of `cases`.
+inline void ExpectEnterAndEscape(wxWindow* owner, const std::vector<DialogCase>& cases) {
+    for (const DialogCase& c : cases) ExpectEnterAndEscape(owner, c.name, c.make);
+}
+
+// A shown stand-in for a program's main window, titled `title`, for the
+// dialogs of a table to open over.
+inline wxFrame* ShowOwnerFrame(const char* title) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(120, 80), wxSize(900, 640));
+    frame->Show();
+    return frame;
 }
 
 }  // namespace hq::ui::test

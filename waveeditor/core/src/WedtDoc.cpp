@@ -137,6 +137,17 @@ void CHq7WedtDoc::PrepareUndoFolder() {
     runFolder.path = folder.parent_path();
 }
 
+bool CHq7WedtDoc::StorePendingUndo() {
+    int stored = 0;
+    try {
+        stored = undo.SaveEntry();
+    } catch (const std::bad_alloc&) {
+        stored = 0;
+    }
+    undo.BeginEntry();
+    return stored == 1;
+}
+
 CHq7WedtDoc::RunFolder::~RunFolder() {
     std::error_code ec;
     if (!path.empty()) std::filesystem::remove(path, ec);  // only when empty

@@ -40,8 +40,8 @@ struct FileFormat {
 
 std::string UndoNotStoredMessage(const std::string& undoFolder) {
     const std::string where = undoFolder.empty() ? std::string() : Format(" in \"%s\"", undoFolder.c_str());
-    return Format("%s\nThe present voice could not be kept for Undo%s; nothing has been changed.", kUndoNotStoredText,
-                  where.c_str());
+    return Format("%s\nThe present voice could not be kept for Undo%s; nothing has been changed.",
+                  kMemorySpaceErrorText, where.c_str());
 }
 
 bool HasExtension(const std::string& path, const char* ext) {
@@ -100,14 +100,7 @@ bool WedtFileCommands::StoreChannelsUndo(int kind, const char* label, void* firs
         e.block[b] = path->data();
         e.size[b++] = static_cast<std::uint32_t>(path->size());
     }
-    int stored = 0;
-    try {
-        stored = undo.SaveEntry();
-    } catch (const std::bad_alloc&) {
-        stored = 0;
-    }
-    undo.BeginEntry();  // no pointers into the buffers stay behind
-    if (stored == 1) return true;
+    if (doc_.StorePendingUndo()) return true;
     shell_.Prompt().Error(UndoNotStoredMessage(undo.Directory().string()));
     return false;
 }

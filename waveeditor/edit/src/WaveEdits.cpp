@@ -179,14 +179,7 @@ bool IsRangeRedo(int id) {
 // Stores the pending undo entry; on a lack of memory the user is told and
 // nothing is stored.  No pointers into the buffers stay behind.
 bool SavePendingUndo(CHq7WedtDoc& doc) {
-    int stored = 0;
-    try {
-        stored = doc.undo.SaveEntry();
-    } catch (const std::bad_alloc&) {
-        stored = 0;
-    }
-    doc.undo.BeginEntry();
-    if (stored == 1) return true;
+    if (doc.StorePendingUndo()) return true;
     doc.Prompt().Error(kMemorySpaceErrorText);
     return false;
 }

@@ -1,8 +1,11 @@
 // Change Fs on a long voice in the wave editor's window (run under xvfb):
 // while the rate converter runs, the window handles paints and timers,
-// shows the wait cursor and a progress window, and takes no command; the
-// result is the converter's, bit for bit.
+// shows the wait cursor and a progress window, and takes no command, not
+// even from keys typed meanwhile; the result is the converter's, bit for
+// bit.  What the work has to say opens over the window once it has ended.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <wx/app.h>
 #include <wx/config.h>
@@ -13,6 +16,7 @@
 
 #include "EditDlgs.h"
 #include "WedtProgram.h"
+#include "WxKeys.h"
 #include "WxTestEnv.h"
 #include "hq/EmulatedUnit.h"
 #include "hq/RecordingPrompt.h"
@@ -26,16 +30,22 @@ namespace {
 using namespace hq::wedt;
 using Samples = std::vector<std::int16_t>;
 
-// Answers the Sampling Fs dialog with a rate, without showing it.
+// Answers the Sampling Fs dialog with a rate, without showing it; any
+// other dialog is counted and cancelled.
 class SamplingFsAnswer : public wxModalDialogHook {
 public:
     explicit SamplingFsAnswer(int rate) : rate_(rate) { Register(); }
     ~SamplingFsAnswer() override { Unregister(); }
+    int others = 0;
 
 protected:
     int Enter(wxDialog* dialog) override {
         auto* fs = dynamic_cast<CSamplingFsDlg*>(dialog);
-        if (!fs) return wxID_NONE;
+        if (!fs || answered_) {
+            ++others;
+            return wxID_CANCEL;
+        }
+        answered_ = true;
         fs->rate = rate_;
         return wxID_OK;
     }
@@ -43,7 +53,16 @@ protected:
 
 private:
     int rate_;
+    bool answered_ = false;
 };
+
+// A voice of `count` samples that is not silent.
+Samples LongVoice(std::size_t count) {
+    Samples voice(count);
+    for (std::size_t i = 0; i < voice.size(); ++i)
+        voice[i] = static_cast<std::int16_t>((static_cast<int>(i % 173) - 86) * 300 + static_cast<int>(i % 7) * 11);
+    return voice;
+}
 
 bool ProgressWindowShown() {
     for (wxWindow* w : wxTopLevelWindows)
@@ -61,9 +80,7 @@ TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
     auto board = std::make_shared<CUnitBoard>(unit);
 
     // Two minutes at 8000 Hz: a second or more of work at 44100 Hz.
-    Samples voice(8000 * 120);
-    for (std::size_t i = 0; i < voice.size(); ++i)
-        voice[i] = static_cast<std::int16_t>((static_cast<int>(i % 173) - 86) * 300 + static_cast<int>(i % 7) * 11);
+    const Samples voice = LongVoice(8000 * 120);
     const std::string wav = hq::test::WriteWav(folder / "long.wav", voice, {}, 8000);
     Samples expected = voice;
     expected.resize(static_cast<std::size_t>(ResampledCount(std::int64_t(voice.size()), 8000, 44100)));
@@ -125,6 +142,134 @@ TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
     program.Frame()->Close(false);
     hq::ui::test::Flush();
     EXPECT_TRUE(program.Closed());
+}
+
+TEST(LongWorkWindow, KeysTypedWhileChangeFsRunsNeverReachTheDocument) {
+    using namespace hq::ui::test::modifiers;
+    hq::ui::InitProfile("Hq7WedtLongWorkTest");
+    hq::test::TestFolder folder;
+    hq::RecordingPrompt prompt;
+    auto board = std::make_shared<CUnitBoard>(std::make_shared<hq::EmulatedUnit>());
+    const Samples voice = LongVoice(8000 * 240);
+    const std::string wav = hq::test::WriteWav(folder / "long.wav", voice, {}, 8000);
+
+    CWedtProgram program(board, &prompt);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({wav}));
+    ASSERT_TRUE(hq::ui::test::Focus(program.Frame(), program.View()));
+    const int timeScale = program.Model().timeScale;
+    const std::size_t undoBefore = program.Doc().undo.Count();
+
+    // Keys that would open a dialog or change the view or the document
+    // had they reached the window (Change Fs, Shrink Time Scale, Delete,
+    // Cut, Undo), typed one by one over the run, before and after the
+    // progress window shows.
+    const std::vector<hq::ui::test::Key> keys = {
+        {A, 'F'}, {C, WXK_LEFT}, {0, WXK_DELETE}, {S, WXK_DELETE}, {C, 'Z'}, {C, 'D'}};
+    std::size_t typed = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (program.LongWorkRunning() && typed < keys.size()) {
+            wxUIActionSimulator().Char(keys[typed].code, keys[typed].modifiers);
+            ++typed;
+        }
+    });
+    timer.Start(120);
+    auto answer = std::make_unique<SamplingFsAnswer>(44100);
+    program.Command(kCmdChangeFs);
+    timer.Stop();
+    EXPECT_EQ(typed, keys.size()) << "the work ended before every key was typed";
+    // The keys have had every chance to come through.
+    for (int i = 0; i < 20; ++i) {
+        hq::ui::test::Flush();
+        wxMilliSleep(20);
+    }
+
+    EXPECT_EQ(answer->others, 0);  // no dialog opened by the keys
+    answer.reset();
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
+    EXPECT_EQ(program.Doc().fs, 44100);
+    EXPECT_EQ(program.Doc().countL, static_cast<int>(ResampledCount(std::int64_t(voice.size()), 8000, 44100)));
+    EXPECT_EQ(program.Doc().undo.Count(), undoBefore + 1);
+    EXPECT_EQ(program.Model().timeScale, timeScale);
+    // Once the work has ended the keys are the view's again, as they were
+    // before it: Ctrl+Left changes the time scale, Alt+F is Change Fs (not
+    // the File menu).
+    EXPECT_EQ(wxWindow::FindFocus(), program.View());
+    hq::ui::test::Type({C, WXK_LEFT});
+    EXPECT_EQ(program.Model().timeScale, timeScale + 1);
+    hq::ui::test::ExpectKeyOpensDialog({A, 'F'}, "Sampling Fs");
+
+    program.Doc().modified = false;
+    program.Frame()->Close(true);
+    hq::ui::test::Flush();
+}
+
+TEST(LongWorkWindow, AfterTheStartUpWorkTheKeysAreTheViews) {
+    // The start-up work (the monitor buffer) runs with the windows
+    // disabled; once it has ended the view has the keyboard without a
+    // click: Alt+F is Change Fs, not the File menu.
+    hq::ui::InitProfile("Hq7WedtLongWorkTest");
+    hq::test::TestFolder folder;
+    hq::RecordingPrompt prompt;
+    auto board = std::make_shared<CUnitBoard>(std::make_shared<hq::EmulatedUnit>());
+    const std::string wav = hq::test::WriteWav(folder / "short.wav", LongVoice(8000), {}, 8000);
+    CWedtProgram program(board, &prompt);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({wav}));
+    wxUIActionSimulator().MouseMove(program.Frame()->GetScreenRect().GetPosition() + wxPoint(300, 300));
+    for (int i = 0; i < 10; ++i) {
+        hq::ui::test::Flush();
+        wxMilliSleep(20);
+    }
+    hq::ui::test::CommandRecorder recorder;
+    program.Frame()->PushEventHandler(&recorder);
+    hq::ui::test::Type({wxMOD_ALT, 'F'});
+    program.Frame()->RemoveEventHandler(&recorder);
+    EXPECT_EQ(recorder.commands, std::vector<int>{WxId(kCmdChangeFs)});
+    EXPECT_EQ(recorder.menusOpened, 0);
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
+    program.Frame()->Close(true);
+    hq::ui::test::Flush();
+}
+
+TEST(LongWorkWindow, MessagesOfTheWorkOpenOverTheWindowAndAnswerTheirKeys) {
+    hq::ui::InitProfile("Hq7WedtLongWorkTest");
+    hq::test::TestFolder folder;
+    auto board = std::make_shared<CUnitBoard>(std::make_shared<hq::EmulatedUnit>());
+    const std::string wav = hq::test::WriteWav(folder / "short.wav", LongVoice(8000), {}, 8000);
+    CWedtProgram program(board);  // messages as message boxes
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({wav}));
+    hq::ui::test::Flush();
+
+    // Work that has something to say, held until it has ended, as the
+    // operations run it; long enough for the progress window to show.
+    for (const int key : {WXK_RETURN, WXK_ESCAPE}) {
+        SCOPED_TRACE(key == WXK_RETURN ? "Enter" : "Escape");
+        DeferredPrompt messages;
+        program.Doc().RunLongWork("Open", [&](WorkProgress&) {
+            wxMilliSleep(500);
+            messages.Error("File read error.");
+        });
+        wxWindow* owner = nullptr;
+        wxPoint centre, ownerCentre;
+        hq::ui::test::TypeIntoModal typing({{0, key}}, [&](wxDialog& box) {
+            owner = box.GetParent();
+            centre = box.GetScreenRect().GetPosition() + box.GetSize() / 2;
+            ownerCentre = program.Frame()->GetScreenRect().GetPosition() + program.Frame()->GetSize() / 2;
+        });
+        messages.Replay(program.Doc().Prompt());
+        EXPECT_NE(typing.Dialog(), nullptr);
+        EXPECT_FALSE(typing.TimedOut());
+        EXPECT_EQ(owner, program.Frame());
+        EXPECT_NEAR(centre.x, ownerCentre.x, 40);
+        EXPECT_NEAR(centre.y, ownerCentre.y, 40);
+        hq::ui::test::Flush();
+    }
+
+    program.Frame()->Close(true);
+    hq::ui::test::Flush();
 }
 
 }  // namespace

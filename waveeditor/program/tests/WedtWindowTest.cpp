@@ -284,14 +284,8 @@ TEST_F(WedtWindow, ProgramStartsFromItsCommandLineOnTheEmulatedUnit) {
 // its command through the window's real key path, ahead of the menu bar's
 // mnemonics and the view's own keys; Enter and Escape in every dialog.
 
-using hq::ui::test::ExpectEnterAndEscape;
-using hq::ui::test::ExpectKeyOpensDialog;
-using hq::ui::test::ExpectKeysReachCommands;
-using hq::ui::test::Focus;
-using hq::ui::test::KeyCommand;
-using hq::ui::test::Type;
-
-constexpr int C = wxMOD_CONTROL, A = wxMOD_ALT, S = wxMOD_SHIFT;
+using namespace hq::ui::test;
+using namespace hq::ui::test::modifiers;
 
 TEST_F(WedtWindow, EveryKeyOfTheTableReachesItsCommand) {
     // The accelerator table of the wave editor, key by key.
@@ -369,16 +363,8 @@ TEST_F(WedtWindow, KeysRunTheirCommandsInsteadOfMenusAndScrolling) {
     hq::ui::test::Flush();
 }
 
-// One dialog of the table: built over the main window, with the inputs
-// that its OK accepts.
-struct DialogCase {
-    const char* name;
-    std::function<wxDialog*(wxWindow*)> make;
-};
-
 TEST_F(WedtWindow, EnterAndEscapeInEveryDialog) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Hq7Wedt", wxPoint(120, 80), wxSize(900, 640));
-    frame->Show();
+    wxFrame* frame = ShowOwnerFrame("Hq7Wedt");
     const std::vector<std::int16_t> samples = {0, 1000, -2000, 16384};
     hq::wedt::SetupValues setup;
     setup.fs = 8000;
@@ -386,7 +372,7 @@ TEST_F(WedtWindow, EnterAndEscapeInEveryDialog) {
     setup.stMo = 0;
     setup.bitSize = 16;
     setup.userMemory = 1024;
-    const DialogCase cases[] = {
+    const std::vector<DialogCase> cases = {
         {"Amplitude", [&](wxWindow* p) { return new CAmplitudeDlg(p, samples.data(), nullptr, 0, 3); }},
         {"Sampling Fs", [](wxWindow* p) { return new CSamplingFsDlg(p, 8000); }},
         {"Insert Silence", [](wxWindow* p) {
@@ -406,7 +392,7 @@ TEST_F(WedtWindow, EnterAndEscapeInEveryDialog) {
         {"Setup", [&](wxWindow* p) { return new CWaveSetupSourceDlg(p, setup); }},  // with the source
         {"Select Channel", [](wxWindow* p) { return new CSelectChannelDlg(p); }},
     };
-    for (const DialogCase& c : cases) ExpectEnterAndEscape(frame, c.name, c.make);
+    ExpectEnterAndEscape(frame, cases);
     {
         SCOPED_TRACE("Monitoring: Enter records, Escape cancels; a disabled Record ignores Enter");
         auto* monitoring = new CMonitoringDlg(frame, 8000);

@@ -2,6 +2,22 @@
 
 namespace hq::wedt {
 
+bool IsViewCommand(int id) {
+    static constexpr int kCommands[] = {
+        kCmdNew,          kCmdOpen,           kCmdSave,          kCmdSaveAs,         kCmdExit,
+        kCmdAbout,        kCmdUndo,           kCmdRedo,          kCmdCut,            kCmdCopy,
+        kCmdPaste,        kCmdDelete,         kCmdSelectAll,     kCmdAmplitude,      kCmdFadeIn,
+        kCmdFadeOut,      kCmdSilence,        kCmdMixing,        kCmdInsertSilence,  kCmdInsertWave,
+        kCmdInsertFile,   kCmdChangePitch,    kCmdChangeFs,      kCmdRec,            kCmdPlay,
+        kCmdRepeat,       kCmdPlayDoubleSpeed, kCmdStop,         kCmdSetup,          kCmdExpandTime,
+        kCmdShrinkTime,   kCmdExpandLevel,    kCmdShrinkLevel,   kCmdScrollRight,    kCmdScrollLeft,
+        kCmdSynchronous,
+    };
+    for (const int command : kCommands)
+        if (command == id) return true;
+    return false;
+}
+
 bool IsViewCommandEnabled(int id, const WaveViewModel& view, const EnableInputs& in) {
     const CHq7WedtDoc& doc = view.doc;
     const bool busy = doc.IsBusy();

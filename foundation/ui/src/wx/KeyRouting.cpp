@@ -2,6 +2,7 @@
 
 #include <wx/event.h>
 #include <wx/toplevel.h>
+#include <wx/window.h>
 
 namespace hq::ui {
 
@@ -41,6 +42,23 @@ void InstallAccelerators(wxTopLevelWindow* window, std::vector<wxAcceleratorEntr
         menu.SetEventObject(window);
         window->ProcessWindowEvent(menu);
     });
+}
+
+FocusKeeper::FocusKeeper() : window_(wxWindow::FindFocus()) {
+    if (!window_) return;
+    top_ = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window_.get()));
+    wasActive_ = top_ && top_->IsActive();
+}
+
+void FocusKeeper::Restore() {
+    wxWindow* window = window_.get();
+    wxTopLevelWindow* top = top_.get();
+    window_ = nullptr;
+    if (!window || !top || !window->IsShownOnScreen() || !window->IsEnabled()) return;
+    if (wasActive_ && !top->IsActive()) top->Raise();
+    // Asked again even when the window layer still names it: the display's
+    // own focus went with the disabling.
+    window->SetFocus();
 }
 
 }  // namespace hq::ui

@@ -490,15 +490,9 @@ TEST_F(RomfWindow, CreateRomFileDialogs) {
 // its command through the window's real key path, ahead of the menu bar's
 // mnemonics and the view's own keys; Enter and Escape in every dialog.
 
-using hq::ui::test::ExpectEnterAndEscape;
-using hq::ui::test::ExpectKeyOpensDialog;
-using hq::ui::test::ExpectKeysReachCommands;
-using hq::ui::test::Focus;
-using hq::ui::test::KeyCommand;
-using hq::ui::test::Type;
+using namespace hq::ui::test;
+using namespace hq::ui::test::modifiers;
 using namespace romf;
-
-constexpr int C = wxMOD_CONTROL, A = wxMOD_ALT, S = wxMOD_SHIFT;
 
 TEST_F(RomfWindow, EveryKeyOfTheTableReachesItsCommand) {
     // The accelerator table of the ROM file editor, key by key.
@@ -569,8 +563,7 @@ TEST_F(RomfWindow, KeysRunTheirCommands) {
 }
 
 TEST_F(RomfWindow, EnterAndEscapeInEveryDialog) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Hq7Romf", wxPoint(120, 80), wxSize(900, 640));
-    frame->Show();
+    wxFrame* frame = ShowOwnerFrame("Hq7Romf");
     hq::RegisterDialogData reg;
     reg.RomFamily = 1;
     reg.AdpcmSet = 3;
@@ -587,11 +580,7 @@ TEST_F(RomfWindow, EnterAndEscapeInEveryDialog) {
         setup.dispInfo[static_cast<std::size_t>(k)] = {1, 10 * (k + 1), k + 1};
     std::array<bool, hq::kRomSizeCount> sizes{};
     sizes.fill(true);
-    struct DialogCase {
-        const char* name;
-        std::function<wxDialog*(wxWindow*)> make;
-    };
-    const DialogCase cases[] = {
+    const std::vector<DialogCase> cases = {
         {"Register", [&](wxWindow* p) { return new CRegisterDlg(p, reg, {}, &prompt_); }},
         {"Add User No.", [](wxWindow* p) { return new CAddNoDlg(p, hq::AddNoData{}); }},
         {"Input User Address", [&](wxWindow* p) { return new CInputNoDlg(p, hq::InputNoData{0, 0, 0x400, 1, 5}, &prompt_); }},
@@ -619,7 +608,7 @@ TEST_F(RomfWindow, EnterAndEscapeInEveryDialog) {
         {"Information", [](wxWindow* p) { return new CInformationDlg(p, "KVK3317"); }},
         {"About Hq7Romf", [](wxWindow* p) { return new CAboutDlg(p); }},
     };
-    for (const DialogCase& c : cases) ExpectEnterAndEscape(frame, c.name, c.make);
+    ExpectEnterAndEscape(frame, cases);
     EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
     frame->Destroy();
     Flush();

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include <wx/accel.h>
+#include <wx/weakref.h>
 
 class wxKeyEvent;
 class wxTopLevelWindow;
+class wxWindow;
 
 namespace hq::ui {
 
@@ -28,5 +30,26 @@ int FindAccelerator(const std::vector<wxAcceleratorEntry>& table, const wxKeyEve
 // handler is asked first: a disabled command takes its key and does
 // nothing.  Keys not in the table go their usual way.
 void InstallAccelerators(wxTopLevelWindow* window, std::vector<wxAcceleratorEntry> table);
+
+// Disabling the windows for a while (work that takes no input, a progress
+// window over them) takes the keyboard focus from them, and a window left
+// without a focused child gives its keys to the menu bar's mnemonics and
+// none to its table.  Made before the windows are disabled, a keeper gives
+// the focus back where it was once they take input again, and the
+// activation to its window if that window had it.
+class FocusKeeper {
+public:
+    FocusKeeper();
+    ~FocusKeeper() { Restore(); }
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+    // Gives the focus back (once; the windows must take input again).
+    void Restore();
+
+private:
+    wxWeakRef<wxWindow> window_;
+    wxWeakRef<wxTopLevelWindow> top_;
+    bool wasActive_ = false;
+};
 
 }  // namespace hq::ui

@@ -23,6 +23,8 @@ namespace hq::wedt {
 inline constexpr const char* kProgramName = "Hq7Wedt";
 inline constexpr const char* kUntitledName = "Untitled.pcm";
 inline constexpr const char* kMemoryErrorText = "Insufficiant Memory Error.";
+// An edit, or New, Open or Setup, whose undo snapshot could not be stored.
+inline constexpr const char* kMemorySpaceErrorText = "Insufficient Memory Space Error.";
 inline constexpr const char* kModifiedQuestion = "Voice Data is modified, but is Not saved.\nContinue ?";
 
 // Largest number of samples per channel the buffers may hold: the play
@@ -100,6 +102,11 @@ public:
     } runFolder;
     hq::CUndo undo;
     std::int32_t undoEnabled = 1;
+    // Stores undo.pending as the newest snapshot and begins a new entry, so
+    // that no pointer into the buffers stays behind; false (nothing stored)
+    // when the store could not keep it, for a lack of memory or space.  The
+    // caller tells the user.
+    bool StorePendingUndo();
 
     // --- settings (the Setup dialogs) ---
     std::int32_t stMo = 0;           // 0 mono, 1 stereo

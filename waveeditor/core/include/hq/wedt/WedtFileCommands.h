@@ -42,8 +42,8 @@ inline constexpr const char* kWarnActiveSelectionText =
     "Worning :\nOnly active channel's and selected area will be saved.";
 inline constexpr const char* kWarnSelectionText = "Worning :\nSelected area will be saved.";
 // New, Open and Setup change nothing when the old voice cannot be kept for
-// Undo: the first line, then the undo folder on a line of its own.
-inline constexpr const char* kUndoNotStoredText = "Insufficient Memory Space Error.";
+// Undo: "Insufficient Memory Space Error.", then the undo folder on a line
+// of its own.
 std::string UndoNotStoredMessage(const std::string& undoFolder);
 
 // Sampling rates a file may have to be opened.

@@ -20,7 +20,6 @@
 
 namespace hq::wedt {
 
-inline constexpr const char* kMemorySpaceErrorText = "Insufficient Memory Space Error.";
 inline constexpr const char* kSetClipboardErrorText = "Unable to Set Clipboard Error.";
 inline constexpr const char* kGetClipboardErrorText = "Unable to Get Clipboard Error.";
 inline constexpr const char* kFailToUndoText = "Fail to undo error.";

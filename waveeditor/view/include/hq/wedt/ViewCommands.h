@@ -45,6 +45,10 @@ enum ViewCommandId : int {
     kCmdSynchronous = 32795,
 };
 
+// Whether `id` is one of the commands above (windows and other ids of the
+// window layer are not).
+bool IsViewCommand(int id);
+
 // What the rules need from outside the view.
 struct EnableInputs {
     bool canUndo = false;           // the undo store has an entry
