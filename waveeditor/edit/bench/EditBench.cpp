@@ -1,10 +1,13 @@
 // Benchmarks of the editing operations (never run by CTest):
-//  - Change Fs 8000 -> 44100 Hz on a 10-minute voice and 44100 -> 8000 Hz
-//    on a one-minute voice (mono, and stereo for the first), each beside
-//    the resampler as it was arranged before it was made faster (kept below
-//    as the baseline, same arithmetic) and beside sox's resampling of the
-//    same samples (skipped when sox is not installed); the ratios follow
-//    the benchmark table;
+//  - the resampler converting 8000 -> 44100 Hz a 10-minute voice and
+//    44100 -> 8000 Hz a one-minute voice, one channel (mono) and two at the
+//    same time (stereo, as Change Fs converts them), beside the resampler it
+//    replaced (PreviousResampler.h, kept as it was) on the same samples;
+//    both must give the same samples, and the ratios per channel follow the
+//    benchmark table;
+//  - Change Fs through the editing operation (undo entry included), and
+//    sox's resampling of the same samples (skipped when sox is not
+//    installed) as a reference figure;
 //  - Cut, Paste and Undo on a 10-minute voice.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,13 +17,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchRatios.h"
+#include "PreviousResampler.h"
 #include "hq/Prompt.h"
 #include "hq/WaveFile.h"
 #include "hq/wedt/Resampler.h"
@@ -107,53 +112,6 @@ struct BenchDoc {
 };
 
 
-// The resampler as it was before its loop was rearranged: the same
-// arithmetic in the same order, kept as the baseline of the speed-up.
-namespace before {
-
-void ResampleRange(std::int16_t* buffer, std::int64_t first, std::int64_t last, std::uint32_t from,
-                   std::uint32_t to, bool hasFollowing) {
-    if (buffer == nullptr || from == 0 || to == 0 || last < first) return;
-    const std::uint32_t g = Gcd(from, to);
-    const std::int64_t L = to / g;
-    const std::int64_t M = from / g;
-    const std::int64_t n = last - first + 1;
-    const std::int64_t N = ResampledCount(n, from, to);
-    if (N <= 0) return;
-    LowPassFilter filter;
-    filter.Design(static_cast<int>(to < from ? M : L));
-    std::int16_t* out = buffer + first;
-    const std::int16_t* in = out;
-    if (N > n) {
-        std::memmove(out + (N - n), out, static_cast<std::size_t>(n) * sizeof(std::int16_t));
-        in = out + (N - n);
-    }
-    std::int64_t prev = static_cast<std::int64_t>(in[0]) + 1;
-    std::int64_t written = 0;
-    std::int64_t phase = L % M;
-    for (std::int64_t k = 1; k <= n && written < N; ++k) {
-        std::int64_t cur;
-        if (k < n)
-            cur = static_cast<std::int64_t>(in[k]) + 1;
-        else
-            cur = hasFollowing ? static_cast<std::int64_t>(in[n]) + 1 : prev;
-        for (std::int64_t j = 0; j < L; ++j) {
-            const std::int64_t z = ((L - 1 - j) * prev + (j + 1) * cur) / L;
-            const double y = filter.Step(static_cast<double>(z));
-            const bool take = phase == 0;
-            if (++phase == M) phase = 0;
-            if (take) {
-                double v = std::trunc(y - 1.0);
-                v = std::clamp(v, -32768.0, 32767.0);
-                out[written++] = static_cast<std::int16_t>(v);
-                if (written >= N) break;
-            }
-        }
-        prev = cur;
-    }
-}
-
-}  // namespace before
 
 struct RateCase {
     int from;
@@ -190,45 +148,76 @@ void ChangeFs(benchmark::State& state, const RateCase& c, bool stereo) {
         state.SkipWithError("Change Fs did not convert");
 }
 
-// The resampler alone (no undo copy), as arranged now or before.
-template <typename Resample>
-void ResampleOnly(benchmark::State& state, const RateCase& c, Resample resample) {
-    const auto& voice = Input(c);
-    const auto n = static_cast<std::int64_t>(voice.size());
-    const std::int64_t out = ResampledCount(n, c.from, c.to);
-    std::vector<std::int16_t> buffer;
-    for (auto _ : state) {
-        state.PauseTiming();
-        buffer = voice;
-        buffer.resize(static_cast<std::size_t>(std::max(n, out)));
-        state.ResumeTiming();
-        resample(buffer.data(), 0, n - 1, static_cast<std::uint32_t>(c.from), static_cast<std::uint32_t>(c.to), false);
-        benchmark::DoNotOptimize(buffer.data());
-    }
-}
-
 void BM_ChangeFs8000To44100TenMinutes(benchmark::State& s) { ChangeFs(s, kUp, false); }
 void BM_ChangeFs8000To44100TenMinutesStereo(benchmark::State& s) { ChangeFs(s, kUp, true); }
 void BM_ChangeFs44100To8000OneMinute(benchmark::State& s) { ChangeFs(s, kDown, false); }
-void BM_ResampleRange8000To44100TenMinutes(benchmark::State& s) {
-    ResampleOnly(s, kUp, [](auto... a) { ResampleRange(a...); });
-}
-void BM_ResampleRange44100To8000OneMinute(benchmark::State& s) {
-    ResampleOnly(s, kDown, [](auto... a) { ResampleRange(a...); });
-}
-void BM_BeforeResampleRange8000To44100TenMinutes(benchmark::State& s) {
-    ResampleOnly(s, kUp, [](auto... a) { before::ResampleRange(a...); });
-}
-void BM_BeforeResampleRange44100To8000OneMinute(benchmark::State& s) {
-    ResampleOnly(s, kDown, [](auto... a) { before::ResampleRange(a...); });
-}
 BENCHMARK(BM_ChangeFs8000To44100TenMinutes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeFs8000To44100TenMinutesStereo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeFs44100To8000OneMinute)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResampleRange8000To44100TenMinutes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BeforeResampleRange8000To44100TenMinutes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResampleRange44100To8000OneMinute)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BeforeResampleRange44100To8000OneMinute)->Unit(benchmark::kMillisecond);
+
+using Resampler = void (*)(std::int16_t*, std::int64_t, std::int64_t, std::uint32_t, std::uint32_t, bool);
+
+void TodaysResampler(std::int16_t* buffer, std::int64_t first, std::int64_t last, std::uint32_t from,
+                     std::uint32_t to, bool hasFollowing) {
+    ResampleRange(buffer, first, last, from, to, hasFollowing);
+}
+
+// The samples of the last run of each case, kept by the resampler that
+// runs first and compared by the other.
+std::map<std::string, std::vector<std::int16_t>>& Outputs() {
+    static std::map<std::string, std::vector<std::int16_t>> outputs;
+    return outputs;
+}
+
+// The resampler alone (no document, no undo copy) on one channel, or on
+// two at the same time on two threads as Change Fs converts a stereo voice,
+// so that the stereo figures are per channel too (their processor time is
+// that of both threads).
+void ResampleOnly(benchmark::State& state, const RateCase& c, int channels, Resampler resample) {
+    const auto& voice = Input(c);
+    const auto n = static_cast<std::int64_t>(voice.size());
+    const std::int64_t out = ResampledCount(n, c.from, c.to);
+    const auto from = static_cast<std::uint32_t>(c.from), to = static_cast<std::uint32_t>(c.to);
+    std::vector<std::vector<std::int16_t>> buffers(static_cast<std::size_t>(channels));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& buffer : buffers) {
+            buffer = voice;
+            buffer.resize(static_cast<std::size_t>(std::max(n, out)));
+        }
+        state.ResumeTiming();
+        if (channels == 1) {
+            resample(buffers[0].data(), 0, n - 1, from, to, false);
+        } else {
+            std::thread second([&] { resample(buffers[1].data(), 0, n - 1, from, to, false); });
+            resample(buffers[0].data(), 0, n - 1, from, to, false);
+            second.join();
+        }
+        benchmark::DoNotOptimize(buffers.data());
+    }
+    for (auto& buffer : buffers) buffer.resize(static_cast<std::size_t>(out));
+    if (channels == 2 && buffers[0] != buffers[1]) {
+        state.SkipWithError("the two channels differ");
+        return;
+    }
+    const std::string key = std::to_string(c.from) + "->" + std::to_string(c.to) + " x" + std::to_string(channels);
+    const auto [kept, first] = Outputs().try_emplace(key, buffers[0]);
+    if (!first && kept->second != buffers[0])
+        state.SkipWithError("today's resampler and the previous one give different samples");
+}
+
+void BM_Resample(benchmark::State& s, RateCase c, int channels) { ResampleOnly(s, c, channels, &TodaysResampler); }
+void BM_PreviousResample(benchmark::State& s, RateCase c, int channels) {
+    ResampleOnly(s, c, channels, &previous::ResampleRange);
+}
+BENCHMARK_CAPTURE(BM_Resample, 8000To44100TenMinutesMono, kUp, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviousResample, 8000To44100TenMinutesMono, kUp, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Resample, 8000To44100TenMinutesStereo, kUp, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviousResample, 8000To44100TenMinutesStereo, kUp, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Resample, 44100To8000OneMinuteMono, kDown, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviousResample, 44100To8000OneMinuteMono, kDown, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Resample, 44100To8000OneMinuteStereo, kDown, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviousResample, 44100To8000OneMinuteStereo, kDown, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 std::string FindSox() {
     const char* path = std::getenv("PATH");
@@ -320,10 +309,14 @@ BENCHMARK(BM_CutPasteUndoTenMinutes)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"cut0_pa
 int main(int argc, char** argv) {
     return benchratios::RunAndPrintRatios(
         argc, argv,
-        {{"8k->44.1k 10 min vs before", "BM_ResampleRange8000To44100TenMinutes",
-          "BM_BeforeResampleRange8000To44100TenMinutes", 1.3},
-         {"44.1k->8k 1 min vs before", "BM_ResampleRange44100To8000OneMinute",
-          "BM_BeforeResampleRange44100To8000OneMinute", 1.3},
+        {{"8k->44.1k 10 min mono", "BM_Resample/8000To44100TenMinutesMono",
+          "BM_PreviousResample/8000To44100TenMinutesMono", 1.3},
+         {"8k->44.1k 10 min stereo", "BM_Resample/8000To44100TenMinutesStereo/process_time",
+          "BM_PreviousResample/8000To44100TenMinutesStereo/process_time", 1.3},
+         {"44.1k->8k 1 min mono", "BM_Resample/44100To8000OneMinuteMono",
+          "BM_PreviousResample/44100To8000OneMinuteMono", 1.3},
+         {"44.1k->8k 1 min stereo", "BM_Resample/44100To8000OneMinuteStereo/process_time",
+          "BM_PreviousResample/44100To8000OneMinuteStereo/process_time", 1.3},
          {"8k->44.1k 10 min stereo/mono", "BM_ChangeFs8000To44100TenMinutesStereo",
           "BM_ChangeFs8000To44100TenMinutes", 0, true},
          {"sox / Change Fs 8k->44.1k", "BM_ChangeFs8000To44100TenMinutes", "BM_SoxRate8000To44100TenMinutes"},
