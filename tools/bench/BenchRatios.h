@@ -30,6 +30,12 @@ struct Ratio {
     // reference `other`; the ratio of the processor times (both cases in
     // this process) is shown beside it.
     bool budget = false;
+    // true: a speed-up's ratio of the processor times is shown beside it
+    // too, which holds on a busy machine where the real times also count the
+    // waits for a processor.  Only for cases that do their work in this
+    // process (a case that measures the process's processor time counts all
+    // its threads).
+    bool processorTime = false;
 };
 
 class Collector : public benchmark::ConsoleReporter {
@@ -82,6 +88,9 @@ public:
             if (r.budget && cpuOther > 0)
                 std::printf("ratio %-28s %6.2fx  processor time (%.3f ms, %.3f ms)\n", r.label.c_str(),
                             cpuOurs / cpuOther, cpuOurs * 1e3, cpuOther * 1e3);
+            else if (r.processorTime && cpuOurs > 0)
+                std::printf("ratio %-28s %6.2fx  processor time (%.3f ms, %.3f ms)\n", r.label.c_str(),
+                            cpuOther / cpuOurs, cpuOurs * 1e3, cpuOther * 1e3);
         }
         return ok;
     }
