@@ -264,7 +264,7 @@ inline void ExpectTypingStartsIn(wxWindow* owner, const std::vector<DialogCase>&
         dialog->ShowModal();
         EXPECT_FALSE(typing.TimedOut());
         auto* entry = dynamic_cast<wxTextEntry*>(dialog->FindWindow(f.field));
-        EXPECT_EQ(entry ? entry->GetValue() : wxString("(no entry field)"), "73");
+        EXPECT_EQ(entry ? entry->GetValue().utf8_string() : "(no entry field)", "73");
         dialog->Destroy();
         Flush();
     }
