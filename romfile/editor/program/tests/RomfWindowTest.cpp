@@ -628,11 +628,17 @@ TEST_F(RomfWindow, EnterAndEscapeInEveryDialog) {
 // longer than the window.
 TEST_F(RomfWindow, InformationOpensAtItsFirstLine) {
     wxFrame* frame = ShowOwnerFrame("Hq7Romf");
+    ASSERT_TRUE(Focus(frame));
     std::string text = "Target Device : KVK3317\r\n\r\n";
     for (int i = 0; i < 80; ++i) text += "Phrase " + std::to_string(i) + " : 1.000 sec\r\n";
     auto* dialog = new CInformationDlg(frame, text);
     long row = -1;
-    TypeIntoModal keys({{0, WXK_RETURN}}, [&](wxDialog&) {
+    TypeIntoModal keys({{0, WXK_RETURN}}, [&](wxDialog& d) {
+        // Up on the screen, with the keyboard, and laid out.
+        for (int i = 0; i < 100 && !HasFocusIn(&d); ++i) {
+            Flush();
+            wxMilliSleep(20);
+        }
         for (int i = 0; i < 10; ++i) {
             Flush();
             wxMilliSleep(20);
