@@ -43,8 +43,6 @@ CAmplitudeAllDlg::CAmplitudeAllDlg(wxWindow* parent, hq::UserPrompt& prompt, int
     CentreOnParent();
     hq::ui::DialogKeys(this);
     Bind(wxEVT_BUTTON, &CAmplitudeAllDlg::OnOK, this, wxID_OK);
-    ratioEdit_->SetFocus();
-    ratioEdit_->SelectAll();
 }
 
 void CAmplitudeAllDlg::OnOK(wxCommandEvent&) {

@@ -56,7 +56,7 @@ protected:
         hq::ui::InitProfile("Hq7LauncherTest");
     }
 
-    CHq7Dlg* Open(CUnitBoard& board, std::string address = "https://example.com/support") {
+    CHq7Dlg* Open(CUnitBoard& board, std::string address = "https://example.com/support", bool show = true) {
         auto* dlg = new CHq7Dlg(board, folder, folder / "RecPlay.bin", std::move(address),
                                 {[this](const std::vector<std::string>& argv) { starts.push_back(argv); },
                                  [this](const std::string& page) {
@@ -64,8 +64,10 @@ protected:
                                      return browserStarts;
                                  },
                                  [this](const std::string& text) { errors.push_back(text); }});
-        dlg->Show();
-        Flush();
+        if (show) {
+            dlg->Show();
+            Flush();
+        }
         return dlg;
     }
     static void Click(CHq7Dlg* dlg, int id) {
@@ -319,6 +321,31 @@ TEST_F(Launcher, EnterPressesTheFocusedButtonAndEscapeCloses) {
     EXPECT_EQ(starts[0].front(), (folder / "Hq7Wedt").string());
     dlg->Destroy();
     Flush();
+}
+
+// The keyboard starts on the first program button that can start, so Enter
+// at once starts that program (not Close).
+TEST_F(Launcher, KeyboardStartsOnTheFirstProgramThatCanStart) {
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    CUnitBoard board(unit);
+    struct Case {
+        bool waveEditorThere;
+        const char* program;
+    };
+    for (const Case& c : {Case{true, "Hq7Wedt"}, Case{false, "Hq7Romf"}}) {
+        SCOPED_TRACE(c.program);
+        if (!c.waveEditorThere) fs::remove(folder / "Hq7Wedt");
+        starts.clear();
+        // Shown modally at once, as the program starts it.
+        CHq7Dlg* dlg = Open(board, "https://example.com/support", false);
+        hq::ui::test::TypeIntoModal keys({{0, WXK_RETURN}, {0, WXK_ESCAPE}});
+        EXPECT_EQ(dlg->ShowModal(), wxID_CANCEL);
+        EXPECT_FALSE(keys.TimedOut());
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].front(), (folder / c.program).string());
+        dlg->Destroy();
+        Flush();
+    }
 }
 
 }  // namespace

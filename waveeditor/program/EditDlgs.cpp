@@ -149,7 +149,6 @@ CInsertSilenceDlg::CInsertSilenceDlg(wxWindow* parent) : wxDialog(parent, IDD_IN
     unitLabel->SetLabel(SilenceUnitLabel(0));
     timeRadio->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetUnit(0); });
     countRadio->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetUnit(1); });
-    lengthEdit->SetFocus();
 }
 
 void CInsertSilenceDlg::SetUnit(int newUnit) {

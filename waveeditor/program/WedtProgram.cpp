@@ -186,6 +186,10 @@ CWedtProgram::~CWedtProgram() {
 #endif
     if (frame_) {
         frame_->Unbind(wxEVT_CLOSE_WINDOW, &CWedtProgram::OnClose, this);
+        // The window goes at the next idle time, after the document and the
+        // view's model below: hidden now, it gets no more mouse or paint
+        // events that would reach them.
+        frame_->Hide();
         frame_->Destroy();
         frame_ = nullptr;
     }

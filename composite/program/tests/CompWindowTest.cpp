@@ -401,6 +401,8 @@ TEST_F(CompWindow, EnterAndEscapeInEveryDialog) {
         {"Insert Silence - All", [&](wxWindow* p) { return new CInsertSilenceAllDlg(p, prompt); }},
     };
     ExpectEnterAndEscape(frame, cases);
+    hq::ui::test::ExpectTypingStartsIn(frame, cases,
+                                       {{"Setup", CCompSetupDlg::ID_BUFFER}, {"Amplitude - All", IDC_AMP_RATIO}});
     EXPECT_TRUE(prompt.messages.empty());
     // Rename without a folder: Enter presses OK, which refuses with its
     // message; Escape then leaves.

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "WxKeys.h"
@@ -213,6 +217,109 @@ TEST(MessageBoxes, OpenCentredOnTheirOwnerAndAnswerEnterAndEscape) {
         const wxPoint centre = owner->GetScreenRect().GetPosition() + owner->GetSize() / 2;
         EXPECT_NEAR(box.x + box.width / 2, centre.x, 40);
         EXPECT_NEAR(box.y + box.height / 2, centre.y, 40);
+    }
+    owner->Destroy();
+    Flush();
+}
+
+// What a shown message box carries: its icons and its lines of text, each
+// with the part of it that the box shows.
+struct BoxContents {
+    std::vector<wxImage> icons;
+    std::vector<wxString> lines;
+    bool linesInside = true;
+    wxSize size;
+};
+
+BoxContents ContentsOf(wxDialog& box) {
+    BoxContents contents;
+    contents.size = box.GetSize();
+    const wxRect client(box.GetClientSize());
+    for (wxWindow* child : box.GetChildren()) {
+        if (auto* icon = dynamic_cast<wxStaticBitmap*>(child)) contents.icons.push_back(icon->GetBitmap().ConvertToImage());
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+            contents.lines.push_back(text->GetLabel());
+            // The whole line is drawn: the control is as wide as its text
+            // and lies inside the box.
+            contents.linesInside = contents.linesInside && client.Contains(text->GetRect()) &&
+                                   text->GetSize().x >= text->GetBestSize().x;
+        }
+    }
+    return contents;
+}
+
+bool SameImage(const wxImage& a, const wxImage& b) {
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// Shows one message box over `owner` and returns what it showed.
+BoxContents ShowBox(wxWindow* owner, const std::string& text, hq::MsgIcon icon) {
+    BoxContents contents;
+    TypeIntoModal keys({{0, WXK_RETURN}}, [&](wxDialog& d) { contents = ContentsOf(d); });
+    MessageBox(text, icon, hq::MsgButtons::Ok, owner);
+    EXPECT_FALSE(keys.TimedOut());
+    return contents;
+}
+
+TEST(MessageBoxes, CarryTheirIconAndNoneWhereTheyHaveNone) {
+    using hq::MsgIcon;
+    wxFrame* owner = ShowOwnerFrame("Owner");
+    Flush();
+    struct Case {
+        const char* text;
+        MsgIcon icon;
+        long sign;  // 0: no icon
+    };
+    const Case cases[] = {
+        {"End of creating ROM files.", MsgIcon::None, 0},
+        {"Unknown Oscillation frequency error.", MsgIcon::None, 0},
+        {"File open error.", MsgIcon::Stop, wxICON_ERROR},
+        {"Voice Data is modified, but is Not saved.\nContinue ?", MsgIcon::Exclamation, wxICON_EXCLAMATION},
+        {"Process is successful", MsgIcon::Information, wxICON_INFORMATION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const BoxContents box = ShowBox(owner, c.text, c.icon);
+        if (c.sign == 0) {
+            EXPECT_TRUE(box.icons.empty());
+        } else {
+            ASSERT_EQ(box.icons.size(), 1u);
+            EXPECT_TRUE(SameImage(box.icons[0], wxBitmap(wxArtProvider::GetMessageBoxIcon(c.sign)).ConvertToImage()));
+        }
+    }
+    owner->Destroy();
+    Flush();
+}
+
+TEST(MessageBoxes, LongTextsWrapToFitASmallScreenAndShowEveryCharacter) {
+    wxFrame* owner = ShowOwnerFrame("Owner");
+    Flush();
+    std::string deepPath = "/home/user";
+    for (int i = 0; i < 30; ++i) deepPath += "/folder" + std::to_string(i);
+    std::string unbroken(400, 'x');
+    std::string japanese;
+    for (int i = 0; i < 150; ++i) japanese += "\xE3\x83\x86";  // a katakana letter
+    const std::string texts[] = {
+        "Err2 : <3>\n/home/user/demo/voices/DEMO.HEX, line 12: a record's check sum does not match its bytes.",
+        "Err1 : <" + deepPath + "/DEMO.HEX>\n" + deepPath + "/DEMO.HEX: No such file or directory",
+        "File Read Error.\n/" + unbroken + ".wav",
+        japanese + ".pcm isn't found !",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const BoxContents box = ShowBox(owner, text, hq::MsgIcon::Stop);
+        EXPECT_LE(box.size.x, 1024);
+        EXPECT_LE(box.size.y, 768);
+        EXPECT_TRUE(box.linesInside);
+        // Every character is there; only blanks at the breaks go.
+        wxString shown, expected;
+        for (const wxString& line : box.lines) shown += line;
+        for (wxUniChar c : wxString::FromUTF8(text))
+            if (c != ' ' && c != '\n') expected += c;
+        shown.Replace(" ", "");
+        shown.Replace("\n", "");
+        EXPECT_EQ(shown, expected);
     }
     owner->Destroy();
     Flush();

@@ -213,7 +213,7 @@ TEST(Prompt, IconsButtonsAndAnswers) {
               wxICON_EXCLAMATION | wxOK | wxCANCEL);
     EXPECT_EQ(MessageStyle(MsgIcon::Information, MsgButtons::Ok), wxICON_INFORMATION | wxOK);
     EXPECT_EQ(MessageStyle(MsgIcon::None, MsgButtons::YesNoCancel),
-              wxICON_NONE | wxYES_NO | wxCANCEL);
+              wxYES_NO | wxCANCEL);
     EXPECT_EQ(AnswerFromId(wxID_YES), MsgAnswer::Yes);
     EXPECT_EQ(AnswerFromId(wxID_NO), MsgAnswer::No);
     EXPECT_EQ(AnswerFromId(wxID_OK), MsgAnswer::Ok);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/textentry.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -240,6 +242,32 @@ struct DialogCase {
 // ExpectEnterAndEscape for each dialog of `cases`.
 inline void ExpectEnterAndEscape(wxWindow* owner, const std::vector<DialogCase>& cases) {
     for (const DialogCase& c : cases) ExpectEnterAndEscape(owner, c.name, c.make);
+}
+
+// A dialog of a table and the entry field (by id) where typing starts.
+struct FirstField {
+    const char* dialog;
+    int field;
+};
+
+// Digits typed as soon as each dialog of `fields` (built by its case of
+// `cases`) opens land in its field, in place of what the field held.
+inline void ExpectTypingStartsIn(wxWindow* owner, const std::vector<DialogCase>& cases,
+                                 const std::vector<FirstField>& fields) {
+    for (const FirstField& f : fields) {
+        SCOPED_TRACE(f.dialog);
+        const auto c = std::find_if(cases.begin(), cases.end(),
+                                    [&](const DialogCase& d) { return std::string(d.name) == f.dialog; });
+        ASSERT_NE(c, cases.end());
+        wxDialog* dialog = c->make(owner);
+        TypeIntoModal typing({{0, '7'}, {0, '3'}, {0, WXK_ESCAPE}});
+        dialog->ShowModal();
+        EXPECT_FALSE(typing.TimedOut());
+        auto* entry = dynamic_cast<wxTextEntry*>(dialog->FindWindow(f.field));
+        EXPECT_EQ(entry ? entry->GetValue().utf8_string() : "(no entry field)", "73");
+        dialog->Destroy();
+        Flush();
+    }
 }
 
 // A shown stand-in for a program's main window, titled `title`, for the

@@ -27,6 +27,17 @@ CInformationDlg::CInformationDlg(wxWindow* parent, const std::string& text)
     SetSizerAndFit(column);
     CentreOnParent();
     hq::ui::DialogKeys(this);
+    // The text opens at its first line ("Target Device ..."): the control
+    // puts its caret after the text it was given, and scrolls there once it
+    // is laid out on the screen.
+    edit->SetInsertionPoint(0);
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            edit->SetInsertionPoint(0);
+            edit->ShowPosition(0);
+        });
+    });
 }
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Hq7Romf") {

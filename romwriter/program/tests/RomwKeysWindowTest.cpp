@@ -44,6 +44,13 @@ TEST_F(RomwKeys, EscapeQuitsAndEnterInTheHexFileBoxKeepsTheWindow) {
     EXPECT_TRUE(prompt_.messages.empty());
 }
 
+TEST_F(RomwKeys, TypingAtOnceFillsTheHexFileBox) {
+    TypeIntoModal keys({{0, '7'}, {0, '3'}, {0, WXK_ESCAPE}});
+    EXPECT_EQ(main_->ShowModal(), wxID_CANCEL);
+    EXPECT_FALSE(keys.TimedOut());
+    EXPECT_EQ(static_cast<wxTextCtrl*>(main_->FindWindow(IDC_HEX_FILE))->GetValue(), "73");
+}
+
 TEST_F(RomwKeys, EnterAndEscapeInSelectRomAndAbout) {
     main_->Show();
     Flush();

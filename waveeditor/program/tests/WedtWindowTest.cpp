@@ -393,6 +393,12 @@ TEST_F(WedtWindow, EnterAndEscapeInEveryDialog) {
         {"Select Channel", [](wxWindow* p) { return new CSelectChannelDlg(p); }},
     };
     ExpectEnterAndEscape(frame, cases);
+    hq::ui::test::ExpectTypingStartsIn(frame, cases,
+                                       {{"Amplitude", IDC_AMP_RATIO},
+                                        {"Insert Silence", IDC_SILENCE_LENGTH},
+                                        {"Wave Properties", IDC_WAVE_FREQUENCY},
+                                        {"Pitch", IDC_PITCH_RATIO},
+                                        {"Setup", IDC_SETUP_MEMORY}});
     {
         SCOPED_TRACE("Monitoring: Enter records, Escape cancels; a disabled Record ignores Enter");
         auto* monitoring = new CMonitoringDlg(frame, 8000);

@@ -3,14 +3,19 @@
 #include "hq/ui/DialogKeys.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/app.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/progdlg.h>
+#include <wx/settings.h>
 
 #include "hq/ui/DisplayText.h"
+#include "hq/ui/WrapText.h"
 
 namespace hq::ui {
 
@@ -18,17 +23,60 @@ namespace {
 
 constexpr int kProgressSteps = 1000;
 
+// The smallest screen the programs are made for; a message box fits it.
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+// What a message box takes besides its text: borders, the icon, the
+// buttons and the window manager's frame.
+constexpr int kBoxExtraWidth = 160;
+constexpr int kBoxExtraHeight = 200;
+
 wxWindow* DefaultParent(wxWindow* parent) {
     if (parent) return parent;
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
+// The screen area a box on `owner` must fit: the smaller of 1024x768 and
+// the owner's display.
+wxSize BoxScreen(const wxWindow* owner) {
+    wxSize screen(kScreenWidth, kScreenHeight);
+    const int index = owner ? wxDisplay::GetFromWindow(owner) : 0;
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    if (area.width > 0) screen.x = std::min(screen.x, area.width);
+    if (area.height > 0) screen.y = std::min(screen.y, area.height);
+    return screen;
+}
+
 }  // namespace
+
+wxString FitMessageText(const wxString& text, const wxWindow* owner) {
+    const wxSize screen = BoxScreen(owner);
+    // The box draws its text in the desktop's dialog font.
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const auto widthOf = [&dc](const std::wstring& line) { return dc.GetTextExtent(wxString(line)).x; };
+    const int lineHeight = std::max(dc.GetCharHeight(), 1);
+    // Lines as narrow as a message box of the original platform; a text too
+    // long for that many lines takes the whole width.
+    std::vector<std::wstring> lines;
+    for (const int width : {screen.x * 5 / 8, screen.x - kBoxExtraWidth}) {
+        lines = WrapText(text.ToStdWstring(), std::max(width, 1), widthOf);
+        if (static_cast<int>(lines.size()) * lineHeight <= screen.y - kBoxExtraHeight) break;
+    }
+    wxString fitted;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) fitted += '\n';
+        fitted += wxString(lines[i]);
+    }
+    return fitted;
+}
 
 long MessageStyle(MsgIcon icon, MsgButtons buttons) {
     long style = 0;
     switch (icon) {
-        case MsgIcon::None: style |= wxICON_NONE; break;
+        // No icon flag at all: the generic box takes wxICON_NONE for an
+        // icon of its own and shows the error sign.
+        case MsgIcon::None: break;
         case MsgIcon::Stop: style |= wxICON_ERROR; break;
         case MsgIcon::Exclamation: style |= wxICON_EXCLAMATION; break;
         case MsgIcon::Information: style |= wxICON_INFORMATION; break;
@@ -67,7 +115,8 @@ MsgAnswer MessageBox(const std::string& text, const wxString& caption, MsgIcon i
                      wxWindow* parent) {
     // The box is laid out here rather than by the desktop, so that it opens
     // centred on its owner with or without a window manager.
-    wxGenericMessageDialog dialog(DialogOwner(parent), DisplayText(text), caption,
+    wxWindow* owner = DialogOwner(parent);
+    wxGenericMessageDialog dialog(owner, FitMessageText(DisplayText(text), owner), caption,
                                   MessageStyle(icon, buttons) | wxCENTRE);
     const int defaultId = buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? wxID_OK : wxID_YES;
     DialogKeys(&dialog, defaultId, MessageEscapeId(buttons));

@@ -609,9 +609,50 @@ TEST_F(RomfWindow, EnterAndEscapeInEveryDialog) {
         {"About Hq7Romf", [](wxWindow* p) { return new CAboutDlg(p); }},
     };
     ExpectEnterAndEscape(frame, cases);
+    // Typing at once goes to the first entry field (by its control id).
+    hq::ui::test::ExpectTypingStartsIn(frame, cases,
+                                       {{"Register", 1042},
+                                        {"Add User No.", 1056},
+                                        {"Input User Address", 1044},
+                                        {"Insert Silence", 1004},
+                                        {"Insert Beep", 1004},
+                                        {"Granular Noise Reduction", 1083},
+                                        {"Select Device", 1074},
+                                        {"Setup", 1002}});
     EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
     frame->Destroy();
     Flush();
 }
 
+// The Information window opens at its first line, also when its text is
+// longer than the window.
+TEST_F(RomfWindow, InformationOpensAtItsFirstLine) {
+    wxFrame* frame = ShowOwnerFrame("Hq7Romf");
+    ASSERT_TRUE(Focus(frame));
+    std::string text = "Target Device : KVK3317\r\n\r\n";
+    for (int i = 0; i < 80; ++i) text += "Phrase " + std::to_string(i) + " : 1.000 sec\r\n";
+    auto* dialog = new CInformationDlg(frame, text);
+    long row = -1;
+    TypeIntoModal keys({{0, WXK_RETURN}}, [&](wxDialog& d) {
+        // Up on the screen, with the keyboard, and laid out.
+        for (int i = 0; i < 100 && !HasFocusIn(&d); ++i) {
+            Flush();
+            wxMilliSleep(20);
+        }
+        for (int i = 0; i < 10; ++i) {
+            Flush();
+            wxMilliSleep(20);
+        }
+        long column = 0;
+        dialog->edit->HitTest(wxPoint(4, 4), &column, &row);
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_FALSE(keys.TimedOut());
+    EXPECT_EQ(row, 0);
+    dialog->Destroy();
+    frame->Destroy();
+    Flush();
+}
+
 }  // namespace
+

@@ -20,7 +20,14 @@ namespace hq::ui {
 // a focused button (which it presses), a multi-line edit, an edit that asks
 // for Enter itself and a control that takes every key.  `defaultId` also
 // becomes the default button (drawn as such).  Call when the buttons exist.
+// When the dialog is shown the focus goes to FirstFocus.
 void DialogKeys(wxDialog* dialog, int defaultId = wxID_OK, int cancelId = wxID_CANCEL);
+
+// Where the keyboard starts in `dialog`, as on the original platform:
+// the first entry field in tab order (an edit or an editable combo box),
+// so that typing at once fills it; without one the default button; without
+// that the first control that takes the focus.  Null when none does.
+wxWindow* FirstFocus(wxDialog* dialog);
 
 // The window a dialog or message box opened now should belong to: the
 // modal dialog the user is working in, else the top-level window of

@@ -17,7 +17,7 @@ namespace hq::ui {
 
 // wxMessageDialog style for an icon and a set of buttons: stop =
 // wxICON_ERROR, exclamation = wxICON_EXCLAMATION, information =
-// wxICON_INFORMATION, none = wxICON_NONE.
+// wxICON_INFORMATION, none = no icon flag.
 long MessageStyle(MsgIcon icon, MsgButtons buttons);
 
 // Answer for a wxMessageDialog return code (wxID_YES, wxID_NO, wxID_OK,
@@ -27,6 +27,10 @@ MsgAnswer AnswerFromId(int id);
 // What Escape answers in a message box: Cancel where there is a Cancel
 // button, OK in a box with OK alone, nothing in a Yes/No question.
 int MessageEscapeId(MsgButtons buttons);
+
+// `text` broken into lines (WrapText, in the dialog font) so that a
+// message box fits a 1024x768 screen (or the smaller one of `owner`).
+wxString FitMessageText(const wxString& text, const wxWindow* owner);
 
 // Shows one modal message box with the program's display name as its
 // caption, centred on and above its owner (DialogOwner(parent): the modal
