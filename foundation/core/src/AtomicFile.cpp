@@ -61,9 +61,9 @@ bool MayReplace(const fs::path& target, const struct stat& st) {
 
 void SetWriteFaultHook(WriteFaultHook hook) { g_writeFault = hook; }
 
-bool WriteFully(int fd, std::string_view bytes, const fs::path& file, std::uint64_t written, std::error_code& error) {
+bool WriteFully(int fd, std::string_view bytes, const fs::path& file, std::uint64_t at, std::error_code& error) {
     if (g_writeFault != nullptr) {
-        if (const int injected = g_writeFault(file, written, bytes.size()); injected != 0) {
+        if (const int injected = g_writeFault(file, at, bytes.size()); injected != 0) {
             error.assign(injected, std::generic_category());
             return false;
         }
@@ -106,14 +106,30 @@ protected:
         return n;
     }
     int sync() override { return Drain() ? 0 : -1; }
+    // Seeking leaves a hole where nothing was written (a sparse file keeps
+    // its holes).
+    pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+        if (!(which & std::ios_base::out) || !Drain()) return pos_type(off_type(-1));
+        const int whence = dir == std::ios_base::beg ? SEEK_SET : dir == std::ios_base::cur ? SEEK_CUR : SEEK_END;
+        const off_t at = ::lseek(fd_, static_cast<off_t>(offset), whence);
+        if (at < 0) {
+            error_.assign(errno, std::generic_category());
+            return pos_type(off_type(-1));
+        }
+        position_ = static_cast<std::uint64_t>(at);
+        return pos_type(static_cast<off_type>(at));
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
 
 private:
     static constexpr std::size_t kSize = 1 << 16;
 
     bool Put(std::string_view bytes) {
         if (error_) return false;
-        if (!WriteFully(fd_, bytes, file_, written_, error_)) return false;
-        written_ += bytes.size();
+        if (!WriteFully(fd_, bytes, file_, position_, error_)) return false;
+        position_ += bytes.size();
         return true;
     }
     bool Drain() {
@@ -126,7 +142,7 @@ private:
     fs::path file_;
     std::error_code& error_;
     std::vector<char> space_;
-    std::uint64_t written_ = 0;
+    std::uint64_t position_ = 0;  // the file offset the next write goes to
 };
 
 void SyncFolder(const fs::path& folder) {

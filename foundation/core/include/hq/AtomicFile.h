@@ -78,17 +78,17 @@ private:
     bool committed_ = false;
 };
 
-// Writes all of bytes to fd, the temporary file `file` of which `written`
-// bytes are already written; false with the system's reason in error when
-// a write fails.
-bool WriteFully(int fd, std::string_view bytes, const std::filesystem::path& file, std::uint64_t written,
+// Writes all of bytes to fd, the temporary file `file`, at its offset
+// `at`; false with the system's reason in error when a write fails.
+bool WriteFully(int fd, std::string_view bytes, const std::filesystem::path& file, std::uint64_t at,
                 std::error_code& error);
 
 // Tests: called before every write of a temporary file (an AtomicFile's or
-// a FileSet's journal) with the file, the bytes already written to it and
-// the bytes to write; a non-zero result fails that write with this errno
+// a FileSet's journal) with the file, the offset the write goes to (the
+// bytes before it, for a file written from its start) and the bytes to
+// write; a non-zero result fails that write with this errno
 // value, as a full disk or a failing device would.  Null in the programs.
-using WriteFaultHook = int (*)(const std::filesystem::path& file, std::uint64_t written, std::size_t length);
+using WriteFaultHook = int (*)(const std::filesystem::path& file, std::uint64_t at, std::size_t length);
 void SetWriteFaultHook(WriteFaultHook hook);
 
 // Creates "<beside>.tmp<pid>_<n>" exclusively for writing with mode (less
