@@ -109,6 +109,25 @@ bool StopAt(FileSetStep step, std::size_t index) {
     return false;            // as a write failing at this moment
 }
 
+// Runs generation 2 in a child process that the step hook kills at `step`
+// and `index`, as a run killed at that moment; true when it ended there.
+bool RunKilledAt(TestFolder& folder, FileSetStep step, std::size_t index, int32_t binaryMake = 1) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        g_step = step;
+        g_index = index;
+        g_kill = true;
+        FileSet::SetStepHook(&StopAt);
+        SetRun run(folder);
+        run.binaryMake = binaryMake;
+        run.Go(2);
+        ::_exit(3);  // never reached: the hook ends the run
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The first lines of the over-write question for the earlier set (answered
 // Yes), then of the failure, and no "End of creating ROM files.".
 std::vector<std::string> WriteErrorAfterTheQuestion(const TestFolder& folder) {
@@ -182,20 +201,7 @@ TEST(MakeRomOutputSet, ARunKilledAtAnyStepLeavesOneWholeSetAndTheNextRunClearsUp
             SetRun run(folder);
             ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
         }
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            g_step = c.step;
-            g_index = c.index;
-            g_kill = true;
-            FileSet::SetStepHook(&StopAt);
-            SetRun run(folder);
-            run.Go(2);
-            ::_exit(3);  // never reached: the hook ends the run
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+        ASSERT_TRUE(RunKilledAt(folder, c.step, c.index)) << where;
 
         const Files left = FolderFiles(folder.Path());
         if (!c.renamesBegun) {
@@ -228,21 +234,8 @@ TEST(MakeRomOutputSet, BinaryMakeOffLeavesNoBinaryImageOfAnotherRun) {
         SetRun run(folder);
         ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
     }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        g_step = FileSetStep::Renamed;
-        g_index = 3;  // the last of OUT1.HEX, OUT2.HEX, OUT3.HEX, OUT.INF
-        g_kill = true;
-        FileSet::SetStepHook(&StopAt);
-        SetRun run(folder);
-        run.binaryMake = 0;
-        run.Go(2);
-        ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Killed after the last of OUT1.HEX, OUT2.HEX, OUT3.HEX and OUT.INF was renamed.
+    ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Renamed, 3, 0));
     EXPECT_EQ(FolderFiles(folder.Path()).at("OUT.BIN"), TheSets().first.at("OUT.BIN"));
     EXPECT_FALSE(FileSet::UnfinishedSetOf(folder / "OUT1.HEX").empty());
     SetRun next(folder);
