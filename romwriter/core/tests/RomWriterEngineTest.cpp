@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -370,6 +371,18 @@ TEST(RomWriterCommands, HexFileThatCannotBeWrittenSaysWhy) {
     b.engine.OnReadRom();
     EXPECT_EQ(b.prompt.Texts(),
               (Strings{kSet, "HEX File Write error\n" + b.engine.hexFile + "\nThe folder does not exist."}));
+    b.ExpectFinished();
+
+    // A disk that fills up part way.
+    b.prompt.messages.clear();
+    b.engine.hexFile = (b.folder / "back.hex").string();
+    hq::SetWriteFaultHook([](const std::filesystem::path&, std::uint64_t at, std::size_t length) {
+        return at + length > 1000 ? ENOSPC : 0;
+    });
+    b.engine.OnReadRom();
+    hq::SetWriteFaultHook(nullptr);
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, "HEX File Write error\n" + b.engine.hexFile + "\nThe disk is full."}));
+    EXPECT_FALSE(std::filesystem::exists(b.engine.hexFile));
     b.ExpectFinished();
 }
 
