@@ -11,6 +11,7 @@
 #include "hq/CeilDiv.h"
 #include "hq/InputFile.h"
 #include "hq/IntelHex.h"
+#include "hq/FileSet.h"
 #include "hq/MessageDetail.h"
 
 namespace hq {
@@ -144,6 +145,13 @@ bool CRomWriterEngine::ApplyRomType() {
 
 bool CRomWriterEngine::LoadHexFile() {
     SetStatus(romw::kReadingHex);
+    // The files of an interrupted Create ROM File would program a ROM that
+    // is part one image and part another.
+    if (!FileSet::UnfinishedSetOf(hexFile).empty()) {
+        prompt_.Error(WithDetail(romw::kIncompleteHexSet, FormatMessage(romw::kIncompleteHexSetDetail, hexFile.c_str())));
+        SetStatus("");
+        return false;
+    }
     // Only a regular file opens: a folder, a device or a FIFO holds no file
     // to read.
     hq::InputFile in(hexFile);
@@ -468,14 +476,15 @@ bool CRomWriterEngine::ReadPlain() {
     return true;
 }
 
-bool CRomWriterEngine::WriteHexOutput() {
+bool CRomWriterEngine::WriteHexOutput(std::error_code& error) {
     AtomicFile file(hexFile);
     bool ok = file.Open();
     if (ok) {
         CIntelHex hex;
         ok = hex.Write(std::span<const std::uint8_t>(data_.data(), dataSize_), file.Stream());
-        ok = file.Commit() && ok;
+        ok = ok && file.Commit();
     }
+    error = file.Error();
     return ok;
 }
 
@@ -485,8 +494,8 @@ bool CRomWriterEngine::ReadRom() {
     if (!read) return false;
     dataSize_ = info_.size;
     SetStatus(romw::kHexWriting);
-    if (!WriteHexOutput()) {
-        prompt_.Error(FileErrorMessage(romw::kHexWriteError, hexFile, FileAccess::Write));
+    if (std::error_code error; !WriteHexOutput(error)) {
+        prompt_.Error(WriteErrorMessage(romw::kHexWriteError, hexFile, error));
         Finish();
         return false;
     }

@@ -136,12 +136,14 @@ Bytes EncodeCmb(const std::array<PageHeader, kCompPages>& headers, const std::ve
 }
 
 CmbWriteResult WriteCmbFile(const std::filesystem::path& path, const std::array<PageHeader, kCompPages>& headers,
-                            const std::vector<CompCell>& cells) {
+                            const std::vector<CompCell>& cells, std::error_code* error) {
     const Bytes bytes = EncodeCmb(headers, cells);
     AtomicFile file(path);
-    if (!file.Open()) return CmbWriteResult::CreateFailed;
-    if (!file.Write(bytes) || !file.Commit()) return CmbWriteResult::WriteFailed;
-    return CmbWriteResult::Ok;
+    CmbWriteResult result = CmbWriteResult::Ok;
+    if (!file.Open()) result = CmbWriteResult::CreateFailed;
+    else if (!file.Write(bytes) || !file.Commit()) result = CmbWriteResult::WriteFailed;
+    if (error) *error = file.Error();
+    return result;
 }
 
 }  // namespace hq

@@ -84,12 +84,13 @@ bool CHq7CompDoc::OpenDocument(const std::string& path) {
 }
 
 bool CHq7CompDoc::WriteWorksheet(const std::string& path) {
-    switch (WriteCmbFile(path, pageHeaders, cells)) {
+    std::error_code error;
+    switch (WriteCmbFile(path, pageHeaders, cells, &error)) {
     case CmbWriteResult::CreateFailed:
-        prompt_.Error(FileErrorMessage(kFileOpenError, path, FileAccess::Write));
+        prompt_.Error(WriteErrorMessage(kFileOpenError, path, error));
         return false;
     case CmbWriteResult::WriteFailed:
-        prompt_.Error(FileErrorMessage(kFileWriteError, path, FileAccess::Write));
+        prompt_.Error(WriteErrorMessage(kFileWriteError, path, error));
         return false;
     case CmbWriteResult::Ok:
         break;

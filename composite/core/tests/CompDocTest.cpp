@@ -2,13 +2,14 @@
 // and the selection bookkeeping.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
 #include "CompTestSupport.h"
-#include "hq/RecordingPrompt.h"
 #include "hq/AtomicFile.h"
 #include "hq/NonRegularFiles.h"
+#include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
 #include "hq/comp/CmbFile.h"
@@ -195,6 +196,13 @@ TEST_F(CompDocTest, ModifiedQuestionAndPlayingRefuseCommands) {
     // A folder that cannot be written: the open error, nothing changes.
     EXPECT_FALSE(doc->WriteWorksheet(dir / "no/such/folder/x.cmb"));
     EXPECT_EQ(prompt.Last(), "File Open Error.\n" + (dir / "no/such/folder/x.cmb") + "\nThe folder does not exist.");
+    EXPECT_TRUE(doc->IsModified());
+    // A full disk: the write error names the worksheet and why.
+    hq::SetWriteFaultHook([](const fs::path&, std::uint64_t, std::size_t) { return ENOSPC; });
+    EXPECT_FALSE(doc->WriteWorksheet(dir / "full.cmb"));
+    hq::SetWriteFaultHook(nullptr);
+    EXPECT_EQ(prompt.Last(), "File Write Error.\n" + (dir / "full.cmb") + "\nThe disk is full.");
+    EXPECT_FALSE(fs::exists(dir / "full.cmb"));
     EXPECT_TRUE(doc->IsModified());
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <signal.h>
+#include <streambuf>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -15,6 +16,8 @@ namespace hq {
 namespace fs = std::filesystem;
 
 namespace {
+
+WriteFaultHook g_writeFault = nullptr;
 
 // The file a save of `path` replaces: symlinks followed to their end, a
 // dangling link to the file it names.  Gives up after 40 links (a loop).
@@ -56,6 +59,92 @@ bool MayReplace(const fs::path& target, const struct stat& st) {
 
 }  // namespace
 
+void SetWriteFaultHook(WriteFaultHook hook) { g_writeFault = hook; }
+
+bool WriteFully(int fd, std::string_view bytes, const fs::path& file, std::uint64_t at, std::error_code& error) {
+    if (g_writeFault != nullptr) {
+        if (const int injected = g_writeFault(file, at, bytes.size()); injected != 0) {
+            error.assign(injected, std::generic_category());
+            return false;
+        }
+    }
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error.assign(n < 0 ? errno : EIO, std::generic_category());
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The stream of an AtomicFile: buffers what is written and writes it to
+// the temporary file's descriptor, keeping the system's reason when a write
+// fails (a full disk, a failing device).
+class AtomicFile::Buffer : public std::streambuf {
+public:
+    Buffer(int fd, fs::path file, std::error_code& error)
+        : fd_(fd), file_(std::move(file)), error_(error), space_(kSize) {
+        setp(space_.data(), space_.data() + space_.size());
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!Drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n < static_cast<std::streamsize>(kSize)) return std::streambuf::xsputn(s, n);
+        // A large block goes straight to the file.
+        if (!Drain() || !Put(std::string_view(s, static_cast<std::size_t>(n)))) return 0;
+        return n;
+    }
+    int sync() override { return Drain() ? 0 : -1; }
+    // Seeking leaves a hole where nothing was written (a sparse file keeps
+    // its holes).
+    pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+        if (!(which & std::ios_base::out) || !Drain()) return pos_type(off_type(-1));
+        const int whence = dir == std::ios_base::beg ? SEEK_SET : dir == std::ios_base::cur ? SEEK_CUR : SEEK_END;
+        const off_t at = ::lseek(fd_, static_cast<off_t>(offset), whence);
+        if (at < 0) {
+            error_.assign(errno, std::generic_category());
+            return pos_type(off_type(-1));
+        }
+        position_ = static_cast<std::uint64_t>(at);
+        return pos_type(static_cast<off_type>(at));
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
+
+private:
+    static constexpr std::size_t kSize = 1 << 16;
+
+    bool Put(std::string_view bytes) {
+        if (error_) return false;
+        if (!WriteFully(fd_, bytes, file_, position_, error_)) return false;
+        position_ += bytes.size();
+        return true;
+    }
+    bool Drain() {
+        const std::string_view pending(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(space_.data(), space_.data() + space_.size());
+        return pending.empty() ? !error_ : Put(pending);
+    }
+
+    int fd_;
+    fs::path file_;
+    std::error_code& error_;
+    std::vector<char> space_;
+    std::uint64_t position_ = 0;  // the file offset the next write goes to
+};
+
 void SyncFolder(const fs::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
@@ -76,6 +165,13 @@ int CreateTemporary(const fs::path& beside, unsigned mode, fs::path& created) {
         if (errno != EEXIST) return -1;
     }
     return -1;
+}
+
+int TemporaryOwner(const fs::path& file) {
+    const std::string name = file.filename().string();
+    const std::size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string::npos || tmp == 0) return 0;
+    return TempOwner(std::string_view(name).substr(tmp + 4));
 }
 
 int StaleTemporaryOwner(const fs::path& file, const fs::path& target) {
@@ -103,14 +199,20 @@ void RemoveStaleTemps(const fs::path& target) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {}
+AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)), out_(nullptr) {}
 
 AtomicFile::~AtomicFile() {
     if (!committed_) Discard();
 }
 
+bool AtomicFile::Fail(int error) {
+    if (!error_) error_.assign(error, std::generic_category());
+    return false;
+}
+
 void AtomicFile::Discard() {
-    if (out_.is_open()) out_.close();
+    out_.rdbuf(nullptr);
+    buffer_.reset();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -127,41 +229,34 @@ bool AtomicFile::Open() {
     resolved_ = ResolveLinks(target_);
     RemoveStaleTemps(resolved_);
     const int fd = CreateTemporary(resolved_, 0666, temp_);
-    if (fd < 0) return false;
+    if (fd < 0) return Fail(errno);
     fd_ = fd;
-    out_.open(temp_, std::ios::binary | std::ios::out);
-    // The stream must write the file just created, not one put in its
-    // place since.
-    struct stat mine {}, opened {};
-    if (!out_.is_open() || ::fstat(fd_, &mine) != 0 || ::stat(temp_.c_str(), &opened) != 0 ||
-        mine.st_dev != opened.st_dev || mine.st_ino != opened.st_ino) {
-        Discard();
-        return false;
-    }
+    // The stream writes the very file just created, through its descriptor.
+    buffer_ = std::make_unique<Buffer>(fd_, temp_, error_);
+    out_.rdbuf(buffer_.get());
+    out_.clear();
     return true;
 }
 
 bool AtomicFile::Write(std::span<const std::uint8_t> data) {
-    if (!out_.is_open()) return false;
-    out_.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out_);
+    return Write(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 bool AtomicFile::Write(std::string_view text) {
-    if (!out_.is_open()) return false;
+    if (!buffer_) return false;
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
     return static_cast<bool>(out_);
 }
 
 bool AtomicFile::Finish() {
-    if (!out_.is_open() || fd_ < 0) return false;
+    if (!buffer_ || fd_ < 0) return false;
     out_.flush();
     bool ok = static_cast<bool>(out_);
-    out_.close();
-    ok = ok && !out_.fail();
-    ok = ok && MayTakeThePlaceOfTarget();
-    ok = ok && ::fsync(fd_) == 0;
-    ok = (::close(fd_) == 0) && ok;
+    out_.rdbuf(nullptr);
+    buffer_.reset();
+    if (ok && !error_ && !MayTakeThePlaceOfTarget()) ok = false;
+    if (ok && ::fsync(fd_) != 0) ok = Fail(errno);
+    if (::close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
     if (!ok) Discard();
     return ok;
@@ -175,7 +270,7 @@ bool AtomicFile::MayTakeThePlaceOfTarget() {
     if (fd_ >= 0) {
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)!::fchown(fd_, old.st_uid, old.st_gid);  // kept where the system allows
-        return ::fchmod(fd_, old.st_mode & 07777) == 0;
+        if (::fchmod(fd_, old.st_mode & 07777) != 0) return Fail(errno);
     }
     return true;
 }
@@ -187,10 +282,11 @@ bool AtomicFile::TargetReplaceable() const {
 }
 
 bool AtomicFile::Replace(bool syncFolder) {
-    if (temp_.empty() || fd_ >= 0 || out_.is_open() || committed_) return false;
+    if (temp_.empty() || fd_ >= 0 || buffer_ || committed_) return false;
     std::error_code ec;
     fs::rename(temp_, resolved_, ec);
     if (ec) {
+        if (!error_) error_ = ec;
         Discard();
         return false;
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,21 +26,23 @@ constexpr std::uintmax_t kLargestJournal = 1u << 20;
 
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+// One entry of a journal: a temporary file renamed over its target, or
+// (temp empty) a target that the set removes.
+struct JournalEntry {
+    fs::path temp;
+    fs::path target;
+};
 
-// A journal's pairs of temporary file and target.  Only a temporary file
-// of the journal's own process, beside its target and named after it, is
-// taken: a journal cannot move any other file.
-std::vector<std::pair<fs::path, fs::path>> JournalPairs(std::string_view body, int pid) {
-    std::vector<std::pair<fs::path, fs::path>> pairs;
+struct Journal {
+    std::vector<JournalEntry> entries;
+    bool complete = false;  // the end mark is there: the renames may have begun
+};
+
+// A journal's entries.  Only a temporary file of the journal's own process,
+// beside its target and named after it, is taken, and only a removal in
+// the journal's own folder: a journal cannot move or remove any other file.
+std::vector<JournalEntry> JournalEntries(std::string_view body, int pid, const fs::path& journalFolder) {
+    std::vector<JournalEntry> entries;
     const std::string marker = ".tmp" + std::to_string(pid) + "_";
     while (!body.empty()) {
         const std::size_t a = body.find('\0');
@@ -49,36 +52,77 @@ std::vector<std::pair<fs::path, fs::path>> JournalPairs(std::string_view body, i
         const fs::path temp(std::string(body.substr(0, a)));
         const fs::path target(std::string(body.substr(a + 1, b - a - 1)));
         body.remove_prefix(b + 1);
+        if (target.empty() || !target.has_filename()) continue;
+        if (temp.empty()) {
+            if (target.is_absolute() && target.lexically_normal().parent_path() == journalFolder) entries.push_back({temp, target});
+            continue;
+        }
         const std::string name = temp.filename().string();
         const std::string expected = target.filename().string() + marker;
         if (temp.parent_path() != target.parent_path() || name.compare(0, expected.size(), expected) != 0) continue;
-        pairs.emplace_back(temp, target);
+        entries.push_back({temp, target});
     }
-    return pairs;
+    return entries;
 }
 
-void RecoverJournal(const fs::path& journal, int pid) {
+// Reads the journal file `file` of process pid; false when it is not a
+// journal (or, with mineOnly, not one of this user's).
+bool ReadJournal(const fs::path& file, int pid, bool mineOnly, Journal& journal) {
     struct stat st {};
-    if (::lstat(journal.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (mineOnly && st.st_uid != ::geteuid()) return false;
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(journal, bytes, kLargestJournal)) return;
+    if (!ReadWholeFile(file, bytes, kLargestJournal)) return false;
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (text.substr(0, kJournalHead.size()) != kJournalHead) return;  // not a journal of ours
+    if (text.substr(0, kJournalHead.size()) != kJournalHead) return false;  // not a journal of ours
     text.remove_prefix(kJournalHead.size());
-    const bool complete = text.size() >= kJournalEnd.size() && text.substr(text.size() - kJournalEnd.size()) == kJournalEnd;
-    if (complete) text.remove_suffix(kJournalEnd.size());
+    journal.complete = text.size() >= kJournalEnd.size() && text.substr(text.size() - kJournalEnd.size()) == kJournalEnd;
+    if (journal.complete) text.remove_suffix(kJournalEnd.size());
+    journal.entries = JournalEntries(text, pid, fs::absolute(file).lexically_normal().parent_path());
+    return true;
+}
+
+bool IsFileOrLink(const fs::path& path) {
     std::error_code ec;
-    for (const auto& [temp, target] : JournalPairs(text, pid)) {
-        if (!fs::is_regular_file(fs::symlink_status(temp, ec))) continue;  // renamed already, or never made
+    const fs::file_status status = fs::symlink_status(path, ec);
+    return fs::is_regular_file(status) || fs::is_symlink(status);
+}
+
+// The entry is still to be carried out.
+bool Pending(const JournalEntry& entry) {
+    std::error_code ec;
+    if (entry.temp.empty()) return IsFileOrLink(entry.target);
+    return fs::is_regular_file(fs::symlink_status(entry.temp, ec));  // not renamed yet
+}
+
+void RecoverJournal(const fs::path& file, int pid) {
+    Journal journal;
+    if (!ReadJournal(file, pid, true, journal)) return;
+    std::error_code ec;
+    for (const JournalEntry& entry : journal.entries) {
+        if (!Pending(entry)) continue;  // carried out already, or never begun
         // Every temporary file was complete before the journal was: the
-        // killed run's renames are finished.  Without the end mark the run
-        // never began to rename, and its files go.
-        if (complete) fs::rename(temp, target, ec);
-        else fs::remove(temp, ec);
-        SyncFolder(FolderOf(target));
+        // killed run's renames and removals are finished.  Without the end
+        // mark the run never began them, and its files go.
+        if (entry.temp.empty()) {
+            if (journal.complete) fs::remove(entry.target, ec);
+        } else if (journal.complete) {
+            fs::rename(entry.temp, entry.target, ec);
+        } else {
+            fs::remove(entry.temp, ec);
+        }
+        SyncFolder(FolderOf(entry.target));
     }
-    fs::remove(journal, ec);
-    SyncFolder(FolderOf(journal));
+    fs::remove(file, ec);
+    SyncFolder(FolderOf(file));
+}
+
+// The same path, however it is written.
+bool SamePath(const fs::path& a, const fs::path& b) {
+    std::error_code ea, eb;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b), eb);
+    return !ea && !eb && ca == cb;
 }
 
 }  // namespace
@@ -91,9 +135,21 @@ void FileSet::SetStepHook(StepHook hook) { g_hook = hook; }
 
 AtomicFile* FileSet::Add(const fs::path& target) {
     auto file = std::make_unique<AtomicFile>(target);
-    if (!file->Open()) return nullptr;
+    if (!file->Open()) {
+        Failed(files_.size(), target, file->Error());
+        return nullptr;
+    }
     files_.push_back(std::move(file));
     return files_.back().get();
+}
+
+void FileSet::Remove(const fs::path& target) { removals_.push_back(target); }
+
+bool FileSet::Failed(std::size_t index, const fs::path& target, std::error_code error) {
+    failed_ = index;
+    failedTarget_ = target;
+    error_ = error;
+    return false;
 }
 
 bool FileSet::WriteJournal() {
@@ -104,13 +160,29 @@ bool FileSet::WriteJournal() {
         text += fs::absolute(file->ResolvedTarget()).string();
         text += '\0';
     }
+    for (const fs::path& target : removals_) {
+        text += '\0';
+        text += fs::absolute(target).string();
+        text += '\0';
+    }
     text += kJournalEnd;
+    // A journal that cannot be written is reported for the set's first file.
+    const fs::path& named = files_.empty() ? journal_ : files_.front()->Target();
     const int fd = CreateTemporary(journal_, 0600, journalFile_);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) SyncFolder(FolderOf(journalFile_));
-    return ok;
+    if (fd < 0) return Failed(files_.size(), named, std::error_code(errno, std::generic_category()));
+    std::error_code error;
+    bool ok = WriteFully(fd, text, journalFile_, 0, error);
+    if (ok && ::fsync(fd) != 0) {
+        error.assign(errno, std::generic_category());
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error.assign(errno, std::generic_category());
+        ok = false;
+    }
+    if (!ok) return Failed(files_.size(), named, error);
+    SyncFolder(FolderOf(journalFile_));
+    return true;
 }
 
 void FileSet::RemoveJournal() {
@@ -122,25 +194,41 @@ void FileSet::RemoveJournal() {
 }
 
 bool FileSet::Commit() {
-    for (failed_ = 0; failed_ < files_.size(); ++failed_)
-        if (!files_[failed_]->Finish() || !Step(FileSetStep::Finished, failed_)) return false;
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        AtomicFile& file = *files_[i];
+        if (!file.Finish() || !Step(FileSetStep::Finished, i)) return Failed(i, file.Target(), file.Error());
+    }
     // A target may have become a folder or read-only while the others were
     // finished: checked again, all before the first rename.
-    for (failed_ = 0; failed_ < files_.size(); ++failed_)
-        if (!files_[failed_]->TargetReplaceable()) return false;
+    for (std::size_t i = 0; i < files_.size(); ++i)
+        if (!files_[i]->TargetReplaceable()) return Failed(i, files_[i]->Target(), {});
     failed_ = files_.size();
-    if (!WriteJournal() || !Step(FileSetStep::Journaled, 0)) {
+    if (!WriteJournal()) {
         RemoveJournal();
         return false;
     }
+    if (!Step(FileSetStep::Journaled, 0)) {
+        RemoveJournal();
+        return Failed(files_.size(), files_.empty() ? journal_ : files_.front()->Target(), {});
+    }
     std::set<fs::path> folders;
-    for (failed_ = 0; failed_ < files_.size(); ++failed_) {
-        if (!files_[failed_]->Replace(false)) {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        AtomicFile& file = *files_[i];
+        if (!file.Replace(false)) {
             RemoveJournal();
-            return false;
+            return Failed(i, file.Target(), file.Error());
         }
-        folders.insert(FolderOf(files_[failed_]->ResolvedTarget()));
-        Step(FileSetStep::Renamed, failed_);
+        folders.insert(FolderOf(file.ResolvedTarget()));
+        Step(FileSetStep::Renamed, i);
+    }
+    for (const fs::path& target : removals_) {
+        if (!IsFileOrLink(target)) continue;
+        std::error_code ec;
+        if (!fs::remove(target, ec) && ec) {
+            RemoveJournal();
+            return Failed(files_.size(), target, ec);
+        }
+        folders.insert(FolderOf(target));
     }
     for (const fs::path& folder : folders) SyncFolder(folder);
     // A journal left by a crash now would name only renamed files: the next
@@ -149,6 +237,21 @@ bool FileSet::Commit() {
     fs::remove(journalFile_, ec);
     journalFile_.clear();
     return true;
+}
+
+fs::path FileSet::UnfinishedSetOf(const fs::path& file) {
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+        const int pid = TemporaryOwner(it->path());
+        Journal journal;
+        // Without its end mark no rename had begun: the set is whole.
+        if (pid == 0 || !ReadJournal(it->path(), pid, false, journal) || !journal.complete) continue;
+        const auto& entries = journal.entries;
+        if (std::any_of(entries.begin(), entries.end(), Pending) &&
+            std::any_of(entries.begin(), entries.end(), [&](const JournalEntry& e) { return SamePath(e.target, file); }))
+            return it->path();
+    }
+    return {};
 }
 
 void FileSet::Recover(const fs::path& journal) {

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -58,6 +60,36 @@ std::string FileProblem(const fs::path& path, FileAccess access) {
     return FolderProblem(FolderOfPath(path));
 }
 
+std::string SystemProblem(std::error_code error) {
+    if (!error) return {};
+    if (error == std::errc::no_space_on_device) return "The disk is full.";
+#ifdef EDQUOT
+    if (error == std::error_condition(EDQUOT, std::generic_category())) return "The disk quota is used up.";
+#endif
+    if (error == std::errc::read_only_file_system) return "The file system is read-only.";
+    if (error == std::errc::io_error) return "The device reported an input/output error.";
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        return "Permission to write was refused.";
+    if (error == std::errc::file_too_large) return "The file is larger than the file system allows.";
+    std::string text = error.message();
+    if (!text.empty() && text.back() != '.') text += '.';
+    return text;
+}
+
+std::string WriteProblem(const fs::path& path, std::error_code error) {
+    // The device or the file system itself refused: that is the reason,
+    // whatever the file's own permissions say.
+    const bool fromDevice = error == std::errc::no_space_on_device || error == std::errc::read_only_file_system ||
+                            error == std::errc::io_error || error == std::errc::file_too_large
+#ifdef EDQUOT
+                            || error == std::error_condition(EDQUOT, std::generic_category())
+#endif
+        ;
+    if (fromDevice) return SystemProblem(error);
+    std::string seen = FileProblem(path, FileAccess::Write);
+    return seen.empty() ? SystemProblem(error) : seen;
+}
+
 std::string PathAndProblem(const fs::path& path, std::string_view problem) {
     return WithDetail(path.string(), problem);
 }
@@ -68,6 +100,10 @@ std::string FileDetail(const fs::path& path, FileAccess access) {
 
 std::string FileErrorMessage(std::string_view text, const fs::path& path, FileAccess access) {
     return WithDetail(text, FileDetail(path, access));
+}
+
+std::string WriteErrorMessage(std::string_view text, const fs::path& path, std::error_code error) {
+    return WithDetail(text, PathAndProblem(path, WriteProblem(path, error)));
 }
 
 MsgAnswer DetailPrompt::Show(const std::string& text, MsgIcon icon, MsgButtons buttons) {

@@ -208,4 +208,37 @@ TEST_F(AtomicFileTest, FullFileSystemLeavesTheOldFile) {
     EXPECT_EQ(left, 1);
 }
 
+// A write, large or small, that the system refuses part way: the save fails
+// with the system's reason and the old file stays whole.
+TEST_F(AtomicFileTest, AFailingWriteKeepsTheSystemsReason) {
+    const fs::path target = dir / "image.bin";
+    ASSERT_TRUE(hq::WriteFileAtomic(target, std::string_view("old")));
+    // Room for 100000 bytes.
+    hq::SetWriteFaultHook([](const fs::path&, std::uint64_t written, std::size_t length) {
+        return written + length > 100000 ? ENOSPC : 0;
+    });
+    for (const std::size_t size : {std::size_t(100001), std::size_t(1) << 20}) {
+        SCOPED_TRACE(size);
+        for (const bool throughTheStream : {false, true}) {
+            hq::AtomicFile f(target);
+            ASSERT_TRUE(f.Open());
+            const std::string bytes(size, 'x');
+            if (throughTheStream) {
+                for (char c : bytes) f.Stream().put(c);
+            } else {
+                f.Write(bytes);
+            }
+            EXPECT_FALSE(f.Commit());
+            EXPECT_EQ(f.Error(), std::errc::no_space_on_device);
+        }
+    }
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Entries(), 1u);
+    // A save that fits is written whole.
+    const std::string fits(100000, 'y');
+    EXPECT_TRUE(hq::WriteFileAtomic(target, fits));
+    hq::SetWriteFaultHook(nullptr);
+    EXPECT_EQ(Read(target), fits);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 
@@ -87,6 +88,92 @@ TEST(FileSet, AJournalWithoutItsEndMeansTheRenamesNeverBegan) {
     hq::FileSet::Recover(d / "x.SET");
     EXPECT_EQ(Read(d / "a"), "old a");
     EXPECT_EQ(Entries(d), 1u);
+}
+
+// A file the new set no longer has goes with the old set: after the
+// renames, never a folder of its name.
+TEST(FileSet, ARemovedFileGoesWithTheRenamesAndAFolderStays) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = dir.Path();
+    Put(d / "a", "old a");
+    Put(d / "a.BIN", "old image");
+    fs::create_directory(d / "b.BIN");
+    hq::FileSet set(d / "x.SET");
+    ASSERT_TRUE(set.Add(d / "a")->Write(std::string("new a")));
+    set.Remove(d / "a.BIN");
+    set.Remove(d / "b.BIN");
+    set.Remove(d / "none.BIN");
+    ASSERT_TRUE(set.Commit());
+    EXPECT_EQ(Read(d / "a"), "new a");
+    EXPECT_FALSE(fs::exists(d / "a.BIN"));
+    EXPECT_TRUE(fs::is_directory(d / "b.BIN"));
+    EXPECT_EQ(Entries(d), 2u);
+}
+
+// Where a run was killed decides what a reader of the set is told and what
+// the next run does: killed once the journal was complete, the set is
+// unfinished until it is recovered, and recovery renames and removes what
+// the run had left.
+TEST(FileSet, AnUnfinishedSetIsSeenByItsReadersUntilItIsRecovered) {
+    struct Case {
+        const char* what;
+        bool complete;       // the journal's end mark is there
+        bool aRenamed;       // "a" was renamed before the kill
+        bool imageRemoved;   // "a.BIN" was removed before the kill
+        bool unfinished;
+    } cases[] = {
+        {"journal incomplete", false, false, false, false},
+        {"no rename yet", true, false, false, true},
+        {"renamed, not removed", true, true, false, true},
+        {"all done but the journal's removal", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        const std::string pid = std::to_string(DeadPid());
+        const fs::path temp = d / ("a.tmp" + pid + "_1");
+        Put(d / "a", c.aRenamed ? "new a" : "old a");
+        if (!c.aRenamed) Put(temp, "new a");
+        if (!c.imageRemoved) Put(d / "a.BIN", "old image");
+        Put(d / "other", "not of the set");
+        std::string journal = "HQ7 FILE SET 1\n" + temp.string() + '\0' + (d / "a").string() + '\0' + '\0' +
+                              (d / "a.BIN").string() + '\0';
+        // A removal outside the journal's folder is never taken.
+        journal += std::string(1, '\0') + (d.parent_path() / "elsewhere.BIN").string() + '\0';
+        Put(d / ("x.SET.tmp" + pid + "_9"), journal + (c.complete ? "END\n" : ""));
+
+        const bool seen = !hq::FileSet::UnfinishedSetOf(d / "a").empty();
+        EXPECT_EQ(seen, c.unfinished);
+        EXPECT_EQ(!hq::FileSet::UnfinishedSetOf(dir.Path() / "." / "a").empty(), c.unfinished) << "however named";
+        EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "other").empty());
+
+        hq::FileSet::Recover(d / "x.SET");
+        EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "a").empty());
+        EXPECT_EQ(Read(d / "a"), c.complete ? "new a" : "old a");
+        EXPECT_EQ(fs::exists(d / "a.BIN"), !c.complete);
+        EXPECT_EQ(Entries(d), c.complete ? 2u : 3u);  // no journal, no temporary file
+    }
+}
+
+// A journal the disk has no room for is reported for the set's first file,
+// with the system's reason.
+TEST(FileSet, AJournalThatCannotBeWrittenIsReportedForTheFirstFile) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = dir.Path();
+    hq::SetWriteFaultHook([](const fs::path& file, std::uint64_t, std::size_t) {
+        return file.filename().string().starts_with("x.SET.tmp") ? ENOSPC : 0;
+    });
+    {
+        hq::FileSet set(d / "x.SET");
+        ASSERT_TRUE(set.Add(d / "a")->Write(std::string("new a")));
+        ASSERT_TRUE(set.Add(d / "b")->Write(std::string("new b")));
+        EXPECT_FALSE(set.Commit());
+        EXPECT_EQ(set.FailedTarget(), d / "a");
+        EXPECT_EQ(set.Error(), std::errc::no_space_on_device);
+    }
+    hq::SetWriteFaultHook(nullptr);
+    EXPECT_EQ(Entries(d), 0u);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,6 +112,41 @@ TEST(MessageDetail, DetailPromptAddsTheContextToErrorsOnly) {
         "File write error.",
     };
     EXPECT_EQ(shown.Texts(), expected);
+}
+
+// A write that the system refused says why, beside the file the user chose.
+TEST(MessageDetail, AWriteErrorNamesTheFileAndTheSystemsReason) {
+    hq::test::TestFolder folder;
+    const fs::path file = folder.Path() / "OUT.HEX";
+    const fs::path readOnly = folder.Path() / "ro.rmf";
+    std::ofstream(readOnly) << "x";
+    fs::permissions(readOnly, fs::perms::owner_read);
+    struct Case {
+        fs::path path;
+        int error;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {file, ENOSPC, "The disk is full."},
+        {file, EDQUOT, "The disk quota is used up."},
+        {file, EROFS, "The file system is read-only."},
+        {file, EIO, "The device reported an input/output error."},
+        {file, EACCES, "Permission to write was refused."},
+        {file, EPERM, "Permission to write was refused."},
+        // What the file system shows in the way is more precise than a refusal.
+        {readOnly, EACCES, "The file is not writable."},
+        // A full disk is the reason, whatever else is seen.
+        {folder.Path() / "gone" / "a.rmf", ENOSPC, "The disk is full."},
+        {file, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::error_code error(c.error, std::generic_category());
+        EXPECT_EQ(hq::WriteErrorMessage("File write error.", c.path, error),
+                  hq::WithDetail("File write error.", hq::WithDetail(c.path.string(), c.problem)))
+            << c.error;
+    }
+    // Any other reason is the system's own text.
+    EXPECT_FALSE(hq::SystemProblem(std::error_code(ENAMETOOLONG, std::generic_category())).empty());
 }
 
 }  // namespace

@@ -155,8 +155,10 @@ int CQuvoCodedFile::WriteCodedData(const std::filesystem::path& path, std::span<
     }
     if (!ok) {
         status = kVoiceWriteFailed;
+        writeError = file.Error();
         return 0;
     }
+    writeError.clear();
     header = h;
     status = kVoiceOk;
     return 1;

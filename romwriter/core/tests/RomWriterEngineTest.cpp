@@ -3,7 +3,11 @@
 // addresses, the HEX files in and out, the check sum, and Stop.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +15,8 @@
 #include <sstream>
 
 #include "RomBench.h"
+#include "hq/AtomicFile.h"
+#include "hq/FileSet.h"
 #include "hq/NonRegularFiles.h"
 #include "hq/IntelHex.h"
 #include "hq/RecordingPrompt.h"
@@ -366,6 +372,18 @@ TEST(RomWriterCommands, HexFileThatCannotBeWrittenSaysWhy) {
     EXPECT_EQ(b.prompt.Texts(),
               (Strings{kSet, "HEX File Write error\n" + b.engine.hexFile + "\nThe folder does not exist."}));
     b.ExpectFinished();
+
+    // A disk that fills up part way.
+    b.prompt.messages.clear();
+    b.engine.hexFile = (b.folder / "back.hex").string();
+    hq::SetWriteFaultHook([](const std::filesystem::path&, std::uint64_t at, std::size_t length) {
+        return at + length > 1000 ? ENOSPC : 0;
+    });
+    b.engine.OnReadRom();
+    hq::SetWriteFaultHook(nullptr);
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, "HEX File Write error\n" + b.engine.hexFile + "\nThe disk is full."}));
+    EXPECT_FALSE(std::filesystem::exists(b.engine.hexFile));
+    b.ExpectFinished();
 }
 
 // A progress sink whose pumps deliver a click on the stop button.
@@ -482,6 +500,51 @@ TEST(RomWriterCommands, HexFileProblems) {
         EXPECT_TRUE(b.controls.calls.empty());
         EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));
     }
+}
+
+// The HEX file of a Create ROM File run killed while it replaced its files
+// (here: its journal complete, no file renamed yet) is part of a set of two
+// runs: the ROM writer loads nothing and says to run Create ROM File again,
+// until the next run has made the set whole.
+TEST(RomWriterCommands, AHexFileOfAnUnfinishedSetIsRefused) {
+    TempFolder set;
+    set.WriteText("OUT.HEX", ":0100000041BE\n:00000001FF\n");
+    set.WriteText("OUT.INF", "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        hq::FileSet::SetStepHook([](hq::FileSetStep step, std::size_t) -> bool {
+            if (step == hq::FileSetStep::Journaled) ::_exit(0);
+            return true;
+        });
+        hq::FileSet files(set / "OUT.SET");
+        hq::AtomicFile* hex = files.Add(set / "OUT.HEX");
+        hq::AtomicFile* inf = files.Add(set / "OUT.INF");
+        if (hex && inf && hex->Write(std::string_view(":0100000042BD\n:00000001FF\n")) &&
+            inf->Write(std::string_view("new")))
+            files.Commit();
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EngineBench b;
+    b.engine.romName = "";
+    b.engine.hexFile = set / "OUT.HEX";
+    b.engine.OnCheckSum();
+    EXPECT_EQ(b.prompt.Texts(),
+              Strings{"Incomplete HEX file set error\n" + b.engine.hexFile +
+                      ": Create ROM File was stopped while it replaced the files of this ROM, so they are not all "
+                      "of one run; run Create ROM File again."});
+    EXPECT_EQ(b.engine.DataSize(), 0u);
+    EXPECT_TRUE(b.controls.calls.empty());
+    EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));
+
+    hq::FileSet::Recover(set / "OUT.SET");  // as the next Create ROM File does
+    b.prompt.messages.clear();
+    b.engine.OnCheckSum();
+    EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0042"});
 }
 
 TEST(RomWriterCommands, AHexFileThatIsNoRegularFileIsRefusedWithoutWaiting) {

@@ -14,10 +14,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "hq/InputFile.h"  // ReadWholeFile
@@ -33,7 +35,7 @@ public:
 
     // Opens the temporary file; false when it cannot be created.
     bool Open();
-    std::ofstream& Stream() { return out_; }
+    std::ostream& Stream() { return out_; }
     bool Write(std::span<const std::uint8_t> data);
     bool Write(std::string_view text);
     // Flushes, closes and renames over the target; false (target untouched)
@@ -55,17 +57,39 @@ public:
     const std::filesystem::path& ResolvedTarget() const { return resolved_; }
     const std::filesystem::path& TempPath() const { return temp_; }
 
+    // Why the first failing step failed, as the system said (disk full,
+    // input/output error, ...); empty when nothing failed or the target was
+    // refused for what it is (see WriteProblem).
+    std::error_code Error() const { return error_; }
+
 private:
+    class Buffer;
     void Discard();
     bool MayTakeThePlaceOfTarget();
+    bool Fail(int error);
 
     std::filesystem::path target_;
     std::filesystem::path resolved_;  // the target with symlinks followed
     std::filesystem::path temp_;
-    std::ofstream out_;
+    std::error_code error_;
+    std::unique_ptr<Buffer> buffer_;  // writes the temporary file's descriptor
+    std::ostream out_;
     int fd_ = -1;  // the temporary file, kept open for fsync and the mode
     bool committed_ = false;
 };
+
+// Writes all of bytes to fd, the temporary file `file`, at its offset
+// `at`; false with the system's reason in error when a write fails.
+bool WriteFully(int fd, std::string_view bytes, const std::filesystem::path& file, std::uint64_t at,
+                std::error_code& error);
+
+// Tests: called before every write of a temporary file (an AtomicFile's or
+// a FileSet's journal) with the file, the offset the write goes to (the
+// bytes before it, for a file written from its start) and the bytes to
+// write; a non-zero result fails that write with this errno
+// value, as a full disk or a failing device would.  Null in the programs.
+using WriteFaultHook = int (*)(const std::filesystem::path& file, std::uint64_t at, std::size_t length);
+void SetWriteFaultHook(WriteFaultHook hook);
 
 // Creates "<beside>.tmp<pid>_<n>" exclusively for writing with mode (less
 // the umask); its descriptor, and its name in created, or -1.
@@ -75,6 +99,10 @@ int CreateTemporary(const std::filesystem::path& beside, unsigned mode, std::fil
 // that a save of target killed part way left behind, or 0 when file is not
 // such a name or its process still runs.
 int StaleTemporaryOwner(const std::filesystem::path& file, const std::filesystem::path& target);
+
+// The process id in a temporary file's name "<any name>.tmp<pid>_<n>",
+// whether or not that process still runs; 0 for other names.
+int TemporaryOwner(const std::filesystem::path& file);
 
 // Flushes a folder's entries (new names, renames) to disk.
 void SyncFolder(const std::filesystem::path& folder);

@@ -10,11 +10,20 @@
 // had left, and removes the journal.  A run killed before its journal was
 // complete leaves the old files as they were; its temporary files are
 // removed by the next run (RemoveStaleTemporaries).
+//
+// A set may also name files that the commit removes (a file the new set no
+// longer has, such as a binary image that is not kept): they go after the
+// renames, announced in the same journal, so that no file of the earlier
+// set stays beside the new ones.
+//
+// Until a killed run is recovered, readers of one of its files can ask
+// whether the file belongs to such an unfinished set (UnfinishedSetOf).
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "hq/AtomicFile.h"
@@ -39,18 +48,34 @@ public:
     // Adds a file of the set and opens its temporary file; nullptr when it
     // cannot be created.
     AtomicFile* Add(const std::filesystem::path& target);
+    // Names a file that the commit removes when it is there (a file or a
+    // symlink, never a folder); it must lie in the journal's folder.
+    void Remove(const std::filesystem::path& target);
 
-    // Finishes every file, checks every target, writes the journal and
-    // renames.  False when any of it failed: then no target was replaced,
-    // unless the file system refused a rename that it had just allowed, and
-    // FailedIndex() names the file (the number of files for the journal).
+    // Finishes every file, checks every target, writes the journal,
+    // renames and removes.  False when any of it failed: then no target was
+    // replaced, unless the file system refused a rename or a removal that it
+    // had just allowed, and FailedIndex() names the file (the number of
+    // files for the journal and the removals).
     bool Commit();
     std::size_t FailedIndex() const { return failed_; }
+    // The file of the set that a failed Add or Commit concerns: the target
+    // that could not be written, replaced or removed; for the journal, the
+    // first target (the journal is written for it and lies beside it).
+    const std::filesystem::path& FailedTarget() const { return failedTarget_; }
+    // The system's reason for that failure; empty when the target was
+    // refused for what it is (a folder, a read-only file).
+    std::error_code Error() const { return error_; }
 
     // Finishes the commit of a killed run whose journal named `journal`
     // (the same name as given to FileSet), and removes journals of runs
     // killed before their journal was complete.
     static void Recover(const std::filesystem::path& journal);
+
+    // The journal of an unfinished set that names `file` (a run killed, or
+    // still running, between its first rename and its last removal, so that
+    // the set holds files of two runs); empty when file belongs to none.
+    static std::filesystem::path UnfinishedSetOf(const std::filesystem::path& file);
 
     // Tests: called at every step; a false result fails the commit there
     // as a failing write would.  Null in the programs.
@@ -60,11 +85,15 @@ public:
 private:
     bool WriteJournal();
     void RemoveJournal();
+    bool Failed(std::size_t index, const std::filesystem::path& target, std::error_code error);
 
     std::filesystem::path journal_;
     std::filesystem::path journalFile_;
     std::vector<std::unique_ptr<AtomicFile>> files_;
+    std::vector<std::filesystem::path> removals_;
     std::size_t failed_ = 0;
+    std::filesystem::path failedTarget_;
+    std::error_code error_;
 };
 
 }  // namespace hq

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "hq/Prompt.h"
 
@@ -31,11 +32,25 @@ std::string FileProblem(const std::filesystem::path& path, FileAccess access);
 // can be seen.
 std::string FileDetail(const std::filesystem::path& path, FileAccess access);
 
+// The system's reason for a failed write, as the user reads it: "The disk
+// is full.", "The disk quota is used up.", "The file system is
+// read-only.", "The device reported an input/output error.", "Permission
+// to write was refused.", ...; empty for no error.
+std::string SystemProblem(std::error_code error);
+
+// Why writing the file at path failed: the system's reason for a full
+// disk, a quota, a read-only file system or a failing device, else what
+// FileProblem sees in the way, else the system's reason.
+std::string WriteProblem(const std::filesystem::path& path, std::error_code error);
+
 // The path, then problem on a line of its own when there is one.
 std::string PathAndProblem(const std::filesystem::path& path, std::string_view problem);
 
 // A file error message: text, then FileDetail(path, access).
 std::string FileErrorMessage(std::string_view text, const std::filesystem::path& path, FileAccess access);
+// A write error message: text, the path of the file the user chose, and
+// WriteProblem(path, error).
+std::string WriteErrorMessage(std::string_view text, const std::filesystem::path& path, std::error_code error);
 
 // A UserPrompt that adds the detail of the current context to every error
 // (stop icon) it passes on, right under the message's first line;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <vector>
 
 #include "hq/ByteSource.h"
@@ -103,6 +104,9 @@ public:
     // both 0 for a legacy file.  WriteCodedData writes them back.
     std::uint32_t noiseFrequency = 0;
     double noiseLevel = 0.0;
+    // Status 3 from WriteCodedData: the system's reason, when it gave one
+    // (a full disk, a failing device).
+    std::error_code writeError;
 
     // Rewrites the header of an existing own-kind file from sampleCount,
     // fs, codedCode, attribute, noiseFrequency and noiseLevel (the stereo

@@ -259,12 +259,12 @@ int BuildRomImage(ImageBuild& build, const std::filesystem::path& imagePath, con
 
     AtomicFile file(imagePath);
     if (!file.Open()) {
-        build.prompt.Error(FileErrorMessage(kMsgFileOpenError, imagePath, FileAccess::Write));
+        build.prompt.Error(WriteErrorMessage(kMsgFileOpenError, imagePath, file.Error()));
         return 0;
     }
     if (!RunBuilder(build, *entry)) return 0;  // the temporary file goes with `file`
     if (!file.Write(build.image.bytes) || !file.Commit()) {
-        build.prompt.Error(FileErrorMessage(kMsgFileWriteError, imagePath, FileAccess::Write));
+        build.prompt.Error(WriteErrorMessage(kMsgFileWriteError, imagePath, file.Error()));
         return 0;
     }
     return 1;

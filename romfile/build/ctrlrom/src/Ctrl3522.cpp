@@ -134,7 +134,7 @@ int CCtrl3522::WriteControlRom() {
     if (!image) return 0;
     AtomicFile file{std::filesystem::path(HexPath)};
     if (!file.Open()) {
-        prompt_.Error(FileErrorMessage(kMsgFileOpenError, HexPath, FileAccess::Write));
+        prompt_.Error(WriteErrorMessage(kMsgFileOpenError, HexPath, file.Error()));
         return 0;
     }
     // Records end with a line feed alone; the 32 KB never need an
@@ -142,7 +142,7 @@ int CCtrl3522::WriteControlRom() {
     CIntelHex hex;
     hex.SetLineEnd("\n");
     if (!hex.Write(std::span<const uint8_t>(image->data(), image->size()), file.Stream()) || !file.Commit()) {
-        prompt_.Error(FileErrorMessage(kMsgFileWriteError, HexPath, FileAccess::Write));
+        prompt_.Error(WriteErrorMessage(kMsgFileWriteError, HexPath, file.Error()));
         return 0;
     }
     return 1;

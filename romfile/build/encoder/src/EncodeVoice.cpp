@@ -179,7 +179,7 @@ bool VoiceEncoder::StoreCodes(const std::string& path, const Voice& voice, Codin
     file.noiseFrequency = dithered ? static_cast<uint32_t>(noise.Frequency) : kNoNoise;
     file.noiseLevel = dithered ? noise.Level : 0.0;
     if (!file.WriteCodedData(std::filesystem::path(path), packed, prompt_)) {
-        prompt_.Error(FileErrorMessage(kMsgFileWriteError, path, FileAccess::Write));
+        prompt_.Error(WriteErrorMessage(kMsgFileWriteError, path, file.writeError));
         return false;
     }
     return true;

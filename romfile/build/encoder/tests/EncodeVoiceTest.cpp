@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -375,6 +377,17 @@ TEST_F(EncodeVoiceTest, FailuresShowTheirMessage) {
               (std::vector<std::string>{"Unable to support MIRANU file.", "File write error.\n" + mpath}));
     EXPECT_EQ(FileBytes(mpath), before);
     for (const auto& m : prompt_.messages) EXPECT_EQ(m.icon, MsgIcon::Stop);
+
+    // A disk that fills up while the codes are stored: the voice is named
+    // with the reason, and keeps its old content.
+    prompt_.messages.clear();
+    const std::string full = WritePcm("full.pcm", {1, 2, 3, 4});
+    const Bytes old = FileBytes(full);
+    SetWriteFaultHook([](const std::filesystem::path&, std::uint64_t, std::size_t) { return ENOSPC; });
+    EXPECT_EQ(encoder.EncodeVoice(full, M::Adpcm2_4bit), 0);
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File write error.\n" + full + "\nThe disk is full."});
+    EXPECT_EQ(FileBytes(full), old);
 }
 
 TEST_F(EncodeVoiceTest, WorkBuffersGrowNeverShrink) {

@@ -262,11 +262,11 @@ std::string EditRomArea10(const WorksheetLines& lines) {
 bool WriteTextFile(const std::filesystem::path& path, const std::string& text, UserPrompt& prompt) {
     AtomicFile file(path);
     if (!file.Open()) {
-        prompt.Error(FileErrorMessage(kMsgFileOpenError, path, FileAccess::Write));
+        prompt.Error(WriteErrorMessage(kMsgFileOpenError, path, file.Error()));
         return false;
     }
     if (!file.Write(ToCrLf(text)) || !file.Commit()) {
-        prompt.Error(FileErrorMessage(kMsgFileWriteError, path, FileAccess::Write));
+        prompt.Error(WriteErrorMessage(kMsgFileWriteError, path, file.Error()));
         return false;
     }
     return true;
@@ -542,11 +542,11 @@ int WriteCntFile(const WorksheetDocument& doc, const std::filesystem::path& path
         const std::vector<std::uint8_t> block = CntFileBytes(doc);
         AtomicFile file(path);
         if (!file.Open()) {
-            prompt.Error(FileErrorMessage(kMsgFileOpenError, path, FileAccess::Write));
+            prompt.Error(WriteErrorMessage(kMsgFileOpenError, path, file.Error()));
             return 0;
         }
         if (!file.Write(block) || !file.Commit()) {
-            prompt.Error(FileErrorMessage(kMsgFileWriteError, path, FileAccess::Write));
+            prompt.Error(WriteErrorMessage(kMsgFileWriteError, path, file.Error()));
             return 0;
         }
         return 1;

@@ -213,9 +213,6 @@ MakeRomOutcome MakeRomFile::Run() {
             LayoutRom(doc_);
             if (const char* message = sizeMessage()) return Stop(message);
         }
-        // The work buffers are sized only for data that fits the chip.
-        if (!GrowWorkBuffers(doc_, LongestVoice(doc_), prompt_)) return MakeRomOutcome::Stopped;
-
         if (device.AdpcmSet != 0 && UsesAdpcm1Method(doc_)) {
             NoiseReductionSettings& nr = doc_.NoiseReduction;
             int32_t enabled = nr.Enabled, global = nr.Global;
@@ -250,6 +247,9 @@ MakeRomOutcome MakeRomFile::Run() {
         } else {
             doc_.HexFileCount = static_cast<int32_t>(count);
         }
+        // The work buffers are sized only for data that the ROM takes: a
+        // worksheet refused above has sized nothing.
+        if (!GrowWorkBuffers(doc_, LongestVoice(doc_), prompt_)) return MakeRomOutcome::Stopped;
 
         scope.Wait(true);
         scope.ShowProgress(true);
@@ -310,15 +310,13 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
     // a temporary file first, and none replaces its old file unless all of
     // them are complete.
     FileSet set(SetJournalName(base_));
-    std::vector<std::string> targets;
     const auto add = [&](const std::string& target) -> AtomicFile* {
         AtomicFile* file = set.Add(target);
-        if (!file) prompt_.Error(FileErrorMessage(kMsgFileOpenError, target, FileAccess::Write));
-        else targets.push_back(target);
+        if (!file) prompt_.Error(WriteErrorMessage(kMsgFileOpenError, target, set.Error()));
         return file;
     };
-    const auto writeFailed = [&](const std::string& target) {
-        prompt_.Error(FileErrorMessage(kMsgFileWriteError, target, FileAccess::Write));
+    const auto writeFailed = [&](const std::filesystem::path& target, std::error_code error) {
+        prompt_.Error(WriteErrorMessage(kMsgFileWriteError, target, error));
         return false;
     };
 
@@ -330,13 +328,16 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
         AtomicFile* file = add(target);
         if (!file) return false;
         const std::span<const uint8_t> part(image.data() + unit * static_cast<std::size_t>(i), unit);
-        if (!hex.Write(part, file->Stream())) return writeFailed(target);
+        if (!hex.Write(part, file->Stream())) return writeFailed(target, file->Error());
     }
     if (doc_.BinaryMake != 0) {
         const std::string target = base_ + ".BIN";
         AtomicFile* file = add(target);
         if (!file) return false;
-        if (!file->Write(binaryImage)) return writeFailed(target);
+        if (!file->Write(binaryImage)) return writeFailed(target, file->Error());
+    } else {
+        // A binary image of an earlier run goes with the set it belonged to.
+        set.Remove(base_ + ".BIN");
     }
     const std::string infPath = base_ + ".INF";
     const std::string info = UsesAddressList(family)
@@ -344,16 +345,15 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
                                  : InfFileText(doc_);
     AtomicFile* inf = add(infPath);
     if (!inf) return false;
-    if (!inf->Write(ToCrLf(info))) return writeFailed(infPath);
+    if (!inf->Write(ToCrLf(info))) return writeFailed(infPath, inf->Error());
     if (KeepsUnpaddedCopy(family)) {
         const std::string cntPath = base_ + ".CNT";
         AtomicFile* cnt = add(cntPath);
         if (!cnt) return false;
-        if (!cnt->Write(CntFileBytes(doc_))) return writeFailed(cntPath);
+        if (!cnt->Write(CntFileBytes(doc_))) return writeFailed(cntPath, cnt->Error());
     }
     if (set.Commit()) return true;
-    // The journal, or a target the commit could not replace.
-    return writeFailed(set.FailedIndex() < targets.size() ? targets[set.FailedIndex()] : SetJournalName(base_).string());
+    return writeFailed(set.FailedTarget(), set.Error());
 }
 
 }  // namespace hq

@@ -103,6 +103,27 @@ TEST(BoundedAllocation, SilenceCheckRefusesAHeaderCountBeyondTheFile) {
     EXPECT_LT(g_largest.load(), kBound);
 }
 
+// A line whose voice counts 300 million samples (a 600 MB file, sparse) on
+// a chip without a size limit needs more than 35 HEX files even of the
+// largest ROM: the command refuses it before it sizes any work buffer, so
+// the run's largest allocation is that of a small one.
+TEST(BoundedAllocation, ARunRefusedForTooManyHexFilesSizesNoWorkBuffer) {
+    constexpr uint32_t kSamples = 300000000;
+    CommandRun run(7);  // KVK1971: 4-bit ADPCM, no size limit
+    const std::string path = DamagedVoice(run.folder / "long.pcm", kSamples);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 200 + 2 * std::uintmax_t{kSamples});
+    run.doc.Lines[0] = Voice(path, "a", 0, kSamples, CodingMethod::Adpcm_4bit);
+    for (const int32_t romSize : {-1, 7}) {  // the offered size, and 32 Mbit
+        SCOPED_TRACE(romSize);
+        run.ui.romSize = romSize;
+        run.prompt.messages.clear();
+        EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
+        EXPECT_EQ(run.prompt.FirstLines(), std::vector<std::string>{kMsgTooManyHexFiles});
+        EXPECT_LT(g_largest.load(), kBound);
+        EXPECT_LE(run.doc.WorkCapacity, kInitialWorkCapacity);
+    }
+}
+
 // A voice of 4000 samples whose file runs on for 3 GB (a sparse file):
 // Create ROM File reads the samples its header counts and nothing of the
 // rest, and codes them.

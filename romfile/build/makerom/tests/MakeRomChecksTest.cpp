@@ -144,8 +144,6 @@ TEST(MakeRomChecks, SequencesOfEightAndAddressListFamiliesPass) {
 TEST(MakeRomChecks, DataEndAtTheLimitPassesAndAsksForNoiseReduction) {
     // KVK3506 with a data end of exactly 0x10000; KVK3522 without companion
     // has no limit at all.
-    // The voice files are real: the work buffers are sized only for what a
-    // file can hold.
     TestFolder folder;
     for (auto [device, samples] : {std::pair{11, 0x1F400}, std::pair{12, 0x100000}}) {
         WorksheetDocument doc = DocFor(device);
@@ -163,7 +161,7 @@ TEST(MakeRomChecks, DataEndAtTheLimitPassesAndAsksForNoiseReduction) {
         if (device == 11) {
             EXPECT_EQ(doc.DataEnd, 0x10000);
         }
-        EXPECT_GE(doc.WorkCapacity, samples) << "work buffers sized for the longest voice";
+        EXPECT_EQ(doc.WorkCapacity, kInitialWorkCapacity) << "the work buffers wait for the ROM size";
     }
 }
 

@@ -286,15 +286,21 @@ TEST(MakeRomBinaryImage, BuilderFailureLeavesTheUsersFilesAndShowsNoSuccess) {
     EXPECT_EQ(run.ui.busy, 0);
 }
 
-TEST(MakeRomBinaryImage, WithoutBinaryMakeAnEarlierImageIsLeftAlone) {
-    CommandRun run(7);
-    run.DataOf(0x100);
-    ASSERT_TRUE(WriteFileAtomic(run.folder / "OUT.BIN", std::string("earlier image")));
-    run.ui.hexPath = run.folder / "out.hex";
-    ASSERT_EQ(run.Go(), MakeRomOutcome::Done);
-    Bytes bin;
-    ASSERT_TRUE(ReadWholeFile(run.folder / "OUT.BIN", bin));
-    EXPECT_EQ(std::string(bin.begin(), bin.end()), "earlier image");
+// The earlier run's image belongs to the set the run replaces: a folder of
+// the name is no image and stays.
+TEST(MakeRomBinaryImage, WithoutBinaryMakeAnEarlierImageGoes) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder);
+        CommandRun run(7);
+        run.DataOf(0x100);
+        if (folder) fs::create_directory(run.folder / "OUT.BIN");
+        else ASSERT_TRUE(WriteFileAtomic(run.folder / "OUT.BIN", std::string("earlier image")));
+        run.ui.hexPath = run.folder / "out.hex";
+        ASSERT_EQ(run.Go(), MakeRomOutcome::Done);
+        EXPECT_EQ(fs::is_directory(run.folder / "OUT.BIN"), folder);
+        EXPECT_EQ(fs::exists(run.folder / "OUT.BIN"), folder);
+        EXPECT_TRUE(fs::exists(run.folder / "OUT.HEX"));
+    }
 }
 
 TEST(MakeRomBinaryImage, AFailedImageWriteIsReportedInsteadOfSuccess) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <string>
 
@@ -58,10 +59,11 @@ struct SetRun {
     RecordingPrompt prompt;
     RecordingProgress progress;
     FakeMakeRomUi ui;
+    int32_t binaryMake = 1;
 
     MakeRomOutcome Go(int generation, int32_t romSize = 0) {
         WorksheetDocument doc = DocFor(7);
-        doc.BinaryMake = 1;
+        doc.BinaryMake = binaryMake;
         doc.BlankData = generation == 1 ? 0x11 : 0x22;
         doc.Lines[0] = Voice("/v/a.pcm", generation == 1 ? "first" : "second", 0, 2 * 0x14000,
                              CodingMethod::Adpcm_4bit);
@@ -105,6 +107,25 @@ bool StopAt(FileSetStep step, std::size_t index) {
     if (step != g_step || index != g_index) return true;
     if (g_kill) ::_exit(0);  // as a run killed at this moment
     return false;            // as a write failing at this moment
+}
+
+// Runs generation 2 in a child process that the step hook kills at `step`
+// and `index`, as a run killed at that moment; true when it ended there.
+bool RunKilledAt(TestFolder& folder, FileSetStep step, std::size_t index, int32_t binaryMake = 1) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        g_step = step;
+        g_index = index;
+        g_kill = true;
+        FileSet::SetStepHook(&StopAt);
+        SetRun run(folder);
+        run.binaryMake = binaryMake;
+        run.Go(2);
+        ::_exit(3);  // never reached: the hook ends the run
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The first lines of the over-write question for the earlier set (answered
@@ -180,20 +201,7 @@ TEST(MakeRomOutputSet, ARunKilledAtAnyStepLeavesOneWholeSetAndTheNextRunClearsUp
             SetRun run(folder);
             ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
         }
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            g_step = c.step;
-            g_index = c.index;
-            g_kill = true;
-            FileSet::SetStepHook(&StopAt);
-            SetRun run(folder);
-            run.Go(2);
-            ::_exit(3);  // never reached: the hook ends the run
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+        ASSERT_TRUE(RunKilledAt(folder, c.step, c.index)) << where;
 
         const Files left = FolderFiles(folder.Path());
         if (!c.renamesBegun) {
@@ -205,6 +213,64 @@ TEST(MakeRomOutputSet, ARunKilledAtAnyStepLeavesOneWholeSetAndTheNextRunClearsUp
         SetRun next(folder);
         EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);
         EXPECT_EQ(FolderFiles(folder.Path()), c.renamesBegun ? sets.second : sets.first) << where;
+    }
+}
+
+// Binary Make off: the binary image of the earlier run goes with its set,
+// also when the run is killed after its renames (the next run removes it).
+TEST(MakeRomOutputSet, BinaryMakeOffLeavesNoBinaryImageOfAnotherRun) {
+    Files expected = TheSets().second;
+    expected.erase("OUT.BIN");
+    {
+        TestFolder folder("hq_makerom_");
+        SetRun run(folder);
+        ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
+        run.binaryMake = 0;
+        ASSERT_EQ(run.Go(2), MakeRomOutcome::Done) << run.prompt.Last();
+        EXPECT_EQ(FolderFiles(folder.Path()), expected);
+    }
+    TestFolder folder("hq_makerom_");
+    {
+        SetRun run(folder);
+        ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
+    }
+    // Killed after the last of OUT1.HEX, OUT2.HEX, OUT3.HEX and OUT.INF was renamed.
+    ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Renamed, 3, 0));
+    EXPECT_EQ(FolderFiles(folder.Path()).at("OUT.BIN"), TheSets().first.at("OUT.BIN"));
+    EXPECT_FALSE(FileSet::UnfinishedSetOf(folder / "OUT1.HEX").empty());
+    SetRun next(folder);
+    EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);
+    EXPECT_EQ(FolderFiles(folder.Path()), expected);
+}
+
+// The file the disk filled at, named as the user knows it.
+std::string g_fullAt;
+
+int DiskFullAt(const fs::path& file, std::uint64_t, std::size_t) {
+    return file.filename().string().starts_with(g_fullAt + ".tmp") ? ENOSPC : 0;
+}
+
+// A full disk at any output, or at the set's journal: "File write error."
+// names the user's file and the reason, and replaces nothing.
+TEST(MakeRomOutputSet, AFullDiskNamesTheUsersFileAndTheReason) {
+    const Sets& sets = TheSets();
+    struct Case {
+        const char* fullAt;
+        const char* named;
+    } cases[] = {{"OUT1.HEX", "OUT1.HEX"}, {"OUT3.HEX", "OUT3.HEX"}, {"OUT.BIN", "OUT.BIN"},
+                 {"OUT.INF", "OUT.INF"},   {"OUT.SET", "OUT1.HEX"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fullAt);
+        TestFolder folder("hq_makerom_");
+        SetRun run(folder);
+        ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
+        g_fullAt = c.fullAt;
+        SetWriteFaultHook(&DiskFullAt);
+        EXPECT_EQ(run.Go(2), MakeRomOutcome::Stopped);
+        SetWriteFaultHook(nullptr);
+        ASSERT_EQ(run.prompt.Texts().size(), 2u);
+        EXPECT_EQ(run.prompt.Texts()[1], "File write error.\n" + (folder / c.named) + "\nThe disk is full.");
+        EXPECT_EQ(FolderFiles(folder.Path()), sets.first);
     }
 }
 

@@ -197,11 +197,11 @@ int WriteWorksheet(WorksheetDocument& doc, const std::string& path, UserPrompt& 
 
     AtomicFile file(target);
     if (!file.Open()) {
-        prompt.Error(FileErrorMessage(kWsFileOpenError, target, FileAccess::Write));
+        prompt.Error(WriteErrorMessage(kWsFileOpenError, target, file.Error()));
         return 0;
     }
     if (!file.Write(EncodeRmf(doc.Header, doc.Lines)) || !file.Commit()) {
-        prompt.Error(FileErrorMessage(kWsFileWriteError, target, FileAccess::Write));
+        prompt.Error(WriteErrorMessage(kWsFileWriteError, target, file.Error()));
         return 0;
     }
     return 1;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "WsFixture.h"
+#include "hq/AtomicFile.h"
 #include "hq/Catalogue.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/WorksheetFiles.h"
@@ -211,6 +213,31 @@ TEST(RmfFile, FormatByExtension) {
     EXPECT_EQ(RmfPathFor("/w/a.MKE"), "/w/a.rmf");
     EXPECT_EQ(RmfPathFor("/w/a.rmf"), "/w/a.rmf");
     EXPECT_EQ(RmfPathFor("/w.d/a"), "/w.d/a");
+}
+
+// Save As onto a disk that fills up part way: the message names the
+// worksheet and why, and the earlier file stays.
+TEST(RmfFile, AFullDiskNamesTheWorksheetAndTheReason) {
+    TempDir dir;
+    WorksheetDocument doc = DemoDocument();
+    RecordingPrompt prompt;
+    const std::string path = dir / "w.rmf";
+    ASSERT_EQ(WriteWorksheet(doc, path, prompt), 1);
+    const std::vector<std::uint8_t> before = ReadBytes(path);
+    for (const int error : {ENOSPC, EIO}) {
+        SetWriteFaultHook(error == ENOSPC
+                              ? +[](const std::filesystem::path&, std::uint64_t written, std::size_t length) {
+                                    return written + length > 4096 ? ENOSPC : 0;
+                                }
+                              : +[](const std::filesystem::path&, std::uint64_t, std::size_t) { return EIO; });
+        prompt.messages.clear();
+        EXPECT_EQ(WriteWorksheet(doc, path, prompt), 0);
+        SetWriteFaultHook(nullptr);
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{std::string(kWsFileWriteError) + "\n" + path + "\n" +
+                                                           (error == ENOSPC ? "The disk is full."
+                                                                            : "The device reported an input/output error.")});
+        EXPECT_EQ(ReadBytes(path), before);
+    }
 }
 
 }  // namespace

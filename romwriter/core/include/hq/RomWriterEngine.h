@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "hq/Format.h"
@@ -63,6 +64,12 @@ inline constexpr const char* kCalculating = "Now Calculating...";
 inline constexpr const char* kSetDevice = "Please Set device to socket.";
 inline constexpr const char* kHexOpenError = "Err1 : <%s>";
 inline constexpr const char* kHexReadError = "Err2 : <%d>";
+// The HEX file belongs to a set of files that Create ROM File was stopped
+// while replacing: some files of the ROM are of the earlier run.
+inline constexpr const char* kIncompleteHexSet = "Incomplete HEX file set error";
+inline constexpr const char* kIncompleteHexSetDetail =
+    "%s: Create ROM File was stopped while it replaced the files of this ROM, so they are not all "
+    "of one run; run Create ROM File again.";
 inline constexpr const char* kCheckSum = "Check Sum = %04X";
 // Refusals that keep a bad ROM type or image away from the socket.
 inline constexpr const char* kInvalidRomType = "Invalid ROM Type data error (%s)";
@@ -168,7 +175,7 @@ private:
                        int compareVcc, const CheckFaultText& faultText);
     bool ReadCompare();
     bool ReadPlain();
-    bool WriteHexOutput();
+    bool WriteHexOutput(std::error_code& error);
 
     CRomWriterBoard& board_;
     UserPrompt& prompt_;

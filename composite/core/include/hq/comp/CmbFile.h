@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <system_error>
 #include <vector>
 
 #include "hq/Bytes.h"
@@ -72,8 +73,9 @@ CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out);
 Bytes EncodeCmb(const std::array<PageHeader, kCompPages>& headers, const std::vector<CompCell>& cells);
 
 enum class CmbWriteResult { Ok, CreateFailed, WriteFailed };
-// Writes through a temporary file renamed over the target when complete.
+// Writes through a temporary file renamed over the target when complete;
+// a failure leaves the system's reason in error when it gave one.
 CmbWriteResult WriteCmbFile(const std::filesystem::path& path, const std::array<PageHeader, kCompPages>& headers,
-                            const std::vector<CompCell>& cells);
+                            const std::vector<CompCell>& cells, std::error_code* error = nullptr);
 
 }  // namespace hq
