@@ -364,7 +364,6 @@ void WedtFileCommands::SaveAs() {
     spec.filterIndex = doc_.fileFormat == 1 ? 0 : doc_.fileFormat == 0 ? 1 : 2;
     std::string path;
     if (!shell_.ChooseFile(spec, path)) return;
-    if (ExtensionOf(path).empty()) path += spec.filterIndex == 1 ? ".wav" : ".pcm";
     path = std::filesystem::absolute(path).string();
     doc_.lastFolder = FolderOf(path);
 

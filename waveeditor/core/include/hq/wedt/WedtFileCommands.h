@@ -46,7 +46,8 @@ inline constexpr const char* kWarnSelectionText = "Worning :\nSelected area will
 inline constexpr int kMinFileRate = 1000;
 inline constexpr int kMaxFileRate = 192000;
 
-// A file dialog as the commands ask for it.
+// A file dialog as the commands ask for it.  A save dialog gives a name
+// without an extension that of the chosen filter.
 struct FileDialogSpec {
     bool save = false;
     std::string title;
