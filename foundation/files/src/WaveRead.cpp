@@ -46,7 +46,8 @@ WaveError ReadFormat(ByteSource& source, const RiffChunk& chunk, SampleFormat& f
         return Refuse(WaveError::NotPcm, reason,
                       Format("Its samples have %u bits; only 8-bit and 16-bit PCM samples can be used.",
                              unsigned{bits}));
-    if (tag != 1) return Refuse(WaveError::NotPcm, reason, Format("Its samples are not PCM (format %04X).", unsigned{tag}));
+    if (tag != 1)
+        return Refuse(WaveError::NotPcm, reason, Format("Its samples are not PCM (format %04X).", unsigned{tag}));
     if (channels != 1 && channels != 2)
         return Refuse(WaveError::NotPcm, reason,
                       Format("It has %u channels; only mono and stereo files can be used.", unsigned{channels}));
@@ -138,7 +139,8 @@ WaveError Walk(ByteSource& source, WaveInfo& info, const WalkRequest& req) {
             const std::uint64_t frames = chunk.size / format.BlockAlign();
             haveData = true;
             if (req.mode == Mode::Probe || req.mode == Mode::ProbeEx) {
-                if (frames > INT_MAX) return Refuse(WaveError::Read, reason, "It holds more samples than can be used.");
+                if (frames > INT_MAX)
+                    return Refuse(WaveError::Read, reason, "It holds more samples than can be used.");
                 info.sampleCount = static_cast<int>(frames);
                 if (req.mode == Mode::Probe) return WaveError::None;
                 continue;

@@ -26,9 +26,12 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+char Lower(char c) { return IsLetter(c) ? static_cast<char>(c | 0x20) : c; }
+
+// Equal but for the case of ASCII letters.
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return (IsLetter(x) ? (x | 0x20) : x) == (IsLetter(y) ? (y | 0x20) : y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // The extension of a file name (after its last '.', not a leading one);
