@@ -1,12 +1,12 @@
 #include "MultiFileDialog.h"
 
 #include "hq/comp/CompEditCommands.h"
-#include "hq/ui/ChooserFilter.h"
+#include "hq/ui/WxChooser.h"
 
 CMultiFileDialog::CMultiFileDialog(wxWindow* parent, const std::string& title, const std::string& folder,
                                    bool multiple)
     : wxFileDialog(parent, wxString::FromUTF8(title), wxString::FromUTF8(folder), "",
-                   wxString::FromUTF8(hq::ui::ChooserWildcard(hq::comp::kVoiceFilesFilter)),
+                   hq::ui::WxChooserWildcard(hq::comp::kVoiceFilesFilter),
                    wxFD_OPEN | wxFD_FILE_MUST_EXIST | (multiple ? wxFD_MULTIPLE : 0)) {}
 
 std::vector<std::string> CMultiFileDialog::Paths() const {

@@ -39,6 +39,45 @@ bool MelHeaderInput(Input input);
 // the same text back.
 bool SettingsTextInput(Input input);
 
+// Codes for both codec libraries: byte 0 the kind, 1 the channels, 2-3
+// header bytes, 4 the method, 5-7 flags, then the code stream; accepted
+// when the block-format decoder delivers samples.
+bool CodecsInput(Input input);
+// A ".cmb" worksheet of composite playback; accepted when a cell names a
+// file.
+bool CmbInput(Input input);
+// An information file read back by the control ROM generator.
+bool InfFileInput(Input input);
+// The control-ROM template "HqCont.ROM"; accepted when it gives an image.
+bool ControlTemplateInput(Input input);
+// A HEX file read into a 4 KB buffer.
+bool IntelHexInput(Input input);
+// A melody or raw data file, read under both header kinds; accepted when
+// either reading finds data.
+bool MelodyInput(Input input);
+// The ROM writer's "Profile.DAT".
+bool ProfileInput(Input input);
+// One line of the ROM-type list; accepted when it names a type.
+bool RomTypeLineInput(Input input);
+// The whole ROM-type list "roms.hqw"; accepted when it has a group.
+bool RomTypeListInput(Input input);
+// An undo spill file: bytes 0-4 give the five block sizes (in threes) of
+// a snapshot, the rest replaces its spill file; accepted when it is
+// restored.
+bool UndoSpillInput(Input input);
+// A configuration descriptor set from the device; accepted when it has
+// endpoints.
+bool UnitDescriptorsInput(Input input);
+// A voice file through the voice-file readers; accepted when its header
+// is read.
+bool VoiceFileInput(Input input);
+// A WAV file through every WAV reader; accepted when both channels are
+// read.
+bool WaveFileInput(Input input);
+// A worksheet of every kind and a clipboard block; accepted when one
+// reader takes it.
+bool WorksheetInput(Input input);
+
 }  // namespace hq::fuzz
 
 // Stops the run when a reader broke its promise (a finding for the fuzzer,

@@ -1,36 +1,19 @@
 // Every seed of every fuzz target is one its reader accepts, so that
 // fuzzing starts from inputs that reach past the first check.  The seed
 // folder (the repository's fuzz/seeds, or one hq_fuzz_seeds just wrote) is
-// the program's argument.  A target's check hands the seed to its reader
-// the way its fuzz target does.
+// the program's argument.  Each seed goes through its target's own harness.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Harnesses.h"
-#include "ZN9579.h"
-#include "hq/AtomicFile.h"
-#include "hq/Ctrl3522.h"
-#include "hq/FuzzScratch.h"
-#include "hq/IntelHex.h"
-#include "hq/MelodyFiles.h"
-#include "hq/ProfileFile.h"
-#include "hq/QuvoFile.h"
-#include "hq/RomTypeList.h"
-#include "hq/Undo.h"
-#include "hq/UnitDescriptors.h"
-#include "hq/WaveFile.h"
-#include "hq/WorksheetClipboard.h"
-#include "hq/WorksheetFiles.h"
-#include "hq/comp/CmbFile.h"
+#include "hq/InputFile.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -39,168 +22,33 @@ namespace {
 
 fs::path g_seeds;
 
-class NoChooser : public hq::OpenFileChooser {
-public:
-    std::optional<std::string> ChooseOpenFile(const hq::OpenFileRequest&) override { return std::nullopt; }
-};
+using Check = bool (*)(hq::fuzz::Input);
 
-std::string Text(const Bytes& b) { return std::string(b.begin(), b.end()); }
-
-bool Codecs(const Bytes& b) {
-    // kind, channels, two header bytes, method, flags, then the stream.
-    if (b.size() < 9) return false;
-    std::vector<std::int16_t> pcm((b.size() - 8) * 4 + 4);
-    zn9579_dec(OP_RESET, 0, 0, nullptr, 0, nullptr);
-    return zn9579_dec(OP_BUFFER, static_cast<char>(b[1] % 4), static_cast<char>(b[0] % 16), b.data() + 8,
-                      static_cast<std::uint32_t>(b.size() - 8), pcm.data()) > 0;
-}
-
-bool InfFile(const Bytes& b) {
-    hq::SilentPrompt prompt;
-    NoChooser chooser;
-    hq::CCtrl3522 generator(prompt, chooser, fs::path("."));
-    return generator.ParseInfText(Text(b)) == 1;
-}
-
-bool ControlTemplate(const Bytes& b) {
-    hq::SilentPrompt prompt;
-    NoChooser chooser;
-    hq::fuzz::ScratchFile(hq::kControlRomTemplate, b.data(), b.size());
-    hq::CCtrl3522 generator(prompt, chooser, hq::fuzz::ScratchFolder());
-    return generator.ControlRomImage().has_value();
-}
-
-bool IntelHex(const Bytes& b) {
-    std::istringstream in(Text(b));
-    std::vector<std::uint8_t> buffer(0x1000);
-    std::int64_t first = 0, last = 0;
-    hq::SilentPrompt prompt;
-    hq::CIntelHex hex;
-    return hex.Read(in, buffer, first, last, prompt) == hq::CIntelHex::kReadOk;
-}
-
-// The target reads every input under both headers; a seed is meant for one.
-bool Melody(const Bytes& b, const std::string& name) {
-    hq::SilentPrompt prompt;
-    const std::string path = hq::fuzz::ScratchFile("seed", b.data(), b.size()).string();
-    std::vector<std::uint8_t> data;
-    if (fs::path(name).extension() == ".mel") return hq::ReadRawData(path, data, 4096, prompt) && !data.empty();
-    hq::MelodyInfo info;
-    return hq::ReadMelodyInfo(path, info, prompt) && info.dataSize > 0;
-}
-
-bool Profile(const Bytes& b) {
-    hq::fuzz::ScratchFile(hq::CProfileFile::kFileName, b.data(), b.size());
-    hq::ProfileRecord record;
-    return hq::CProfileFile::Read(hq::fuzz::ScratchFolder(), record);
-}
-
-bool RomTypeLine(const Bytes& b) {
-    hq::RomTypeInfo info;
-    return hq::ParseRomTypeLine(Text(b), info) == hq::RomLineStatus::Ok && !info.name.empty();
-}
-
-bool RomTypeList(const Bytes& b) {
-    const auto path = hq::fuzz::ScratchFile(hq::kRomListFileName, b.data(), b.size());
-    return !hq::ReadRomGroups(path).empty();
-}
-
-// Five block sizes (in threes), then the spill file of those blocks.
-bool UndoSpill(const Bytes& b) {
-    if (b.size() < hq::kUndoBlocks) return false;
-    hq::CUndo undo(hq::UndoConfig::RomFile());
-    undo.SetDirectory(hq::fuzz::ScratchFolder() / "Undo", "H7f");
-    undo.SetMemoryLimit(0);
-    std::array<Bytes, hq::kUndoBlocks> blocks;
-    undo.BeginEntry();
-    for (int i = 0; i < hq::kUndoBlocks; ++i) {
-        blocks[i].assign(b[i] * 3u, 0);
-        undo.pending.block[i] = blocks[i].empty() ? nullptr : blocks[i].data();
-        undo.pending.size[i] = static_cast<std::uint32_t>(blocks[i].size());
-    }
-    if (undo.SaveEntry() != 1 || undo.CanUndo() != 1) return false;
-    hq::WriteFileAtomic(undo.SpillPath(undo.pending.file),
-                        std::span<const std::uint8_t>(b.data() + hq::kUndoBlocks, b.size() - hq::kUndoBlocks));
-    for (int i = 0; i < hq::kUndoBlocks; ++i) undo.pending.block[i] = blocks[i].empty() ? nullptr : blocks[i].data();
-    return undo.RestoreEntry() == 1;
-}
-
-bool UnitDescriptors(const Bytes& b) {
-    const auto endpoints = hq::WalkEndpoints(b);
-    return endpoints.has_value() && !endpoints->empty();
-}
-
-bool VoiceFile(const Bytes& b) {
-    hq::MemorySource source(b);
-    hq::CQuvoCodedFile file;
-    return file.ReadHeader(source) == 1;
-}
-
-bool WaveFile(const Bytes& b) {
-    hq::MemorySource source(b);
-    std::vector<std::int16_t> left(4096), right(4096);
-    hq::WaveInfo info;
-    info.left = left.data();
-    info.right = right.data();
-    info.channelSelect = 2;
-    info.sampleCount = 4096;
-    return hq::ReadWaveQuiet(source, info) == hq::WaveError::None;
-}
-
-// The worksheet target reads each input as every worksheet kind and as a
-// clipboard block; a seed is meant for one of them.
-bool Worksheet(const Bytes& b, const std::string& name) {
-    if (fs::path(name).extension().empty()) {
-        std::vector<hq::WorksheetLine> lines;
-        return hq::DecodeClipBlock(b, lines) == hq::ClipStatus::Ok && !lines.empty();
-    }
-    const hq::WorksheetDocument doc;
-    hq::WorksheetImage image;
-    image.header = doc.Header;
-    image.device = doc.Device;
-    return hq::DecodeWorksheetFile(b, hq::WorksheetFormatOf(name), image);
-}
-
-bool Cmb(const Bytes& b) {
-    hq::CmbContents contents;
-    return hq::ParseCmb(b, contents) == hq::CmbReadResult::Ok &&
-           std::any_of(contents.cells.begin(), contents.cells.end(), [](const hq::CompCell& c) { return c.HasFile(); });
-}
-
-using Check = std::function<bool(const Bytes&, const std::string&)>;
-
-Check Plain(bool (*reader)(const Bytes&)) {
-    return [reader](const Bytes& b, const std::string&) { return reader(b); };
-}
-Check Harness(bool (*harness)(hq::fuzz::Input)) {
-    return [harness](const Bytes& b, const std::string&) { return harness(b); };
-}
-
-// Every fuzz target of the suite and how its reader is asked.
+// Every fuzz target of the suite and its harness.
 const std::map<std::string, Check>& Checks() {
     static const std::map<std::string, Check> checks = {
-        {"codecs_fuzz", Plain(Codecs)},
-        {"hq_cmb_fuzz", Plain(Cmb)},
-        {"hq_ctrlrom_inf_fuzz", Plain(InfFile)},
-        {"hq_ctrlrom_template_fuzz", Plain(ControlTemplate)},
-        {"hq_intelhex_read_fuzz", Plain(IntelHex)},
-        {"hq_melody_fuzz", Melody},
-        {"hq_profile_fuzz", Plain(Profile)},
-        {"hq_romtype_line_fuzz", Plain(RomTypeLine)},
-        {"hq_romtype_list_fuzz", Plain(RomTypeList)},
-        {"hq_undo_spill_fuzz", Plain(UndoSpill)},
-        {"hq_unit_descriptor_fuzz", Plain(UnitDescriptors)},
-        {"hq_voicefile_fuzz", Plain(VoiceFile)},
-        {"hq_wavefile_fuzz", Plain(WaveFile)},
-        {"hq_worksheet_fuzz", Worksheet},
-        {"hq_clipwave_fuzz", Harness(hq::fuzz::ClipWaveInput)},
-        {"hq_comp_clip_fuzz", Harness(hq::fuzz::CompClipInput)},
-        {"hq_comp_undo_fuzz", Harness(hq::fuzz::CompUndoInput)},
-        {"hq_record_wav_fuzz", Harness(hq::fuzz::RecordWavInput)},
-        {"hq_recplay_fuzz", Harness(hq::fuzz::RecPlayInput)},
-        {"hq_hqenv_fuzz", Harness(hq::fuzz::OutputGainInput)},
-        {"hq_mel_header_fuzz", Harness(hq::fuzz::MelHeaderInput)},
-        {"hq_settings_text_fuzz", Harness(hq::fuzz::SettingsTextInput)},
+        {"codecs_fuzz", hq::fuzz::CodecsInput},
+        {"hq_cmb_fuzz", hq::fuzz::CmbInput},
+        {"hq_ctrlrom_inf_fuzz", hq::fuzz::InfFileInput},
+        {"hq_ctrlrom_template_fuzz", hq::fuzz::ControlTemplateInput},
+        {"hq_intelhex_read_fuzz", hq::fuzz::IntelHexInput},
+        {"hq_melody_fuzz", hq::fuzz::MelodyInput},
+        {"hq_profile_fuzz", hq::fuzz::ProfileInput},
+        {"hq_romtype_line_fuzz", hq::fuzz::RomTypeLineInput},
+        {"hq_romtype_list_fuzz", hq::fuzz::RomTypeListInput},
+        {"hq_undo_spill_fuzz", hq::fuzz::UndoSpillInput},
+        {"hq_unit_descriptor_fuzz", hq::fuzz::UnitDescriptorsInput},
+        {"hq_voicefile_fuzz", hq::fuzz::VoiceFileInput},
+        {"hq_wavefile_fuzz", hq::fuzz::WaveFileInput},
+        {"hq_worksheet_fuzz", hq::fuzz::WorksheetInput},
+        {"hq_clipwave_fuzz", hq::fuzz::ClipWaveInput},
+        {"hq_comp_clip_fuzz", hq::fuzz::CompClipInput},
+        {"hq_comp_undo_fuzz", hq::fuzz::CompUndoInput},
+        {"hq_record_wav_fuzz", hq::fuzz::RecordWavInput},
+        {"hq_recplay_fuzz", hq::fuzz::RecPlayInput},
+        {"hq_hqenv_fuzz", hq::fuzz::OutputGainInput},
+        {"hq_mel_header_fuzz", hq::fuzz::MelHeaderInput},
+        {"hq_settings_text_fuzz", hq::fuzz::SettingsTextInput},
     };
     return checks;
 }
@@ -232,7 +80,7 @@ TEST_P(SeedsOfTarget, AreAcceptedByTheReader) {
     for (const fs::path& seed : seeds) {
         Bytes bytes;
         ASSERT_TRUE(hq::ReadWholeFile(seed, bytes)) << seed;
-        EXPECT_TRUE(Checks().at(GetParam())(bytes, seed.filename().string())) << seed;
+        EXPECT_TRUE(Checks().at(GetParam())(bytes)) << seed;
     }
 }
 

@@ -17,7 +17,7 @@
 #include "SelectRomDlg.h"
 #include "hq/Paths.h"
 #include "hq/RomWriterSettings.h"
-#include "hq/ui/ChooserFilter.h"
+#include "hq/ui/WxChooser.h"
 #include "hq/ui/ProgressBar.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
@@ -207,12 +207,12 @@ void CHq7RomwDlg::OnSelectRom(wxCommandEvent&) {
 }
 
 void CHq7RomwDlg::OnSelectHexFile(wxCommandEvent&) {
+    constexpr const char* kHexFilter = "HEX Files (*.hex)|*.hex||";
     wxFileDialog dialog(this, "Select HEX File", Wx(lastFolder_), wxEmptyString,
-                        Wx(hq::ui::ChooserWildcard("HEX Files (*.hex)|*.hex||")),
-                        wxFD_OPEN);
+                        hq::ui::WxChooserWildcard(kHexFilter), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
-    std::string path = Utf8(dialog.GetPath());
-    if (hq::ExtensionOf(path).empty()) path += ".hex";  // the default extension
+    // A typed name gets the default extension as in a save chooser.
+    const std::string path = hq::ui::SaveChooserPath(dialog, kHexFilter);
     hexFile_->ChangeValue(Wx(path));
     lastFolder_ = hq::FolderOf(path);
 }

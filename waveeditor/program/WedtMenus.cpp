@@ -3,7 +3,6 @@
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
 
-#include "hq/ui/ChooserFilter.h"
 #include "hq/ui/FrameLayout.h"
 
 namespace hq::wedt {
@@ -274,9 +273,6 @@ const std::vector<int>& PopupCommands() {
     return items;
 }
 
-// "A|*.a|B|*.b||" for the file dialog, its patterns matching names in any
-// case.
-wxString DialogFilter(const std::string& filter) { return wxString::FromUTF8(hq::ui::ChooserWildcard(filter)); }
 
 
 }  // namespace hq::wedt

@@ -40,10 +40,6 @@ std::vector<wxAcceleratorEntry> WedtAccelerators();
 // The popup menu's commands in order, 0 for a separator.
 const std::vector<int>& PopupCommands();
 
-// "A|*.a|B|*.b||" for the file dialog, with the upper-case patterns too
-// (file names are case-sensitive here).
-wxString DialogFilter(const std::string& filter);
-
 // Files dropped on the main window: the first is opened.
 class FileDropTarget : public wxFileDropTarget {
 public:

@@ -16,6 +16,7 @@
 #include "hq/ui/Screens.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/WindowTitle.h"
+#include "hq/ui/WxChooser.h"
 #include "hq/ui/WxPrompt.h"
 #include "hq/wedt/WedtUnit.h"
 
@@ -520,11 +521,11 @@ void CWedtProgram::OpenDropped(const std::string& path) {
 bool CWedtProgram::ChooseFile(FileDialogSpec& spec, std::string& path) {
     long style = spec.save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     wxFileDialog dialog(frame_, wxString::FromUTF8(spec.title), wxString::FromUTF8(spec.initialFolder), wxEmptyString,
-                        DialogFilter(spec.filter), style);
+                        ui::WxChooserWildcard(spec.filter), style);
     dialog.SetFilterIndex(spec.filterIndex);
     if (dialog.ShowModal() != wxID_OK) return false;
     spec.filterIndex = dialog.GetFilterIndex();
-    path = dialog.GetPath().utf8_string();
+    path = spec.save ? ui::SaveChooserPath(dialog, spec.filter) : dialog.GetPath().utf8_string();
     return true;
 }
 

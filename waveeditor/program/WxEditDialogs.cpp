@@ -9,6 +9,7 @@
 #include "DialogHooks.h"
 #include "EditDlgs.h"
 #include "WedtMenus.h"
+#include "hq/ui/WxChooser.h"
 
 namespace hq::wedt {
 
@@ -61,7 +62,8 @@ public:
     }
     bool InsertFile(const std::string& folder, std::string& path) override {
         wxFileDialog dialog(parent_, "Select Insert Voice File", wxString::FromUTF8(folder), wxEmptyString,
-                            DialogFilter("Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm||"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                            hq::ui::WxChooserWildcard("Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm||"),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath().utf8_string();
         return Busy(!path.empty());

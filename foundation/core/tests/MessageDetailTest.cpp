@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,19 +74,57 @@ TEST(MessageDetail, FileProblemSaysWhatIsInTheWay) {
     EXPECT_EQ(hq::FileErrorMessage("File Open Error.", file, FileAccess::Read), "File Open Error.\n" + file.string());
 }
 
-TEST(MessageDetail, AFolderThisUserMayNotWriteIsNamed) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the super-user may write every folder";
-    hq::test::TestFolder folder;
-    const fs::path locked = folder.Path() / "locked";
+// What FileProblem says of a folder its user may read but not write, and
+// of a file there that its user may not read; one text a line.
+std::string LockedFolderProblems(const fs::path& folder) {
+    const fs::path locked = folder / "locked";
     fs::create_directory(locked);
     std::ofstream(locked / "a.rmf") << "x";
     std::ofstream(locked / "b.rmf") << "x";
     fs::permissions(locked / "b.rmf", fs::perms::none);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(hq::FileProblem(locked / "new.rmf", hq::FileAccess::Write), "The folder is not writable.");
-    EXPECT_EQ(hq::FileProblem(locked / "a.rmf", hq::FileAccess::Write), "The folder is not writable.");
-    EXPECT_EQ(hq::FileProblem(locked / "b.rmf", hq::FileAccess::Read), "The file is not readable.");
+    const std::string told = hq::FileProblem(locked / "new.rmf", hq::FileAccess::Write) + "\n" +
+                             hq::FileProblem(locked / "a.rmf", hq::FileAccess::Write) + "\n" +
+                             hq::FileProblem(locked / "b.rmf", hq::FileAccess::Read);
     fs::permissions(locked, fs::perms::owner_all);
+    return told;
+}
+
+// The super-user may write every folder: as root, the case runs in a child
+// that has given root up for "nobody", and hands its texts back.
+std::string LockedFolderProblemsAsUser(const fs::path& folder) {
+    if (::geteuid() != 0) return LockedFolderProblems(folder);
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) return "no user \"nobody\"";
+    if (::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return "chown failed";
+    int channel[2];
+    if (::pipe(channel) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string told = "could not give root up";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0 &&
+            ::geteuid() != 0)
+            told = LockedFolderProblems(folder);
+        const ssize_t written = ::write(channel[1], told.data(), told.size());
+        ::_exit(written == static_cast<ssize_t>(told.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string told;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child failed: " + told;
+    return told;
+}
+
+TEST(MessageDetail, AFolderThisUserMayNotWriteIsNamed) {
+    hq::test::TestFolder folder;
+    EXPECT_EQ(LockedFolderProblemsAsUser(folder.Path()),
+              "The folder is not writable.\nThe folder is not writable.\nThe file is not readable.");
 }
 
 TEST(MessageDetail, DetailPromptAddsTheContextToErrorsOnly) {

@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "hq/Bytes.h"
+#include "hq/Format.h"
 #include "hq/RiffChunks.h"
 #include "hq/WaveFile.h"
 
@@ -12,26 +16,44 @@ namespace {
 
 enum class Mode { Probe, ProbeEx, Read, ReadEx };
 
-struct Format {
+struct SampleFormat {
     bool present = false;
     unsigned channels = 1;
     unsigned bytesPerSample = 2;
     unsigned BlockAlign() const { return channels * bytesPerSample; }
 };
 
+// The reason of a refusal, for a caller that asked for it.
+WaveError Refuse(WaveError error, std::string* reason, std::string text) {
+    if (reason) *reason = std::move(text);
+    return error;
+}
+
 // Reads a "fmt " chunk: PCM only, one or two channels of 8 or 16 bits.
-WaveError ReadFormat(ByteSource& source, const RiffChunk& chunk, Format& format, WaveInfo& info) {
-    if (chunk.size < 16 || chunk.Available(source.Size()) < 16) return WaveError::Read;
+WaveError ReadFormat(ByteSource& source, const RiffChunk& chunk, SampleFormat& format, WaveInfo& info,
+                     std::string* reason) {
     std::array<std::uint8_t, 16> f{};
-    if (!source.ReadExact(chunk.bodyOffset, f)) return WaveError::Read;
+    if (chunk.size < 16 || chunk.Available(source.Size()) < 16 || !source.ReadExact(chunk.bodyOffset, f))
+        return Refuse(WaveError::Read, reason, "Its format chunk is cut short.");
     const std::uint16_t tag = GetU16(&f[0]);
     const std::uint16_t channels = GetU16(&f[2]);
     const std::uint32_t rate = GetU32(&f[4]);
     const std::uint16_t bits = GetU16(&f[14]);
-    if (tag != 1) return WaveError::NotPcm;
+    if (tag == 3)
+        return Refuse(WaveError::NotPcm, reason,
+                      "Its samples are floating-point numbers; only 8-bit and 16-bit PCM samples can be used.");
+    if (bits != 8 && bits != 16)
+        return Refuse(WaveError::NotPcm, reason,
+                      Format("Its samples have %u bits; only 8-bit and 16-bit PCM samples can be used.",
+                             unsigned{bits}));
+    if (tag != 1)
+        return Refuse(WaveError::NotPcm, reason, Format("Its samples are not PCM (format %04X).", unsigned{tag}));
+    if (channels != 1 && channels != 2)
+        return Refuse(WaveError::NotPcm, reason,
+                      Format("It has %u channels; only mono and stereo files can be used.", unsigned{channels}));
     // A rate of 0 cannot be played or converted.
-    if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate == 0 || rate > INT_MAX)
-        return WaveError::NotPcm;
+    if (rate == 0 || rate > INT_MAX)
+        return Refuse(WaveError::NotPcm, reason, Format("Its sampling rate of %u Hz cannot be used.", rate));
     info.fs = static_cast<int>(rate);
     info.is16Bit = bits == 16 ? 1 : 0;
     format.present = true;
@@ -48,7 +70,7 @@ std::int16_t SampleAt(const std::uint8_t* p, unsigned bytesPerSample) {
 // Reads `frames` frames from offset into the caller's buffers.  Stereo
 // files: both channels (first into left, second into right when given), or
 // the one channel that select names into left.
-bool ReadFrames(ByteSource& source, std::uint64_t offset, std::uint64_t frames, const Format& format,
+bool ReadFrames(ByteSource& source, std::uint64_t offset, std::uint64_t frames, const SampleFormat& format,
                 bool both, int select, std::int16_t* left, std::int16_t* right) {
     if (frames == 0) return true;
     if (left == nullptr) return false;
@@ -86,30 +108,39 @@ struct WalkRequest {
     std::span<std::uint8_t> adpm;
     int flags = 0;
     std::size_t* adpmRead = nullptr;
+    std::string* reason = nullptr;  // why the file was refused, when asked
 };
 
 WaveError Walk(ByteSource& source, WaveInfo& info, const WalkRequest& req) {
     const bool ex = req.mode == Mode::ProbeEx || req.mode == Mode::ReadEx;
     if (ex && req.headerBlock) req.headerBlock->present = 0;
     if (req.adpmRead) *req.adpmRead = 0;
+    std::string* const reason = req.reason;
+    constexpr const char* kUnreadable = "Its samples cannot be read.";
     RiffWalker walker(source);
-    if (!walker.Start()) return WaveError::Read;
-    Format format;
+    if (!walker.Start()) return Refuse(WaveError::Read, reason, "It is not a RIFF WAVE file.");
+    SampleFormat format;
     bool haveData = false;
     RiffChunk chunk;
     while (walker.Next(chunk)) {
         const std::uint64_t available = chunk.Available(source.Size());
         if (chunk.Is("fmt ")) {
-            if (WaveError e = ReadFormat(source, chunk, format, info); e != WaveError::None) return e;
+            if (WaveError e = ReadFormat(source, chunk, format, info, reason); e != WaveError::None) return e;
             if (req.mode != Mode::Read) info.stereo = format.channels != 1 ? 1 : 0;
         } else if (chunk.Is("data")) {
-            if (!format.present) return WaveError::Read;
+            if (!format.present)
+                return Refuse(WaveError::Read, reason, "Its samples come before their format chunk.");
             // The declared samples must all be in the file.
-            if (available < chunk.size) return WaveError::Read;
+            if (available < chunk.size)
+                return Refuse(WaveError::Read, reason,
+                              Format("It is cut short: %llu of its %llu bytes of samples are in the file.",
+                                     static_cast<unsigned long long>(available),
+                                     static_cast<unsigned long long>(chunk.size)));
             const std::uint64_t frames = chunk.size / format.BlockAlign();
             haveData = true;
             if (req.mode == Mode::Probe || req.mode == Mode::ProbeEx) {
-                if (frames > INT_MAX) return WaveError::Read;
+                if (frames > INT_MAX)
+                    return Refuse(WaveError::Read, reason, "It holds more samples than can be used.");
                 info.sampleCount = static_cast<int>(frames);
                 if (req.mode == Mode::Probe) return WaveError::None;
                 continue;
@@ -122,7 +153,7 @@ WaveError Walk(ByteSource& source, WaveInfo& info, const WalkRequest& req) {
                                   (info.channelSelect != 0 && info.channelSelect != 1);
                 if (!ReadFrames(source, chunk.bodyOffset, kept, format, both, info.channelSelect,
                                 info.left, info.right))
-                    return WaveError::Read;
+                    return Refuse(WaveError::Read, reason, kUnreadable);
                 // Stereo only when both channels were delivered.
                 info.stereo = (format.channels == 2 && both && info.right != nullptr) ? 1 : 0;
             }
@@ -131,19 +162,22 @@ WaveError Walk(ByteSource& source, WaveInfo& info, const WalkRequest& req) {
         } else if (ex && chunk.Is("hqhd")) {
             if (req.headerBlock && chunk.size >= kVoiceHeaderSize) {
                 std::array<std::uint8_t, kVoiceHeaderSize> raw{};
-                if (!source.ReadExact(chunk.bodyOffset, raw)) return WaveError::Read;
+                if (!source.ReadExact(chunk.bodyOffset, raw)) return Refuse(WaveError::Read, reason, kUnreadable);
                 req.headerBlock->header = VoiceFileHeader::Decode(raw);
                 req.headerBlock->present = 1;
             }
         } else if (req.mode == Mode::ReadEx && chunk.Is("adpm")) {
             if (req.flags & kWaveReadAdpm) {
                 const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, req.adpm.size()));
-                if (!source.ReadExact(chunk.bodyOffset, req.adpm.first(n))) return WaveError::Read;
+                if (!source.ReadExact(chunk.bodyOffset, req.adpm.first(n)))
+                    return Refuse(WaveError::Read, reason, kUnreadable);
                 if (req.adpmRead) *req.adpmRead = n;
             }
         }
     }
-    return haveData ? WaveError::None : WaveError::Read;
+    if (haveData) return WaveError::None;
+    return Refuse(WaveError::Read, reason,
+                  format.present ? "It holds no samples (no data chunk)." : "It has no format chunk.");
 }
 
 template <typename F>
@@ -155,8 +189,8 @@ WaveError WithFile(const WaveInfo& info, F body) {
 
 }  // namespace
 
-WaveError ProbeWaveQuiet(ByteSource& source, WaveInfo& info) {
-    return Walk(source, info, {Mode::Probe, nullptr, {}, 0, nullptr});
+WaveError ProbeWaveQuiet(ByteSource& source, WaveInfo& info, std::string* reason) {
+    return Walk(source, info, {Mode::Probe, nullptr, {}, 0, nullptr, reason});
 }
 
 WaveError ProbeWaveExQuiet(ByteSource& source, WaveInfo& info, VoiceHeaderBlock* headerBlock) {

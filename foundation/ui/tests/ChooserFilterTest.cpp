@@ -72,6 +72,61 @@ TEST(ChooserFilter, EveryChooserFindsItsFilesInAnyCase) {
         EXPECT_EQ(ChooserShows(c.filter, c.choice, c.name), c.shown) << c.filter << " #" << c.choice << " " << c.name;
 }
 
+TEST(ChooserFilter, EverySaveChooserKeepsTheNameTyped) {
+    // The save choosers' filters as the programs write them, and what the
+    // chooser hands back.  The chooser opens with an initial name
+    // ("Untitled.CMB", "*.hex", or "Untitled" given ".rmf") and replaces
+    // only the part before its extension with what is typed.
+    const std::string composite = "Worksheet Files (*.cmb)|*.cmb||";
+    const std::string worksheet = "Hq7 ROM worksheet file (*.rmf)|*.rmf||";
+    const std::string makeRom = "HEX file (*.hex) | *.hex ||";
+    const std::string selectHex = "HEX Files (*.hex)|*.hex||";
+    const std::string voice = "Hq7 Files (*.pcm)|*.pcm|WAVE Files (*.wav)|*.wav|MIRANU Files (*.pcm)|*.pcm||";
+    struct Case {
+        const std::string& filter;
+        std::size_t choice;
+        const char* returned;
+        const char* saved;
+    };
+    const Case cases[] = {
+        // Typed with the extension, over "Untitled.CMB".
+        {composite, 0, "/w/reloc.cmb.CMB", "/w/reloc.cmb"},
+        {composite, 0, "/w/RELOC.CMB.CMB", "/w/RELOC.CMB"},
+        {composite, 0, "/w/Reloc.Cmb.CMB", "/w/Reloc.Cmb"},
+        // Typed without it, or over an empty name.
+        {composite, 0, "/w/reloc.CMB", "/w/reloc.CMB"},
+        {composite, 0, "/w/reloc.cmb", "/w/reloc.cmb"},
+        {composite, 0, "/w/reloc", "/w/reloc.cmb"},
+        {composite, 0, "/w/reloc.", "/w/reloc.cmb"},
+        // Another extension, or dots in the folder, stay as they are.
+        {composite, 0, "/w/reloc.txt", "/w/reloc.txt"},
+        {composite, 0, "/w/reloc.txt.CMB", "/w/reloc.txt.CMB"},
+        {composite, 0, "/w.cmb/reloc", "/w.cmb/reloc.cmb"},
+        {composite, 0, "/w.cmb/.cmb", "/w.cmb/.cmb.cmb"},
+        {worksheet, 0, "/w/demo.rmf.rmf", "/w/demo.rmf"},
+        {worksheet, 0, "/w/DEMO.RMF.rmf", "/w/DEMO.RMF"},
+        {worksheet, 0, "/w/demo", "/w/demo.rmf"},
+        {makeRom, 0, "/w/out.hex.hex", "/w/out.hex"},
+        {makeRom, 0, "/w/OUT.HEX.hex", "/w/OUT.HEX"},
+        {makeRom, 0, "/w/OUT.hex", "/w/OUT.hex"},
+        {makeRom, 0, "/w/OUT", "/w/OUT.hex"},
+        {selectHex, 0, "/w/demo", "/w/demo.hex"},
+        {selectHex, 0, "/w/DEMO.HEX", "/w/DEMO.HEX"},
+        // The wave editor's Save As: the extension of the chosen filter.
+        {voice, 0, "/w/v", "/w/v.pcm"},
+        {voice, 1, "/w/v", "/w/v.wav"},
+        {voice, 2, "/w/v", "/w/v.pcm"},
+        {voice, 1, "/w/V.WAV", "/w/V.WAV"},
+        {voice, 0, "/w/v.PCM", "/w/v.PCM"},
+        {voice, 1, "/w/v.wav.wav", "/w/v.wav"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hq::ui::SaveChooserName(c.returned, c.filter, c.choice), c.saved)
+            << c.filter << " #" << c.choice << " " << c.returned;
+    // A filter without a fixed extension adds none.
+    EXPECT_EQ(hq::ui::SaveChooserName("/w/x", "All (*)|*", 0), "/w/x");
+}
+
 TEST(ChooserFilter, WrittenPatternStaysFirstForTheAddedExtension) {
     EXPECT_EQ(hq::ui::ChooserWildcard("HEX file (*.hex) | *.hex ||"), "HEX file (*.hex)|*.hex;*.[hH][eE][xX]");
     EXPECT_EQ(hq::ui::ChooserWildcard("Voice Files (*.wav;*.pcm)|*.wav;*.pcm||"),

@@ -9,7 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "hq/ui/ChooserFilter.h"
+#include "hq/ui/WxChooser.h"
 #include "hq/ui/DialogKeys.h"
 #include "hq/ui/WxPrompt.h"
 
@@ -46,7 +46,7 @@ void BindRadios(std::array<wxRadioButton*, N>& radios, std::int32_t& member) {
 
 std::optional<std::string> ChooseVoiceFile(wxWindow* parent, const std::string& folder) {
     wxFileDialog dialog(parent, Wx(std::string(hq::kVoiceFileTitle)), Wx(folder), wxEmptyString,
-                        Wx(hq::ui::ChooserWildcard(hq::kVoiceFileFilter)), wxFD_OPEN);
+                        hq::ui::WxChooserWildcard(hq::kVoiceFileFilter), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.GetPath().utf8_string();
 }

@@ -10,22 +10,15 @@
 #include "RomSizeDlg.h"
 #include "SelectDeviceDlg.h"
 #include "SetupSheet.h"
-#include "hq/ui/ChooserFilter.h"
+#include "hq/ui/WxChooser.h"
 #include "hq/ui/WxPrompt.h"
-
-namespace {
-
-// The filter as the platform's chooser takes it, matching names in any case.
-wxString Wildcard(const std::string& filter) { return wxString::FromUTF8(hq::ui::ChooserWildcard(filter)); }
-
-}  // namespace
 
 // The progress dialog, a child of the owner, goes with it.
 WxRomfDialogs::~WxRomfDialogs() = default;
 
 std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::FileChoice& choice) {
     wxFileDialog dialog(owner_, wxString::FromUTF8(choice.title), wxString::FromUTF8(choice.initialFolder),
-                        wxString::FromUTF8(choice.initialName), Wildcard(choice.filter),
+                        wxString::FromUTF8(choice.initialName), hq::ui::WxChooserWildcard(choice.filter),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.GetPath().utf8_string();
@@ -38,10 +31,10 @@ std::optional<std::string> WxRomfDialogs::ChooseSaveFile(const hq::FileChoice& c
         return path;
     }
     wxFileDialog dialog(owner_, wxString::FromUTF8(choice.title), wxString::FromUTF8(choice.initialFolder),
-                        wxString::FromUTF8(choice.initialName), Wildcard(choice.filter),
+                        wxString::FromUTF8(choice.initialName), hq::ui::WxChooserWildcard(choice.filter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return dialog.GetPath().utf8_string();
+    return hq::ui::SaveChooserPath(dialog, choice.filter);
 }
 
 std::optional<std::string> WxRomfDialogs::ChooseFolder(const std::string& title) {
@@ -106,10 +99,11 @@ bool WxRomfDialogs::ChooseHexFile(const std::string& initialFolder, std::string&
         scriptedHexPaths.pop_front();
         return true;
     }
+    constexpr const char* kHexFilter = "HEX file (*.hex) | *.hex ||";
     wxFileDialog dialog(owner_, "Make ROM File", wxString::FromUTF8(initialFolder), "*.hex",
-                        Wildcard("HEX file (*.hex) | *.hex ||"), wxFD_SAVE);
+                        hq::ui::WxChooserWildcard(kHexFilter), wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) return false;
-    chosenPath = dialog.GetPath().utf8_string();
+    chosenPath = hq::ui::SaveChooserPath(dialog, kHexFilter);
     return true;
 }
 
@@ -144,7 +138,7 @@ void WxRomfDialogs::SetWaitCursor(bool waiting) {
 
 std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::OpenFileRequest& request) {
     wxFileDialog dialog(owner_, wxString::FromUTF8(request.title), wxEmptyString, wxEmptyString,
-                        Wildcard(request.filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                        hq::ui::WxChooserWildcard(request.filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.GetPath().utf8_string();
 }

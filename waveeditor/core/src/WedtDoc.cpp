@@ -7,6 +7,7 @@
 #include <new>
 #include <system_error>
 
+#include "hq/Format.h"
 #include "hq/ui/OutputGainFile.h"
 
 namespace hq::wedt {
@@ -33,6 +34,12 @@ int DialogVariantFor(int identifyResult) {
     if (identifyResult == -1) return -1;
     const int revision = (identifyResult >> 8) & 0xFF;
     return revision < 201 ? 0 : 1;
+}
+
+std::string UndoNotStoredMessage(const std::string& undoFolder) {
+    const std::string where = undoFolder.empty() ? std::string() : Format(" in \"%s\"", undoFolder.c_str());
+    return Format("%s\nThe present voice could not be kept for Undo%s; nothing has been changed.",
+                  kMemorySpaceErrorText, where.c_str());
 }
 
 std::string UntitledPath() {
@@ -146,6 +153,37 @@ bool CHq7WedtDoc::StorePendingUndo() {
     }
     undo.BeginEntry();
     return stored == 1;
+}
+
+void CHq7WedtDoc::BeginUndoEntry(int kind, std::string label) {
+    undo.BeginEntry();
+    hq::UndoEntry& e = undo.pending;
+    e.kind = kind;
+    e.label = std::move(label);
+    e.params[2] = stMo;
+    e.params[3] = editing.synchronous;
+    e.params[4] = editing.activeChannel;
+    undoBlocks_ = 0;
+}
+
+void CHq7WedtDoc::BeginUndoEntry(int kind, std::string label, std::int64_t p0, std::int64_t p1) {
+    BeginUndoEntry(kind, std::move(label));
+    undo.pending.params[0] = static_cast<std::int32_t>(p0);
+    undo.pending.params[1] = static_cast<std::int32_t>(p1);
+}
+
+void CHq7WedtDoc::AddUndoBlock(const void* data, std::int64_t bytes) {
+    if (undoBlocks_ >= hq::kUndoBlocks) return;
+    undo.pending.block[undoBlocks_] = const_cast<void*>(data);
+    undo.pending.size[undoBlocks_] = static_cast<std::uint32_t>(bytes);
+    ++undoBlocks_;
+}
+
+bool CHq7WedtDoc::StoreUndoEntry() {
+    undoBlocks_ = 0;
+    if (StorePendingUndo()) return true;
+    prompt_.Error(hq::wedt::UndoNotStoredMessage(undo.Directory().string()));
+    return false;
 }
 
 CHq7WedtDoc::RunFolder::~RunFolder() {

@@ -38,12 +38,6 @@ struct FileFormat {
 
 }  // namespace
 
-std::string UndoNotStoredMessage(const std::string& undoFolder) {
-    const std::string where = undoFolder.empty() ? std::string() : Format(" in \"%s\"", undoFolder.c_str());
-    return Format("%s\nThe present voice could not be kept for Undo%s; nothing has been changed.",
-                  kMemorySpaceErrorText, where.c_str());
-}
-
 bool HasExtension(const std::string& path, const char* ext) {
     const std::string e = ExtensionOf(path);
     const std::string want(ext);
@@ -73,21 +67,9 @@ bool WedtFileCommands::StoreWholeUndo(int kind, const char* label) {
 // that the editing mode reaches and, when given, the document's path.
 bool WedtFileCommands::StoreChannelsUndo(int kind, const char* label, void* first, std::uint32_t firstSize,
                                          std::string* path) {
-    hq::CUndo& undo = doc_.undo;
-    undo.BeginEntry();
-    UndoEntry& e = undo.pending;
-    e.kind = kind;
-    e.label = label;
-    e.params[2] = doc_.stMo;
-    e.params[3] = doc_.editing.synchronous;
-    e.params[4] = doc_.editing.activeChannel;
-    int b = 0;
-    e.block[b] = first;
-    e.size[b++] = firstSize;
-    auto channel = [&](int ch) {
-        e.block[b] = doc_.Buffer(ch).data();
-        e.size[b++] = static_cast<std::uint32_t>(doc_.Count(ch)) * 2u;
-    };
+    doc_.BeginUndoEntry(kind, label);
+    doc_.AddUndoBlock(first, firstSize);
+    auto channel = [&](int ch) { doc_.AddUndoBlock(doc_.Buffer(ch).data(), std::int64_t{doc_.Count(ch)} * 2); };
     if (!doc_.IsStereo()) {
         channel(kChannelL);
     } else if (doc_.editing.synchronous) {
@@ -96,13 +78,8 @@ bool WedtFileCommands::StoreChannelsUndo(int kind, const char* label, void* firs
     } else {
         channel(doc_.editing.activeChannel);
     }
-    if (path) {
-        e.block[b] = path->data();
-        e.size[b++] = static_cast<std::uint32_t>(path->size());
-    }
-    if (doc_.StorePendingUndo()) return true;
-    shell_.Prompt().Error(UndoNotStoredMessage(undo.Directory().string()));
-    return false;
+    if (path) doc_.AddUndoBlock(path->data(), static_cast<std::int64_t>(path->size()));
+    return doc_.StoreUndoEntry();
 }
 
 void WedtFileCommands::New() {
@@ -387,7 +364,6 @@ void WedtFileCommands::SaveAs() {
     spec.filterIndex = doc_.fileFormat == 1 ? 0 : doc_.fileFormat == 0 ? 1 : 2;
     std::string path;
     if (!shell_.ChooseFile(spec, path)) return;
-    if (ExtensionOf(path).empty()) path += spec.filterIndex == 1 ? ".wav" : ".pcm";
     path = std::filesystem::absolute(path).string();
     doc_.lastFolder = FolderOf(path);
 

@@ -176,14 +176,6 @@ bool IsRangeRedo(int id) {
     return id == kRedoCut || id == kRedoDelete || id == kRedoAmplitude || id == kRedoFadeIn || id == kRedoFadeOut;
 }
 
-// Stores the pending undo entry; on a lack of memory the user is told and
-// nothing is stored.  No pointers into the buffers stay behind.
-bool SavePendingUndo(CHq7WedtDoc& doc) {
-    if (doc.StorePendingUndo()) return true;
-    doc.Prompt().Error(kMemorySpaceErrorText);
-    return false;
-}
-
 }  // namespace
 
 const char* OperationName(int kind) {
@@ -250,28 +242,6 @@ CWaveEdits::CWaveEdits(CHq7WedtDoc& doc, WaveClipboard& clipboard, EditDialogs& 
 
 // --- common frame ---
 
-void CWaveEdits::BeginUndo(int kind, std::int64_t p0, std::int64_t p1) {
-    CUndo& undo = doc_.undo;
-    undo.BeginEntry();
-    undo.pending.kind = kind;
-    undo.pending.label = UndoLabel(kind);
-    undo.pending.params[0] = static_cast<std::int32_t>(p0);
-    undo.pending.params[1] = static_cast<std::int32_t>(p1);
-    undo.pending.params[2] = doc_.stMo;
-    undo.pending.params[3] = doc_.editing.synchronous;
-    undo.pending.params[4] = doc_.editing.activeChannel;
-    blockCount_ = 0;
-}
-
-void CWaveEdits::AddUndoBlock(const void* data, std::int64_t bytes) {
-    if (blockCount_ >= kUndoBlocks) return;
-    doc_.undo.pending.block[blockCount_] = const_cast<void*>(data);
-    doc_.undo.pending.size[blockCount_] = static_cast<std::uint32_t>(bytes);
-    ++blockCount_;
-}
-
-bool CWaveEdits::PushUndo() { return SavePendingUndo(doc_); }
-
 void CWaveEdits::Changed(EditResult& result) {
     if (doc_.stMo == 1 && doc_.editing.synchronous != 0) doc_.countR = doc_.countL;
     doc_.modified = true;
@@ -310,9 +280,9 @@ EditResult CWaveEdits::Remove(int kind, SampleRange range, int isRedo) {
     EditResult result;
     const std::vector<int> targets = TargetChannels(doc_);
     const std::int64_t m = range.last - range.first + 1;
-    BeginUndo(kind, range.first, range.last);
-    for (int ch : targets) AddUndoBlock(Samples(doc_, ch) + range.first, m * 2);
-    if (!PushUndo()) return result;
+    doc_.BeginUndoEntry(kind, UndoLabel(kind), range.first, range.last);
+    for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch) + range.first, m * 2);
+    if (!doc_.StoreUndoEntry()) return result;
     redo.Remember(kind, range);
     (void)isRedo;
     for (int ch : targets) CloseGap(doc_, ch, range.first, m);
@@ -399,9 +369,9 @@ EditResult CWaveEdits::InPlace(int kind, SampleRange range, int isRedo) {
         if (amp.independent == 0) amp.endRatio = amp.startRatio;
     }
 
-    BeginUndo(kind, a, b);
-    for (int ch : targets) AddUndoBlock(Samples(doc_, ch) + a, n * 2);
-    if (!PushUndo()) return result;
+    doc_.BeginUndoEntry(kind, UndoLabel(kind), a, b);
+    for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch) + a, n * 2);
+    if (!doc_.StoreUndoEntry()) return result;
 
     doc_.RunLongWork(OperationName(kind), [&](WorkProgress& progress) {
         progress.SetTotal(n * static_cast<std::int64_t>(targets.size()));
@@ -489,8 +459,8 @@ EditResult CWaveEdits::Insert(int kind, std::int64_t position, const ClipVoice& 
         doc_.Prompt().Error(growError);
         return result;
     }
-    BeginUndo(kind, position, n);
-    if (!PushUndo()) return result;
+    doc_.BeginUndoEntry(kind, UndoLabel(kind), position, n);
+    if (!doc_.StoreUndoEntry()) return result;
     for (std::size_t t = 0; t < targets.size(); ++t) {
         const int ch = targets[t];
         OpenGap(doc_, ch, position, n);
@@ -526,9 +496,9 @@ EditResult CWaveEdits::DoMixing(SampleRange range) {
         return result;
     }
     const std::vector<int> targets = TargetChannels(doc_);
-    BeginUndo(kKindMixing, a, n);
-    for (int ch : targets) AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
-    if (!PushUndo()) return result;
+    doc_.BeginUndoEntry(kKindMixing, UndoLabel(kKindMixing), a, n);
+    for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
+    if (!doc_.StoreUndoEntry()) return result;
     redo.Clear();
     for (std::size_t t = 0; t < targets.size(); ++t) {
         const int ch = targets[t];
@@ -746,9 +716,9 @@ EditResult CWaveEdits::DoChangePitch(SampleRange range) {
         return result;
     }
     const std::vector<int> targets = TargetChannels(doc_);
-    BeginUndo(kKindChangePitch, a, b);
-    for (int ch : targets) AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
-    if (!PushUndo()) return result;
+    doc_.BeginUndoEntry(kKindChangePitch, UndoLabel(kKindChangePitch), a, b);
+    for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
+    if (!doc_.StoreUndoEntry()) return result;
     redo.Clear();
     doc_.RunLongWork(OperationName(kKindChangePitch), [&](WorkProgress& progress) {
         progress.SetTotal(n * static_cast<std::int64_t>(targets.size()));
@@ -788,10 +758,10 @@ EditResult CWaveEdits::DoChangeFs() {
         return result;
     }
     const std::vector<int> targets = TargetChannels(doc_);
-    BeginUndo(kKindChangeFs, 0, count);
-    AddUndoBlock(&doc_.fs, 4);
-    for (int ch : targets) AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
-    if (!PushUndo()) return result;
+    doc_.BeginUndoEntry(kKindChangeFs, UndoLabel(kKindChangeFs), 0, count);
+    doc_.AddUndoBlock(&doc_.fs, 4);
+    for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
+    if (!doc_.StoreUndoEntry()) return result;
     redo.Clear();
     doc_.RunLongWork(OperationName(kKindChangeFs), [&](WorkProgress& progress) {
         progress.SetTotal(count * static_cast<std::int64_t>(targets.size()));
@@ -813,35 +783,23 @@ EditResult CWaveEdits::DoChangeFs() {
 
 bool CWaveEdits::SaveSynchronousUndo() {
     if (doc_.stMo != 1) return false;
-    BeginUndo(kKindAsynchronous, 0, 0);
-    AddUndoBlock(Samples(doc_, kChannelL), std::int64_t{doc_.countL} * 2);
-    AddUndoBlock(Samples(doc_, kChannelR), std::int64_t{doc_.countR} * 2);
+    doc_.BeginUndoEntry(kKindAsynchronous, UndoLabel(kKindAsynchronous), 0, 0);
+    doc_.AddUndoBlock(Samples(doc_, kChannelL), std::int64_t{doc_.countL} * 2);
+    doc_.AddUndoBlock(Samples(doc_, kChannelR), std::int64_t{doc_.countR} * 2);
     redo.Clear();
-    return PushUndo();
+    return doc_.StoreUndoEntry();
 }
 
 bool SaveRecordUndo(CHq7WedtDoc& doc, int channel) {
-    CUndo& undo = doc.undo;
-    undo.BeginEntry();
-    UndoEntry& e = undo.pending;
-    e.kind = kKindRec;
-    e.label = UndoLabel(kKindRec);
-    e.params[2] = doc.stMo;
-    e.params[3] = doc.editing.synchronous;
-    e.params[4] = doc.editing.activeChannel;
-    int b = 0;
-    auto add = [&](void* data, std::int64_t bytes) {
-        e.block[b] = data;
-        e.size[b++] = static_cast<std::uint32_t>(bytes);
-    };
-    add(&doc.fs, 4);
+    doc.BeginUndoEntry(kKindRec, UndoLabel(kKindRec));
+    doc.AddUndoBlock(&doc.fs, 4);
     if (channel == 1) {
-        add(doc.bufferR.data(), std::int64_t{doc.countR} * 2);
+        doc.AddUndoBlock(doc.bufferR.data(), std::int64_t{doc.countR} * 2);
     } else {
-        add(doc.bufferL.data(), std::int64_t{doc.countL} * 2);
-        if (channel == 2) add(doc.bufferR.data(), std::int64_t{doc.countR} * 2);
+        doc.AddUndoBlock(doc.bufferL.data(), std::int64_t{doc.countL} * 2);
+        if (channel == 2) doc.AddUndoBlock(doc.bufferR.data(), std::int64_t{doc.countR} * 2);
     }
-    return SavePendingUndo(doc);
+    return doc.StoreUndoEntry();
 }
 
 // --- Undo and Redo ---

@@ -147,14 +147,27 @@ TEST_F(EditTest, AnOperationWhoseUndoEntryCannotBeKeptChangesNothing) {
     std::ofstream(blocker) << "x";
     doc_->undo.SetMemoryLimit(0);
     EXPECT_FALSE(doc_->undo.SetDirectory(blocker / "undo", "H7w"));
+    // The message names the undo folder, as New, Open and Setup do.
+    const std::vector<std::string> told = {kMemorySpaceErrorText +
+                                           std::string("\nThe present voice could not be kept for Undo in \"") +
+                                           (blocker / "undo").string() + "\"; nothing has been changed."};
     Load({1, 2, 3, 4});
     for (auto run : {+[](CWaveEdits& e) { return e.DoDelete({0, 1}); },
                      +[](CWaveEdits& e) { return e.DoFadeIn({0, 3}); }}) {
         prompt_.messages.clear();
         EXPECT_FALSE(run(*edits_).changed);
         EXPECT_EQ(L(), (Samples{1, 2, 3, 4}));
-        EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{kMemorySpaceErrorText});
+        EXPECT_EQ(prompt_.Texts(), told);
     }
+    // The Synchronous toggle and a recording refuse with the same words.
+    Load({1, 2, 3, 4}, {9, 8}, 3);
+    prompt_.messages.clear();
+    EXPECT_FALSE(edits_->SaveSynchronousUndo());
+    EXPECT_EQ(prompt_.Texts(), told);
+    prompt_.messages.clear();
+    EXPECT_FALSE(SaveRecordUndo(*doc_, 2));
+    EXPECT_EQ(prompt_.Texts(), told);
+    EXPECT_EQ(doc_->undo.Count(), 0);
 }
 
 }  // namespace

@@ -61,9 +61,10 @@ WaveError EncodeWave(const WaveInfo& info, const VoiceHeaderBlock* headerBlock,
                      std::span<const std::uint8_t> adpm, std::vector<std::uint8_t>& out);
 
 // Format only: is16Bit, fs, stereo (more than one channel) and sampleCount
-// (frames in the "data" chunk, not capped).
+// (frames in the "data" chunk, not capped).  A refused file's reason, as
+// a sentence for the detail of its message, goes to `reason` when given.
 WaveError ProbeWaveQuiet(WaveInfo& info);
-WaveError ProbeWaveQuiet(ByteSource& source, WaveInfo& info);
+WaveError ProbeWaveQuiet(ByteSource& source, WaveInfo& info, std::string* reason = nullptr);
 // As ProbeWave, walking every chunk; headerBlock (when given) is filled
 // from an "hqhd" chunk (present 0 when there is none).
 WaveError ProbeWaveExQuiet(WaveInfo& info, VoiceHeaderBlock* headerBlock);

@@ -1,5 +1,7 @@
 #include "hq/ui/ChooserFilter.h"
 
+#include <algorithm>
+
 namespace hq::ui {
 
 namespace {
@@ -23,6 +25,22 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char Lower(char c) { return IsLetter(c) ? static_cast<char>(c | 0x20) : c; }
+
+// Equal but for the case of ASCII letters.
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// The extension of a file name (after its last '.', not a leading one);
+// empty when it has none.
+std::string_view ExtensionOfName(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    return name.substr(dot + 1);
+}
 
 }  // namespace
 
@@ -76,6 +94,34 @@ std::string ChooserWildcard(std::string_view filter) {
         out += patterns;
     }
     return out;
+}
+
+std::string ChooserExtension(std::string_view filter, std::size_t choice) {
+    const std::vector<ChooserFilterChoice> choices = ChooserChoices(filter);
+    if (choices.empty()) return {};
+    const ChooserFilterChoice& chosen = choices[choice < choices.size() ? choice : 0];
+    if (chosen.patterns.empty()) return {};
+    const std::string_view extension = ExtensionOfName(chosen.patterns.front());
+    if (extension.find_first_of("*?[") != std::string_view::npos) return {};
+    return std::string(extension);
+}
+
+std::string SaveChooserName(std::string_view path, std::string_view filter, std::size_t choice) {
+    const std::string extension = ChooserExtension(filter, choice);
+    std::string result(path);
+    const std::size_t slash = result.rfind('/');
+    const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    const std::string_view name = std::string_view(result).substr(nameAt);
+    if (name.empty() || extension.empty()) return result;
+    const std::string_view last = ExtensionOfName(name);
+    if (last.empty()) {
+        if (name.back() != '.') result += '.';
+        return result + extension;
+    }
+    const std::string_view stem = name.substr(0, name.size() - last.size() - 1);
+    if (SameLetters(last, extension) && SameLetters(ExtensionOfName(stem), extension))
+        result.resize(nameAt + stem.size());
+    return result;
 }
 
 }  // namespace hq::ui

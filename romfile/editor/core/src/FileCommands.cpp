@@ -84,7 +84,6 @@ int CHq7RomfDoc::OnFileSaveAs() {
     choice.initialName = doc_.DocName;
     std::optional<std::string> path = dialogs_.ChooseSaveFile(choice);
     if (!path || path->empty()) return 0;
-    if (ExtensionOf(*path).empty()) *path += ".rmf";
     if (!WriteTo(*path)) return 0;
     doc_.LastAccessFolder = FolderOf(doc_.PathName);
     recent_.Add(doc_.PathName);

@@ -106,8 +106,9 @@ TEST(RomfDocument, SaveOfANewWorksheetAsksForAName) {
     EXPECT_FALSE(fs::exists("Untitled.rmf"));
     EXPECT_TRUE(f.doc->IsModified());
 
-    // A name without extension gets ".rmf".
-    f.dialogs.saveAnswers.push_back(f.Path("named"));
+    // The chosen name (the save chooser gives a name without an extension
+    // the filter's ".rmf").
+    f.dialogs.saveAnswers.push_back(f.Path("named.rmf"));
     EXPECT_EQ(f.doc->OnFileSave(), 1);
     EXPECT_TRUE(fs::exists(f.Path("named.rmf")));
     EXPECT_EQ(f.doc->Doc().PathName, f.Path("named.rmf"));

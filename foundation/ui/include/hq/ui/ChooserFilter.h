@@ -32,4 +32,17 @@ struct ChooserFilterChoice {
 // gives it).
 std::vector<ChooserFilterChoice> ChooserChoices(std::string_view filter);
 
+// The extension a save chooser gives a name that has none: that of the
+// first pattern of the chosen filter ("*.cmb" -> "cmb"); empty when that
+// pattern names none ("*").
+std::string ChooserExtension(std::string_view filter, std::size_t choice);
+
+// The path a save chooser gave, as the user named it.  The chooser opens
+// with its initial name ("Untitled.CMB") and selects only the part before
+// the extension, so a typed "reloc.cmb" takes that part's place and comes
+// back as "reloc.cmb.CMB": a second copy of the chosen filter's extension
+// behind a name that already ends in it (in either case) goes.  A name
+// without an extension gets the chosen filter's; any other name is kept.
+std::string SaveChooserName(std::string_view path, std::string_view filter, std::size_t choice);
+
 }  // namespace hq::ui

@@ -22,6 +22,7 @@ public:
     // The open-file dialog (File > Open, and the search for a moved voice
     // file) comes from FileChooser.
     // The save-file dialog with an overwrite prompt; nothing when cancelled.
+    // A name without an extension comes back with the filter's.
     virtual std::optional<std::string> ChooseSaveFile(const FileChoice& choice) = 0;
     // The folder browser; nothing when cancelled or no file-system folder.
     virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;

@@ -26,6 +26,10 @@ inline constexpr const char* kMemoryErrorText = "Insufficiant Memory Error.";
 // An edit, or New, Open or Setup, whose undo snapshot could not be stored.
 inline constexpr const char* kMemorySpaceErrorText = "Insufficient Memory Space Error.";
 inline constexpr const char* kModifiedQuestion = "Voice Data is modified, but is Not saved.\nContinue ?";
+// An operation that changes nothing because the present voice could not be
+// kept for Undo: "Insufficient Memory Space Error.", then the undo folder on
+// a line of its own.
+std::string UndoNotStoredMessage(const std::string& undoFolder);
 
 // Largest number of samples per channel the buffers may hold: the play
 // buffer (two channels of 16 bits) must stay addressable by the unit's
@@ -107,6 +111,17 @@ public:
     // when the store could not keep it, for a lack of memory or space.  The
     // caller tells the user.
     bool StorePendingUndo();
+    // Every operation builds its undo entry with these.  Begin starts
+    // undo.pending with its kind, its menu label and the editing mode it was
+    // made in (parameters 2-4), and with the operation's two values when
+    // given (parameters 0-1, else as the store begins them); Add appends a
+    // block (up to the store's five); Store stores the entry and, when the
+    // store cannot keep it, tells the user (UndoNotStoredMessage) and gives
+    // false.
+    void BeginUndoEntry(int kind, std::string label);
+    void BeginUndoEntry(int kind, std::string label, std::int64_t p0, std::int64_t p1);
+    void AddUndoBlock(const void* data, std::int64_t bytes);
+    bool StoreUndoEntry();
 
     // --- settings (the Setup dialogs) ---
     std::int32_t stMo = 0;           // 0 mono, 1 stereo
@@ -187,6 +202,7 @@ public:
 private:
     hq::SettingsStore& store_;
     hq::UserPrompt& prompt_;
+    int undoBlocks_ = 0;  // blocks of the entry being built
 };
 
 namespace hq::wedt {

@@ -41,16 +41,13 @@ inline constexpr const char* kWarnActiveOnlyText = "Worning :\nOnly active chann
 inline constexpr const char* kWarnActiveSelectionText =
     "Worning :\nOnly active channel's and selected area will be saved.";
 inline constexpr const char* kWarnSelectionText = "Worning :\nSelected area will be saved.";
-// New, Open and Setup change nothing when the old voice cannot be kept for
-// Undo: "Insufficient Memory Space Error.", then the undo folder on a line
-// of its own.
-std::string UndoNotStoredMessage(const std::string& undoFolder);
 
 // Sampling rates a file may have to be opened.
 inline constexpr int kMinFileRate = 1000;
 inline constexpr int kMaxFileRate = 192000;
 
-// A file dialog as the commands ask for it.
+// A file dialog as the commands ask for it.  A save dialog gives a name
+// without an extension that of the chosen filter.
 struct FileDialogSpec {
     bool save = false;
     std::string title;

@@ -190,7 +190,7 @@ public:
 
     // The Synchronous toggle's undo entry: both channels whole, whatever
     // the direction, so Undo gives both back with their own counts.  False
-    // (with "Insufficient Memory Space Error.") when the store cannot keep it.
+    // (with UndoNotStoredMessage) when the store cannot keep it.
     bool SaveSynchronousUndo();
 
 private:
@@ -205,18 +205,12 @@ private:
     bool RedoRange(SampleRange& range) const;
     std::int64_t InsertPosition(SampleRange range) const;
 
-    void BeginUndo(int kind, std::int64_t p0, std::int64_t p1);
-    void AddUndoBlock(const void* data, std::int64_t bytes);
-    // Pushes the pending entry; false (after its message) when the store
-    // could not keep it.
-    bool PushUndo();
     void Changed(EditResult& result);
     void MarkEmptyUntitled();
 
     CHq7WedtDoc& doc_;
     WaveClipboard& clipboard_;
     EditDialogs& dialogs_;
-    int blockCount_ = 0;
 };
 
 // The recording's undo entry (kind 17): fs and the channels a recording

@@ -1,30 +1,32 @@
-// Feeds arbitrary formats, methods, kinds, header bytes and code streams to
-// both codec libraries, with buffers as large as the counts promise.
-#include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "CRuvADPCM.h"
+#include "Harnesses.h"
 #include "ZN9579.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    if (size < 9) return 0;
+namespace hq::fuzz {
+
+bool CodecsInput(Input input) {
+    if (input.size() < 9) return false;
+    const std::uint8_t* data = input.data();
     const char kind = static_cast<char>(data[0] % 16);
     const char channels = static_cast<char>(data[1] % 4);
     const std::uint8_t header[2] = {data[2], data[3]};
     const char method = static_cast<char>(data[4]);
     const std::uint16_t bits = (data[5] & 1) ? 8 : 16;
     const std::uint8_t* body = data + 8;
-    const auto count = static_cast<std::uint32_t>(size - 8);
+    const auto count = static_cast<std::uint32_t>(input.size() - 8);
 
-    // Block-format decoder: optionally resynchronised from header bytes.
+    // Block-format decoder: the stream as it is, then optionally
+    // resynchronised from header bytes.
+    std::vector<std::int16_t> pcm(std::size_t{count} * 4 + 4);
+    zn9579_dec(OP_RESET, 0, 0, nullptr, 0, nullptr);
+    const bool accepted = zn9579_dec(OP_BUFFER, channels, kind, body, count, pcm.data()) > 0;
     zn9579_dec(OP_RESET, 0, 0, nullptr, 0, nullptr);
     if (data[6] & 1) {
         zn9579_dec(OP_STEP_INDEX, static_cast<char>(1 + (data[6] >> 1 & 1)), kind, &header[0], 0, nullptr);
         zn9579_dec(OP_PREDICTOR, static_cast<char>(1 + (data[6] >> 1 & 1)), kind, &header[1], 0, nullptr);
     }
-    std::vector<std::int16_t> pcm(std::size_t{count} * 4 + 4);
     zn9579_dec(OP_BUFFER, channels, kind, body, count, pcm.data());
     zn9579_dec(OP_SAMPLE, channels, kind, body, 1, pcm.data());
 
@@ -48,5 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char name[ADPCM_METHOD_NAME_SIZE];
     adpcmGetMethod(static_cast<signed char>(method), name);
     adpcmReturnBytes(data[7] >> 1 & 1, count);
-    return 0;
+    return accepted;
 }
+
+}  // namespace hq::fuzz
