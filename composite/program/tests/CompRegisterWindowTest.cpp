@@ -218,7 +218,7 @@ TEST_F(CompRegisterWindow, ProcessingIsPaintedWhileRegisterAllRunsOverManyFiles)
     frame->EditDialogs().scriptedFolder = [&](const std::string&) -> std::optional<std::string> {
         return many.string();
     };
-    hq::ui::test::ProgressShot shot("comp_register_all_progress", {std::chrono::milliseconds(150)});
+    hq::ui::test::ProgressShot shot("comp_register_all_progress", {std::chrono::milliseconds(60)});
     frame->RunCommand(ID_COMP_REGISTER_ALL);
     shot.Check();
     EXPECT_EQ(shot.Title(), "Processing...");

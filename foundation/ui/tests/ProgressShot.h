@@ -37,7 +37,7 @@ public:
         : name_(std::move(name)), after_(std::move(after)) {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
-        timer_.Start(10);
+        timer_.Start(5);
     }
     ~ProgressShot() {
         timer_.Stop();
