@@ -77,8 +77,10 @@ void LongWork::Round(std::chrono::steady_clock::time_point start) {
         window_ = window;
         gShown = window;
         window->ShowProgress(progress_.Read());
-        window->Show();
-        window->Raise();
+        // The keyboard stays with the program's window: the progress
+        // window takes no input, and the focus has nowhere to come back
+        // from afterwards.
+        window->ShowWithoutActivating();
         window->Update();
     }
     if (CLongWorkDlg* window = window_.get()) window->ShowProgress(progress_.Read());

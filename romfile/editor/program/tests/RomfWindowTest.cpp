@@ -344,7 +344,8 @@ TEST_F(RomfWindow, CreateRomFileProgressIsPaintedWhileALargeWorksheetIsBuilt) {
         }
         void Exit(wxDialog*) override {}
     } answer;
-    hq::ui::test::ProgressShot shot("romf_create_rom_file_progress");
+    hq::ui::test::ProgressShot shot("romf_create_rom_file_progress",
+                                    {std::chrono::milliseconds(100), std::chrono::milliseconds(300)});
     const auto start = std::chrono::steady_clock::now();
     Command(frame, romf::ID_CREATE_ROM_FILE);
     const auto took = std::chrono::steady_clock::now() - start;
