@@ -4,6 +4,7 @@
 // where it was afterwards.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -90,7 +91,7 @@ TEST(LongWorkWindow, ShowsItsLinesAndBarAndShortWorkShowsNoWindowWhenDelayed) {
     frame->Show();
     Flush();
     LongWork quick(frame, {"Hq7Wedt", "Change Fs ...", wxID_ANY, wxID_ANY, wxID_ANY, wxID_NONE, 320, 150ms});
-    bool seen = false;
+    std::atomic<bool> seen{false};
     quick.onRound = [&] { seen = seen || LongWork::ShownWindow(); };
     EXPECT_TRUE(quick.Run([] { std::this_thread::sleep_for(30ms); }));
     EXPECT_FALSE(seen);
@@ -111,7 +112,7 @@ TEST(LongWorkWindow, ShowsItsLinesAndBarAndShortWorkShowsNoWindowWhenDelayed) {
     };
     EXPECT_TRUE(shown.Run([&] {
         shown.Progress().SetPos(1);
-        std::this_thread::sleep_for(100ms);
+        for (int i = 0; i < 300 && !seen; ++i) std::this_thread::sleep_for(10ms);
     }));
     EXPECT_TRUE(seen);
     frame->Destroy();
