@@ -36,8 +36,10 @@ void CompEditCommands::AmplitudeAll() {
     if (doc_.playing) return;
     int ratio = 100;
     if (!dialogs_.AskAmplitude(ratio)) return;
-    NullProgress progress;
-    const BatchReport report = AmplitudeFiles(SelectedPageFiles(doc_), ratio, progress);
+    const std::vector<BatchFile> files = SelectedPageFiles(doc_);
+    BatchReport report;
+    if (!dialogs_.RunBusy("Amplitude - All", [&](Progress& p) { report = AmplitudeFiles(files, ratio, p); }))
+        return;
     TakeRewrittenFiles(doc_, report, false);
     if (!report.failures.empty()) doc_.Prompt().Error(report.FailureText());
 }
@@ -47,9 +49,12 @@ void CompEditCommands::InsertSilenceAll() {
     InsertSilenceParams params;
     if (!dialogs_.AskInsertSilence(params)) return;
     if (!params.front && !params.rear) return;
-    NullProgress progress;
-    const BatchReport report = InsertSilenceFiles(SelectedPageFiles(doc_), params.front ? params.frontMs : 0,
-                                                  params.rear ? params.rearMs : 0, progress);
+    const std::vector<BatchFile> files = SelectedPageFiles(doc_);
+    BatchReport report;
+    if (!dialogs_.RunBusy("Insert Silence - All", [&](Progress& p) {
+            report = InsertSilenceFiles(files, params.front ? params.frontMs : 0, params.rear ? params.rearMs : 0, p);
+        }))
+        return;
     TakeRewrittenFiles(doc_, report, true);
     doc_.ComputeSelectionTotals();
     if (!report.failures.empty()) doc_.Prompt().Error(report.FailureText());
@@ -67,11 +72,7 @@ void CompEditCommands::RenameAndCopy() {
                 if (c.HasFile() && (params.scope == 0 || c.selected)) files.push_back({c.path, c.name});
             }
     BatchReport report;
-    {
-        std::unique_ptr<Progress> progress = dialogs_.OpenProcessing();
-        NullProgress none;
-        report = RenameAndCopyFiles(files, params, progress ? *progress : none);
-    }
+    if (!dialogs_.RunProcessing([&](Progress& p) { report = RenameAndCopyFiles(files, params, p); })) return;
     if (!report.failures.empty()) doc_.Prompt().Error(report.FailureText());
 }
 

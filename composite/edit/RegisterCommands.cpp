@@ -161,48 +161,51 @@ void CompEditCommands::OnRegisterAll() {
     files.insert(files.end(), waves.begin(), waves.end());
     if (files.empty()) return;
 
-    doc_.PushSnapshot(kUndoKindRegister, kUndoRegisterAllLabel);
-    doc_.OnNewDocument();
+    // The files are read off the window thread; the document takes them
+    // afterwards.
+    std::vector<CompCell> found;
     std::vector<std::pair<std::string, VoiceInfoResult>> refused;
-    {
-        std::unique_ptr<Progress> progress = dialogs_.OpenProcessing();
-        NullProgress none;
-        Progress& p = progress ? *progress : none;
+    const bool ran = dialogs_.RunProcessing([&](Progress& p) {
         p.SetText(kRegisterAllText);
         p.SetRange(static_cast<long long>(files.size()));
         p.SetPos(0);
-        int m = 0;
         long long pos = 0;
         for (const std::string& path : files) {
-            if (m == kCompCellCount) break;
-            CompCell cell;
+            if (found.size() == static_cast<std::size_t>(kCompCellCount)) break;
             VoiceInfo info;
             const VoiceInfoResult r = ReadVoiceInfo(path, info);
-            if (r != VoiceInfoResult::Ok) refused.push_back({path, r});
-            if (r == VoiceInfoResult::Ok) {
+            if (r != VoiceInfoResult::Ok) {
+                refused.push_back({path, r});
+            } else {
+                CompCell& cell = found.emplace_back();
                 cell.path = path;
                 cell.name = StemOf(path);
                 cell.fs = info.fs;
                 cell.samples = info.samples;
                 cell.stereo = info.stereo;
-                doc_.cells[m] = cell;
-                const int page = m / kCompCellsPerPage;
-                const int column = (m / kCompRows) % kCompColumns;
-                doc_.pageHeaders[page].counts[column] = static_cast<std::uint16_t>(m % kCompRows + 1);
-                doc_.anyRegistered = 1;
-                doc_.SetModified(true);
-                ++m;
             }
             p.SetPos(++pos);
             // The program is closing: what is registered so far stays.
             if (!p.Pump()) break;
         }
         // Names and then paths, both without regard to case.
-        std::stable_sort(doc_.cells.begin(), doc_.cells.begin() + m, [](const CompCell& a, const CompCell& b) {
+        std::stable_sort(found.begin(), found.end(), [](const CompCell& a, const CompCell& b) {
             const std::string an = Lower(a.name), bn = Lower(b.name);
             if (an != bn) return an < bn;
             return Lower(a.path) < Lower(b.path);
         });
+    });
+    if (!ran) return;
+
+    doc_.PushSnapshot(kUndoKindRegister, kUndoRegisterAllLabel);
+    doc_.OnNewDocument();
+    for (std::size_t m = 0; m < found.size(); ++m) {
+        doc_.cells[m] = std::move(found[m]);
+        const std::size_t page = m / kCompCellsPerPage;
+        const std::size_t column = (m / kCompRows) % kCompColumns;
+        doc_.pageHeaders[page].counts[column] = static_cast<std::uint16_t>(m % kCompRows + 1);
+        doc_.anyRegistered = 1;
+        doc_.SetModified(true);
     }
     doc_.UpdateFlags();
     doc_.ComputeSelectionTotals();

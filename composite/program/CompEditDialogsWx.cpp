@@ -65,8 +65,17 @@ bool WxCompEditDialogs::AskRename(hq::comp::RenameParams& params) {
     return true;
 }
 
-std::unique_ptr<hq::Progress> WxCompEditDialogs::OpenProcessing() {
-    return std::make_unique<ProcessingProgress>(parent_);
+bool WxCompEditDialogs::RunProcessing(const std::function<void(hq::Progress&)>& work) {
+    hq::ui::LongWork longWork(parent_, ProcessingLook());
+    hq::ui::SharedProgress& progress = longWork.Progress();
+    return longWork.Run([&] { work(progress); });
+}
+
+bool WxCompEditDialogs::RunBusy(const std::string& what, const std::function<void(hq::Progress&)>& work) {
+    hq::ui::LongWork longWork(parent_, ProcessingLook(std::chrono::milliseconds(100)));
+    hq::ui::SharedProgress& progress = longWork.Progress();
+    progress.SetText(what + "...");
+    return longWork.Run([&] { work(progress); });
 }
 
 bool WxCompClipboard::PutBlock(const hq::Bytes& block) {

@@ -22,7 +22,8 @@ public:
     bool AskAmplitude(int& ratio) override;
     bool AskInsertSilence(hq::comp::InsertSilenceParams& params) override;
     bool AskRename(hq::comp::RenameParams& params) override;
-    std::unique_ptr<hq::Progress> OpenProcessing() override;
+    bool RunProcessing(const std::function<void(hq::Progress&)>& work) override;
+    bool RunBusy(const std::string& what, const std::function<void(hq::Progress&)>& work) override;
 
     // Window tests answer the file and folder choosers here instead of
     // showing the system dialogs (a single-file question takes the first

@@ -1,5 +1,7 @@
 #include "CompFrame.h"
 
+#include "hq/ui/LongWorkWindow.h"
+
 #include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -463,6 +465,11 @@ bool CCompFrame::OpenFromShell(const std::string& path) {
 }
 
 void CCompFrame::OnClose(wxCloseEvent& event) {
+    // A batch is working on the files: the window stays until it has ended.
+    if (hq::ui::LongWork::Running() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
     // A running playback is stopped first; the window closes once the
     // engine and its stream have ended.
     if (inPlayback_) {

@@ -99,13 +99,18 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
         prompt_ = ownPrompt_.get();
     }
     doc_ = std::make_unique<CHq7WedtDoc>(store_, *prompt_);
-    longWork_ = std::make_unique<CLongWorkWindow>(frame_);
-    doc_->longWorkRunner = [this](const std::string& what, const LongWork& work) { longWork_->Run(what, work); };
+    // The operations' work: the wait cursor, and the progress window once
+    // it has lasted a moment.
+    hq::ui::ProgressLook look;
+    look.title = kAppName;
+    look.delay = std::chrono::milliseconds(100);
+    longWork_ = std::make_unique<hq::ui::LongWork>(frame_, look);
+    doc_->longWorkRunner = [this](const std::string& what, const LongWork& work) { return RunLongWork(what, work); };
 #ifdef HQ_WEDT_HAVE_MONITOR
     // The play buffer is rebuilt away from the window; messages follow.
     doc_->monitorRebuild = [](CHq7WedtDoc& d) {
         DeferredPrompt messages;
-        d.RunLongWork("Monitor", [&](WorkProgress&) { hq::wedt::MonitorRebuild(d, messages); });
+        if (!d.RunLongWork("Monitor", [&](WorkProgress&) { hq::wedt::MonitorRebuild(d, messages); })) return;
         messages.Replay(d.Prompt());
     };
 #endif
@@ -116,9 +121,6 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
 #endif
 
     view_ = new CHq7WedtView(frame_, *model_);
-    longWork_->onRunning = [this](bool running) {
-        if (view_) view_->HoldPicture(running);
-    };
 #ifdef HQ_WEDT_HAVE_STREAMS
     StreamWindowHooks hooks;
     hooks.movePlayCursor = [this](std::int64_t sample) {
@@ -557,6 +559,37 @@ bool CWedtProgram::SaveModifiedQuestion() {
 void CWedtProgram::AddToRecentFiles(const std::string& path) {
     history_.AddFileToHistory(wxString::FromUTF8(path));
     history_.Save(*wxConfigBase::Get());
+}
+
+bool CWedtProgram::RunLongWork(const std::string& what, const LongWork& work) {
+    WorkProgress progress;
+    // Work asked for by the work itself runs where it is.
+    if (hq::ui::OnWorkerThread()) {
+        work(progress);
+        return true;
+    }
+    // Nothing else runs on the window thread while the worker writes the
+    // voice.
+    if (LongWorkRunning()) return false;
+    hq::ui::SharedProgress& shown = longWork_->Progress();
+    shown.SetText(what + " ...");
+    shown.SetRange(0);
+    longWork_->onRound = [&] {
+        const int percent = progress.Percent();
+        if (percent < 0) return;
+        if (shown.Read().range != 100) shown.SetRange(100);
+        shown.SetPos(std::min(percent, 99));
+    };
+    // The view keeps its picture meanwhile instead of reading the data.
+    if (view_) view_->HoldPicture(true);
+    struct Release {
+        CWedtProgram& program;
+        ~Release() {
+            program.longWork_->onRound = nullptr;
+            if (program.view_) program.view_->HoldPicture(false);
+        }
+    } release{*this};
+    return longWork_->Run([&] { work(progress); });
 }
 
 void CWedtProgram::CloseMainWindow() {

@@ -15,7 +15,8 @@
 
 #include "ClipSupport.h"
 #include "DialogHooks.h"
-#include "LongWorkWindow.h"
+#include "hq/ui/LongWorkWindow.h"
+#include "hq/wedt/LongWork.h"
 #include "WedtMenus.h"
 #include "WedtViewWindow.h"
 #include "hq/ui/Profile.h"
@@ -63,7 +64,7 @@ public:
     // The window was closed (or never opened).
     bool Closed() const { return frame_ == nullptr; }
     // The long part of an operation is running (the window takes no input).
-    bool LongWorkRunning() const { return longWork_ && longWork_->Running(); }
+    bool LongWorkRunning() const { return hq::ui::LongWork::Running(); }
 
     // WedtShell.
     UserPrompt& Prompt() override { return *prompt_; }
@@ -113,7 +114,10 @@ private:
     std::unique_ptr<Streams> streams_;
     CMainFrame* frame_ = nullptr;
     CHq7WedtView* view_ = nullptr;
-    std::unique_ptr<CLongWorkWindow> longWork_;
+    std::unique_ptr<hq::ui::LongWork> longWork_;
+    // Runs the long part of an operation through longWork_ (the document's
+    // long-work runner).
+    bool RunLongWork(const std::string& what, const LongWork& work);
     wxMenuBar* menuBar_ = nullptr;
     wxFileHistory history_{4};
     std::filesystem::path fpgaPath_;

@@ -54,6 +54,7 @@ void CHq7WedtView::OnSize(wxSizeEvent& event) {
 }
 
 void CHq7WedtView::OnScroll(wxScrollWinEvent& event) {
+    if (held_) return;
     const int line = std::max(100 / model.scrollScale, 1);
     int pos = model.scrollPos;
     const wxEventType type = event.GetEventType();
@@ -165,6 +166,7 @@ void CHq7WedtView::OnPaint(wxPaintEvent&) {
 }
 
 void CHq7WedtView::OnLeftDown(wxMouseEvent& event) {
+    if (held_) return;  // long work writes the voice: the mouse does nothing
     SetFocus();
     const int before = model.scrollPos;
     const int originL = model.originL, originR = model.originR;
@@ -181,6 +183,7 @@ void CHq7WedtView::OnLeftDown(wxMouseEvent& event) {
 }
 
 void CHq7WedtView::OnMotion(wxMouseEvent& event) {
+    if (held_) return;
     if (model.MouseMove(event.GetX(), event.GetY())) {
         RedrawOverlays();
         if (onModelChanged) onModelChanged();
@@ -189,6 +192,7 @@ void CHq7WedtView::OnMotion(wxMouseEvent& event) {
 }
 
 void CHq7WedtView::OnRightDown(wxMouseEvent& event) {
+    if (held_) return;
     switch (model.RightDown(event.GetX(), event.GetY())) {
         case RightClick::Handled:
             break;
@@ -203,6 +207,10 @@ void CHq7WedtView::OnRightDown(wxMouseEvent& event) {
 }
 
 void CHq7WedtView::OnSetCursor(wxSetCursorEvent& event) {
+    if (held_) {
+        event.Skip();
+        return;
+    }
     model.mouseX = event.GetX();
     model.mouseY = event.GetY();
     switch (model.UpdateCursor()) {

@@ -41,7 +41,8 @@ public:
     std::vector<std::string> titles;
     RecordingProgress* lastProgress = nullptr;
     std::vector<std::unique_ptr<RecordingProgress>> progresses;
-    int processingOpen = 0;
+    int processingOpen = 0;  // the Processing window is up
+    std::vector<std::string> busyWork;
 
     std::optional<std::vector<std::string>> ChooseVoiceFiles(const std::string& title, const std::string&) override {
         titles.push_back(title);
@@ -76,24 +77,20 @@ public:
         p = *rename;
         return true;
     }
-    std::unique_ptr<Progress> OpenProcessing() override {
+    bool RunProcessing(const std::function<void(Progress&)>& work) override {
         // The tests keep every progress sink they hand out and read it later.
-        class Shown : public Progress {
-        public:
-            Shown(RecordingProgress& r, int& open) : r_(r), open_(open) { ++open_; }
-            ~Shown() override { --open_; }
-            void SetText(const std::string& t) override { r_.SetText(t); }
-            void SetRange(long long n) override { r_.SetRange(n); }
-            void SetPos(long long p) override { r_.SetPos(p); }
-            bool Pump() override { return r_.Pump(); }
-
-        private:
-            RecordingProgress& r_;
-            int& open_;
-        };
         progresses.push_back(std::make_unique<RecordingProgress>());
         lastProgress = progresses.back().get();
-        return std::make_unique<Shown>(*lastProgress, processingOpen);
+        ++processingOpen;
+        work(*lastProgress);
+        --processingOpen;
+        return true;
+    }
+    bool RunBusy(const std::string& what, const std::function<void(Progress&)>& work) override {
+        busyWork.push_back(what);
+        RecordingProgress progress;
+        work(progress);
+        return true;
     }
 };
 

@@ -12,6 +12,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "CompBatchDlgs.h"
@@ -134,28 +135,36 @@ TEST(CompEditDialogs, RenameStartsFromItsDefaultsAndChecks) {
     EXPECT_EQ(dialog.params.folder, "/tmp/out/");
 }
 
-TEST(CompEditDialogs, ProcessingDialogShowsItsLinesAndBlocksTheOtherWindows) {
+TEST(CompEditDialogs, ProcessingWindowShowsItsLinesAndBlocksTheOtherWindows) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "owner");
     frame->Show();
-    {
-        ProcessingProgress progress(frame);
-        CProcessingDlg* dialog = progress.Dialog();
+    hq::RecordingPrompt prompt;
+    WxCompEditDialogs dialogs(frame, prompt);
+    bool checked = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dialog = hq::ui::LongWork::ShownWindow();
+        if (!dialog || checked || Find<CProgressBar>(dialog, IDC_PROC_PROGRESS)->GetValue() != 1) return;
+        checked = true;
         EXPECT_EQ(dialog->GetTitle(), "Processing...");
-        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_EQ(dialog->GetId(), IDD_PROCESSING);
         EXPECT_FALSE(frame->IsEnabled());
+        EXPECT_EQ(Find<wxStaticText>(dialog, IDC_PROC_MESSAGE1)->GetLabel(), "Register All Files in Folder...");
+        EXPECT_EQ(Find<wxStaticText>(dialog, IDC_PROC_MESSAGE2)->GetLabel(), "");
+        EXPECT_EQ(Find<CProgressBar>(dialog, IDC_PROC_PROGRESS)->GetRange(), 4);
+        Shot("processing");
+    });
+    timer.Start(20);
+    EXPECT_TRUE(dialogs.RunProcessing([&](hq::Progress& progress) {
         progress.SetText("Register All Files in Folder...");
         progress.SetRange(4);
         progress.SetPos(1);
-        EXPECT_TRUE(progress.Pump());
-        EXPECT_EQ(Find<wxStaticText>(dialog, IDC_PROC_MESSAGE1)->GetLabel(), "Register All Files in Folder...");
-        EXPECT_EQ(Find<wxStaticText>(dialog, IDC_PROC_MESSAGE2)->GetLabel(), "");
-        EXPECT_EQ(Find<CProgressBar>(dialog, IDC_PROC_PROGRESS)->GetValue(), 1);
-        EXPECT_EQ(Find<CProgressBar>(dialog, IDC_PROC_PROGRESS)->GetRange(), 4);
-        EXPECT_TRUE(dialog->IsEnabled());
-        EXPECT_TRUE(Find<CProgressBar>(dialog, IDC_PROC_PROGRESS)->IsEnabled());
-        Shot("processing");
-    }
+        for (int i = 0; i < 100 && !checked; ++i) wxMilliSleep(10);
+    }));
+    timer.Stop();
+    EXPECT_TRUE(checked);
     EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_EQ(hq::ui::LongWork::ShownWindow(), nullptr);
     frame->Destroy();
     hq::ui::test::Flush();
 }

@@ -20,6 +20,7 @@
 
 #include "CompFrame.h"
 #include "CompIds.h"
+#include "ProgressShot.h"
 #include "WxTestEnv.h"
 #include "hq/EmulatedUnit.h"
 #include "hq/TestVoiceFiles.h"
@@ -203,6 +204,27 @@ TEST_F(CompRegisterWindow, RegisterAllFillsANewWorksheetAndUndoBringsTheOldOneBa
     frame->RunCommand(wxID_UNDO);
     ASSERT_EQ(doc.Count(0, 0), 1);
     EXPECT_EQ(doc.Cell(0, 0, 0).name, "hello");
+}
+
+TEST_F(CompRegisterWindow, ProcessingIsPaintedWhileRegisterAllRunsOverManyFiles) {
+    // A folder that fills every cell: long enough work for a picture of
+    // the progress window while it runs.
+    const fs::path many = folder / "many";
+    fs::create_directories(many);
+    const fs::path first = hq::test::WritePcm((many / "v0.pcm").string(), std::vector<std::int16_t>(4000, 5));
+    for (int i = 1; i < hq::kCompCellCount; ++i) fs::copy_file(first, many / ("v" + std::to_string(i) + ".pcm"));
+    hq::CHq7CompDoc& doc = frame->Doc();
+    doc.SetModified(false);
+    frame->EditDialogs().scriptedFolder = [&](const std::string&) -> std::optional<std::string> {
+        return many.string();
+    };
+    hq::ui::test::ProgressShot shot("comp_register_all_progress", {std::chrono::milliseconds(60)});
+    frame->RunCommand(ID_COMP_REGISTER_ALL);
+    shot.Check();
+    EXPECT_EQ(shot.Title(), "Processing...");
+    EXPECT_EQ(doc.Count(7, 29), 30);
+    EXPECT_TRUE(frame->wxFrame::IsEnabled());
+    EXPECT_EQ(hq::ui::LongWork::ShownWindow(), nullptr);
 }
 
 TEST_F(CompRegisterWindow, AmplitudeAndInsertSilenceFromTheMenus) {

@@ -371,14 +371,10 @@ TEST_F(CompWindow, KeysReachTheTableAfterTheProcessingWindow) {
     CCompFrame* frame = OpenFrame(std::make_shared<hq::EmulatedUnit>());
     ASSERT_TRUE(frame->OpenFromShell(worksheet));
     ASSERT_TRUE(Focus(frame, &frame->View()));
-    {
-        ProcessingProgress progress(frame);
-        progress.SetText("Rename & Copy");
-        for (int i = 0; i < 5; ++i) {
-            Flush();
-            wxMilliSleep(20);
-        }
-    }
+    EXPECT_TRUE(frame->EditDialogs().RunProcessing([](hq::Progress& progress) {
+        progress.SetText("Rename All Files...");
+        wxMilliSleep(200);
+    }));
     Flush();
     EXPECT_EQ(wxWindow::FindFocus(), &frame->View());
     Type({C, 'A'});

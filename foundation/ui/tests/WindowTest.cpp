@@ -252,23 +252,13 @@ TEST(Prompt, MessagesShowTheirDetailLinesAndNamesFromOlderFiles) {
     EXPECT_EQ(catcher.texts[1], wxString::FromUTF8("File Read Error.\n/v/\xC3\xA9t\xC3\xA9.wav\nIt is cut short."));
 }
 
-TEST(Prompt, ProgressRunsUntilTheProgramCloses) {
+TEST(Prompt, PumpingRunsUntilTheProgramCloses) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
     frame->Show();
     wxTheApp->SetTopWindow(frame);
-    {
-        WxProgress progress("Writing", frame);
-        progress.SetRange(200);
-        progress.SetText("Block 1");
-        progress.SetPos(100);
-        EXPECT_TRUE(progress.Pump());
-        progress.SetPos(500);  // beyond the range: held at the end
-        EXPECT_TRUE(progress.Pump());
-        EXPECT_TRUE(PumpMessages());
-        frame->Destroy();
-        EXPECT_FALSE(progress.Pump());
-        EXPECT_FALSE(PumpMessages());
-    }
+    EXPECT_TRUE(PumpMessages());
+    frame->Destroy();
+    EXPECT_FALSE(PumpMessages());
     Flush();
     wxTheApp->SetTopWindow(nullptr);
 }

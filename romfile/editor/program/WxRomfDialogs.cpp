@@ -1,19 +1,29 @@
 #include "WxRomfDialogs.h"
 
+#include <wx/app.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
 #include "InformationDlg.h"
 #include "NoiseReductionDlg.h"
-#include "RomProgressDlg.h"
 #include "RomSizeDlg.h"
 #include "SelectDeviceDlg.h"
 #include "SetupSheet.h"
 #include "hq/ui/WxChooser.h"
 #include "hq/ui/WxPrompt.h"
 
-// The progress dialog, a child of the owner, goes with it.
+hq::ui::ProgressLook RomProgressLook() {
+    hq::ui::ProgressLook look;
+    look.title = "Create ROM File(s)";
+    look.firstLine = "Intermediate File Creating !!!";
+    look.id = 145;
+    look.firstLineId = 1071;
+    look.barId = 1072;
+    look.width = 300;
+    return look;
+}
+
 WxRomfDialogs::~WxRomfDialogs() = default;
 
 std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::FileChoice& choice) {
@@ -81,6 +91,11 @@ bool WxRomfDialogs::AskNoiseReduction(int32_t& enabled, int32_t& global, int32_t
 }
 
 bool WxRomfDialogs::AskForVoice(const std::string& voiceName, int32_t& frequency, double& level) {
+    // Asked by the image build, which runs off the window thread.
+    return hq::ui::OnWindowThreadValue([&] { return AskVoiceNoiseReduction(voiceName, frequency, level); });
+}
+
+bool WxRomfDialogs::AskVoiceNoiseReduction(const std::string& voiceName, int32_t& frequency, double& level) {
     hq::NoiseReductionForm form;
     form.PerVoice = 1;
     form.VoiceName = voiceName;
@@ -115,15 +130,25 @@ bool WxRomfDialogs::ChooseRomSize(const std::array<bool, hq::kRomSizeCount>& ava
 }
 
 void WxRomfDialogs::ShowProgress(bool shown) {
+    // The dialog is on the screen while the command's work runs.
     if (shown) {
-        if (!progress_) progress_ = new CRomProgressDlg(owner_);
-        progress_->Show();
-        progress_->SetText("Now Initializing hardware !!!");
-        progress_->Update();
-    } else if (progress_) {
-        progress_->Destroy();
-        progress_ = nullptr;
+        if (!progress_) progress_ = std::make_unique<hq::ui::LongWork>(owner_, RomProgressLook());
+        progress_->Progress().SetText("Now Initializing hardware !!!");
+    } else {
+        progress_.reset();
     }
+}
+
+void WxRomfDialogs::RunLongWork(const std::function<void()>& work) {
+    if (progress_) {
+        progress_->Run(work);
+        return;
+    }
+    hq::ui::ProgressLook look;
+    look.title = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("Hq7Romf");
+    look.firstLine = "Control ROM ...";
+    look.delay = std::chrono::milliseconds(100);
+    hq::ui::LongWork(owner_, look).Run(work);
 }
 
 void WxRomfDialogs::SetWaitCursor(bool waiting) {
@@ -137,19 +162,23 @@ void WxRomfDialogs::SetWaitCursor(bool waiting) {
 }
 
 std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::OpenFileRequest& request) {
-    wxFileDialog dialog(owner_, wxString::FromUTF8(request.title), wxEmptyString, wxEmptyString,
-                        hq::ui::WxChooserWildcard(request.filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return dialog.GetPath().utf8_string();
+    // Asked by Control ROM, which runs off the window thread.
+    return hq::ui::OnWindowThreadValue([&]() -> std::optional<std::string> {
+        wxFileDialog dialog(owner_, wxString::FromUTF8(request.title), wxEmptyString, wxEmptyString,
+                            hq::ui::WxChooserWildcard(request.filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        return dialog.GetPath().utf8_string();
+    });
 }
 
 void WxRomfDialogs::SetText(const std::string& text) {
-    if (progress_) progress_->SetText(text);
+    if (progress_) progress_->Progress().SetText(text);
 }
 void WxRomfDialogs::SetRange(long long total) {
-    if (progress_) progress_->SetRange(total);
+    if (progress_) progress_->Progress().SetRange(total);
 }
 void WxRomfDialogs::SetPos(long long pos) {
-    if (progress_) progress_->SetPos(pos);
+    if (progress_) progress_->Progress().SetPos(pos);
 }
-bool WxRomfDialogs::Pump() { return hq::ui::PumpMessages(); }
+// The work's own pump: the window thread serves the windows meanwhile.
+bool WxRomfDialogs::Pump() { return hq::ui::OnWorkerThread() || hq::ui::PumpMessages(); }

@@ -4,13 +4,18 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "hq/RomfUi.h"
+#include "hq/ui/LongWorkWindow.h"
 
 class wxWindow;
-class CRomProgressDlg;
+
+// "Create ROM File(s)" (dialog 145): the status text (1071) and the bar
+// (1072) on the window library's long-work runner.
+hq::ui::ProgressLook RomProgressLook();
 
 class WxRomfDialogs : public hq::RomfDialogs,
                       public hq::MakeRomUi,
@@ -45,6 +50,10 @@ public:
     bool ChooseRomSize(const std::array<bool, hq::kRomSizeCount>& available, int32_t& selection) override;
     void ShowProgress(bool shown) override;
     void SetWaitCursor(bool waiting) override;
+    // Off the window thread: with "Create ROM File(s)" while the progress
+    // dialog is shown, else with the wait cursor and a progress window only
+    // once it lasts (Control ROM).
+    void RunLongWork(const std::function<void()>& work) override;
 
     // NoiseReductionAsk
     bool AskForVoice(const std::string& voiceName, int32_t& frequency, double& level) override;
@@ -52,17 +61,21 @@ public:
     // OpenFileChooser (Create > Control ROM)
     std::optional<std::string> ChooseOpenFile(const hq::OpenFileRequest& request) override;
 
-    // Progress: the progress dialog while it is shown.
+    // Progress: the progress dialog while it is shown (from the work's
+    // thread too).
     void SetText(const std::string& text) override;
     void SetRange(long long total) override;
     void SetPos(long long pos) override;
     bool Pump() override;
 
-    CRomProgressDlg* ProgressDialog() const { return progress_; }
+    // The progress dialog on the screen, or null.
+    hq::ui::CLongWorkDlg* ProgressDialog() const { return progress_ ? hq::ui::LongWork::ShownWindow() : nullptr; }
 
 private:
+    bool AskVoiceNoiseReduction(const std::string& voiceName, int32_t& frequency, double& level);
+
     wxWindow* owner_;
     hq::UserPrompt* prompt_;
-    CRomProgressDlg* progress_ = nullptr;
+    std::unique_ptr<hq::ui::LongWork> progress_;  // while the progress dialog is shown
     int waitCursor_ = 0;
 };

@@ -184,7 +184,7 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
     // The samples are read away from the window; its messages follow.
     std::int64_t got = -1;
     DeferredPrompt messages;
-    doc_.RunLongWork("Open", [&](WorkProgress&) {
+    const bool ran = doc_.RunLongWork("Open", [&](WorkProgress&) {
         if (wav) {
             WaveInfo info;
             info.path = path;
@@ -202,7 +202,7 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
         }
     });
     messages.Replay(prompt);
-    if (got < 0) return false;
+    if (!ran || got < 0) return false;
     if (bothChannels && !f.stereo) right = left;  // a mono file into both channels
 
     // The read succeeded: keep the old voice for Undo, then take the new one
@@ -272,7 +272,7 @@ bool WedtFileCommands::WriteVoiceFile(const std::string& path, int kind, int fir
     const std::int16_t* left = doc_.Buffer(stereo ? kChannelL : channel).data() + first;
     const std::int16_t* right = stereo ? doc_.bufferR.data() + first : nullptr;
     bool written = false;
-    doc_.RunLongWork("Save", [&](WorkProgress&) { written = file.Write(path, left, right); });
+    if (!doc_.RunLongWork("Save", [&](WorkProgress&) { written = file.Write(path, left, right); })) return false;
     if (!written) {
         prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path, true));
         return false;
@@ -297,9 +297,10 @@ bool WedtFileCommands::WriteWaveFile(const std::string& path, bool sixteenBit, i
     // Written away from the window; its messages follow.
     int written = 0;
     DeferredPrompt messages;
-    doc_.RunLongWork("Save", [&](WorkProgress&) {
-        written = WriteWaveEx(info, header, {}, messages, WaveProgram::WaveEditor);
-    });
+    if (!doc_.RunLongWork("Save", [&](WorkProgress&) {
+            written = WriteWaveEx(info, header, {}, messages, WaveProgram::WaveEditor);
+        }))
+        return false;
     messages.Replay(shell_.Prompt());
     return written != 0;
 }

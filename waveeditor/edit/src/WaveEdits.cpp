@@ -373,7 +373,7 @@ EditResult CWaveEdits::InPlace(int kind, SampleRange range, int isRedo) {
     for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch) + a, n * 2);
     if (!doc_.StoreUndoEntry()) return result;
 
-    doc_.RunLongWork(OperationName(kind), [&](WorkProgress& progress) {
+    const bool ran = doc_.RunLongWork(OperationName(kind), [&](WorkProgress& progress) {
         progress.SetTotal(n * static_cast<std::int64_t>(targets.size()));
         ForEachChannel(targets, [&](int ch) {
             std::int16_t* s = Samples(doc_, ch);
@@ -407,6 +407,7 @@ EditResult CWaveEdits::InPlace(int kind, SampleRange range, int isRedo) {
             }
         });
     });
+    if (!ran) return result;
 
     if (kind == kKindSilence) {
         redo.Clear();
@@ -684,8 +685,9 @@ EditResult CWaveEdits::DoInsertFile(SampleRange range, int isRedo) {
     ClipVoice voice;
     bool read = false;
     DeferredPrompt messages;
-    doc_.RunLongWork(OperationName(kKindInsertFile),
-                     [&](WorkProgress&) { read = ReadInsertFile(path, voice, messages); });
+    if (!doc_.RunLongWork(OperationName(kKindInsertFile),
+                          [&](WorkProgress&) { read = ReadInsertFile(path, voice, messages); }))
+        return {};
     messages.Replay(doc_.Prompt());
     if (!read) return {};
     if (voice.count <= 0) return {};
@@ -720,7 +722,7 @@ EditResult CWaveEdits::DoChangePitch(SampleRange range) {
     for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
     if (!doc_.StoreUndoEntry()) return result;
     redo.Clear();
-    doc_.RunLongWork(OperationName(kKindChangePitch), [&](WorkProgress& progress) {
+    const bool ran = doc_.RunLongWork(OperationName(kKindChangePitch), [&](WorkProgress& progress) {
         progress.SetTotal(n * static_cast<std::int64_t>(targets.size()));
         ForEachChannel(targets, [&](int ch) {
             std::int16_t* s = Samples(doc_, ch);
@@ -737,6 +739,7 @@ EditResult CWaveEdits::DoChangePitch(SampleRange range) {
             }
         });
     });
+    if (!ran) return result;
     for (int ch : targets) doc_.Count(ch) = static_cast<std::int32_t>(doc_.Count(ch) + d);
     Changed(result);
     result.originCheck = d < 0;
@@ -763,13 +766,14 @@ EditResult CWaveEdits::DoChangeFs() {
     for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
     if (!doc_.StoreUndoEntry()) return result;
     redo.Clear();
-    doc_.RunLongWork(OperationName(kKindChangeFs), [&](WorkProgress& progress) {
+    const bool ran = doc_.RunLongWork(OperationName(kKindChangeFs), [&](WorkProgress& progress) {
         progress.SetTotal(count * static_cast<std::int64_t>(targets.size()));
         ForEachChannel(targets, [&](int ch) {
             ResampleRange(Samples(doc_, ch), 0, count - 1, static_cast<std::uint32_t>(doc_.fs),
                           static_cast<std::uint32_t>(rate), false, &progress);
         });
     });
+    if (!ran) return result;
     doc_.fs = rate;
     for (int ch : targets) doc_.Count(ch) = static_cast<std::int32_t>(nNew);
     Changed(result);

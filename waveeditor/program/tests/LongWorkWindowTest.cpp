@@ -10,13 +10,13 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/modalhook.h>
-#include <wx/progdlg.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "EditDlgs.h"
 #include "WedtProgram.h"
 #include "WxKeys.h"
+#include "ProgressShot.h"
 #include "WxTestEnv.h"
 #include "hq/EmulatedUnit.h"
 #include "hq/RecordingPrompt.h"
@@ -65,9 +65,8 @@ Samples LongVoice(std::size_t count) {
 }
 
 bool ProgressWindowShown() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (dynamic_cast<wxProgressDialog*>(w) && w->IsShown()) return true;
-    return false;
+    hq::ui::CLongWorkDlg* window = hq::ui::LongWork::ShownWindow();
+    return window && window->IsShown();
 }
 
 TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
@@ -95,7 +94,9 @@ TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
 
     // What the window does while the work runs.
     int timers = 0, paints = 0;
-    bool busy = true, commandEnabled = false, progressShown = false;
+    bool busy = true, commandEnabled = false, progressShown = false, mouseMoved = false;
+    const int mouseState = program.Model().mouseState, scrollPos = program.Model().scrollPos;
+    hq::ui::test::ProgressShot shot("wedt_change_fs_progress");
     CHq7WedtView* view = program.View();
     view->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
         if (program.LongWorkRunning()) ++paints;
@@ -107,11 +108,16 @@ TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
         ++timers;
         busy = busy && wxIsBusy();
         commandEnabled = commandEnabled || program.IsEnabled(kCmdUndo) || program.IsEnabled(kCmdPlay);
-        if (!progressShown && ProgressWindowShown()) {
-            progressShown = true;
-            hq::ui::test::Shot("wedt-change-fs-progress");
-        }
+        progressShown = progressShown || ProgressWindowShown();
         program.Command(kCmdUndo);  // refused: nothing reaches the document
+        // A click and a drag that reach the view do nothing.
+        for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_RIGHT_DOWN}) {
+            wxMouseEvent mouse(type);
+            mouse.SetPosition(wxPoint(200 + timers, 150));
+            mouse.m_leftDown = type != wxEVT_RIGHT_DOWN;
+            view->ProcessWindowEvent(mouse);
+        }
+        mouseMoved = mouseMoved || program.Model().mouseState != mouseState || program.Model().scrollPos != scrollPos;
         view->Refresh();            // as when the window is uncovered
     });
     timer.Start(20);
@@ -127,6 +133,9 @@ TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
     EXPECT_TRUE(busy);
     EXPECT_FALSE(commandEnabled);
     EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(mouseMoved);
+    shot.Check();
+    EXPECT_EQ(shot.Title(), "Hq7Wedt");
     EXPECT_FALSE(program.LongWorkRunning());
     hq::ui::test::Flush();
     EXPECT_FALSE(wxIsBusy());
@@ -248,10 +257,10 @@ TEST(LongWorkWindow, MessagesOfTheWorkOpenOverTheWindowAndAnswerTheirKeys) {
     for (const int key : {WXK_RETURN, WXK_ESCAPE}) {
         SCOPED_TRACE(key == WXK_RETURN ? "Enter" : "Escape");
         DeferredPrompt messages;
-        program.Doc().RunLongWork("Open", [&](WorkProgress&) {
+        EXPECT_TRUE(program.Doc().RunLongWork("Open", [&](WorkProgress&) {
             wxMilliSleep(500);
             messages.Error("File read error.");
-        });
+        }));
         wxWindow* owner = nullptr;
         wxPoint centre, ownerCentre;
         hq::ui::test::TypeIntoModal typing({{0, key}}, [&](wxDialog& box) {

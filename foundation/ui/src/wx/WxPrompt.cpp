@@ -11,17 +11,15 @@
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
-#include <wx/progdlg.h>
 #include <wx/settings.h>
 
 #include "hq/ui/DisplayText.h"
+#include "hq/ui/LongWork.h"
 #include "hq/ui/WrapText.h"
 
 namespace hq::ui {
 
 namespace {
-
-constexpr int kProgressSteps = 1000;
 
 // The smallest screen the programs are made for; a message box fits it.
 constexpr int kScreenWidth = 1024;
@@ -124,7 +122,7 @@ MsgAnswer MessageBox(const std::string& text, const wxString& caption, MsgIcon i
 }
 
 MsgAnswer WxUserPrompt::Show(const std::string& text, MsgIcon icon, MsgButtons buttons) {
-    return MessageBox(text, icon, buttons, parent_);
+    return OnWindowThreadValue([&] { return MessageBox(text, icon, buttons, parent_); });
 }
 
 bool PumpMessages() {
@@ -134,56 +132,6 @@ bool PumpMessages() {
     }
     wxWindow* top = wxTheApp->GetTopWindow();
     return top && !top->IsBeingDeleted();
-}
-
-WxProgress::WxProgress(const wxString& title, wxWindow* parent)
-    : title_(title), parent_(DefaultParent(parent)) {}
-
-WxProgress::~WxProgress() {
-    if (dialog_) dialog_->Destroy();
-}
-
-bool WxProgress::Open() {
-    if (dialog_) return true;
-    if (opened_ || (parent_ && parent_->IsBeingDeleted())) {
-        stopped_ = true;  // the dialog or its owner is gone
-        return false;
-    }
-    opened_ = true;
-    dialog_ = new wxProgressDialog(title_, text_.empty() ? wxString(" ") : text_, kProgressSteps,
-                                   parent_, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
-    return true;
-}
-
-int WxProgress::Scaled(long long pos) const {
-    if (range_ <= 0) return 0;
-    const long long clamped = std::clamp(pos, 0LL, range_);
-    return static_cast<int>(clamped * kProgressSteps / range_);
-}
-
-void WxProgress::SetText(const std::string& text) {
-    text_ = DisplayText(text);
-    if (Open() && !dialog_->Update(Scaled(pos_), text_)) stopped_ = true;
-}
-
-void WxProgress::SetRange(long long total) {
-    range_ = std::max(total, 0LL);
-    pos_ = 0;
-    if (Open() && !dialog_->Update(0)) stopped_ = true;
-}
-
-void WxProgress::SetPos(long long pos) {
-    pos_ = pos;
-    // A full bar would close the dialog (auto-hide); keep it one step short
-    // until the owner is done with it.
-    if (Open() && !dialog_->Update(std::min(Scaled(pos_), kProgressSteps - 1))) stopped_ = true;
-}
-
-bool WxProgress::Pump() {
-    if (dialog_ && dialog_->WasCancelled()) stopped_ = true;
-    if (!PumpMessages()) stopped_ = true;
-    if (opened_ && !dialog_) stopped_ = true;
-    return !stopped_;
 }
 
 }  // namespace hq::ui

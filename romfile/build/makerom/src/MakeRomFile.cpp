@@ -185,7 +185,8 @@ MakeRomOutcome MakeRomFile::Run() {
 
         if (IsTopEndSilenceChip(device)) {
             scope.ShowProgress(true);
-            const bool go = CheckTopEndSilence(doc_, prompt_, progress_);
+            bool go = false;
+            ui_.RunLongWork([&] { go = CheckTopEndSilence(doc_, prompt_, progress_); });
             scope.ShowProgress(false);
             if (!go) return MakeRomOutcome::Stopped;
         } else {
@@ -271,7 +272,8 @@ MakeRomOutcome MakeRomFile::Run() {
         const std::size_t padded = static_cast<std::size_t>(doc_.UnitSize) * static_cast<std::size_t>(doc_.HexFileCount);
         build.image.bytes.reserve(padded);
         build.encoder.SetByteCapacity(static_cast<int64_t>(padded));
-        const int built = BuildRomImageInMemory(build, *table_);
+        int built = 0;
+        ui_.RunLongWork([&] { built = BuildRomImageInMemory(build, *table_); });
         scope.ShowProgress(false);
         if (built != 1) {
             std::filesystem::remove(unpadded, ec);

@@ -27,6 +27,7 @@ public:
         ui_.SetBusy(busy);
     }
     void SetWaitCursor(bool waiting) override { ui_.SetWaitCursor(waiting); }
+    void RunLongWork(const std::function<void()>& work) override { ui_.RunLongWork(work); }
     void LinesChanged() override {
         doc_.SetModifiedFlag(true);
         doc_.NotifyChanged();
@@ -54,7 +55,7 @@ void CHq7RomfDoc::OnCreateControlRom() {
     const std::filesystem::path folder =
         options_.controlRomFolder.empty() ? CCtrl3522::DefaultProgramFolder() : options_.controlRomFolder;
     CCtrl3522 generator(prompt_, dialogs_.InformationFileChooser(), folder);
-    generator.Generate();
+    dialogs_.RomFileUi().RunLongWork([&] { generator.Generate(); });
 }
 
 }  // namespace hq

@@ -31,8 +31,8 @@
 #include "LineNumberDlgs.h"
 #include "NoiseReductionDlg.h"
 #include "RegisterDlg.h"
-#include "RomProgressDlg.h"
 #include "RomSizeDlg.h"
+#include <wx/modalhook.h>
 #include "RomfCommandIds.h"
 #include "RomfMainFrame.h"
 #include "SelectDeviceDlg.h"
@@ -41,6 +41,7 @@
 #include "WorksheetViewWindow.h"
 #include "WxKeys.h"
 #include "WxRomfDialogs.h"
+#include "ProgressShot.h"
 #include "WxTestEnv.h"
 #include "hq/Catalogue.h"
 #include "hq/EmulatedUnit.h"
@@ -305,6 +306,59 @@ TEST_F(RomfWindow, CreateRomFileFromTheMenu) {
     Flush();
 }
 
+// Create ROM File on a large worksheet: its progress dialog is painted, with
+// its bar, while the image is built.
+TEST_F(RomfWindow, CreateRomFileProgressIsPaintedWhileALargeWorksheetIsBuilt) {
+    CRomfMainFrame* frame = NewFrame();
+    hq::WorksheetDocument doc;
+    constexpr int kVoices = 16;
+    constexpr int kSamples = 8000 * 60;
+    for (int i = 0; i < kVoices; ++i) {
+        std::vector<int16_t> samples(kSamples);
+        for (std::size_t k = 0; k < samples.size(); ++k)
+            samples[k] = static_cast<int16_t>((static_cast<int>(k * (i + 3)) % 4000) - 2000);
+        const std::string voice = folder_ / ("v" + std::to_string(i) + ".pcm");
+        hq::test::WritePcm(voice, samples);
+        doc.Lines[static_cast<std::size_t>(i)] =
+            hq::test::MakeVoiceLine(voice, i + 1, kSamples, hq::CodingMethod::Adpcm_4bit);
+        hq::WriteText(doc.Lines[static_cast<std::size_t>(i)].name, "voice" + std::to_string(i));
+    }
+    const std::string sheet = folder_ / "large.rmf";
+    hq::SilentPrompt silent;
+    ASSERT_EQ(hq::WriteWorksheet(doc, sheet, silent), 1);
+    ASSERT_TRUE(frame->OpenFile(sheet));
+    frame->Dialogs().scriptedHexPaths.push_back(folder_ / "large.hex");
+    // OK in every dialog; the largest ROM that the chip takes.
+    class Answer : public wxModalDialogHook {
+    public:
+        Answer() { Register(); }
+        ~Answer() override { Unregister(); }
+
+    protected:
+        int Enter(wxDialog* dialog) override {
+            if (auto* size = dynamic_cast<CRomSizeDlg*>(dialog)) {
+                for (int i = 0; i < hq::kRomSizeCount; ++i)
+                    if (size->Available[static_cast<std::size_t>(i)]) size->Selection = i;
+            }
+            return wxID_OK;
+        }
+        void Exit(wxDialog*) override {}
+    } answer;
+    hq::ui::test::ProgressShot shot("romf_create_rom_file_progress",
+                                    {std::chrono::milliseconds(100), std::chrono::milliseconds(300)});
+    const auto start = std::chrono::steady_clock::now();
+    Command(frame, romf::ID_CREATE_ROM_FILE);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(prompt_.Last(), "End of creating ROM files.");
+    shot.Check();
+    EXPECT_EQ(shot.Title(), "Create ROM File(s)") << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    EXPECT_EQ(frame->Dialogs().ProgressDialog(), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
+    frame->Document().SetModifiedFlag(false);
+    EXPECT_TRUE(frame->Close());
+    Flush();
+}
+
 // ---- dialogs ---------------------------------------------------------------------
 
 TEST_F(RomfWindow, SelectDeviceDialog) {
@@ -467,11 +521,13 @@ TEST_F(RomfWindow, CreateRomFileDialogs) {
     EXPECT_EQ(voice.form.Frequency, 12);
     Snap(&voice, "romf_noise_reduction_voice");
 
-    CRomProgressDlg progress(nullptr);
+    hq::ui::CLongWorkDlg progress(nullptr, RomProgressLook());
     EXPECT_EQ(progress.GetTitle(), "Create ROM File(s)");
-    progress.SetText("Intermediate File creating !!!");
-    progress.SetRange(4);
-    progress.SetPos(2);
+    EXPECT_EQ(progress.GetId(), 145);
+    EXPECT_EQ(progress.firstLine->GetId(), 1071);
+    EXPECT_EQ(progress.bar->GetId(), 1072);
+    progress.ShowProgress({"Intermediate File creating !!!", "", 4, 2});
+    EXPECT_EQ(progress.firstLine->GetLabel(), "Intermediate File creating !!!");
     EXPECT_EQ(progress.bar->GetValue(), progress.bar->GetRange() / 2);
     Snap(&progress, "romf_progress");
     progress.Hide();

@@ -3,6 +3,7 @@
 // wrong entry shows.  The windows themselves come in through BatchDialogs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,15 +45,21 @@ inline constexpr const char* kSelectFolderTitle = "Select Voice Files Folder.";
 
 // The windows of the batch operations.  Each Ask... runs its dialog
 // modally, starting from the values passed in, and returns false on Cancel.
-// OpenProcessing shows the modeless "Processing..." dialog, which closes
-// when the returned object is destroyed; its SetText sets the first line.
+// RunProcessing runs `work` while the modeless "Processing..." window shows
+// (the work's Progress sets its first line and moves its bar; its second
+// line is empty); RunBusy runs it with the wait cursor, and a progress
+// window only once it lasts.  The program runs the work off the window
+// thread: it reads and writes files, never the document or a window, and
+// what it has to say comes back in its result.  Both return false when the
+// work was refused (other long work runs) and nothing ran.
 class BatchDialogs {
 public:
     virtual ~BatchDialogs() = default;
     virtual bool AskAmplitude(int& ratio) = 0;
     virtual bool AskInsertSilence(InsertSilenceParams& params) = 0;
     virtual bool AskRename(RenameParams& params) = 0;
-    virtual std::unique_ptr<Progress> OpenProcessing() = 0;
+    virtual bool RunProcessing(const std::function<void(Progress&)>& work) = 0;
+    virtual bool RunBusy(const std::string& what, const std::function<void(Progress&)>& work) = 0;
 };
 
 }  // namespace hq::comp

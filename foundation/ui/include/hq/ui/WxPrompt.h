@@ -1,17 +1,15 @@
 // Messages, questions, progress and the message pump of the programs: the
-// window-side implementations of hq::UserPrompt and hq::Progress through
-// which every domain library shows what it has to say.
+// window-side implementation of hq::UserPrompt through which every domain
+// library shows what it has to say (progress: hq/ui/LongWorkWindow.h).
 #pragma once
 
 #include <string>
 
 #include <wx/string.h>
-#include <wx/weakref.h>
 
 #include "hq/Prompt.h"
 
 class wxWindow;
-class wxProgressDialog;
 
 namespace hq::ui {
 
@@ -42,7 +40,8 @@ MsgAnswer MessageBox(const std::string& text, MsgIcon icon = MsgIcon::Stop,
 MsgAnswer MessageBox(const std::string& text, const wxString& caption, MsgIcon icon, MsgButtons buttons,
                      wxWindow* parent);
 
-// The programs' UserPrompt: each message is one modal message box.
+// The programs' UserPrompt: each message is one modal message box, shown
+// on the window thread also when long work raises it (hq/ui/LongWork.h).
 class WxUserPrompt : public UserPrompt {
 public:
     explicit WxUserPrompt(wxWindow* parent = nullptr) : parent_(parent) {}
@@ -57,37 +56,5 @@ private:
 // once the program is closing (its top window is gone or being deleted),
 // so that the loop ends.
 bool PumpMessages();
-
-// A small progress dialog with a Stop button, opened on the first step and
-// closed when the object goes.  Pump() returns false after the user pressed
-// Stop or the program is closing.
-class WxProgress : public Progress {
-public:
-    explicit WxProgress(const wxString& title, wxWindow* parent = nullptr);
-    ~WxProgress() override;
-    WxProgress(const WxProgress&) = delete;
-    WxProgress& operator=(const WxProgress&) = delete;
-
-    void SetText(const std::string& text) override;
-    void SetRange(long long total) override;
-    void SetPos(long long pos) override;
-    bool Pump() override;
-
-private:
-    // Opens the dialog on first use; false when it is gone (the owner
-    // window closed).
-    bool Open();
-    int Scaled(long long pos) const;
-
-    wxString title_;
-    wxWindow* parent_;
-    // Goes with its owner window when that closes first.
-    wxWeakRef<wxProgressDialog> dialog_;
-    wxString text_;
-    long long range_ = 0;
-    long long pos_ = 0;
-    bool stopped_ = false;
-    bool opened_ = false;
-};
 
 }  // namespace hq::ui

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     // Lines were changed by the command (identical voices shared, lines
     // made sequences): mark the document modified and repaint.
     virtual void LinesChanged() {}
+    // Runs a slow part of the command (the silence check, the image build)
+    // to its end; the program runs it off the window thread while the
+    // progress dialog shows.  Such work reaches the user through the
+    // prompt, the noise-reduction question and the Progress only.
+    virtual void RunLongWork(const std::function<void()>& work) { work(); }
 };
 
 // Message texts of the command.

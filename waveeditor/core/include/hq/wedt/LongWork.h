@@ -36,14 +36,17 @@ private:
     std::atomic<std::int64_t> done_{0};
 };
 
-// Runs `work` to its end, titled `what` ("Change Fs"), and returns.
+// Runs `work` to its end, titled `what` ("Change Fs"), and returns true;
+// false when the runner refused it (other long work runs) and nothing ran:
+// the operation then stops before it changes anything more.
 using LongWork = std::function<void(WorkProgress&)>;
-using LongWorkRunner = std::function<void(const std::string& what, const LongWork& work)>;
+using LongWorkRunner = std::function<bool(const std::string& what, const LongWork& work)>;
 
 // Runs work on the calling thread.
-inline void RunAtOnce(const std::string&, const LongWork& work) {
+inline bool RunAtOnce(const std::string&, const LongWork& work) {
     WorkProgress progress;
     work(progress);
+    return true;
 }
 
 // A prompt for work that runs away from the window: messages are kept and

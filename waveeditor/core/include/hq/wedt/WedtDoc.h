@@ -144,13 +144,10 @@ public:
 
     // Runs the long part of an operation on the data (see LongWork.h); the
     // program installs one that keeps its window alive meanwhile.  Without
-    // one the work runs at once.
+    // one the work runs at once.  False: refused, nothing ran.
     hq::wedt::LongWorkRunner longWorkRunner;
-    void RunLongWork(const std::string& what, const hq::wedt::LongWork& work) {
-        if (longWorkRunner)
-            longWorkRunner(what, work);
-        else
-            hq::wedt::RunAtOnce(what, work);
+    [[nodiscard]] bool RunLongWork(const std::string& what, const hq::wedt::LongWork& work) {
+        return longWorkRunner ? longWorkRunner(what, work) : hq::wedt::RunAtOnce(what, work);
     }
 
     // --- helpers ---

@@ -1,0 +1,150 @@
+// The long-work runner without a window: where the work and the calls it
+// hands over run, what is refused while it runs, and what reaches the
+// waiting thread.  Run under ThreadSanitizer too.
+#include "hq/ui/LongWork.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "hq/RecordingPrompt.h"
+
+namespace hq::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using Outcome = LongWorkRunner::Outcome;
+
+TEST(LongWork, TheWorkRunsOffTheWaitingThreadWhichIsServedMeanwhile) {
+    LongWorkRunner runner;
+    SharedProgress progress;
+    const std::thread::id window = std::this_thread::get_id();
+    std::thread::id workedOn;
+    std::atomic<bool> release{false};
+    std::vector<SharedProgress::Shown> seen;
+    int serves = 0;
+    const Outcome outcome = runner.Run(
+        [&] {
+            workedOn = std::this_thread::get_id();
+            EXPECT_TRUE(OnWorkerThread());
+            progress.SetText("Register All Files in Folder...");
+            progress.SetRange(4);
+            progress.SetPos(3);
+            while (!release.load()) std::this_thread::sleep_for(1ms);
+        },
+        [&] {
+            EXPECT_EQ(std::this_thread::get_id(), window);
+            EXPECT_TRUE(LongWorkRunner::AnyRunning());
+            seen.push_back(progress.Read());
+            if (++serves == 10) release = true;
+        },
+        5ms);
+    EXPECT_EQ(outcome, Outcome::Done);
+    EXPECT_NE(workedOn, window);
+    EXPECT_FALSE(OnWorkerThread());
+    EXPECT_FALSE(LongWorkRunner::AnyRunning());
+    EXPECT_GE(serves, 10);
+    EXPECT_EQ(seen.back(), (SharedProgress::Shown{"Register All Files in Folder...", "", 4, 3}));
+}
+
+TEST(LongWork, RequestsOnTheWaitingThreadAreRefusedAndTheWorkersOwnRunAtOnce) {
+    LongWorkRunner runner, other;
+    std::atomic<bool> release{false};
+    int nestedRan = 0;
+    std::vector<Outcome> nested;
+    bool innerOnWorker = false;
+    runner.Run(
+        [&] {
+            // Work inside the work: on the worker, at once.
+            EXPECT_EQ(other.Run([&] { innerOnWorker = OnWorkerThread(); }, nullptr), Outcome::Done);
+            // A call handed to the window thread that asks for work: refused.
+            OnWindowThread([&] { nested.push_back(other.Run([&] { ++nestedRan; }, nullptr)); });
+            while (!release.load()) std::this_thread::sleep_for(1ms);
+        },
+        [&] {
+            // A progress update or a timer asking for work: refused.
+            nested.push_back(runner.Run([&] { ++nestedRan; }, nullptr));
+            nested.push_back(other.Run([&] { ++nestedRan; }, nullptr));
+            if (nested.size() >= 5) release = true;
+        },
+        2ms);
+    EXPECT_TRUE(innerOnWorker);
+    EXPECT_EQ(nestedRan, 0);
+    ASSERT_GE(nested.size(), 5u);
+    for (Outcome o : nested) EXPECT_EQ(o, Outcome::Refused);
+    // Free again afterwards.
+    EXPECT_EQ(runner.Run([&] { ++nestedRan; }, nullptr), Outcome::Done);
+    EXPECT_EQ(nestedRan, 1);
+}
+
+TEST(LongWork, MessagesOfTheWorkAreShownOnTheWaitingThreadInTheirOrder) {
+    LongWorkRunner runner;
+    RecordingPrompt recorded;
+    const std::thread::id window = std::this_thread::get_id();
+    std::vector<std::thread::id> shownOn;
+    class Where : public UserPrompt {
+    public:
+        Where(UserPrompt& to, std::vector<std::thread::id>& on) : to_(to), on_(on) {}
+        MsgAnswer Show(const std::string& t, MsgIcon i, MsgButtons b) override {
+            on_.push_back(std::this_thread::get_id());
+            return to_.Show(t, i, b);
+        }
+
+    private:
+        UserPrompt& to_;
+        std::vector<std::thread::id>& on_;
+    } where(recorded, shownOn);
+    WindowThreadPrompt prompt(where);
+    MsgAnswer answer = MsgAnswer::Cancel;
+    runner.Run(
+        [&] {
+            prompt.Error("File read error.");
+            answer = prompt.Show("Over-write?", MsgIcon::Exclamation, MsgButtons::YesNo);
+        },
+        [] {});
+    EXPECT_EQ(recorded.Texts(), (std::vector<std::string>{"File read error.", "Over-write?"}));
+    EXPECT_EQ(answer, MsgAnswer::Yes);
+    EXPECT_EQ(shownOn, (std::vector<std::thread::id>{window, window}));
+    // Outside long work the prompt shows at once.
+    prompt.Notice("End of creating ROM files.");
+    EXPECT_EQ(recorded.Last(), "End of creating ROM files.");
+}
+
+TEST(LongWork, WhatTheWorkOrAHandedOverCallThrowsReachesItsCaller) {
+    LongWorkRunner runner;
+    std::string caught;
+    EXPECT_THROW(runner.Run(
+                     [&] {
+                         try {
+                             OnWindowThread([] { throw std::runtime_error("dialog failed"); });
+                         } catch (const std::runtime_error& e) {
+                             caught = e.what();
+                         }
+                         throw std::length_error("too long");
+                     },
+                     [] {}),
+                 std::length_error);
+    EXPECT_EQ(caught, "dialog failed");
+    EXPECT_FALSE(LongWorkRunner::AnyRunning());
+}
+
+TEST(LongWork, AStopAskedForEndsTheWorksPump) {
+    LongWorkRunner runner;
+    SharedProgress progress;
+    int rounds = 0;
+    runner.Run(
+        [&] {
+            while (progress.Pump()) std::this_thread::sleep_for(1ms);
+        },
+        [&] {
+            if (++rounds == 3) progress.RequestStop();
+        },
+        2ms);
+    EXPECT_GE(rounds, 3);
+    EXPECT_FALSE(progress.Pump());
+}
+
+}  // namespace
+}  // namespace hq::ui

@@ -1,0 +1,138 @@
+// The long-work runner on the windows: the progress window is painted
+// while the work runs, the windows take no input and no second work, the
+// work's messages open on the window thread, and the keyboard is back
+// where it was afterwards.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/thread.h>
+#include <wx/timer.h>
+
+#include "ProgressShot.h"
+#include "WxTestEnv.h"
+#include "hq/ui/LongWorkWindow.h"
+#include "hq/ui/ProgressBar.h"
+#include "hq/ui/WxPrompt.h"
+
+namespace {
+
+using namespace hq::ui;
+using namespace std::chrono_literals;
+using hq::ui::test::Flush;
+
+const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
+
+// Answers every modal dialog at once, noting where it ran.
+class ModalAnswerer : public wxModalDialogHook {
+public:
+    ModalAnswerer() { Register(); }
+    ~ModalAnswerer() override { Unregister(); }
+    int shown = 0;
+    bool allOnMain = true;
+
+protected:
+    int Enter(wxDialog*) override {
+        ++shown;
+        allOnMain = allOnMain && wxThread::IsMain();
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST(LongWorkWindow, IsPaintedWhileTheWorkRunsAndTheKeyboardComesBack) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner", wxPoint(100, 100), wxSize(600, 400));
+    auto* edit = new wxTextCtrl(frame, wxID_ANY);
+    frame->Show();
+    frame->Raise();
+    Flush();
+    edit->SetFocus();
+    Flush();
+    LongWork work(frame, {"Processing...", "Message 1", 137, 1012, 1005, 1013});
+    hq::ui::test::ProgressShot shot("long_work_processing");
+    bool inputDuringWork = true;
+    bool refused = false;
+    wxTimer nested;
+    nested.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        inputDuringWork = frame->IsEnabled();
+        refused = !work.Run([] { ADD_FAILURE() << "ran beside the work"; });
+    });
+    nested.StartOnce(200);
+    const bool ran = work.Run([&] {
+        SharedProgress& p = work.Progress();
+        p.SetText("Register All Files in Folder...");
+        p.SetRange(150);
+        for (int i = 1; i <= 150; ++i) {
+            std::this_thread::sleep_for(10ms);
+            p.SetPos(i);
+        }
+    });
+    EXPECT_TRUE(ran);
+    shot.Check(2);
+    EXPECT_EQ(shot.Title(), "Processing...");
+    EXPECT_FALSE(inputDuringWork);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(LongWork::ShownWindow(), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
+    Flush();
+    EXPECT_EQ(wxWindow::FindFocus(), edit);
+    frame->Destroy();
+    Flush();
+}
+
+TEST(LongWorkWindow, ShowsItsLinesAndBarAndShortWorkShowsNoWindowWhenDelayed) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
+    frame->Show();
+    Flush();
+    LongWork quick(frame, {"Hq7Wedt", "Change Fs ...", wxID_ANY, wxID_ANY, wxID_ANY, wxID_NONE, 320, 150ms});
+    std::atomic<bool> seen{false};
+    quick.onRound = [&] { seen = seen || LongWork::ShownWindow(); };
+    EXPECT_TRUE(quick.Run([] { std::this_thread::sleep_for(30ms); }));
+    EXPECT_FALSE(seen);
+
+    LongWork shown(frame, {"Processing...", "Message 1", 137, 1012, 1005, 1013});
+    shown.Progress().SetText("Rename All Files...");
+    shown.Progress().SetRange(4);
+    shown.onRound = [&] {
+        if (CLongWorkDlg* w = LongWork::ShownWindow()) {
+            EXPECT_EQ(w->GetId(), 137);
+            EXPECT_EQ(w->firstLine->GetLabel(), "Rename All Files...");
+            EXPECT_EQ(w->bar->GetId(), 1005);
+            ASSERT_NE(w->secondLine, nullptr);
+            EXPECT_EQ(w->secondLine->GetId(), 1013);
+            EXPECT_EQ(w->secondLine->GetLabel(), "");
+            if (w->bar->GetValue() == 1) seen = true;
+        }
+    };
+    EXPECT_TRUE(shown.Run([&] {
+        shown.Progress().SetPos(1);
+        for (int i = 0; i < 300 && !seen; ++i) std::this_thread::sleep_for(10ms);
+    }));
+    EXPECT_TRUE(seen);
+    frame->Destroy();
+    Flush();
+}
+
+TEST(LongWorkWindow, MessagesOfTheWorkOpenOnTheWindowThread) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
+    frame->Show();
+    Flush();
+    ModalAnswerer answerer;
+    WxUserPrompt prompt(frame);
+    LongWork work(frame, {"Create ROM File(s)", "Intermediate File Creating !!!", 145, 1071, 1072});
+    hq::MsgAnswer answer = hq::MsgAnswer::Cancel;
+    EXPECT_TRUE(work.Run([&] { answer = prompt.Show("Over-write?", hq::MsgIcon::Exclamation, hq::MsgButtons::OkCancel); }));
+    EXPECT_EQ(answerer.shown, 1);
+    EXPECT_TRUE(answerer.allOnMain);
+    EXPECT_EQ(answer, hq::MsgAnswer::Ok);
+    frame->Destroy();
+    Flush();
+}
+
+}  // namespace

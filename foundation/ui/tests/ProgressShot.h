@@ -1,0 +1,139 @@
+// Pictures of a progress window while its work runs.  Armed before a long
+// command starts, a ProgressShot watches for the runner's progress window
+// (from a timer, which the runner's rounds serve) and takes pictures of the
+// screen on a thread of its own, so that the window thread goes on as in
+// use.  Afterwards Check() looks at the window's client area and its bar in
+// each picture: a client area of one colour (unpainted, black) or a bar
+// without its fill fails.  The pictures stay in HQ_SHOT_DIR when it is set.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/image.h>
+#include <wx/settings.h>
+#include <wx/timer.h>
+
+#include "WxTestEnv.h"
+#include "hq/ui/LongWorkWindow.h"
+#include "hq/ui/ProgressBar.h"
+
+namespace hq::ui::test {
+
+class ProgressShot {
+public:
+    // Pictures at these times after the progress window was first seen.
+    explicit ProgressShot(std::string name,
+                          std::vector<std::chrono::milliseconds> after = {std::chrono::milliseconds(300),
+                                                                          std::chrono::milliseconds(900)})
+        : name_(std::move(name)), after_(std::move(after)) {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
+        timer_.Start(5);
+    }
+    ~ProgressShot() {
+        timer_.Stop();
+        for (Shot& s : shots_)
+            if (s.taker.joinable()) s.taker.join();
+    }
+    ProgressShot(const ProgressShot&) = delete;
+    ProgressShot& operator=(const ProgressShot&) = delete;
+
+    // The window's title as it was seen ("" when it never showed).
+    const wxString& Title() const { return title_; }
+    std::size_t Pictures() const { return shots_.size(); }
+
+    // Checks every picture taken; at least `least` must have been taken.
+    void Check(std::size_t least = 1) {
+        timer_.Stop();
+        EXPECT_GE(shots_.size(), least) << name_ << ": the progress window was not seen long enough";
+        const wxColour fill = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+        for (Shot& s : shots_) {
+            if (s.taker.joinable()) s.taker.join();
+            wxImage picture;
+            ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(s.file.string()), wxBITMAP_TYPE_PNG)) << s.file;
+            const wxRect screen(0, 0, picture.GetWidth(), picture.GetHeight());
+            // The client area: painted means more than one colour, and no
+            // colour (the black of an unpainted window) over most of it.
+            std::map<unsigned long, int> counts;
+            const wxRect client = s.client.Intersect(screen);
+            for (int y = client.y; y < client.GetBottom(); ++y)
+                for (int x = client.x; x < client.GetRight(); ++x)
+                    ++counts[(picture.GetRed(x, y) << 16) | (picture.GetGreen(x, y) << 8) | picture.GetBlue(x, y)];
+            int most = 0;
+            unsigned long mostColour = 0;
+            for (const auto& [colour, n] : counts) {
+                if (n > most) {
+                    most = n;
+                    mostColour = colour;
+                }
+            }
+            const int area = std::max(client.width * client.height, 1);
+            EXPECT_GE(counts.size(), 3u) << s.file << ": the progress window's client area is of one colour";
+            EXPECT_FALSE(mostColour == 0 && most * 2 > area) << s.file << ": the progress window is black";
+            // The bar: its fill shows, as far as the work had come.
+            int filled = 0;
+            const wxRect bar = s.bar.Intersect(screen);
+            for (int y = bar.y; y < bar.GetBottom(); ++y)
+                for (int x = bar.x; x < bar.GetRight(); ++x)
+                    if (picture.GetRed(x, y) == fill.Red() && picture.GetGreen(x, y) == fill.Green() &&
+                        picture.GetBlue(x, y) == fill.Blue())
+                        ++filled;
+            if (s.shownFill > 0) {
+                EXPECT_GT(filled, 0) << s.file << ": the bar shows no fill at " << s.shownFill << " pixels";
+            }
+        }
+    }
+
+private:
+    struct Shot {
+        std::filesystem::path file;
+        wxRect client;
+        wxRect bar;
+        int shownFill = 0;  // pixels of fill the bar had to show
+        std::thread taker;
+    };
+
+    void Watch() {
+        CLongWorkDlg* window = LongWork::ShownWindow();
+        if (!window || !window->IsShownOnScreen()) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!seen_) {
+            seen_ = true;
+            first_ = now;
+            title_ = window->GetTitle();
+        }
+        if (shots_.size() >= after_.size() || now - first_ < after_[shots_.size()]) return;
+        Shot& s = shots_.emplace_back();
+        const char* dir = std::getenv("HQ_SHOT_DIR");
+        const std::filesystem::path folder = dir ? std::filesystem::path(dir) : WxEnvironment::Folder();
+        s.file = folder / (name_ + "_" + std::to_string(shots_.size()) + ".png");
+        s.client = wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+        s.bar = window->bar->GetScreenRect().Deflate(2);
+        s.shownFill = CProgressBar::FilledWidth(window->bar->GetClientSize().x - 4, window->bar->GetValue(),
+                                                window->bar->GetRange());
+        const std::string file = s.file.string();
+        s.taker = std::thread([file] {
+            const std::string command = "import -window root '" + file + "'";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        });
+    }
+
+    std::string name_;
+    std::vector<std::chrono::milliseconds> after_;
+    wxTimer timer_;
+    bool seen_ = false;
+    std::chrono::steady_clock::time_point first_;
+    wxString title_;
+    std::vector<Shot> shots_;
+};
+
+}  // namespace hq::ui::test
