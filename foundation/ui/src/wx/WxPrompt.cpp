@@ -29,11 +29,6 @@ constexpr int kScreenHeight = 768;
 constexpr int kBoxExtraWidth = 160;
 constexpr int kBoxExtraHeight = 200;
 
-wxWindow* DefaultParent(wxWindow* parent) {
-    if (parent) return parent;
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
-
 // The screen area a box on `owner` must fit: the smaller of 1024x768 and
 // the owner's display.
 wxSize BoxScreen(const wxWindow* owner) {
