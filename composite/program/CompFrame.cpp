@@ -21,6 +21,7 @@
 #include "hq/ui/LevelMeterDlg.h"
 #include "hq/ui/StartProgram.h"
 #include "hq/ui/WindowTitle.h"
+#include "hq/ui/ModalDialogs.h"
 
 using hq::CompCommand;
 
@@ -180,6 +181,7 @@ CCompFrame::CCompFrame(std::filesystem::path fpgaFile, std::shared_ptr<hq::UnitD
     };
     BuildMenus();
     hq::ui::InstallAccelerators(this, Accelerators());
+    hq::ui::KeepDialogsWithTheirOwner();
     doc_->SetEvents(this);
     TitleChanged(doc_->Title());
     UndoLabelChanged(doc_->undo.CurrentLabel());
