@@ -16,6 +16,7 @@
 #include "hq/InputFile.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/DialogKeys.h"
+#include "hq/ui/ModalDialogs.h"
 #include "hq/ui/Placement.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
@@ -46,6 +47,7 @@ CHq7Dlg::CHq7Dlg(CUnitBoard& board, std::filesystem::path folder, std::filesyste
       fpgaFile_(std::move(fpgaFile)),
       supportAddress_(std::move(supportAddress)),
       actions_(std::move(actions)) {
+    hq::ui::KeepDialogsWithTheirOwner();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     {
         wxIconBundle icons;

@@ -23,6 +23,7 @@
 #include "hq/ui/LevelMeterDlg.h"
 #include "hq/ui/StartProgram.h"
 #include "hq/ui/WindowTitle.h"
+#include "hq/ui/ModalDialogs.h"
 
 using hq::CompCommand;
 
@@ -182,6 +183,7 @@ CCompFrame::CCompFrame(std::filesystem::path fpgaFile, std::shared_ptr<hq::UnitD
     };
     BuildMenus();
     hq::ui::InstallAccelerators(this, Accelerators());
+    hq::ui::KeepDialogsWithTheirOwner();
     doc_->SetEvents(this);
     TitleChanged(doc_->Title());
     UndoLabelChanged(doc_->undo.CurrentLabel());

@@ -22,6 +22,7 @@
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
 #include "hq/ui/DialogKeys.h"
+#include "hq/ui/ModalDialogs.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -56,6 +57,7 @@ private:
 CHq7RomwDlg::CHq7RomwDlg(wxWindow* parent, std::shared_ptr<hq::UnitDriver> driver, hq::UserPrompt* prompt)
     : wxDialog(parent, IDD_HQ7ROMW_DIALOG, "ROM Writer Control"),
       board_(driver ? driver : hq::DefaultUnitDriver()) {
+    hq::ui::KeepDialogsWithTheirOwner();
     if (prompt) {
         prompt_ = prompt;
     } else {

@@ -25,6 +25,7 @@
 #include "CompSetupDlg.h"
 #include "PageMapDlg.h"
 #include "ProcessingDlg.h"
+#include "StartUpBox.h"
 #include "WxKeys.h"
 #include "WxTestEnv.h"
 #include "hq/EmulatedUnit.h"
@@ -34,6 +35,7 @@
 #include "hq/TestVoiceFiles.h"
 #include "hq/comp/CmbFile.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/WxPrompt.h"
 
 namespace {
 
@@ -291,6 +293,19 @@ TEST_F(CompWindow, ProgramOpensTheWorksheetOnItsCommandLineAndEndsCleanly) {
 using namespace hq::ui::test;
 using namespace hq::ui::test::modifiers;
 
+// The program started on a worksheet it cannot read: the box that says so
+// is on the screen above the program's window, not hidden under it.
+TEST_F(CompWindow, StartUpBoxOfAnUnreadableWorksheetIsAboveTheWindow) {
+    for (const hq::ui::test::UnreadableFile& file : hq::ui::test::UnreadableFiles(folder, "cmb")) {
+        SCOPED_TRACE(file.what);
+        const hq::ui::test::StartUpBox box = hq::ui::test::ShowStartUpBox(
+            HQ7COMP_PROGRAM, {file.path}, folder, std::string("comp-start-up-box-") + file.what);
+        EXPECT_TRUE(box.windowShown) << box.stack;
+        EXPECT_TRUE(box.boxShown) << box.stack;
+        EXPECT_TRUE(box.boxOnTop) << box.stack;
+    }
+}
+
 TEST_F(CompWindow, EveryKeyOfTheTableReachesItsCommand) {
     // The accelerator table of composite playback, key by key.
     const std::vector<KeyCommand> table = {
@@ -361,6 +376,28 @@ TEST_F(CompWindow, KeysRunTheirCommands) {
         EXPECT_FALSE(enter.TimedOut());
     }
     doc.SetModified(false);
+    frame->Destroy();
+    Flush();
+}
+
+TEST_F(CompWindow, KeysComeBackAfterEveryDialogAndBoxAndStopReachesPlayback) {
+    CCompFrame* frame = OpenFrame(std::make_shared<hq::EmulatedUnit>());
+    ASSERT_TRUE(frame->OpenFromShell(worksheet));
+    auto key = [](Key k) { return [k] { Type(k); }; };
+    const std::vector<DialogVisit> visits = {
+        {"Setup", key({A, 'S'}), {{0, WXK_ESCAPE}}},
+        {"Page Map", key({C | A, 'M'}), {{0, WXK_ESCAPE}}},
+        {"About", [frame] { frame->RunCommand(wxID_ABOUT); }, {{0, WXK_RETURN}}},
+        {"message box", [] { hq::ui::MessageBox("A message.", hq::MsgIcon::Exclamation); }, {{0, WXK_RETURN}}},
+    };
+    ExpectKeysBackAfterDialogs(frame, &frame->View(), visits, {{{0, WXK_F4}, ID_COMP_STOP}});
+    // Play [Vertical] from the first cell opens the level meter; F4 stops
+    // it without a click.
+    Mouse(frame->View(), wxEVT_LEFT_DOWN, 82 + 10, 22 + 5);
+    Flush();
+    ExpectStopWhileToolWindowShows({0, WXK_F2}, {0, WXK_F4}, [frame] { frame->RunCommand(ID_COMP_STOP); });
+    EXPECT_EQ(frame->Doc().playing, 0);
+    frame->Doc().SetModified(false);
     frame->Destroy();
     Flush();
 }

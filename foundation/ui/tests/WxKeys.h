@@ -17,7 +17,10 @@
 #include <wx/textentry.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
+
+#include "hq/ui/LevelMeterDlg.h"
 
 #include "WxTestEnv.h"
 
@@ -107,6 +110,8 @@ public:
     wxDialog* Dialog() const { return dialog_; }
     bool TimedOut() const { return timedOut_; }
     std::string Title() const { return title_; }
+    // A modal dialog is still open.
+    bool Running() const { return NewestModal() != nullptr; }
 
 private:
     static wxDialog* NewestModal() {
@@ -189,6 +194,90 @@ inline void ExpectKeysReachCommands(wxTopLevelWindow* window, wxWindow* view, co
     }
     EXPECT_EQ(recorder.menusOpened, 0);
     window->RemoveEventHandler(&recorder);
+}
+
+// A dialog or message box of a program as the user meets it: `open` opens
+// it (a key typed, a command run), `first` fills it in once it shows, and
+// `answer` are the keys typed into it that close it.
+struct DialogVisit {
+    const char* name;
+    std::function<void()> open;
+    std::vector<Key> answer;
+    std::function<void(wxDialog&)> first = {};
+};
+
+// With the keyboard in `view` of `window`, each dialog of `visits` opens and
+// is closed by its keys; right after (a moment for the window manager, no
+// click, nothing that gives the focus back) every key of `keys` reaches its
+// command, and no menu opens.
+inline void ExpectKeysBackAfterDialogs(wxTopLevelWindow* window, wxWindow* view,
+                                       const std::vector<DialogVisit>& visits, const std::vector<KeyCommand>& keys) {
+    ASSERT_TRUE(Focus(window, view));
+    for (const DialogVisit& visit : visits) {
+        SCOPED_TRACE(visit.name);
+        {
+            TypeIntoModal typing(visit.answer, visit.first);
+            visit.open();
+            // A dialog run at once has ended here already (and may be gone).
+            for (int i = 0; i < 300 && (!typing.Dialog() || typing.Running()); ++i) {
+                Flush();
+                wxMilliSleep(10);
+            }
+            EXPECT_NE(typing.Dialog(), nullptr);
+            EXPECT_FALSE(typing.TimedOut()) << typing.Title();
+        }
+        for (int i = 0; i < 5; ++i) {
+            Flush();
+            wxMilliSleep(20);
+        }
+        CommandRecorder recorder;
+        window->PushEventHandler(&recorder);
+        for (const KeyCommand& entry : keys) {
+            SCOPED_TRACE(KeyName(entry.key));
+            recorder.commands.clear();
+            Type(entry.key);
+            EXPECT_EQ(recorder.commands, std::vector<int>{entry.command});
+        }
+        EXPECT_EQ(recorder.menusOpened, 0);
+        window->RemoveEventHandler(&recorder);
+    }
+}
+
+// Types `start`, a key that runs a stream with a tool window beside the
+// program's window (playback with the level meter), and `stop` once the
+// tool window shows, without a click; expects the stream to end by it
+// (else `forceStop` ends it after five seconds).
+inline void ExpectStopWhileToolWindowShows(const Key& start, const Key& stop, const std::function<void()>& forceStop) {
+    SCOPED_TRACE(KeyName(start) + " then " + KeyName(stop));
+    bool typed = false, forced = false;
+    wxStopWatch clock;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        bool toolShown = false;
+        for (wxWindow* w : wxTopLevelWindows) toolShown = toolShown || (dynamic_cast<ToolDialog*>(w) && w->IsShown());
+        if (!typed && toolShown && clock.Time() > 300) {
+            Shot("tool-window-" + KeyName(start));
+            wxUIActionSimulator().Char(stop.code, stop.modifiers);
+            typed = true;
+            clock.Start();
+        } else if (typed && !forced && clock.Time() > 5000) {
+            forced = true;
+            forceStop();
+        } else if (!typed && clock.Time() > 10000 && !forced) {
+            forced = true;  // the tool window never showed
+            forceStop();
+        }
+    });
+    timer.Start(50);
+    clock.Start();
+    Type(start);
+    for (int i = 0; i < 600 && !typed && !forced; ++i) {
+        Flush();
+        wxMilliSleep(10);
+    }
+    timer.Stop();
+    EXPECT_TRUE(typed) << "no tool window showed";
+    EXPECT_FALSE(forced) << KeyName(stop) << " did not end the stream";
 }
 
 // Types `key` and expects it to open the modal dialog `title`, which

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <wx/app.h>
 #include <wx/config.h>
@@ -17,6 +18,7 @@
 #include "EditDlgs.h"
 #include "MonitoringDlg.h"
 #include "SelectChannelDlg.h"
+#include "StartUpBox.h"
 #include "WaveSetupDlg.h"
 #include "WedtProgram.h"
 #include "WxKeys.h"
@@ -267,6 +269,22 @@ TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStart) {
     EXPECT_EQ(prompt_.messages.size(), 1u);
 }
 
+// The program started on a voice file it cannot read: the box that says so
+// is on the screen above the program's window, not hidden under it.
+TEST_F(WedtWindow, StartUpBoxOfAnUnreadableFileIsAboveTheWindow) {
+    std::vector<hq::ui::test::UnreadableFile> files = hq::ui::test::UnreadableFiles(folder_.Path(), "wav");
+    std::ofstream(folder_ / "text.wav") << "not a voice";
+    files.push_back({"not a voice file", folder_ / "text.wav"});
+    for (const hq::ui::test::UnreadableFile& file : files) {
+        SCOPED_TRACE(file.what);
+        const hq::ui::test::StartUpBox box = hq::ui::test::ShowStartUpBox(
+            HQ7WEDT_PROGRAM, {file.path}, folder_.Path(), std::string("wedt-start-up-box-") + file.what);
+        EXPECT_TRUE(box.windowShown) << box.stack;
+        EXPECT_TRUE(box.boxShown) << box.stack;
+        EXPECT_TRUE(box.boxOnTop) << box.stack;
+    }
+}
+
 TEST_F(WedtWindow, ProgramStartsFromItsCommandLineOnTheEmulatedUnit) {
     const std::string wav = hq::test::WriteWav(folder_ / "cmd.wav", Voice(800), {}, 16000);
     const hq::test::ProgramRun run =
@@ -359,6 +377,28 @@ TEST_F(WedtWindow, KeysRunTheirCommandsInsteadOfMenusAndScrolling) {
     ExpectKeyOpensDialog({A, 'S'}, "Setup");
     EXPECT_EQ(program.Doc().fs, 8000);
     EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
+    program.Frame()->Close(true);
+    hq::ui::test::Flush();
+}
+
+TEST_F(WedtWindow, KeysComeBackAfterEveryDialogAndBoxAndStopReachesPlayback) {
+    CWedtProgram program(board_);  // messages as message boxes
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({hq::test::WriteWav(folder_ / "back.wav", Voice(8000), {}, 8000)}));
+    auto key = [](Key k) { return [k] { Type(k); }; };
+    const std::vector<DialogVisit> visits = {
+        {"Change Fs", key({A, 'F'}), {{0, WXK_RETURN}}},
+        {"message box", [&] { program.Doc().Prompt().Show("A message.", hq::MsgIcon::Exclamation); }, {{0, WXK_RETURN}}},
+    };
+    ExpectKeysBackAfterDialogs(program.Frame(), program.View(), visits,
+                               {{{A, 'F'}, WxId(kCmdChangeFs)},
+                                {{C | A, 'Y'}, WxId(kCmdSynchronous)},
+                                {{A, WXK_BACK}, WxId(kCmdUndo)}});
+    EXPECT_NE(program.Doc().fs, 8000);  // Change Fs ran
+    // Repeat opens the level meter; F5 stops it without a click.
+    ExpectStopWhileToolWindowShows({0, WXK_F3}, {0, WXK_F5}, [&] { program.Command(kCmdStop); });
+    EXPECT_EQ(program.Doc().playing, 0);
+    program.Doc().modified = false;
     program.Frame()->Close(true);
     hq::ui::test::Flush();
 }

@@ -1,5 +1,7 @@
 #include "hq/ui/LevelMeterDlg.h"
 
+#include "hq/ui/KeyRouting.h"
+
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
@@ -91,11 +93,24 @@ void LevelBarWindow::PaintBar(wxDC& dc, int peak, const wxSize& client) {
     fill(s.greyBegin, s.width, kGrey);
 }
 
+ToolDialog::ToolDialog(wxWindow* parent, const wxString& title)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
+    PassKeysToOwner(this);
+}
+
+bool ToolDialog::Show(bool show) {
+    // ShowWithoutActivating() comes back here through Show(true).
+    if (!show || IsShown() || showing_) return wxDialog::Show(show);
+    showing_ = true;
+    ShowWithoutActivating();
+    showing_ = false;
+    return true;
+}
+
 }  // namespace hq::ui
 
 CLevelMeterDlg::CLevelMeterDlg(wxWindow* parent, bool compositeLayout)
-    : wxDialog(parent, wxID_ANY, "Level Meter", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
+    : ToolDialog(parent, "Level Meter") {
     const int editY = compositeLayout ? 16 : 18;
     SetClientSize(ConvertDialogToPixels(wxSize(135, compositeLayout ? 33 : 35)));
     const wxRect bar = Dlu(this, 2, 3, 130, 11);
@@ -112,8 +127,7 @@ void CLevelMeterDlg::SetMaximumText(const wxString& text) { maximumEdit->ChangeV
 
 CLevelMeterOutputDlg::CLevelMeterOutputDlg(wxWindow* parent, OutputLevelTarget& unit,
                                            int outputLevel, int outputMax, int outputMin)
-    : wxDialog(parent, wxID_ANY, "Level Meter", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+    : ToolDialog(parent, "Level Meter"),
       unit_(unit),
       slider_(outputLevel, outputMax, outputMin) {
     SetClientSize(ConvertDialogToPixels(wxSize(135, 55)));

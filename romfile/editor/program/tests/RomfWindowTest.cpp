@@ -38,6 +38,7 @@
 #include "SelectDeviceDlg.h"
 #include "SequenceLineDlgs.h"
 #include "SetupSheet.h"
+#include "StartUpBox.h"
 #include "WorksheetViewWindow.h"
 #include "WxKeys.h"
 #include "WxRomfDialogs.h"
@@ -140,6 +141,19 @@ protected:
     CUnitBoard board_{std::make_shared<hq::EmulatedUnit>()};
     hq::CHq7RomfDoc::Options options_;
 };
+
+// The program started on a worksheet it cannot read: the box that says so
+// is on the screen above the program's window, not hidden under it.
+TEST_F(RomfWindow, StartUpBoxOfAnUnreadableWorksheetIsAboveTheWindow) {
+    for (const hq::ui::test::UnreadableFile& file : hq::ui::test::UnreadableFiles(folder_.Path(), "rmf")) {
+        SCOPED_TRACE(file.what);
+        const hq::ui::test::StartUpBox box = hq::ui::test::ShowStartUpBox(
+            HQ7ROMF_PROGRAM, {file.path}, folder_.Path(), std::string("romf-start-up-box-") + file.what);
+        EXPECT_TRUE(box.windowShown) << box.stack;
+        EXPECT_TRUE(box.boxShown) << box.stack;
+        EXPECT_TRUE(box.boxOnTop) << box.stack;
+    }
+}
 
 // The program itself: a worksheet on its command line, saved under a new
 // name, and a clean end.

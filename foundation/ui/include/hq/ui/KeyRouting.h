@@ -31,15 +31,32 @@ int FindAccelerator(const std::vector<wxAcceleratorEntry>& table, const wxKeyEve
 // nothing.  Keys not in the table go their usual way.
 void InstallAccelerators(wxTopLevelWindow* window, std::vector<wxAcceleratorEntry> table);
 
+// A tool window shown beside a program's window (the level meter during
+// playback) hands every key to its owner's top-level window first, so that
+// the owner's accelerator table (InstallAccelerators) takes its keys
+// whichever of the two has the keyboard; keys the owner does not take go
+// their usual way in the tool window.  Nothing reaches a disabled owner.
+void PassKeysToOwner(wxTopLevelWindow* tool);
+
 // Disabling the windows for a while (work that takes no input, a progress
 // window over them) takes the keyboard focus from them, and a window left
 // without a focused child gives its keys to the menu bar's mnemonics and
 // none to its table.  Made before the windows are disabled, a keeper gives
 // the focus back where it was once they take input again, and the
 // activation to its window if that window had it.
+//
+// A window left without a focused child (the focus is on its way back from
+// a dialog, or the disabling took it) counts as focused where its focus
+// was last: TrackFocus() notes that for every top-level window.
+// Notes, from now on, which window of each top-level window had the
+// keyboard focus last (once; later calls do nothing).
+void TrackFocus();
+
 class FocusKeeper {
 public:
-    FocusKeeper();
+    // `owner`: the window whose focus to keep when no window has the focus
+    // now (default: the active top-level window, else the program's).
+    explicit FocusKeeper(wxWindow* owner = nullptr);
     ~FocusKeeper() { Restore(); }
     FocusKeeper(const FocusKeeper&) = delete;
     FocusKeeper& operator=(const FocusKeeper&) = delete;

@@ -32,9 +32,22 @@ private:
     int peak_ = 0;
 };
 
+// A modeless tool window beside a program's window: it shows without
+// taking the keyboard from that window and passes the program's keys on to
+// it (PassKeysToOwner), so that Stop and the other keys of the program
+// work while it shows, even after a click into it.
+class ToolDialog : public wxDialog {
+public:
+    ToolDialog(wxWindow* parent, const wxString& title);
+    bool Show(bool show = true) override;
+
+private:
+    bool showing_ = false;
+};
+
 }  // namespace hq::ui
 
-class CLevelMeterDlg : public wxDialog {
+class CLevelMeterDlg : public hq::ui::ToolDialog {
 public:
     // `compositeLayout` gives composite playback's lower window (both edits
     // two dialog units higher).
@@ -54,7 +67,7 @@ public:
     int markX = 0;
 };
 
-class CLevelMeterOutputDlg : public wxDialog {
+class CLevelMeterOutputDlg : public hq::ui::ToolDialog {
 public:
     // `unit` receives the level: SetOutputLevel(outputLevel) at once, then
     // SendOutputLevel on every scroll step.

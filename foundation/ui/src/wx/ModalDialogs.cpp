@@ -1,0 +1,105 @@
+#include "hq/ui/ModalDialogs.h"
+
+#include <memory>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+#include <wx/stopwatch.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include "hq/ui/KeyRouting.h"
+
+namespace hq::ui {
+
+namespace {
+
+#ifdef __WXGTK__
+// Under a window manager that reports frame extents, the first Show() of a
+// top-level window only asks for them; the window is mapped once the
+// answer comes.  A box mapped before then is stacked below its owner when
+// the owner follows, so it waits until the owner is mapped.
+struct DeferredShow : wxTopLevelWindow {
+    static bool Pending(wxTopLevelWindow* window) {
+        constexpr auto deferred = &DeferredShow::m_deferShow;
+        return window->IsShown() && window->*deferred;
+    }
+};
+#endif
+
+bool OwnerStillBeingMapped([[maybe_unused]] wxTopLevelWindow* owner) {
+#ifdef __WXGTK__
+    return DeferredShow::Pending(owner);
+#else
+    return false;
+#endif
+}
+
+// Lets the display's events through until `owner` is mapped (at most two
+// seconds: a window manager that never answers does not hold the box).
+void WaitUntilMapped(wxTopLevelWindow* owner) {
+    wxWeakRef<wxTopLevelWindow> window(owner);
+    std::unique_ptr<wxEventLoopBase> temporary;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop) {  // at start-up, before the program's event loop runs
+        temporary.reset(new wxEventLoop);
+        loop = temporary.get();
+    }
+    wxEventLoopActivator activate(loop);
+    const wxStopWatch clock;
+    while (window && OwnerStillBeingMapped(window.get()) && clock.Time() < 2000) {
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+        wxMilliSleep(5);
+    }
+}
+
+class DialogHook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* owner = dynamic_cast<wxTopLevelWindow*>(
+            dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr);
+        open_.push_back({dialog, std::make_unique<FocusKeeper>(owner)});
+        if (owner && OwnerStillBeingMapped(owner)) WaitUntilMapped(owner);
+        // Above its owner once it is on the screen, whatever the window
+        // manager did with the owner meanwhile.
+        wxWeakRef<wxDialog> shown(dialog);
+        dialog->CallAfter([shown] {
+            if (shown && shown->IsShown()) shown->Raise();
+        });
+        return wxID_NONE;
+    }
+
+    void Exit(wxDialog* dialog) override {
+        for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+            if (it->dialog != dialog) continue;
+            std::unique_ptr<FocusKeeper> keeper = std::move(it->keeper);
+            open_.erase(std::next(it).base());
+            keeper->Restore();
+            return;
+        }
+    }
+
+private:
+    struct Open {
+        wxDialog* dialog;
+        std::unique_ptr<FocusKeeper> keeper;
+    };
+    std::vector<Open> open_;
+};
+
+}  // namespace
+
+void KeepDialogsWithTheirOwner() {
+    TrackFocus();
+    static DialogHook* hook = [] {
+        auto* created = new DialogHook;
+        created->Register();
+        return created;
+    }();
+    (void)hook;
+}
+
+}  // namespace hq::ui
