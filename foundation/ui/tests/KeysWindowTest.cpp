@@ -187,7 +187,7 @@ TEST(MessageBoxes, OpenCentredOnTheirOwnerAndAnswerEnterAndEscape) {
     using hq::MsgIcon;
     wxFrame* owner = new wxFrame(nullptr, wxID_ANY, "Owner", wxPoint(300, 200), wxSize(640, 480));
     owner->Show();
-    Flush();
+    WaitUntilPlaced(owner);
     struct Case {
         MsgButtons buttons;
         std::vector<Key> keys;

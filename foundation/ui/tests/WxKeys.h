@@ -364,6 +364,7 @@ inline void ExpectTypingStartsIn(wxWindow* owner, const std::vector<DialogCase>&
 inline wxFrame* ShowOwnerFrame(const char* title) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(120, 80), wxSize(900, 640));
     frame->Show();
+    WaitUntilPlaced(frame);
     return frame;
 }
 

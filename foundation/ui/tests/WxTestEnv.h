@@ -14,6 +14,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 namespace hq::ui::test {
 
@@ -65,6 +66,24 @@ inline void Flush() {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
     }
+}
+
+// Waits until a top-level window just shown has its place and size: a
+// window manager maps it, may move it elsewhere than asked and resizes it
+// over several rounds, and the window layer learns each step only from the
+// display's notices.  Returns once the window's screen rectangle has stayed
+// the same for 100 ms (at most 3 s).  On a bare display that is at once.
+inline void WaitUntilPlaced(wxWindow* window) {
+    wxRect last;
+    int unchanged = 0;
+    for (int i = 0; i < 300 && unchanged < 5; ++i) {
+        Flush();
+        const wxRect now = window->GetScreenRect();
+        unchanged = (window->IsShownOnScreen() && now == last) ? unchanged + 1 : 0;
+        last = now;
+        wxMilliSleep(20);
+    }
+    Flush();
 }
 
 // Saves the screen as <name>.png when HQ_SHOT_DIR names a folder, once

@@ -96,6 +96,12 @@ TEST_F(WedtWindow, OpensZoomsSelectsSavesAndEnds) {
         program.SetFpgaPath(HQ_TEST_RECPLAY);
         ASSERT_TRUE(program.Start({wav}));
         Pump();
+        hq::ui::test::WaitUntilPlaced(program.Frame());
+        // The pixels below assume a view 1220 pixels wide, whatever frame a
+        // window manager draws around it.
+        program.Frame()->SetClientSize(wxSize(1220, program.Frame()->GetClientSize().y));
+        hq::ui::test::WaitUntilPlaced(program.Frame());
+        ASSERT_EQ(program.View()->GetClientSize().x, 1220);
         ASSERT_FALSE(program.Closed()) << prompt_.Last();
         EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
         EXPECT_EQ(unit_->FpgaImages().size(), 1u);  // the first update configured the unit

@@ -63,11 +63,16 @@ protected:
             dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr);
         open_.push_back({dialog, std::make_unique<FocusKeeper>(owner)});
         if (owner && OwnerStillBeingMapped(owner)) WaitUntilMapped(owner);
-        // Above its owner once it is on the screen, whatever the window
-        // manager did with the owner meanwhile.
+        // Above its owner and centred on it once it is on the screen,
+        // whatever the window manager did meanwhile: the first window of a
+        // kind is mapped only after the window manager has told its frame
+        // size, and may be placed by it at the corner of the screen.
         wxWeakRef<wxDialog> shown(dialog);
-        dialog->CallAfter([shown] {
-            if (shown && shown->IsShown()) shown->Raise();
+        const bool centred = owner != nullptr;
+        dialog->CallAfter([shown, centred] {
+            if (!shown || !shown->IsShown()) return;
+            if (centred) shown->CentreOnParent();
+            shown->Raise();
         });
         return wxID_NONE;
     }
