@@ -41,22 +41,34 @@ protected:
         wxConfigBase::Get()->DeleteAll();
         InitProfile("Hq7UiTest");
     }
-    static wxRect OpenAndClose(const std::function<void(CPersistentFrame*)>& change = {}) {
+    // Opens a frame, returns the placement it asked for when shown (read
+    // before any event: a window manager may place a new window elsewhere)
+    // and closes it; `closedAt` is where it was when it closed, the
+    // placement it saves.
+    static wxRect OpenAndClose(const std::function<void(CPersistentFrame*)>& change = {},
+                               wxRect* closedAt = nullptr) {
         auto* frame = new CPersistentFrame(nullptr, "Test");
         frame->Show();
-        Flush();
         const wxRect shown = frame->GetRect();
+        Flush();
         if (change) change(frame);
         Flush();
+        if (closedAt) *closedAt = frame->GetRect();
         frame->Close(true);
         Flush();
         return shown;
     }
+    static std::string Saved(const wxRect& r) {
+        return wxString::Format("%04d %04d %04d %04d", r.x, r.y, r.x + r.width, r.y + r.height).utf8_string();
+    }
 };
 
 TEST_F(Frames, FirstRunOpensAtTheDefaultAndPlacementComesBack) {
-    EXPECT_EQ(OpenAndClose(), wxRect(10, 10, 490, 390));
-    EXPECT_EQ(GetProfileString(kWindowSizeSection, kRectKey), "0010 0010 0500 0400");
+    wxRect closedAt;
+    EXPECT_EQ(OpenAndClose({}, &closedAt), wxRect(10, 10, 490, 390));
+    EXPECT_EQ(closedAt.GetSize(), wxSize(490, 390));
+    // "0010 0010 0500 0400" on a bare display.
+    EXPECT_EQ(GetProfileString(kWindowSizeSection, kRectKey), Saved(closedAt));
     EXPECT_EQ(GetProfileInt(kWindowSizeSection, kIconKey, -1), 0);
     EXPECT_EQ(GetProfileInt(kWindowSizeSection, kMaxKey, -1), 0);
 

@@ -21,6 +21,7 @@
 #include <wx/uiaction.h>
 
 #include "hq/ui/LevelMeterDlg.h"
+#include "hq/ui/ModalDialogs.h"
 
 #include "WxTestEnv.h"
 
@@ -180,10 +181,9 @@ struct KeyCommand {
     int command;
 };
 
-// Types every key of `table` into `window` (focus on `view`) and expects
-// each to reach its command, and no menu to open.
-inline void ExpectKeysReachCommands(wxTopLevelWindow* window, wxWindow* view, const std::vector<KeyCommand>& table) {
-    ASSERT_TRUE(Focus(window, view));
+// Types every key of `table` wherever the keyboard is now and expects each
+// to reach its command in `window`, and no menu to open.
+inline void ExpectTypedKeysReachCommands(wxTopLevelWindow* window, const std::vector<KeyCommand>& table) {
     CommandRecorder recorder;
     window->PushEventHandler(&recorder);
     for (const KeyCommand& entry : table) {
@@ -194,6 +194,12 @@ inline void ExpectKeysReachCommands(wxTopLevelWindow* window, wxWindow* view, co
     }
     EXPECT_EQ(recorder.menusOpened, 0);
     window->RemoveEventHandler(&recorder);
+}
+
+// The same with the keyboard put in `view` of `window` first.
+inline void ExpectKeysReachCommands(wxTopLevelWindow* window, wxWindow* view, const std::vector<KeyCommand>& table) {
+    ASSERT_TRUE(Focus(window, view));
+    ExpectTypedKeysReachCommands(window, table);
 }
 
 // A dialog or message box of a program as the user meets it: `open` opens
@@ -230,16 +236,7 @@ inline void ExpectKeysBackAfterDialogs(wxTopLevelWindow* window, wxWindow* view,
             Flush();
             wxMilliSleep(20);
         }
-        CommandRecorder recorder;
-        window->PushEventHandler(&recorder);
-        for (const KeyCommand& entry : keys) {
-            SCOPED_TRACE(KeyName(entry.key));
-            recorder.commands.clear();
-            Type(entry.key);
-            EXPECT_EQ(recorder.commands, std::vector<int>{entry.command});
-        }
-        EXPECT_EQ(recorder.menusOpened, 0);
-        window->RemoveEventHandler(&recorder);
+        ExpectTypedKeysReachCommands(window, keys);
     }
 }
 
@@ -362,6 +359,8 @@ inline void ExpectTypingStartsIn(wxWindow* owner, const std::vector<DialogCase>&
 // A shown stand-in for a program's main window, titled `title`, for the
 // dialogs of a table to open over.
 inline wxFrame* ShowOwnerFrame(const char* title) {
+    // Dialogs keep with their owner as in every program of the suite.
+    KeepDialogsWithTheirOwner();
     auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(120, 80), wxSize(900, 640));
     frame->Show();
     WaitUntilPlaced(frame);

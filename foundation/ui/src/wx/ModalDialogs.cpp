@@ -67,12 +67,14 @@ protected:
         // whatever the window manager did meanwhile: the first window of a
         // kind is mapped only after the window manager has told its frame
         // size, and may be placed by it at the corner of the screen.
-        wxWeakRef<wxDialog> shown(dialog);
-        const bool centred = owner != nullptr;
-        dialog->CallAfter([shown, centred] {
-            if (!shown || !shown->IsShown()) return;
-            if (centred) shown->CentreOnParent();
-            shown->Raise();
+        const bool centre = owner != nullptr;
+        auto placed = std::make_shared<bool>(false);
+        dialog->Bind(wxEVT_IDLE, [dialog, centre, placed](wxIdleEvent& event) {
+            event.Skip();
+            if (*placed || !dialog->IsShown() || OwnerStillBeingMapped(dialog)) return;
+            *placed = true;
+            if (centre) dialog->CentreOnParent();
+            dialog->Raise();
         });
         return wxID_NONE;
     }
