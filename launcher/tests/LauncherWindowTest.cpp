@@ -66,7 +66,7 @@ protected:
                                  [this](const std::string& text) { errors.push_back(text); }});
         if (show) {
             dlg->Show();
-            Flush();
+            hq::ui::test::WaitUntilPlaced(dlg);
         }
         return dlg;
     }
@@ -305,12 +305,12 @@ TEST_F(Launcher, EnterPressesTheFocusedButtonAndEscapeCloses) {
     dlg->Hide();
     for (const int key : {WXK_RETURN, WXK_ESCAPE}) {
         SCOPED_TRACE(key);
-        wxRect about;
-        hq::ui::test::TypeIntoModal keys({{0, key}}, [&](wxDialog& d) { about = d.GetScreenRect(); });
+        hq::ui::test::TypeIntoModal keys({{0, key}});
         wxCommandEvent command(wxEVT_MENU, 16);  // the About item of the window's menu
         dlg->ProcessWindowEvent(command);
         EXPECT_EQ(keys.Title(), hq7::kAboutTitle);
         EXPECT_FALSE(keys.TimedOut());
+        const wxRect about = keys.PlacedRect();
         EXPECT_NEAR(about.x + about.width / 2, dlg->GetScreenRect().x + dlg->GetSize().x / 2, 40);
     }
     hq::ui::test::TypeIntoModal keys({{0, WXK_RETURN}, {0, WXK_ESCAPE}},

@@ -90,7 +90,7 @@ protected:
         auto* frame = new CCompFrame(folder / "RecPlay.bin", unit);
         frame->Show();
         frame->SetClientSize(wxSize(82 + 81 * 10, 22 + 21 * 16 + 80));
-        Flush();
+        hq::ui::test::WaitUntilPlaced(frame);
         EXPECT_TRUE(frame->InitialUpdate());
         Flush();
         return frame;

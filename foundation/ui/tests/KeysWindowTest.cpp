@@ -141,6 +141,7 @@ struct EditDialog : wxDialog {
 TEST(DialogKeys, EnterPressesTheDefaultButtonAndEscapeCancels) {
     wxFrame* owner = new wxFrame(nullptr, wxID_ANY, "Owner", wxPoint(100, 100), wxSize(600, 400));
     owner->Show();
+    WaitUntilPlaced(owner);
     struct Case {
         const char* what;
         std::vector<Key> keys;
@@ -205,15 +206,12 @@ TEST(MessageBoxes, OpenCentredOnTheirOwnerAndAnswerEnterAndEscape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.buttons) * 10 + static_cast<int>(c.keys.front().code == WXK_ESCAPE));
-        wxRect box;
         wxWindow* parent = nullptr;
-        TypeIntoModal keys(c.keys, [&](wxDialog& d) {
-            box = d.GetScreenRect();
-            parent = d.GetParent();
-        });
+        TypeIntoModal keys(c.keys, [&](wxDialog& d) { parent = d.GetParent(); });
         EXPECT_EQ(MessageBox("Question?", MsgIcon::Exclamation, c.buttons, owner), c.answer);
         EXPECT_FALSE(keys.TimedOut());
         EXPECT_EQ(parent, owner);
+        const wxRect box = keys.PlacedRect();
         const wxPoint centre = owner->GetScreenRect().GetPosition() + owner->GetSize() / 2;
         EXPECT_NEAR(box.x + box.width / 2, centre.x, 40);
         EXPECT_NEAR(box.y + box.height / 2, centre.y, 40);

@@ -52,7 +52,7 @@ protected:
         const wxRect shown = frame->GetRect();
         Flush();
         if (change) change(frame);
-        Flush();
+        hq::ui::test::WaitUntilPlaced(frame);
         if (closedAt) *closedAt = frame->GetRect();
         frame->Close(true);
         Flush();

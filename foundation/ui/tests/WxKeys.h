@@ -92,9 +92,11 @@ inline void Type(const Key& key) {
     Flush();
 }
 
-// Types `keys` into the next modal dialog, one at a time, as soon as it has
-// the focus, while the caller runs it (ShowModal, or a command that shows
-// one).  A dialog still open after a few seconds is ended with -1.
+// Types `keys` into the next modal dialog, one at a time, as soon as it is
+// in its place (laid out, and still for 60 ms: a window manager may move a
+// new window more than once) and has the focus, while the caller runs it
+// (ShowModal, or a command that shows one).  A dialog still open after a
+// few seconds is ended with -1.
 class TypeIntoModal {
 public:
     explicit TypeIntoModal(std::vector<Key> keys, std::function<void(wxDialog&)> first = {})
@@ -111,6 +113,9 @@ public:
     wxDialog* Dialog() const { return dialog_; }
     bool TimedOut() const { return timedOut_; }
     std::string Title() const { return title_; }
+    // Where the dialog was on the screen once in its place (empty when it
+    // never got there).
+    wxRect PlacedRect() const { return placed_; }
     // A modal dialog is still open.
     bool Running() const { return NewestModal() != nullptr; }
 
@@ -140,6 +145,7 @@ private:
             return;
         }
         if (modal != dialog_) return;  // ended, or a message box over it
+        if (!Placed()) return;
         if (next_ < keys_.size()) {
             if (!HasFocusIn(dialog_)) {
                 dialog_->Raise();
@@ -151,8 +157,21 @@ private:
         }
     }
 
+    bool Placed() {
+        if (!placed_.IsEmpty()) return true;
+        const wxRect now = dialog_->GetScreenRect();
+        const wxSize client = dialog_->GetClientSize();  // 1 pixel high until laid out
+        const bool still = dialog_->IsShownOnScreen() && client.x > 1 && client.y > 1 && now == last_;
+        still_ = still ? still_ + 1 : 0;
+        last_ = now;
+        if (still_ >= 3) placed_ = now;
+        return !placed_.IsEmpty();
+    }
+
     std::vector<Key> keys_;
     std::function<void(wxDialog&)> first_;
+    wxRect last_, placed_;
+    int still_ = 0;
     std::size_t next_ = 0;
     int ticks_ = 0;
     wxTimer timer_;
@@ -296,7 +315,8 @@ inline int RunWithKeys(wxDialog* dialog, wxWindow* owner, const std::vector<Key>
     TypeIntoModal typing(keys);
     const int result = dialog->ShowModal();
     EXPECT_FALSE(typing.TimedOut());
-    const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
+    const wxRect placed = typing.PlacedRect();
+    const wxPoint centre = placed.GetPosition() + placed.GetSize() / 2;
     const wxPoint ownerCentre = owner->GetScreenRect().GetPosition() + owner->GetSize() / 2;
     EXPECT_NEAR(centre.x, ownerCentre.x, 40);
     EXPECT_NEAR(centre.y, ownerCentre.y, 40);

@@ -71,15 +71,17 @@ inline void Flush() {
 // Waits until a top-level window just shown has its place and size: a
 // window manager maps it, may move it elsewhere than asked and resizes it
 // over several rounds, and the window layer learns each step only from the
-// display's notices.  Returns once the window's screen rectangle has stayed
-// the same for 100 ms (at most 3 s).  On a bare display that is at once.
+// display's notices.  Returns once the window is laid out and its screen
+// rectangle has stayed the same for 100 ms (at most 3 s).  On a bare display that is at once.
 inline void WaitUntilPlaced(wxWindow* window) {
     wxRect last;
     int unchanged = 0;
     for (int i = 0; i < 300 && unchanged < 5; ++i) {
         Flush();
         const wxRect now = window->GetScreenRect();
-        unchanged = (window->IsShownOnScreen() && now == last) ? unchanged + 1 : 0;
+        const wxSize client = window->GetClientSize();  // 1 pixel high until laid out
+        const bool laidOut = client.x > 1 && client.y > 1;
+        unchanged = (window->IsShownOnScreen() && laidOut && now == last) ? unchanged + 1 : 0;
         last = now;
         wxMilliSleep(20);
     }

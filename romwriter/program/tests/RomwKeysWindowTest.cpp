@@ -53,7 +53,7 @@ TEST_F(RomwKeys, TypingAtOnceFillsTheHexFileBox) {
 
 TEST_F(RomwKeys, EnterAndEscapeInSelectRomAndAbout) {
     main_->Show();
-    Flush();
+    hq::ui::test::WaitUntilPlaced(main_.get());
     hq::ui::test::ExpectEnterAndEscape(main_.get(), "Select ROM", [&](wxWindow* owner) {
         return new CSelectRomDlg(owner, folder_ / "roms.hqw", "RUV OTP", "KVK33P18");
     });

@@ -262,16 +262,14 @@ TEST(LongWorkWindow, MessagesOfTheWorkOpenOverTheWindowAndAnswerTheirKeys) {
             messages.Error("File read error.");
         }));
         wxWindow* owner = nullptr;
-        wxPoint centre, ownerCentre;
-        hq::ui::test::TypeIntoModal typing({{0, key}}, [&](wxDialog& box) {
-            owner = box.GetParent();
-            centre = box.GetScreenRect().GetPosition() + box.GetSize() / 2;
-            ownerCentre = program.Frame()->GetScreenRect().GetPosition() + program.Frame()->GetSize() / 2;
-        });
+        hq::ui::test::TypeIntoModal typing({{0, key}}, [&](wxDialog& box) { owner = box.GetParent(); });
         messages.Replay(program.Doc().Prompt());
         EXPECT_NE(typing.Dialog(), nullptr);
         EXPECT_FALSE(typing.TimedOut());
         EXPECT_EQ(owner, program.Frame());
+        const wxRect box = typing.PlacedRect();
+        const wxPoint centre = box.GetPosition() + box.GetSize() / 2;
+        const wxPoint ownerCentre = program.Frame()->GetScreenRect().GetPosition() + program.Frame()->GetSize() / 2;
         EXPECT_NEAR(centre.x, ownerCentre.x, 40);
         EXPECT_NEAR(centre.y, ownerCentre.y, 40);
         hq::ui::test::Flush();

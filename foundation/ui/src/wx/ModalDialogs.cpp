@@ -56,26 +56,66 @@ void WaitUntilMapped(wxTopLevelWindow* owner) {
     }
 }
 
+// Centres a modal dialog on its owner and raises it once it is on the
+// screen, whatever the window manager did meanwhile: the first window of a
+// kind is mapped only after the window manager has told its frame size, and
+// may be placed by it at the corner of the screen.  Under load the toolkit
+// can learn the dialog's real size only after it is mapped (it reports the
+// bare frame first), so the dialog is centred again whenever its size
+// changes during its first second on the screen; after that it is left
+// where the user puts it.
+class Placer {
+public:
+    Placer(wxDialog* dialog, bool centre) : dialog_(dialog), centre_(centre) {
+        dialog_->Bind(wxEVT_IDLE, &Placer::OnIdle, this);
+    }
+    ~Placer() { Stop(); }
+    Placer(const Placer&) = delete;
+    Placer& operator=(const Placer&) = delete;
+
+private:
+    void OnIdle(wxIdleEvent& event) {
+        event.Skip();
+        if (!dialog_->IsShown() || OwnerStillBeingMapped(dialog_)) return;
+        const wxSize size = dialog_->GetSize();
+        if (!placed_) {
+            placed_ = true;
+            clock_.Start();
+            Centre(size);
+            dialog_->Raise();
+        } else if (clock_.Time() > 1000) {
+            Stop();
+        } else if (size != centredFor_) {
+            Centre(size);
+        }
+    }
+
+    void Centre(wxSize size) {
+        centredFor_ = size;
+        if (centre_) dialog_->CentreOnParent();
+    }
+
+    void Stop() {
+        if (bound_) dialog_->Unbind(wxEVT_IDLE, &Placer::OnIdle, this);
+        bound_ = false;
+    }
+
+    wxDialog* dialog_;
+    bool centre_;
+    bool bound_ = true;
+    bool placed_ = false;
+    wxSize centredFor_;
+    wxStopWatch clock_;
+};
+
 class DialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
         auto* owner = dynamic_cast<wxTopLevelWindow*>(
             dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr);
-        open_.push_back({dialog, std::make_unique<FocusKeeper>(owner)});
+        open_.push_back({dialog, std::make_unique<FocusKeeper>(owner),
+                         std::make_unique<Placer>(dialog, owner != nullptr)});
         if (owner && OwnerStillBeingMapped(owner)) WaitUntilMapped(owner);
-        // Above its owner and centred on it once it is on the screen,
-        // whatever the window manager did meanwhile: the first window of a
-        // kind is mapped only after the window manager has told its frame
-        // size, and may be placed by it at the corner of the screen.
-        const bool centre = owner != nullptr;
-        auto placed = std::make_shared<bool>(false);
-        dialog->Bind(wxEVT_IDLE, [dialog, centre, placed](wxIdleEvent& event) {
-            event.Skip();
-            if (*placed || !dialog->IsShown() || OwnerStillBeingMapped(dialog)) return;
-            *placed = true;
-            if (centre) dialog->CentreOnParent();
-            dialog->Raise();
-        });
         return wxID_NONE;
     }
 
@@ -93,6 +133,7 @@ private:
     struct Open {
         wxDialog* dialog;
         std::unique_ptr<FocusKeeper> keeper;
+        std::unique_ptr<Placer> placer;
     };
     std::vector<Open> open_;
 };

@@ -41,6 +41,7 @@ protected:
         options_.allocatePlayBuffer = false;
         frame_ = new CRomfMainFrame(board_, settings_, &prompt_, options_);
         frame_->Show();
+        hq::ui::test::WaitUntilPlaced(frame_);
         frame_->View()->InitialUpdate();
         Flush();
         prompt_.messages.clear();  // the FPGA notice of the start

@@ -124,6 +124,7 @@ protected:
     CRomfMainFrame* NewFrame() {
         auto* frame = new CRomfMainFrame(board_, settings_, &prompt_, options_);
         frame->Show();
+        hq::ui::test::WaitUntilPlaced(frame);
         frame->View()->InitialUpdate();
         Flush();
         return frame;

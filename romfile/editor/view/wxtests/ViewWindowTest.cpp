@@ -73,6 +73,7 @@ protected:
         frame_ = new CRomfMainFrame(*board_, settings_, &prompt_);
         frame_->SetSize(1000, 700);
         frame_->Show();
+        hq::ui::test::WaitUntilPlaced(frame_);
         view_ = frame_->View();
         view_->SetLineDialogs(&dialogs_);
         view_->InitialUpdate();
