@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "Hq7Dlg.h"
@@ -48,17 +49,26 @@ public:
         // or the emulated unit's own placeholder.
         CHq7Dlg dlg(board, hq::ExecutableFolder(), hq::RecPlayFpgaPath(board.Driver()),
                     HQ_SUPPORT_URL, {&hq::ui::StartProgram, &OpenPage, nullptr});
+        // Closes the window once it is in its place: laid out, and still for
+        // 100 ms, as a window manager may move a new window more than once.
+        wxTimer closer;
+        wxPoint last;
+        int still = 0, ticks = 0;
+        closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            const wxPoint pos = dlg.GetPosition();
+            const wxSize client = dlg.GetClientSize();
+            still = (dlg.IsShownOnScreen() && client.x > 1 && client.y > 1 && pos == last) ? still + 1 : 0;
+            last = pos;
+            if (still < 5 && ++ticks < 150) return;
+            closer.Stop();
+            std::printf("Hq7 Launcher shown at %d,%d; FPGA load result %d\n", pos.x, pos.y, dlg.fpgaResult);
+            std::fflush(stdout);
+            dlg.EndModal(wxID_OK);
+        });
         if (closeAfterStart_) {
-            dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& e) {
+            dlg.Bind(wxEVT_SHOW, [&closer](wxShowEvent& e) {
                 e.Skip();
-                if (!e.IsShown()) return;
-                dlg.CallAfter([&dlg] {
-                    const wxPoint pos = dlg.GetPosition();
-                    std::printf("Hq7 Launcher shown at %d,%d; FPGA load result %d\n", pos.x, pos.y,
-                                dlg.fpgaResult);
-                    std::fflush(stdout);
-                    dlg.EndModal(wxID_OK);
-                });
+                if (e.IsShown()) closer.Start(20);
             });
         }
         dlg.ShowModal();

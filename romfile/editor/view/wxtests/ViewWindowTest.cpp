@@ -11,6 +11,7 @@
 #include <wx/config.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "DisplayText.h"
@@ -115,6 +116,10 @@ protected:
     // paints on its own time, more slowly on a loaded machine: the pixel is
     // read again until it shows `expected` or two seconds have passed.
     std::string ScreenRgb(int x, int y, const std::string& expected = {}) {
+        // The pointer goes off the window: a tool tip over it (an earlier
+        // test may have left the pointer on a tool button) hides the rows.
+        const wxSize screen = wxGetDisplaySize();
+        wxUIActionSimulator().MouseMove(screen.x - 1, screen.y - 1);
         view_->Refresh();
         view_->Update();
         std::string seen;
