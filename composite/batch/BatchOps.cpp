@@ -88,7 +88,7 @@ BatchReport RewriteFiles(const std::vector<BatchFile>& files, const Transform& t
         case SampleIo::Read: report.failures.push_back(FileFailure(kUnableToRead, f.name, f.path, v.problem)); break;
         case SampleIo::Write:
             report.failures.push_back(
-                FileFailure(kUnableToWrite, f.name, f.path, FileProblem(f.path, FileAccess::Write)));
+                FileFailure(kUnableToWrite, f.name, f.path, WriteProblem(f.path, v.writeError)));
             break;
         case SampleIo::Memory: report.failures.push_back(WithDetail(kInsufficientMemory, f.path)); break;
         }

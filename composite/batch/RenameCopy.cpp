@@ -59,7 +59,7 @@ BatchReport RenameAndCopyFiles(const std::vector<BatchFile>& files, const Rename
         const std::string target = RenameTarget(params, number, f.path);
         const fs::path source = f.path;
         std::vector<std::uint8_t> bytes;
-        std::error_code ec;
+        std::error_code ec, writeError;
         const bool replacing = fs::exists(target, ec);
         const bool overSource = SamePlace(target) != SamePlace(f.path) && sources.count(SamePlace(target));
         if (!fs::is_regular_file(f.path, ec)) {
@@ -73,11 +73,11 @@ BatchReport RenameAndCopyFiles(const std::vector<BatchFile>& files, const Rename
         } else if (overSource) {
             report.failures.push_back(
                 FileFailure(kUnableToWrite, f.name, target, "The copy would replace another of the files being copied."));
-        } else if ((replacing && !MayRewrite(target)) || !ReplaceFile(target, bytes, replacing ? nullptr : &source)) {
+        } else if ((replacing && !MayRewrite(target)) ||
+                   !ReplaceFile(target, bytes, replacing ? nullptr : &source, &writeError)) {
             // A copy over an existing file keeps that file's mode; a new copy
             // gets the source's mode, as a file copy does.
-            report.failures.push_back(
-                FileFailure(kUnableToWrite, f.name, target, FileProblem(target, FileAccess::Write)));
+            report.failures.push_back(FileFailure(kUnableToWrite, f.name, target, WriteProblem(target, writeError)));
         } else {
             report.done.push_back({target, 0});
         }

@@ -133,7 +133,7 @@ SampleIo WriteVoiceSamples(const std::string& path, VoiceSamples& v) {
             return SampleIo::Write;
     }
     if (bytes.empty()) return SampleIo::Write;
-    return ReplaceFile(path, bytes) ? SampleIo::Ok : SampleIo::Write;
+    return ReplaceFile(path, bytes, nullptr, &v.writeError) ? SampleIo::Ok : SampleIo::Write;
 }
 
 bool MayRewrite(const fs::path& path) {
@@ -146,19 +146,24 @@ bool MayRewrite(const fs::path& path) {
     return ::access(real.c_str(), W_OK) == 0;
 }
 
-bool ReplaceFile(const fs::path& target, const std::vector<std::uint8_t>& bytes, const fs::path* modeFrom) {
+bool ReplaceFile(const fs::path& target, const std::vector<std::uint8_t>& bytes, const fs::path* modeFrom,
+                 std::error_code* error) {
     const fs::path real = Resolved(target);
     std::error_code ec;
     // A file replaced keeps its mode through AtomicFile; a new one may take
     // the mode of another file (the source of a copy).
     const fs::file_status old = modeFrom ? fs::status(*modeFrom, ec) : fs::file_status{};
     AtomicFile file(real);
-    if (!file.Open() || !file.Write(bytes)) return false;
+    const auto failed = [&](std::error_code reason) {
+        if (error) *error = reason;
+        return false;
+    };
+    if (!file.Open() || !file.Write(bytes)) return failed(file.Error());
     if (modeFrom && !ec && fs::exists(old)) {
         fs::permissions(file.TempPath(), old.permissions() & fs::perms::mask, ec);
-        if (ec) return false;
+        if (ec) return failed(ec);
     }
-    return file.Commit();
+    return file.Commit() || failed(file.Error());
 }
 
 }  // namespace hq::comp

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "hq/QuvoFile.h"
@@ -22,6 +23,7 @@ struct VoiceSamples {
     bool stereo = false;
     std::vector<std::int16_t> left, right;
     std::string problem;  // why the read failed, when it can be told
+    std::error_code writeError;  // the system's reason when the write failed
 };
 
 enum class SampleIo { Ok, Open, Read, Write, Memory };
@@ -34,7 +36,8 @@ SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v);
 // Writes left and right (left.size() samples per channel) back in the
 // file's kind: a voice file with a fresh header, a WAV file with its "hqhd"
 // block (sample count updated, no coded data).  The file is replaced only
-// when the new one is complete, and keeps its mode.
+// when the new one is complete, and keeps its mode.  On a failed write,
+// v.writeError holds the system's reason (disk full, ...) when it gave one.
 SampleIo WriteVoiceSamples(const std::string& path, VoiceSamples& v);
 
 // True when the file may be rewritten: it exists, the user may write it and
@@ -43,8 +46,8 @@ bool MayRewrite(const std::filesystem::path& path);
 
 // Replaces target with bytes through a temporary file beside it, keeping the
 // mode of the old file (or of modeFrom when given).  A symbolic link is
-// followed.
+// followed.  On failure *error (when given) takes the system's reason.
 bool ReplaceFile(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes,
-                 const std::filesystem::path* modeFrom = nullptr);
+                 const std::filesystem::path* modeFrom = nullptr, std::error_code* error = nullptr);
 
 }  // namespace hq::comp

@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hq/AtomicFile.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
@@ -130,6 +133,29 @@ TEST(AmplitudeFiles, AFileNamedByTwoCellsIsScaledOnce) {
     ASSERT_EQ(r.done.size(), 1u);
     EXPECT_EQ(PcmWords(pcm), (Samples{200, -200}));
     EXPECT_EQ(progress.range, 1);
+}
+
+// A write that fails on the disk (full, a failing device) names the file,
+// says why as the system says it, and leaves the file as it was.
+TEST(AmplitudeFiles, AFailedWriteGivesTheSystemsReason) {
+    TestFolder dir("hq_comp_batch_");
+    const std::string pcm = WritePcm(dir / "full.pcm", {100});
+    const std::string wav = WriteWav(dir / "failing.wav", {100, 200});
+    const auto pcmBefore = Bytes(pcm);
+    const auto wavBefore = Bytes(wav);
+    hq::SetWriteFaultHook([](const fs::path& file, std::uint64_t, std::size_t) {
+        return file.filename().string().rfind("full.pcm", 0) == 0 ? ENOSPC : EIO;
+    });
+    NullProgress progress;
+    const BatchReport r = AmplitudeFiles({{pcm, "full"}, {wav, "failing"}}, 200, progress);
+    hq::SetWriteFaultHook(nullptr);
+    EXPECT_EQ(r.failures, (std::vector<std::string>{
+                              "Unable to Write <full>!\n" + pcm + "\nThe disk is full.",
+                              "Unable to Write <failing>!\n" + wav + "\nThe device reported an input/output error.",
+                          }));
+    EXPECT_TRUE(r.done.empty());
+    EXPECT_EQ(Bytes(pcm), pcmBefore);
+    EXPECT_EQ(Bytes(wav), wavBefore);
 }
 
 TEST(AmplitudeFiles, ReportsFailedFilesAndDoesTheOthers) {

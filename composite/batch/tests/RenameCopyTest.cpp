@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hq/AtomicFile.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
@@ -129,6 +131,19 @@ TEST(RenameAndCopyFiles, UnwritableDestinationReportsEveryFile) {
     r = RenameAndCopyFiles({{a, "a"}}, {0, "", 4, "", (out / "no/such/folder")}, progress);
     EXPECT_EQ(r.failures, (std::vector<std::string>{"Unable to Write <a>!\n" + out / "no/such/folder/0001.pcm" +
                                                     "\nThe folder does not exist."}));
+}
+
+TEST(RenameAndCopyFiles, AFullDiskGivesTheSystemsReasonAndLeavesNoCopy) {
+    TestFolder src("hq_comp_rename_");
+    TestFolder out("hq_comp_rename_");
+    const std::string a = WriteText(src / "a.pcm", "A");
+    hq::SetWriteFaultHook([](const fs::path&, std::uint64_t, std::size_t) { return ENOSPC; });
+    NullProgress progress;
+    const BatchReport r = RenameAndCopyFiles({{a, "a"}}, {0, "", 4, "", out.Path().string()}, progress);
+    hq::SetWriteFaultHook(nullptr);
+    EXPECT_EQ(r.failures,
+              (std::vector<std::string>{"Unable to Write <a>!\n" + out / "0001.pcm" + "\nThe disk is full."}));
+    EXPECT_TRUE(fs::is_empty(out.Path()));
 }
 
 }  // namespace

@@ -230,9 +230,11 @@ int CQuvoFile::Write(const std::filesystem::path& path, const std::int16_t* left
         status = kVoiceWriteFailed;  // nothing written
         return 0;
     }
+    writeError.clear();
     AtomicFile file(path);
     if (!file.Open()) {
         status = kVoiceOpenFailed;
+        writeError = file.Error();
         return 0;
     }
     VoiceFileHeader h = WriteHeaderFor(kind, sampleCount, fs, stereo != 0);
@@ -241,6 +243,7 @@ int CQuvoFile::Write(const std::filesystem::path& path, const std::int16_t* left
                           [&](std::span<const std::uint8_t> b) { return file.Write(b); });
     if (!ok || !file.Commit()) {
         status = kVoiceWriteFailed;
+        writeError = file.Error();
         return 0;
     }
     header = h;

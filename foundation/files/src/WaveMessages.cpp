@@ -33,12 +33,14 @@ std::string VoiceFileStatusText(std::uint32_t status, WaveProgram program) {
     }
 }
 
-std::string WaveErrorMessage(WaveError error, WaveProgram program, const std::string& path, bool writing) {
+std::string WaveErrorMessage(WaveError error, WaveProgram program, const std::string& path, bool writing,
+                             std::error_code systemError) {
     const std::string text = WaveErrorText(error, program);
     switch (error) {
     case WaveError::None: return {};
-    case WaveError::Open: return FileErrorMessage(text, path, writing ? FileAccess::Write : FileAccess::Read);
-    case WaveError::Write: return FileErrorMessage(text, path, FileAccess::Write);
+    case WaveError::Open:
+        return writing ? WriteErrorMessage(text, path, systemError) : FileErrorMessage(text, path, FileAccess::Read);
+    case WaveError::Write: return WriteErrorMessage(text, path, systemError);
     case WaveError::NotPcm:
     case WaveError::Read: {
         return WithDetail(text, PathAndProblem(path, WaveFileProblem(path)));
@@ -47,35 +49,42 @@ std::string WaveErrorMessage(WaveError error, WaveProgram program, const std::st
     return text;
 }
 
-std::string VoiceFileStatusMessage(std::uint32_t status, WaveProgram program, const std::string& path, bool writing) {
+std::string VoiceFileStatusMessage(std::uint32_t status, WaveProgram program, const std::string& path, bool writing,
+                                   std::error_code systemError) {
     const std::string text = VoiceFileStatusText(status, program);
     switch (status) {
     case 0: return {};
-    case 1: return FileErrorMessage(text, path, writing ? FileAccess::Write : FileAccess::Read);
+    case 1:
+        return writing ? WriteErrorMessage(text, path, systemError) : FileErrorMessage(text, path, FileAccess::Read);
     case 2: {
         const std::string problem = FileProblem(path, FileAccess::Read);
         return WithDetail(text, path + "\n" +
                                     (problem.empty() ? "It is cut short, or its header is of no known kind." : problem));
     }
-    default: return FileErrorMessage(text, path, FileAccess::Write);
+    default: return WriteErrorMessage(text, path, systemError);
     }
 }
 
 namespace {
-int Report(WaveError error, const WaveInfo& info, UserPrompt& prompt, WaveProgram program, bool writing = false) {
+int Report(WaveError error, const WaveInfo& info, UserPrompt& prompt, WaveProgram program, bool writing = false,
+           std::error_code systemError = {}) {
     if (error == WaveError::None) return 1;
-    prompt.Error(WaveErrorMessage(error, program, info.path, writing));
+    prompt.Error(WaveErrorMessage(error, program, info.path, writing, systemError));
     return 0;
 }
 }  // namespace
 
 int WriteWave(const WaveInfo& info, UserPrompt& prompt, WaveProgram program) {
-    return Report(WriteWaveQuiet(info), info, prompt, program, true);
+    std::error_code systemError;
+    const WaveError error = WriteWaveQuiet(info, &systemError);
+    return Report(error, info, prompt, program, true, systemError);
 }
 
 int WriteWaveEx(const WaveInfo& info, const VoiceHeaderBlock& headerBlock, std::span<const std::uint8_t> adpm,
                 UserPrompt& prompt, WaveProgram program) {
-    return Report(WriteWaveExQuiet(info, headerBlock, adpm), info, prompt, program, true);
+    std::error_code systemError;
+    const WaveError error = WriteWaveExQuiet(info, headerBlock, adpm, &systemError);
+    return Report(error, info, prompt, program, true, systemError);
 }
 
 int ProbeWave(WaveInfo& info, UserPrompt& prompt, WaveProgram program) {

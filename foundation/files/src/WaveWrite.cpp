@@ -106,14 +106,19 @@ bool Emit(const WaveInfo& info, const VoiceHeaderBlock* headerBlock, std::span<c
     return true;
 }
 
-WaveError WriteFile(const WaveInfo& info, const VoiceHeaderBlock* headerBlock, std::span<const std::uint8_t> adpm) {
+WaveError WriteFile(const WaveInfo& info, const VoiceHeaderBlock* headerBlock, std::span<const std::uint8_t> adpm,
+                    std::error_code* systemError) {
     Plan plan;
     if (!MakePlan(info, headerBlock, adpm, plan)) return WaveError::Write;
     AtomicFile file(info.path);
-    if (!file.Open()) return WaveError::Open;
+    const auto failed = [&](WaveError error) {
+        if (systemError) *systemError = file.Error();
+        return error;
+    };
+    if (!file.Open()) return failed(WaveError::Open);
     if (!Emit(info, headerBlock, adpm, plan, [&](std::span<const std::uint8_t> b) { return file.Write(b); }) ||
         !file.Commit())
-        return WaveError::Write;
+        return failed(WaveError::Write);
     return WaveError::None;
 }
 
@@ -131,11 +136,13 @@ WaveError EncodeWave(const WaveInfo& info, const VoiceHeaderBlock* headerBlock, 
     return WaveError::None;
 }
 
-WaveError WriteWaveQuiet(const WaveInfo& info) { return WriteFile(info, nullptr, {}); }
+WaveError WriteWaveQuiet(const WaveInfo& info, std::error_code* systemError) {
+    return WriteFile(info, nullptr, {}, systemError);
+}
 
 WaveError WriteWaveExQuiet(const WaveInfo& info, const VoiceHeaderBlock& headerBlock,
-                           std::span<const std::uint8_t> adpm) {
-    return WriteFile(info, &headerBlock, adpm);
+                           std::span<const std::uint8_t> adpm, std::error_code* systemError) {
+    return WriteFile(info, &headerBlock, adpm, systemError);
 }
 
 }  // namespace hq

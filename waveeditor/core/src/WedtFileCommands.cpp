@@ -274,7 +274,7 @@ bool WedtFileCommands::WriteVoiceFile(const std::string& path, int kind, int fir
     bool written = false;
     if (!doc_.RunLongWork("Save", [&](WorkProgress&) { written = file.Write(path, left, right); })) return false;
     if (!written) {
-        prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path, true));
+        prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path, true, file.writeError));
         return false;
     }
     return true;

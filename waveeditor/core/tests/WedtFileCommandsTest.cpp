@@ -2,6 +2,7 @@
 // refusals of bad files and of a busy document, and Setup.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <numeric>
 
+#include "hq/AtomicFile.h"
 #include "hq/QuvoFile.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
@@ -451,21 +453,38 @@ TEST_F(FileCommands, SaveThatCannotBeWrittenSaysWhy) {
         std::ofstream(path) << "keep";
         std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     }
-    const std::pair<std::string, std::string> cases[] = {
-        {folder_ / "gone/x.pcm", "File Open Error.\n@\nThe folder does not exist."},
-        {folder_ / "gone/x.wav", "File Open Error.\n@\nThe folder does not exist."},
-        {readOnlyPcm, "File Write Error.\n@\nThe file is not writable."},
-        {readOnlyWav, "File Write Error.\n@\nThe file is not writable."},
+    // The system's reason for a failed write (a full disk, a failing
+    // device) comes from a fault injected into the writes.
+    static int fault = 0;
+    hq::SetWriteFaultHook([](const std::filesystem::path&, std::uint64_t, std::size_t) { return fault; });
+    struct Case {
+        std::string path;
+        int fault;
+        std::string message;
     };
-    for (const auto& [path, message] : cases) {
-        SCOPED_TRACE(path);
+    const Case cases[] = {
+        {folder_ / "gone/x.pcm", 0, "File Open Error.\n@\nThe folder does not exist."},
+        {folder_ / "gone/x.wav", 0, "File Open Error.\n@\nThe folder does not exist."},
+        {readOnlyPcm, 0, "File Write Error.\n@\nThe file is not writable."},
+        {readOnlyWav, 0, "File Write Error.\n@\nThe file is not writable."},
+        {folder_ / "full.pcm", ENOSPC, "File Write Error.\n@\nThe disk is full."},
+        {folder_ / "full.wav", ENOSPC, "File Write Error.\n@\nThe disk is full."},
+        {folder_ / "failing.wav", EIO, "File Write Error.\n@\nThe device reported an input/output error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         shell_.prompt.messages.clear();
-        doc_->pathName = path;
-        EXPECT_FALSE(commands_->StorePath(path));
-        std::string expected = message;
-        expected.replace(expected.find('@'), 1, path);
+        doc_->pathName = c.path;
+        fault = c.fault;
+        EXPECT_FALSE(commands_->StorePath(c.path));
+        std::string expected = c.message;
+        expected.replace(expected.find('@'), 1, c.path);
         EXPECT_EQ(shell_.prompt.Texts(), std::vector<std::string>{expected});
+        if (c.fault) {
+            EXPECT_FALSE(std::filesystem::exists(c.path));
+        }
     }
+    hq::SetWriteFaultHook(nullptr);
 }
 
 TEST_F(FileCommands, EnableRules) {

@@ -59,6 +59,7 @@ public:
     std::uint8_t stereo = 0;
     std::uint16_t channelSelect = kChannelBoth;  // set before Read
     std::uint32_t status = kVoiceOk;  // VoiceFileStatus of the last call
+    std::error_code writeError;       // the system's reason when a Write failed
 
     // Reads and classifies the header; no capping.  A file under 128 bytes,
     // or a 12-bit file whose rate index is outside RateIndexTable, gives

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "hq/ByteSource.h"
@@ -47,14 +48,15 @@ inline constexpr int kWaveBothChannels = 4;  // stereo: always both channels, wh
 // Writers: create or replace info.path (written to a temporary file in the
 // same folder and renamed over the old file when complete).  A rate of 0 or
 // less, or a negative count, is refused as a write error before any file is
-// touched; the readers refuse a rate of 0 as not PCM.
-WaveError WriteWaveQuiet(const WaveInfo& info);
+// touched; the readers refuse a rate of 0 as not PCM.  On a failed write,
+// *systemError (when given) takes the system's reason (disk full, ...).
+WaveError WriteWaveQuiet(const WaveInfo& info, std::error_code* systemError = nullptr);
 // headerBlock.present = 1 writes the "hqhd" chunk; when the header's
 // attribute has the coded-data bit, adpm must hold ceil(channels x header
 // sampleCount / 2) bytes, which go into the "adpm" chunk (fewer bytes are
 // refused as a write error before any file is touched).
 WaveError WriteWaveExQuiet(const WaveInfo& info, const VoiceHeaderBlock& headerBlock,
-                           std::span<const std::uint8_t> adpm = {});
+                           std::span<const std::uint8_t> adpm = {}, std::error_code* systemError = nullptr);
 
 // The file bytes the writers produce.
 WaveError EncodeWave(const WaveInfo& info, const VoiceHeaderBlock* headerBlock,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "hq/Paths.h"
+
 namespace hq::ui {
 
 namespace {
@@ -34,12 +36,10 @@ bool SameLetters(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
-// The extension of a file name (after its last '.', not a leading one);
-// empty when it has none.
-std::string_view ExtensionOfName(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return {};
-    return name.substr(dot + 1);
+// The extension of a file name without its dot; empty when it has none.
+std::string ExtensionOfName(std::string_view name) {
+    const std::string extension = hq::ExtensionOf(name);
+    return extension.empty() ? extension : extension.substr(1);
 }
 
 }  // namespace
@@ -101,9 +101,9 @@ std::string ChooserExtension(std::string_view filter, std::size_t choice) {
     if (choices.empty()) return {};
     const ChooserFilterChoice& chosen = choices[choice < choices.size() ? choice : 0];
     if (chosen.patterns.empty()) return {};
-    const std::string_view extension = ExtensionOfName(chosen.patterns.front());
-    if (extension.find_first_of("*?[") != std::string_view::npos) return {};
-    return std::string(extension);
+    std::string extension = ExtensionOfName(chosen.patterns.front());
+    if (extension.find_first_of("*?[") != std::string::npos) return {};
+    return extension;
 }
 
 std::string SaveChooserName(std::string_view path, std::string_view filter, std::size_t choice) {
@@ -113,7 +113,7 @@ std::string SaveChooserName(std::string_view path, std::string_view filter, std:
     const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
     const std::string_view name = std::string_view(result).substr(nameAt);
     if (name.empty() || extension.empty()) return result;
-    const std::string_view last = ExtensionOfName(name);
+    const std::string last = ExtensionOfName(name);
     if (last.empty()) {
         if (name.back() != '.') result += '.';
         return result + extension;
