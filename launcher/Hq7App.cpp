@@ -14,6 +14,7 @@
 #include "hq/RecPlayFile.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/Screens.h"
 #include "hq/ui/StartProgram.h"
 
 #ifndef HQ_SUPPORT_URL
@@ -56,8 +57,7 @@ public:
         int still = 0, ticks = 0;
         closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             const wxPoint pos = dlg.GetPosition();
-            const wxSize client = dlg.GetClientSize();
-            still = (dlg.IsShownOnScreen() && client.x > 1 && client.y > 1 && pos == last) ? still + 1 : 0;
+            still = (dlg.IsShownOnScreen() && hq::ui::IsLaidOut(&dlg) && pos == last) ? still + 1 : 0;
             last = pos;
             if (still < 5 && ++ticks < 150) return;
             closer.Stop();

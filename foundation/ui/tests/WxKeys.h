@@ -160,8 +160,7 @@ private:
     bool Placed() {
         if (!placed_.IsEmpty()) return true;
         const wxRect now = dialog_->GetScreenRect();
-        const wxSize client = dialog_->GetClientSize();  // 1 pixel high until laid out
-        const bool still = dialog_->IsShownOnScreen() && client.x > 1 && client.y > 1 && now == last_;
+        const bool still = dialog_->IsShownOnScreen() && IsLaidOut(dialog_) && now == last_;
         still_ = still ? still_ + 1 : 0;
         last_ = now;
         if (still_ >= 3) placed_ = now;

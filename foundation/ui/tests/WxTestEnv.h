@@ -16,6 +16,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "hq/ui/Screens.h"
+
 namespace hq::ui::test {
 
 class WxEnvironment : public testing::Environment {
@@ -79,9 +81,7 @@ inline void WaitUntilPlaced(wxWindow* window) {
     for (int i = 0; i < 300 && unchanged < 5; ++i) {
         Flush();
         const wxRect now = window->GetScreenRect();
-        const wxSize client = window->GetClientSize();  // 1 pixel high until laid out
-        const bool laidOut = client.x > 1 && client.y > 1;
-        unchanged = (window->IsShownOnScreen() && laidOut && now == last) ? unchanged + 1 : 0;
+        unchanged = (window->IsShownOnScreen() && IsLaidOut(window) && now == last) ? unchanged + 1 : 0;
         last = now;
         wxMilliSleep(20);
     }

@@ -33,11 +33,7 @@ CPersistentFrame::CPersistentFrame(wxDocManager* manager, const wxString& title,
 
 void CPersistentFrame::TrackNormalRect() {
     if (firstActivation || !IsShown() || IsIconized() || IsMaximized() || IsFullScreen()) return;
-    // Right after the window is mapped, on a loaded machine, the toolkit
-    // may not have laid it out yet: it then reports the bare frame around a
-    // one-pixel client area, which is not where the user has the window.
-    const wxSize client = GetClientSize();
-    if (client.x <= 1 || client.y <= 1) return;
+    if (!IsLaidOut(this)) return;  // not yet where the user has the window
     const wxRect r = GetRect();
     const WindowRect now{r.x, r.y, r.x + r.width, r.y + r.height};
     if (now != normalRect_) {

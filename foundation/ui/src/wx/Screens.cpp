@@ -24,4 +24,9 @@ wxPoint ReachablePosition(const WindowPos& stored, const wxSize& size, const Win
     return {pos.left, pos.top};
 }
 
+bool IsLaidOut(const wxWindow* window) {
+    const wxSize client = window->GetClientSize();
+    return client.x > 1 && client.y > 1;
+}
+
 }  // namespace hq::ui

@@ -38,6 +38,10 @@ void InstallAccelerators(wxTopLevelWindow* window, std::vector<wxAcceleratorEntr
 // their usual way in the tool window.  Nothing reaches a disabled owner.
 void PassKeysToOwner(wxTopLevelWindow* tool);
 
+// Notes, from now on, which window of each top-level window had the
+// keyboard focus last (once; later calls do nothing).  FocusKeeper uses it.
+void TrackFocus();
+
 // Disabling the windows for a while (work that takes no input, a progress
 // window over them) takes the keyboard focus from them, and a window left
 // without a focused child gives its keys to the menu bar's mnemonics and
@@ -47,11 +51,7 @@ void PassKeysToOwner(wxTopLevelWindow* tool);
 //
 // A window left without a focused child (the focus is on its way back from
 // a dialog, or the disabling took it) counts as focused where its focus
-// was last: TrackFocus() notes that for every top-level window.
-// Notes, from now on, which window of each top-level window had the
-// keyboard focus last (once; later calls do nothing).
-void TrackFocus();
-
+// was last, as TrackFocus() noted it.
 class FocusKeeper {
 public:
     // `owner`: the window whose focus to keep when no window has the focus

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/gdicmn.h>
+#include <wx/window.h>
 
 #include "hq/ui/Placement.h"
 
@@ -20,5 +21,10 @@ WindowRect PrimaryWorkArea();
 // `stored` for a window of `size`, or `fallback` when the window would lie
 // off every screen there.
 wxPoint ReachablePosition(const WindowPos& stored, const wxSize& size, const WindowPos& fallback);
+
+// The toolkit has laid the window out.  Right after a window is mapped, on
+// a loaded machine, it may report the bare frame around a one-pixel client
+// area instead, which is not where the window is.
+bool IsLaidOut(const wxWindow* window);
 
 }  // namespace hq::ui
