@@ -5,6 +5,10 @@
 // use.  Afterwards Check() looks at the window's client area and its bar in
 // each picture: a client area of one colour (unpainted, black) or a bar
 // without its fill fails.  The pictures stay in HQ_SHOT_DIR when it is set.
+// Work that reports its steps on its worker and would end too soon for its
+// pictures is held from half way (the worker waits in its step, the window
+// thread goes on) until they are taken, for at most kLongestHold: so the
+// check does not depend on the machine's speed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,8 +42,15 @@ public:
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
         timer_.Start(5);
+        const auto until = std::chrono::steady_clock::now() + kLongestHold;
+        SharedProgress::SetStepWatch([this, until](const SharedProgress::Shown& shown) {
+            if (shown.range <= 0 || shown.pos * 2 < shown.range) return;
+            while (!taken_.load() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
     }
     ~ProgressShot() {
+        SharedProgress::SetStepWatch({});
         timer_.Stop();
         for (Shot& s : shots_)
             if (s.taker.joinable()) s.taker.join();
@@ -53,6 +64,7 @@ public:
 
     // Checks every picture taken; at least `least` must have been taken.
     void Check(std::size_t least = 1) {
+        SharedProgress::SetStepWatch({});
         timer_.Stop();
         EXPECT_GE(shots_.size(), least) << name_ << ": the progress window was not seen long enough";
         const wxColour fill = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
@@ -121,9 +133,11 @@ private:
         s.shownFill = CProgressBar::FilledWidth(window->bar->GetClientSize().x - 4, window->bar->GetValue(),
                                                 window->bar->GetRange());
         const std::string file = s.file.string();
-        s.taker = std::thread([file] {
+        const bool last = shots_.size() == after_.size();
+        s.taker = std::thread([this, file, last] {
             const std::string command = "import -window root '" + file + "'";
             EXPECT_EQ(std::system(command.c_str()), 0) << command;
+            if (last) taken_.store(true);
         });
     }
 
@@ -134,6 +148,9 @@ private:
     std::chrono::steady_clock::time_point first_;
     wxString title_;
     std::vector<Shot> shots_;
+    std::atomic<bool> taken_{false};  // the last picture is on disk
+
+    static constexpr std::chrono::seconds kLongestHold{10};
 };
 
 }  // namespace hq::ui::test

@@ -13,6 +13,9 @@ namespace {
 thread_local LongWorkRunner* tWorkerOf = nullptr;
 // Long work runs (one at a time in a program).
 std::atomic<bool> gRunning{false};
+// The tests' watch over the work's steps (SetStepWatch).
+std::function<void(const SharedProgress::Shown&)> gStepWatch;
+std::atomic<bool> gStepWatched{false};
 
 }  // namespace
 
@@ -33,8 +36,21 @@ void SharedProgress::SetRange(long long total) {
 }
 
 void SharedProgress::SetPos(long long pos) {
-    std::lock_guard lock(mutex_);
-    shown_.pos = pos;
+    Shown shown;
+    {
+        std::lock_guard lock(mutex_);
+        shown_.pos = pos;
+        // Only the worker may be held; the window thread goes on serving.
+        if (!gStepWatched.load(std::memory_order_acquire) || !OnWorkerThread()) return;
+        shown = shown_;
+    }
+    gStepWatch(shown);
+}
+
+void SharedProgress::SetStepWatch(std::function<void(const Shown&)> watch) {
+    gStepWatched.store(false, std::memory_order_release);
+    gStepWatch = std::move(watch);
+    gStepWatched.store(static_cast<bool>(gStepWatch), std::memory_order_release);
 }
 
 SharedProgress::Shown SharedProgress::Read() const {

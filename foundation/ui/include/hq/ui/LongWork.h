@@ -44,6 +44,12 @@ public:
 
     Shown Read() const;
 
+    // Tests: `watch` is called on the worker after each position the work
+    // reports, with what its window is to show, so that a test can keep
+    // short work on the screen while it looks at the progress window.
+    // Set and cleared while no work runs; empty clears it.
+    static void SetStepWatch(std::function<void(const Shown&)> watch);
+
 private:
     mutable std::mutex mutex_;
     Shown shown_;
