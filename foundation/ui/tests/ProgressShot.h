@@ -4,7 +4,7 @@
 // screen on a thread of its own, so that the window thread goes on as in
 // use.  Afterwards Check() looks at the window's client area and its bar in
 // each picture: a client area of one colour (unpainted, black) or a bar
-// without its fill fails.  The pictures stay in HQ_SHOT_DIR when it is set.
+// without its fill, or a window off the centre of its owner, fails.  The pictures stay in HQ_SHOT_DIR when it is set.
 // Work that reports its steps on its worker and would end too soon for its
 // pictures is held from half way (the worker waits in its step, the window
 // thread goes on) until they are taken, for at most kLongestHold: so the
@@ -70,6 +70,14 @@ public:
         const wxColour fill = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
         for (Shot& s : shots_) {
             if (s.taker.joinable()) s.taker.join();
+            // Over the middle of its owner, where the screen lets it be.
+            const wxRect& w = s.window;
+            const wxRect& o = s.owner;
+            const wxRect centred(o.x + (o.width - w.width) / 2, o.y + (o.height - w.height) / 2, w.width, w.height);
+            if (!o.IsEmpty() && centred.x >= 0 && centred.y >= 0) {
+                EXPECT_NEAR(w.x, centred.x, 2) << s.file << ": the progress window is off its owner's centre";
+                EXPECT_NEAR(w.y, centred.y, 2) << s.file << ": the progress window is off its owner's centre";
+            }
             wxImage picture;
             ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(s.file.string()), wxBITMAP_TYPE_PNG)) << s.file;
             const wxRect screen(0, 0, picture.GetWidth(), picture.GetHeight());
@@ -110,6 +118,7 @@ private:
         std::filesystem::path file;
         wxRect client;
         wxRect bar;
+        wxRect window, owner;  // on the screen, with their frames
         int shownFill = 0;  // pixels of fill the bar had to show
         std::thread taker;
     };
@@ -123,6 +132,14 @@ private:
             first_ = now;
             title_ = window->GetTitle();
         }
+        // A picture once the owner has kept its place for a few rounds of
+        // the work: the window follows an owner that is still being placed.
+        const wxRect owner = window->GetParent() ? window->GetParent()->GetScreenRect() : wxRect();
+        if (owner != ownerRect_) {
+            ownerRect_ = owner;
+            ownerSince_ = now;
+        }
+        if (now - ownerSince_ < std::chrono::milliseconds(60)) return;
         if (shots_.size() >= after_.size() || now - first_ < after_[shots_.size()]) return;
         Shot& s = shots_.emplace_back();
         const char* dir = std::getenv("HQ_SHOT_DIR");
@@ -130,6 +147,8 @@ private:
         s.file = folder / (name_ + "_" + std::to_string(shots_.size()) + ".png");
         s.client = wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
         s.bar = window->bar->GetScreenRect().Deflate(2);
+        s.window = window->GetScreenRect();
+        s.owner = owner;
         s.shownFill = CProgressBar::FilledWidth(window->bar->GetClientSize().x - 4, window->bar->GetValue(),
                                                 window->bar->GetRange());
         const std::string file = s.file.string();
@@ -147,6 +166,8 @@ private:
     bool seen_ = false;
     std::chrono::steady_clock::time_point first_;
     wxString title_;
+    wxRect ownerRect_;
+    std::chrono::steady_clock::time_point ownerSince_;
     std::vector<Shot> shots_;
     std::atomic<bool> taken_{false};  // the last picture is on disk
 

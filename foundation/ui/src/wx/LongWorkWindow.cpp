@@ -37,8 +37,13 @@ CLongWorkDlg::CLongWorkDlg(wxWindow* parent, const ProgressLook& look)
         column->Add(secondLine, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     }
     SetSizerAndFit(column);
-    if (parent) CentreOnParent();
-    else CentreOnScreen();
+    if (parent) {
+        CentreOnParent();
+        ownerRect_ = parent->GetScreenRect();
+    } else {
+        CentreOnScreen();
+    }
+    placed_ = std::chrono::steady_clock::now();
     shown_.first = look.firstLine.utf8_string();
 }
 
@@ -53,6 +58,15 @@ void CLongWorkDlg::ShowProgress(const SharedProgress::Shown& shown) {
     bar->SetValue(shown.range > 0 ? shown.pos : 0);
     shown_ = shown;
     Update();
+}
+
+void CLongWorkDlg::FollowOwner() {
+    wxWindow* owner = GetParent();
+    if (!owner || std::chrono::steady_clock::now() - placed_ > std::chrono::seconds(1)) return;
+    const wxRect now = owner->GetScreenRect();
+    if (now == ownerRect_) return;
+    ownerRect_ = now;
+    CentreOnParent();
 }
 
 CLongWorkDlg* LongWork::ShownWindow() { return gShown; }
@@ -83,7 +97,10 @@ void LongWork::Round(std::chrono::steady_clock::time_point start) {
         window->ShowWithoutActivating();
         window->Update();
     }
-    if (CLongWorkDlg* window = window_.get()) window->ShowProgress(progress_.Read());
+    if (CLongWorkDlg* window = window_.get()) {
+        window->FollowOwner();
+        window->ShowProgress(progress_.Read());
+    }
 }
 
 bool LongWork::Run(const std::function<void()>& work) {

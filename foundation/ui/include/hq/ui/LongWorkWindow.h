@@ -39,12 +39,18 @@ public:
     CLongWorkDlg(wxWindow* parent, const ProgressLook& look);
     // Shows what the work reports; repaints at once what changed.
     void ShowProgress(const SharedProgress::Shown& shown);
+    // Centres the window again over its owner when the owner has moved or
+    // changed its size since, during the window's first second: a window
+    // that has only just been mapped gets its place and size late.
+    void FollowOwner();
     wxStaticText* firstLine = nullptr;
     CProgressBar* bar = nullptr;
     wxStaticText* secondLine = nullptr;  // null without a second line
 
 private:
     SharedProgress::Shown shown_;
+    wxRect ownerRect_;  // where the owner was when the window was centred
+    std::chrono::steady_clock::time_point placed_;
 };
 
 class LongWork {
