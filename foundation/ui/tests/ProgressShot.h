@@ -3,8 +3,9 @@
 // (from a timer, which the runner's rounds serve) and takes pictures of the
 // screen on a thread of its own, so that the window thread goes on as in
 // use.  Afterwards Check() looks at the window's client area and its bar in
-// each picture: a client area of one colour (unpainted, black) or a bar
-// without its fill, or a window off the centre of its owner, fails.  The pictures stay in HQ_SHOT_DIR when it is set.
+// each picture: a client area of one colour (unpainted, black), a bar
+// without its fill or a window off the centre of its owner fails.  The
+// pictures stay in HQ_SHOT_DIR when it is set.
 // Work that reports its steps on its worker and would end too soon for its
 // pictures is held from half way (the worker waits in its step, the window
 // thread goes on) until they are taken, for at most kLongestHold: so the
