@@ -37,13 +37,8 @@ CLongWorkDlg::CLongWorkDlg(wxWindow* parent, const ProgressLook& look)
         column->Add(secondLine, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     }
     SetSizerAndFit(column);
-    if (parent) {
-        CentreOnParent();
-        ownerRect_ = parent->GetScreenRect();
-    } else {
-        CentreOnScreen();
-    }
-    placed_ = std::chrono::steady_clock::now();
+    if (parent) CentreOnParent();
+    else CentreOnScreen();
     shown_.first = look.firstLine.utf8_string();
 }
 
@@ -58,15 +53,6 @@ void CLongWorkDlg::ShowProgress(const SharedProgress::Shown& shown) {
     bar->SetValue(shown.range > 0 ? shown.pos : 0);
     shown_ = shown;
     Update();
-}
-
-void CLongWorkDlg::FollowOwner() {
-    wxWindow* owner = GetParent();
-    if (!owner || std::chrono::steady_clock::now() - placed_ > std::chrono::seconds(1)) return;
-    const wxRect now = owner->GetScreenRect();
-    if (now == ownerRect_) return;
-    ownerRect_ = now;
-    CentreOnParent();
 }
 
 CLongWorkDlg* LongWork::ShownWindow() { return gShown; }
@@ -98,7 +84,7 @@ void LongWork::Round(std::chrono::steady_clock::time_point start) {
         window->Update();
     }
     if (CLongWorkDlg* window = window_.get()) {
-        window->FollowOwner();
+        window->KeepCentred();
         window->ShowProgress(progress_.Read());
     }
 }

@@ -12,6 +12,7 @@
 #include <wx/weakref.h>
 
 #include "hq/ui/KeyRouting.h"
+#include "hq/ui/Screens.h"
 
 namespace hq::ui {
 
@@ -59,14 +60,11 @@ void WaitUntilMapped(wxTopLevelWindow* owner) {
 // Centres a modal dialog on its owner and raises it once it is on the
 // screen, whatever the window manager did meanwhile: the first window of a
 // kind is mapped only after the window manager has told its frame size, and
-// may be placed by it at the corner of the screen.  Under load the toolkit
-// can learn the dialog's real size only after it is mapped (it reports the
-// bare frame first), so the dialog is centred again whenever its size
-// changes during its first second on the screen; after that it is left
-// where the user puts it.
+// may be placed by it at the corner of the screen.  It goes on centring it
+// while the two settle (CentreWhileSettling).
 class Placer {
 public:
-    Placer(wxDialog* dialog, bool centre) : dialog_(dialog), centre_(centre) {
+    explicit Placer(wxDialog* dialog) : dialog_(dialog), centring_(dialog) {
         dialog_->Bind(wxEVT_IDLE, &Placer::OnIdle, this);
     }
     ~Placer() { Stop(); }
@@ -77,22 +75,12 @@ private:
     void OnIdle(wxIdleEvent& event) {
         event.Skip();
         if (!dialog_->IsShown() || OwnerStillBeingMapped(dialog_)) return;
-        const wxSize size = dialog_->GetSize();
-        if (!placed_) {
-            placed_ = true;
-            clock_.Start();
-            Centre(size);
+        const bool settling = centring_.Update();
+        if (!raised_) {
+            raised_ = true;
             dialog_->Raise();
-        } else if (clock_.Time() > 1000) {
-            Stop();
-        } else if (size != centredFor_) {
-            Centre(size);
         }
-    }
-
-    void Centre(wxSize size) {
-        centredFor_ = size;
-        if (centre_) dialog_->CentreOnParent();
+        if (!settling) Stop();
     }
 
     void Stop() {
@@ -101,11 +89,9 @@ private:
     }
 
     wxDialog* dialog_;
-    bool centre_;
     bool bound_ = true;
-    bool placed_ = false;
-    wxSize centredFor_;
-    wxStopWatch clock_;
+    bool raised_ = false;
+    CentreWhileSettling centring_;
 };
 
 class DialogHook : public wxModalDialogHook {
@@ -114,7 +100,7 @@ protected:
         auto* owner = dynamic_cast<wxTopLevelWindow*>(
             dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr);
         open_.push_back({dialog, std::make_unique<FocusKeeper>(owner),
-                         std::make_unique<Placer>(dialog, owner != nullptr)});
+                         std::make_unique<Placer>(dialog)});
         if (owner && OwnerStillBeingMapped(owner)) WaitUntilMapped(owner);
         return wxID_NONE;
     }

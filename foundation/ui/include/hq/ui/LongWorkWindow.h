@@ -13,6 +13,7 @@
 #include <wx/weakref.h>
 
 #include "hq/ui/LongWork.h"
+#include "hq/ui/Screens.h"
 
 class CProgressBar;
 class wxStaticText;
@@ -39,18 +40,16 @@ public:
     CLongWorkDlg(wxWindow* parent, const ProgressLook& look);
     // Shows what the work reports; repaints at once what changed.
     void ShowProgress(const SharedProgress::Shown& shown);
-    // Centres the window again over its owner when the owner has moved or
-    // changed its size since, during the window's first second: a window
-    // that has only just been mapped gets its place and size late.
-    void FollowOwner();
+    // Keeps the window centred over its owner while the two settle
+    // (CentreWhileSettling); called in every round of the work.
+    void KeepCentred() { centring_.Update(); }
     wxStaticText* firstLine = nullptr;
     CProgressBar* bar = nullptr;
     wxStaticText* secondLine = nullptr;  // null without a second line
 
 private:
     SharedProgress::Shown shown_;
-    wxRect ownerRect_;  // where the owner was when the window was centred
-    std::chrono::steady_clock::time_point placed_;
+    CentreWhileSettling centring_{this};
 };
 
 class LongWork {
