@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "Harnesses.h"
-#include "hq/Ctrl3522.h"
+#include "hq/romf/Ctrl3522.h"
 #include "hq/FuzzScratch.h"
 
 namespace hq::fuzz {

@@ -1,6 +1,6 @@
 #include "Harnesses.h"
 #include "hq/FuzzScratch.h"
-#include "hq/LineDialogs.h"
+#include "hq/romf/LineDialogs.h"
 
 namespace hq::fuzz {
 

@@ -2,7 +2,7 @@
 
 #include "Harnesses.h"
 #include "hq/FuzzScratch.h"
-#include "hq/MelodyFiles.h"
+#include "hq/romf/MelodyFiles.h"
 
 namespace hq::fuzz {
 

@@ -6,7 +6,7 @@
 
 #include "Harnesses.h"
 #include "hq/RomWriterSettings.h"
-#include "hq/RomfSettings.h"
+#include "hq/romf/RomfSettings.h"
 #include "hq/comp/CompSettings.h"
 #include "hq/ui/Placement.h"
 

@@ -1,8 +1,8 @@
 #include <vector>
 
 #include "Harnesses.h"
-#include "hq/WorksheetClipboard.h"
-#include "hq/WorksheetFiles.h"
+#include "hq/romf/WorksheetClipboard.h"
+#include "hq/romf/WorksheetFiles.h"
 
 namespace hq::fuzz {
 

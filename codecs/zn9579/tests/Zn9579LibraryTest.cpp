@@ -14,7 +14,7 @@
 #include "Zn9579Codec.h"
 
 #if defined(HQ_HAVE_ENCODER_SIZES)
-#include "hq/CodedSize.h"
+#include "hq/romf/CodedSize.h"
 #endif
 
 extern "C" uint32_t Zn9579HeaderIsC_Reset(void);

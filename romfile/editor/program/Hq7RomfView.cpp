@@ -15,9 +15,9 @@
 #include "WxLineClipboard.h"
 #include "WxLineDialogs.h"
 #include "hq/ui/StartProgram.h"
-#include "hq/StatusPanes.h"
-#include "hq/ViewSelection.h"
-#include "hq/WorksheetPicture.h"
+#include "hq/romf/StatusPanes.h"
+#include "hq/romf/ViewSelection.h"
+#include "hq/romf/WorksheetPicture.h"
 
 namespace {
 

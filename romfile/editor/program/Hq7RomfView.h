@@ -17,10 +17,10 @@
 #include <wx/scrolwin.h>
 
 #include "ViewPainter.h"
-#include "hq/Hq7RomfDoc.h"
-#include "hq/LineCommands.h"
-#include "hq/ViewRules.h"
-#include "hq/WorksheetViewLayout.h"
+#include "hq/romf/Hq7RomfDoc.h"
+#include "hq/romf/LineCommands.h"
+#include "hq/romf/ViewRules.h"
+#include "hq/romf/WorksheetViewLayout.h"
 
 class CUnitBoard;
 class wxMenu;

@@ -5,7 +5,7 @@
 
 #include <wx/dialog.h>
 
-#include "hq/LineDialogs.h"
+#include "hq/romf/LineDialogs.h"
 
 class wxStaticText;
 class wxTextCtrl;

@@ -5,7 +5,7 @@
 
 #include <wx/dialog.h>
 
-#include "hq/NoiseReductionForm.h"
+#include "hq/romf/NoiseReductionForm.h"
 #include "hq/Prompt.h"
 
 class wxRadioButton;

@@ -12,7 +12,7 @@
 
 #include <wx/dialog.h>
 
-#include "hq/LineDialogs.h"
+#include "hq/romf/LineDialogs.h"
 
 class wxChoice;
 class wxRadioButton;

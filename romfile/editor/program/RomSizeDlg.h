@@ -7,7 +7,7 @@
 
 #include <wx/dialog.h>
 
-#include "hq/WorksheetChecks.h"
+#include "hq/romf/WorksheetChecks.h"
 
 class wxRadioButton;
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "hq/Hq7RomfDoc.h"
+#include "hq/romf/Hq7RomfDoc.h"
 #include "hq/ui/MainFrame.h"
 #include "hq/ui/WxPrompt.h"
 

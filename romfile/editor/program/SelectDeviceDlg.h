@@ -8,7 +8,7 @@
 #include <wx/dialog.h>
 
 #include "hq/Prompt.h"
-#include "hq/SelectDeviceModel.h"
+#include "hq/romf/SelectDeviceModel.h"
 
 class wxChoice;
 class wxRadioButton;

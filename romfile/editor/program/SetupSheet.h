@@ -9,7 +9,7 @@
 #include <wx/propdlg.h>
 
 #include "hq/Prompt.h"
-#include "hq/SetupPages.h"
+#include "hq/romf/SetupPages.h"
 
 class wxCheckBox;
 class wxChoice;

@@ -7,7 +7,7 @@
 
 #include <wx/font.h>
 
-#include "hq/WorksheetPicture.h"
+#include "hq/romf/WorksheetPicture.h"
 
 class wxDC;
 class wxRegion;

@@ -2,7 +2,7 @@
 // "Hq7Romf".  Each call opens the clipboard and closes it again.
 #pragma once
 
-#include "hq/WorksheetClipboard.h"
+#include "hq/romf/WorksheetClipboard.h"
 
 namespace romf {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "RegisterDlg.h"
-#include "hq/LineDialogs.h"
+#include "hq/romf/LineDialogs.h"
 
 class wxDialog;
 class wxWindow;

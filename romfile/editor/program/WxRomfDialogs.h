@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "hq/RomfUi.h"
+#include "hq/romf/RomfUi.h"
 #include "hq/ui/LongWorkWindow.h"
 
 class wxWindow;

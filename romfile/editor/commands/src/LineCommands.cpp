@@ -1,6 +1,6 @@
 // Undo, the clipboard commands, blank lines, number commands and Call
 // Editor.
-#include "hq/LineCommands.h"
+#include "hq/romf/LineCommands.h"
 
 #include <filesystem>
 #include <new>
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "LineTable.h"
-#include "hq/DocHelpers.h"
-#include "hq/Layout.h"
-#include "hq/LineCommandMessages.h"
+#include "hq/romf/DocHelpers.h"
+#include "hq/romf/Layout.h"
+#include "hq/romf/LineCommandMessages.h"
 
 namespace hq {
 

@@ -1,6 +1,6 @@
 // Checks and texts of the Add No, Input No, Insert Silence and Insert Beep
 // dialogs, and the hexadecimal number reader of the number fields.
-#include "hq/LineDialogs.h"
+#include "hq/romf/LineDialogs.h"
 
 #include <cctype>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "hq/LineCommandMessages.h"
+#include "hq/romf/LineCommandMessages.h"
 
 namespace hq {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "hq/WorksheetDocument.h"
+#include "hq/romf/WorksheetDocument.h"
 
 namespace hq::lines {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "LineTable.h"
-#include "hq/DocHelpers.h"
-#include "hq/LineCommandMessages.h"
-#include "hq/LineCommands.h"
+#include "hq/romf/DocHelpers.h"
+#include "hq/romf/LineCommandMessages.h"
+#include "hq/romf/LineCommands.h"
 
 namespace hq {
 

@@ -12,15 +12,15 @@
 #include "hq/Bytes.h"
 #include "hq/FileErrors.h"
 #include "hq/InputFile.h"
-#include "hq/LineCommandMessages.h"
-#include "hq/LineDialogs.h"
-#include "hq/MelodyFiles.h"
+#include "hq/romf/LineCommandMessages.h"
+#include "hq/romf/LineDialogs.h"
+#include "hq/romf/MelodyFiles.h"
 #include "hq/MessageDetail.h"
-#include "hq/MethodSets.h"
+#include "hq/romf/MethodSets.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
 #include "hq/WaveFile.h"
-#include "hq/WorksheetRecords.h"
+#include "hq/romf/WorksheetRecords.h"
 
 namespace hq {
 namespace {

@@ -2,8 +2,8 @@
 #include <new>
 
 #include "LineTable.h"
-#include "hq/LineCommandMessages.h"
-#include "hq/LineCommands.h"
+#include "hq/romf/LineCommandMessages.h"
+#include "hq/romf/LineCommands.h"
 
 namespace hq {
 

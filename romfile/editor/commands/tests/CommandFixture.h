@@ -19,14 +19,14 @@
 
 #include <gtest/gtest.h>
 
-#include "hq/Catalogue.h"
-#include "hq/DocHelpers.h"
-#include "hq/Layout.h"
-#include "hq/LineCommands.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/DocHelpers.h"
+#include "hq/romf/Layout.h"
+#include "hq/romf/LineCommands.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
-#include "hq/TestWorksheetLines.h"
-#include "hq/WorksheetUndo.h"
+#include "hq/romf/TestWorksheetLines.h"
+#include "hq/romf/WorksheetUndo.h"
 
 namespace hq::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "hq/LineCommandMessages.h"
-#include "hq/LineDialogs.h"
+#include "hq/romf/LineCommandMessages.h"
+#include "hq/romf/LineDialogs.h"
 #include "hq/RecordingPrompt.h"
 
 namespace hq {

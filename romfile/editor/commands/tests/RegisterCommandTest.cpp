@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandFixture.h"
-#include "hq/LineCommandMessages.h"
+#include "hq/romf/LineCommandMessages.h"
 
 namespace hq {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "hq/FileErrors.h"
-#include "hq/LineCommandMessages.h"
-#include "hq/LineDialogs.h"
+#include "hq/romf/LineCommandMessages.h"
+#include "hq/romf/LineDialogs.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"

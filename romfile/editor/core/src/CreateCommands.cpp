@@ -1,7 +1,7 @@
 // Create menu: ROM File and Control ROM.
-#include "hq/Ctrl3522.h"
-#include "hq/Hq7RomfDoc.h"
-#include "hq/MakeRomFile.h"
+#include "hq/romf/Ctrl3522.h"
+#include "hq/romf/Hq7RomfDoc.h"
+#include "hq/romf/MakeRomFile.h"
 
 namespace hq {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hq/AtomicFile.h"
-#include "hq/Hq7RomfDoc.h"
+#include "hq/romf/Hq7RomfDoc.h"
 #include "hq/InputFile.h"
 #include "hq/Paths.h"
 

@@ -1,12 +1,12 @@
 #include "hq/FpgaLoad.h"
-#include "hq/Hq7RomfDoc.h"
+#include "hq/romf/Hq7RomfDoc.h"
 
 #include <algorithm>
 #include <fstream>
 #include <new>
 
-#include "hq/Catalogue.h"
-#include "hq/Layout.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/Layout.h"
 #include "hq/Paths.h"
 #include "hq/UnitBoard.h"
 

@@ -1,4 +1,4 @@
-#include "hq/NoiseReductionForm.h"
+#include "hq/romf/NoiseReductionForm.h"
 
 #include <cstdio>
 #include <cstdlib>

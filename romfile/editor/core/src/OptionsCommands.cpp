@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "hq/Catalogue.h"
-#include "hq/Hq7RomfDoc.h"
-#include "hq/Layout.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/Hq7RomfDoc.h"
+#include "hq/romf/Layout.h"
 
 namespace hq {
 

@@ -1,4 +1,4 @@
-#include "hq/RecentFiles.h"
+#include "hq/romf/RecentFiles.h"
 
 #include <algorithm>
 

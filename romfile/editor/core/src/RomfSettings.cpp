@@ -1,10 +1,10 @@
-#include "hq/RomfSettings.h"
+#include "hq/romf/RomfSettings.h"
 
 #include <charconv>
 #include <cstdio>
 
-#include "hq/Catalogue.h"
-#include "hq/SelectDeviceModel.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/SelectDeviceModel.h"
 
 namespace hq {
 

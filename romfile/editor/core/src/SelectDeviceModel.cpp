@@ -1,10 +1,10 @@
-#include "hq/SelectDeviceModel.h"
+#include "hq/romf/SelectDeviceModel.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "hq/Catalogue.h"
+#include "hq/romf/Catalogue.h"
 
 namespace hq {
 

@@ -1,10 +1,10 @@
-#include "hq/SetupPages.h"
+#include "hq/romf/SetupPages.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "hq/RomfSettings.h"
+#include "hq/romf/RomfSettings.h"
 
 namespace hq {
 

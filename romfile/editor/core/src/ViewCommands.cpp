@@ -3,10 +3,10 @@
 #include <set>
 #include <utility>
 
-#include "hq/DocHelpers.h"
+#include "hq/romf/DocHelpers.h"
 #include "hq/Format.h"
-#include "hq/Hq7RomfDoc.h"
-#include "hq/Layout.h"
+#include "hq/romf/Hq7RomfDoc.h"
+#include "hq/romf/Layout.h"
 
 namespace hq {
 

@@ -6,10 +6,10 @@
 
 #include "ScriptedDialogs.h"
 #include "hq/AtomicFile.h"
-#include "hq/Catalogue.h"
-#include "hq/MethodSets.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/MethodSets.h"
 #include "hq/TestVoiceFiles.h"
-#include "hq/TestWorksheetLines.h"
+#include "hq/romf/TestWorksheetLines.h"
 
 namespace hq {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "hq/Catalogue.h"
-#include "hq/NoiseReductionForm.h"
-#include "hq/SelectDeviceModel.h"
-#include "hq/SetupPages.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/NoiseReductionForm.h"
+#include "hq/romf/SelectDeviceModel.h"
+#include "hq/romf/SetupPages.h"
 
 namespace hq {
 namespace {

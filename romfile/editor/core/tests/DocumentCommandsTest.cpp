@@ -8,13 +8,13 @@
 #include "ScriptedDialogs.h"
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
-#include "hq/Catalogue.h"
+#include "hq/romf/Catalogue.h"
 #include "hq/EmulatedUnit.h"
 #include "hq/Paths.h"
 #include "hq/TestVoiceFiles.h"
-#include "hq/TestWorksheetLines.h"
+#include "hq/romf/TestWorksheetLines.h"
 #include "hq/UnitBoard.h"
-#include "hq/WorksheetUndo.h"
+#include "hq/romf/WorksheetUndo.h"
 
 namespace hq {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "hq/Catalogue.h"
-#include "hq/RomfSettings.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/RomfSettings.h"
 
 namespace hq {
 namespace {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hq/Hq7RomfDoc.h"
+#include "hq/romf/Hq7RomfDoc.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 

@@ -44,14 +44,14 @@
 #include "WxRomfDialogs.h"
 #include "ProgressShot.h"
 #include "WxTestEnv.h"
-#include "hq/Catalogue.h"
+#include "hq/romf/Catalogue.h"
 #include "hq/EmulatedUnit.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
-#include "hq/TestWorksheetLines.h"
+#include "hq/romf/TestWorksheetLines.h"
 #include "hq/UnitBoard.h"
-#include "hq/WorksheetFiles.h"
+#include "hq/romf/WorksheetFiles.h"
 #include "hq/ui/ProgressBar.h"
 
 namespace {

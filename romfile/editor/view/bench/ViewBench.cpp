@@ -3,9 +3,9 @@
 // selections and every column shown.
 #include <benchmark/benchmark.h>
 
-#include "hq/Catalogue.h"
-#include "hq/TestWorksheetLines.h"
-#include "hq/WorksheetPicture.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/TestWorksheetLines.h"
+#include "hq/romf/WorksheetPicture.h"
 
 namespace {
 

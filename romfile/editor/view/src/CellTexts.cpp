@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "hq/CeilDiv.h"
-#include "hq/DocHelpers.h"
+#include "hq/romf/DocHelpers.h"
 #include "hq/Format.h"
-#include "hq/WorksheetPicture.h"
+#include "hq/romf/WorksheetPicture.h"
 
 namespace hq {
 namespace {

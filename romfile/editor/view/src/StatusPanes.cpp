@@ -1,4 +1,4 @@
-#include "hq/StatusPanes.h"
+#include "hq/romf/StatusPanes.h"
 
 #include <cstdio>
 #include <cstring>

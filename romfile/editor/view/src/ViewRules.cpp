@@ -1,4 +1,4 @@
-#include "hq/ViewRules.h"
+#include "hq/romf/ViewRules.h"
 
 namespace hq {
 namespace {

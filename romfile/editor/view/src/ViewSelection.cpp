@@ -1,4 +1,4 @@
-#include "hq/ViewSelection.h"
+#include "hq/romf/ViewSelection.h"
 
 #include <algorithm>
 

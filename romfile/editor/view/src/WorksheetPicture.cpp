@@ -1,7 +1,7 @@
 // The worksheet table as a list of fills and texts, in painting order:
 // background, sequence bands, selection bands, header and grid, header
 // texts, line texts.
-#include "hq/WorksheetPicture.h"
+#include "hq/romf/WorksheetPicture.h"
 
 #include <algorithm>
 

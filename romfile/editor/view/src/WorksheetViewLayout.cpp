@@ -1,4 +1,4 @@
-#include "hq/WorksheetViewLayout.h"
+#include "hq/romf/WorksheetViewLayout.h"
 
 #include <algorithm>
 

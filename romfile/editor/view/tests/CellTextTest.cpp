@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFixture.h"
-#include "hq/WorksheetPicture.h"
+#include "hq/romf/WorksheetPicture.h"
 
 namespace hq {
 namespace {

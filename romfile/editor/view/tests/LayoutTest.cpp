@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFixture.h"
-#include "hq/WorksheetViewLayout.h"
+#include "hq/romf/WorksheetViewLayout.h"
 
 namespace hq {
 namespace {

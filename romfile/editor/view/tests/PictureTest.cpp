@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ViewFixture.h"
-#include "hq/WorksheetPicture.h"
+#include "hq/romf/WorksheetPicture.h"
 
 namespace hq {
 namespace {

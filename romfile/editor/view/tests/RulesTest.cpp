@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFixture.h"
-#include "hq/ViewRules.h"
+#include "hq/romf/ViewRules.h"
 
 namespace hq {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "ViewFixture.h"
 #include "hq/TestFolder.h"
-#include "hq/ViewSelection.h"
+#include "hq/romf/ViewSelection.h"
 
 namespace hq {
 namespace {

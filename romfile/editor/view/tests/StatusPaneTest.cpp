@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ViewFixture.h"
-#include "hq/StatusPanes.h"
+#include "hq/romf/StatusPanes.h"
 
 namespace hq {
 namespace {

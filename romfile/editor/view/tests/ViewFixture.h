@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "hq/Catalogue.h"
-#include "hq/TestWorksheetLines.h"
-#include "hq/WorksheetDocument.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/TestWorksheetLines.h"
+#include "hq/romf/WorksheetDocument.h"
 
 namespace hq::test {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "hq/Catalogue.h"
-#include "hq/DeviceParams.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/DeviceParams.h"
 
 namespace hq {
 

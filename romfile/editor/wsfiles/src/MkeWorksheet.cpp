@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "hq/Bytes.h"
-#include "hq/OldWorksheets.h"
+#include "hq/romf/OldWorksheets.h"
 
 namespace hq {
 

@@ -1,7 +1,7 @@
 #include "ChipLookup.h"
 #include "hq/Bytes.h"
-#include "hq/DocHelpers.h"
-#include "hq/OldWorksheets.h"
+#include "hq/romf/DocHelpers.h"
+#include "hq/romf/OldWorksheets.h"
 
 namespace hq {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "ChipLookup.h"
-#include "hq/OldWorksheets.h"
+#include "hq/romf/OldWorksheets.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
 

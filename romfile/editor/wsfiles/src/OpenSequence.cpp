@@ -4,14 +4,14 @@
 #include <unordered_map>
 
 #include "hq/ByteSource.h"
-#include "hq/Catalogue.h"
-#include "hq/DocHelpers.h"
-#include "hq/Layout.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/DocHelpers.h"
+#include "hq/romf/Layout.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
 #include "hq/WaveFile.h"
-#include "hq/WorksheetFiles.h"
-#include "hq/WorksheetUndo.h"
+#include "hq/romf/WorksheetFiles.h"
+#include "hq/romf/WorksheetUndo.h"
 
 namespace hq {
 namespace {

@@ -1,4 +1,4 @@
-#include "hq/WorksheetClipboard.h"
+#include "hq/romf/WorksheetClipboard.h"
 
 #include <cstring>
 #include <new>

@@ -1,4 +1,4 @@
-#include "hq/WorksheetFiles.h"
+#include "hq/romf/WorksheetFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,10 +7,10 @@
 
 #include "ChipLookup.h"
 #include "hq/AtomicFile.h"
-#include "hq/Catalogue.h"
+#include "hq/romf/Catalogue.h"
 #include "hq/InputFile.h"
 #include "hq/MessageDetail.h"
-#include "hq/OldWorksheets.h"
+#include "hq/romf/OldWorksheets.h"
 #include "hq/Paths.h"
 
 namespace hq {

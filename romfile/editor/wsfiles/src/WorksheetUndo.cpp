@@ -1,12 +1,12 @@
-#include "hq/WorksheetUndo.h"
+#include "hq/romf/WorksheetUndo.h"
 
 #include <new>
 #include <vector>
 
 #include "hq/Bytes.h"
-#include "hq/Catalogue.h"
-#include "hq/DocHelpers.h"
-#include "hq/Layout.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/DocHelpers.h"
+#include "hq/romf/Layout.h"
 
 namespace hq {
 namespace {

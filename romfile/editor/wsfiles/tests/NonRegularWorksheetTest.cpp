@@ -6,7 +6,7 @@
 #include "WsFixture.h"
 #include "hq/NonRegularFiles.h"
 #include "hq/RecordingPrompt.h"
-#include "hq/WorksheetFiles.h"
+#include "hq/romf/WorksheetFiles.h"
 
 namespace hq {
 namespace {

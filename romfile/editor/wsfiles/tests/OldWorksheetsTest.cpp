@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "WsFixture.h"
-#include "hq/Catalogue.h"
-#include "hq/OldWorksheets.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/OldWorksheets.h"
 #include "hq/RecordingPrompt.h"
 
 namespace hq {

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "WsFixture.h"
-#include "hq/Catalogue.h"
+#include "hq/romf/Catalogue.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/Undo.h"
-#include "hq/WorksheetFiles.h"
-#include "hq/WorksheetUndo.h"
+#include "hq/romf/WorksheetFiles.h"
+#include "hq/romf/WorksheetUndo.h"
 
 namespace hq {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "WsFixture.h"
 #include "hq/AtomicFile.h"
-#include "hq/Catalogue.h"
+#include "hq/romf/Catalogue.h"
 #include "hq/RecordingPrompt.h"
-#include "hq/WorksheetFiles.h"
+#include "hq/romf/WorksheetFiles.h"
 
 namespace hq {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "WsFixture.h"
-#include "hq/Catalogue.h"
-#include "hq/WorksheetClipboard.h"
+#include "hq/romf/Catalogue.h"
+#include "hq/romf/WorksheetClipboard.h"
 
 namespace hq {
 namespace {

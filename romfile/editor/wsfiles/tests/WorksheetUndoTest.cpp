@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "WsFixture.h"
-#include "hq/Catalogue.h"
+#include "hq/romf/Catalogue.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/Undo.h"
-#include "hq/WorksheetUndo.h"
+#include "hq/romf/WorksheetUndo.h"
 
 namespace hq {
 namespace {

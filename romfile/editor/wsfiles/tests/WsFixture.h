@@ -15,10 +15,10 @@
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
 #include "hq/TestFolder.h"
-#include "hq/TestWorksheetLines.h"
+#include "hq/romf/TestWorksheetLines.h"
 #include "hq/VoiceFileHeader.h"
 #include "hq/WaveFile.h"
-#include "hq/WorksheetFiles.h"
+#include "hq/romf/WorksheetFiles.h"
 
 namespace hq::test {
 
