@@ -1,6 +1,5 @@
 // libZN9579 as a whole: encoder and decoder sides in lock-step, coded
-// sizes against the encoder front end, and its independence from
-// libCRuvADPCM in one process.
+// sizes, and its independence from libCRuvADPCM in one process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +11,6 @@
 #include "TestSignals.h"
 #include "ZN9579.h"
 #include "Zn9579Codec.h"
-
-#if defined(HQ_HAVE_ENCODER_SIZES)
-#include "hq/romf/CodedSize.h"
-#endif
 
 extern "C" uint32_t Zn9579HeaderIsC_Reset(void);
 
@@ -78,11 +73,12 @@ TEST(Zn9579Library, SingleSampleCodesSixteenBitPcm)
 
 // The stream's size for the ADPCM kinds the ROM file editor hands over:
 // every code byte started plus two header bytes per block of 510.
-TEST(Zn9579Library, CodedSizesMatchTheEncoderFrontEnd)
+TEST(Zn9579Library, CodedSizesFollowTheBlockLayout)
 {
-    struct Method { int kind; int codesPerByte; int method; };
-    // Coding methods of the worksheet and the kinds they code with.
-    const Method methods[] = {{13, 4, 0}, {0, 2, 1}, {5, 2, 5}, {5, 2, 6}, {1, 1, 7}, {2, 1, 8}, {3, 1, 9}, {4, 1, 11}};
+    struct Method { int kind; int codesPerByte; };
+    // The kinds the coding methods of the worksheet code with (the encoder
+    // front end's tests check its own sizes against this library).
+    const Method methods[] = {{13, 4}, {0, 2}, {5, 2}, {5, 2}, {1, 1}, {2, 1}, {3, 1}, {4, 1}};
     const Samples signal = testsignals::Varied(41);
     for (const Method& m : methods)
         for (std::int64_t samples : {1, 2, 3, 4, 5, 1019, 1020, 1021, 2040, 2041, 4079, 4080, 4081, 30001}) {
@@ -95,14 +91,8 @@ TEST(Zn9579Library, CodedSizesMatchTheEncoderFrontEnd)
             zn9579_enc(OP_BUFFER, 1, static_cast<char>(m.kind), pcm.data(), static_cast<std::uint32_t>(samples), high.data());
             std::size_t touched = low.size();
             while (touched > 0 && low[touched - 1] == 0x00 && high[touched - 1] == 0xFF) --touched;
-#if defined(HQ_HAVE_ENCODER_SIZES)
-            const auto method = static_cast<hq::CodingMethod>(m.method);
-            ASSERT_EQ(hq::BlockCodecKindOf(method), m.kind);
-            EXPECT_EQ(static_cast<std::int64_t>(touched), hq::CodedSize(method, hq::kBlockFormatFamily, samples, 1));
-#else
             const std::int64_t codeBytes = (samples + m.codesPerByte - 1) / m.codesPerByte;
             EXPECT_EQ(static_cast<std::int64_t>(touched), codeBytes + 2 * ((codeBytes + 509) / 510));
-#endif
         }
 }
 

@@ -10,31 +10,13 @@
 #include <wx/init.h>
 
 #include "ViewPainter.h"
-#include "hq/romf/Catalogue.h"
-#include "hq/romf/TestWorksheetLines.h"
+#include "hq/romf/FullWorksheet.h"
 #include "hq/romf/WorksheetPicture.h"
 
 namespace {
 
-hq::WorksheetDocument FullWorksheet() {
-    hq::WorksheetDocument doc;
-    doc.Device = hq::MakeDeviceParams(hq::FindDeviceIndex("3317"));
-    doc.RebuildVisibleColumns();
-    for (int i = 0; i < static_cast<int>(hq::kWorksheetLineCount); ++i) {
-        hq::WorksheetLine line = hq::test::MakeVoiceLine("/voices/phrase.wav", i, 16000 + i, hq::CodingMethod::Adpcm2_4bit);
-        hq::WriteText(line.name, i % 9 == 0 ? "\x83\x65\x83\x58\x83\x67" : "phrase");
-        hq::WriteText(line.title, "A title of moderate length");
-        line.seconds = line.sampleCount / 8000.0;
-        line.chained = 1;
-        line.position = static_cast<hq::ChainPosition>(i % 4 == 3 ? 2 : i % 4 == 0 ? 0 : 1);
-        line.selected = i % 7 == 0;
-        doc.Lines[static_cast<std::size_t>(i)] = line;
-    }
-    return doc;
-}
-
 void BM_ComputeAndPaintWindow(benchmark::State& state) {
-    const hq::WorksheetDocument doc = FullWorksheet();
+    const hq::WorksheetDocument doc = hq::test::FullWorksheet();
     romf::ViewPainter painter;
     wxBitmap bitmap(1920, 1200, 24);
     wxMemoryDC dc(bitmap);

@@ -10,6 +10,7 @@
 
 #include "CRuvADPCM.h"
 #if defined(HQ_HAVE_ZN9579)
+#include "TestSignals.h"
 #include "ZN9579.h"
 #endif
 #include "hq/AtomicFile.h"
@@ -340,6 +341,32 @@ TEST_F(EncodeVoiceTest, BlockFormatFamilyThroughTheLinkedLibrary) {
     direct.resize(512);
     EXPECT_EQ(back, direct);
     EXPECT_TRUE(prompt_.messages.empty());
+}
+
+// The linked library's stream for each coding method of the block-format
+// family is exactly as long as the coded size reserved for it: every code
+// byte started plus two header bytes per block of 510.
+TEST(BlockFormatCodedSize, MatchesTheLinkedLibrarysStream) {
+    struct Method { int kind; int method; };
+    // Coding methods of the worksheet and the kinds they code with.
+    const Method methods[] = {{13, 0}, {0, 1}, {5, 5}, {5, 6}, {1, 7}, {2, 8}, {3, 9}, {4, 11}};
+    const std::vector<int16_t> signal = testsignals::Varied(41);
+    for (const Method& m : methods)
+        for (int64_t samples : {1, 2, 3, 4, 5, 1019, 1020, 1021, 2040, 2041, 4079, 4080, 4081, 30001}) {
+            SCOPED_TRACE(testing::Message() << "kind " << m.kind << ", " << samples << " samples");
+            const std::vector<int16_t> pcm(signal.begin(), signal.begin() + samples);
+            // The bytes the library touches: written over both fills.
+            std::vector<uint8_t> low(pcm.size() * 2 + 16, 0x00), high(pcm.size() * 2 + 16, 0xFF);
+            zn9579_enc(OP_RESET, 0, 0, nullptr, 0, nullptr);
+            zn9579_enc(OP_BUFFER, 1, static_cast<char>(m.kind), pcm.data(), static_cast<uint32_t>(samples), low.data());
+            zn9579_enc(OP_RESET, 0, 0, nullptr, 0, nullptr);
+            zn9579_enc(OP_BUFFER, 1, static_cast<char>(m.kind), pcm.data(), static_cast<uint32_t>(samples), high.data());
+            std::size_t touched = low.size();
+            while (touched > 0 && low[touched - 1] == 0x00 && high[touched - 1] == 0xFF) --touched;
+            const auto method = static_cast<CodingMethod>(m.method);
+            ASSERT_EQ(BlockCodecKindOf(method), m.kind);
+            EXPECT_EQ(static_cast<int64_t>(touched), CodedSize(method, kBlockFormatFamily, samples, 1));
+        }
 }
 #endif
 
