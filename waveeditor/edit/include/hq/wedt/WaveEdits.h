@@ -218,15 +218,4 @@ private:
 // Memory Space Error.") when the store could not keep it.
 bool SaveRecordUndo(CHq7WedtDoc& doc, int channel);
 
-// The undo restores by kind.  Each works on the newest entry of the
-// document's undo store, puts back the stereo mode and editing from its
-// parameters and returns 1, or 0 (changing nothing) when the store cannot
-// give the data back or the entry does not fit the document.
-int RestoreWhole(CHq7WedtDoc& doc);
-int RestoreCut(CHq7WedtDoc& doc);
-int RestoreInsert(CHq7WedtDoc& doc);
-int RestoreInPlace(CHq7WedtDoc& doc);
-int RestoreChannels(CHq7WedtDoc& doc);
-int RestoreSetup(CHq7WedtDoc& doc);
-
 }  // namespace hq::wedt
