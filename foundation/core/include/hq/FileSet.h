@@ -73,8 +73,9 @@ public:
 
     // Finishes the commits of killed runs whose journals lie in `folder`,
     // whatever their names, as long as they end in `extension` (journals
-    // made from "<name><extension>"), and clears away the temporary files
-    // and journals of runs killed before their journal was complete.
+    // made from "<name><extension>"), and clears away the journals of runs
+    // killed before their journal was complete, with the temporary files
+    // they name.
     static void RecoverFolder(const std::filesystem::path& folder, std::string_view extension);
 
     // The journal of an unfinished set that names `file` (a run killed, or
