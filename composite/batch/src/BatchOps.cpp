@@ -7,6 +7,7 @@
 #include <set>
 
 #include "VoiceSamples.h"
+#include "hq/AtomicFile.h"
 #include "hq/MessageDetail.h"
 
 namespace hq::comp {
@@ -76,8 +77,9 @@ BatchReport RewriteFiles(const std::vector<BatchFile>& files, const Transform& t
         }
         VoiceSamples v;
         SampleIo r = ReadVoiceSamples(f.path, v);
-        // A file the user may not write is refused before anything is done.
-        if (r == SampleIo::Ok && !MayRewrite(f.path)) r = SampleIo::Write;
+        // A file the user may not write is refused before anything is done,
+        // by the check of every save, which keeps the system's reason.
+        if (r == SampleIo::Ok && !MayReplaceFile(f.path, v.writeError)) r = SampleIo::Write;
         if (r == SampleIo::Ok) r = transform(v);
         if (r == SampleIo::Ok) r = WriteVoiceSamples(f.path, v);
         switch (r) {

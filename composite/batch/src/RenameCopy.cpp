@@ -73,7 +73,7 @@ BatchReport RenameAndCopyFiles(const std::vector<BatchFile>& files, const Rename
         } else if (overSource) {
             report.failures.push_back(
                 FileFailure(kUnableToWrite, f.name, target, "The copy would replace another of the files being copied."));
-        } else if ((replacing && !MayRewrite(target)) ||
+        } else if ((replacing && !MayReplaceFile(target, writeError)) ||
                    !ReplaceFile(target, bytes, replacing ? nullptr : &source, &writeError)) {
             // A copy over an existing file keeps that file's mode; a new copy
             // gets the source's mode, as a file copy does.

@@ -1,7 +1,5 @@
 #include "VoiceSamples.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <new>
 #include <system_error>
@@ -134,16 +132,6 @@ SampleIo WriteVoiceSamples(const std::string& path, VoiceSamples& v) {
     }
     if (bytes.empty()) return SampleIo::Write;
     return ReplaceFile(path, bytes, nullptr, &v.writeError) ? SampleIo::Ok : SampleIo::Write;
-}
-
-bool MayRewrite(const fs::path& path) {
-    std::error_code ec;
-    const fs::path real = Resolved(path);
-    const fs::file_status st = fs::status(real, ec);
-    if (ec || !fs::is_regular_file(st)) return false;
-    const fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((st.permissions() & anyWrite) == fs::perms::none) return false;
-    return ::access(real.c_str(), W_OK) == 0;
 }
 
 bool ReplaceFile(const fs::path& target, const std::vector<std::uint8_t>& bytes, const fs::path* modeFrom,

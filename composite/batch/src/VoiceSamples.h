@@ -40,10 +40,6 @@ SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v);
 // v.writeError holds the system's reason (disk full, ...) when it gave one.
 SampleIo WriteVoiceSamples(const std::string& path, VoiceSamples& v);
 
-// True when the file may be rewritten: it exists, the user may write it and
-// it is not marked read-only (no write permission for anyone).
-bool MayRewrite(const std::filesystem::path& path);
-
 // Replaces target with bytes through a temporary file beside it, keeping the
 // mode of the old file (or of modeFrom when given).  A symbolic link is
 // followed.  On failure *error (when given) takes the system's reason.

@@ -1,10 +1,13 @@
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -156,6 +159,78 @@ TEST(AmplitudeFiles, AFailedWriteGivesTheSystemsReason) {
     EXPECT_TRUE(r.done.empty());
     EXPECT_EQ(Bytes(pcm), pcmBefore);
     EXPECT_EQ(Bytes(wav), wavBefore);
+}
+
+// The voices of a folder for the batch operations on a read-only file
+// system, and a copy that Rename & Copy would replace.
+struct ReadOnlyBench {
+    explicit ReadOnlyBench(const fs::path& dir)
+        : pcm(WritePcm(dir / "a.pcm", {100, -100})), wav(WriteWav(dir / "b.wav", {100, 200})),
+          out(dir / "out"), copied(out / "0001.pcm") {
+        fs::create_directory(out);
+        std::ofstream(copied) << "old copy";
+    }
+    // Runs Amplitude - All, Insert Silence - All and Rename & Copy (its copy
+    // of a.pcm replaces 0001.pcm, that of b.wav is new): each says, as the
+    // saves do, that the file system is read-only, and every file stays as
+    // it was.
+    void ExpectEachGivesTheSystemsReason() const {
+        const std::vector<BatchFile> files{{pcm, "a"}, {wav, "b"}};
+        const auto readOnly = [](const std::string& name, const fs::path& path) {
+            return "Unable to Write <" + name + ">!\n" + path.string() + "\nThe file system is read-only.";
+        };
+        struct Case {
+            const char* what;
+            std::function<BatchReport(Progress&)> run;
+            std::vector<std::string> failures;
+        };
+        const Case cases[] = {
+            {"Amplitude - All", [&](Progress& p) { return AmplitudeFiles(files, 50, p); },
+             {readOnly("a", pcm), readOnly("b", wav)}},
+            {"Insert Silence - All", [&](Progress& p) { return InsertSilenceFiles(files, 10, 10, p); },
+             {readOnly("a", pcm), readOnly("b", wav)}},
+            {"Rename & Copy", [&](Progress& p) { return RenameAndCopyFiles(files, {0, "", 4, "", out.string()}, p); },
+             {readOnly("a", copied), readOnly("b", out / "0002.wav")}},
+        };
+        std::map<std::string, std::vector<std::uint8_t>> before;
+        for (const fs::path& path : {pcm, wav, copied}) before[path.string()] = Bytes(path.string());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            NullProgress progress;
+            const BatchReport r = c.run(progress);
+            EXPECT_EQ(r.failures, c.failures);
+            EXPECT_TRUE(r.done.empty());
+            for (const auto& [path, bytes] : before) EXPECT_EQ(Bytes(path), bytes) << path;
+            EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+        }
+    }
+    fs::path pcm, wav, out, copied;
+};
+
+// The system refuses every write, as a read-only file system does.
+TEST(BatchOperations, OnAReadOnlyFileSystemEachGivesTheSystemsReason) {
+    TestFolder dir("hq_comp_batch_");
+    const ReadOnlyBench bench(dir.Path());
+    hq::SetRefusalHook([](const fs::path&) { return EROFS; });
+    bench.ExpectEachGivesTheSystemsReason();
+    hq::SetRefusalHook(nullptr);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 3);
+}
+
+// The same on a file system mounted read-only, where the test may mount one.
+TEST(BatchOperations, OnAFileSystemMountedReadOnlyEachGivesTheSystemsReason) {
+    TestFolder dir("hq_comp_batch_");
+    const fs::path mount = dir.Path() / "ro";
+    fs::create_directory(mount);
+    if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+        fs::path path;
+    } unmount{mount};
+    const ReadOnlyBench bench(mount);
+    ASSERT_EQ(::mount("tmpfs", mount.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    bench.ExpectEachGivesTheSystemsReason();
 }
 
 TEST(AmplitudeFiles, ReportsFailedFilesAndDoesTheOthers) {

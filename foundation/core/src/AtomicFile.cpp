@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 WriteFaultHook g_writeFault = nullptr;
+RefusalHook g_refusal = nullptr;
 
 // The file a save of `path` replaces: symlinks followed to their end, a
 // dangling link to the file it names.  Gives up after 40 links (a loop).
@@ -49,17 +50,27 @@ pid_t TempOwner(std::string_view rest) {
     return static_cast<pid_t>(pid);
 }
 
-
-// A target is refused when no one may write it (a read-only file stays so
-// even for the superuser) or when this user may not write it.
-bool MayReplace(const fs::path& target, const struct stat& st) {
-    if ((st.st_mode & 0222) == 0) return false;
-    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
-}
+int Refusal(const fs::path& file) { return g_refusal != nullptr ? g_refusal(file) : 0; }
 
 }  // namespace
 
 void SetWriteFaultHook(WriteFaultHook hook) { g_writeFault = hook; }
+
+void SetRefusalHook(RefusalHook hook) { g_refusal = hook; }
+
+bool MayReplaceFile(const fs::path& target, std::error_code& error) {
+    error.clear();
+    const fs::path resolved = ResolveLinks(target);
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) != 0) return true;  // a new file
+    // Only a file is replaced, never a folder or a device; and not a file
+    // that no one may write (it stays so even for the superuser).
+    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return false;
+    int refused = Refusal(resolved);
+    if (refused == 0 && ::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0) refused = errno;
+    if (refused != 0) error.assign(refused, std::generic_category());
+    return refused == 0;
+}
 
 bool WriteFully(int fd, std::string_view bytes, const fs::path& file, std::uint64_t at, std::error_code& error) {
     if (g_writeFault != nullptr) {
@@ -153,6 +164,10 @@ void SyncFolder(const fs::path& folder) {
 }
 
 int CreateTemporary(const fs::path& beside, unsigned mode, fs::path& created) {
+    if (const int refused = Refusal(beside); refused != 0) {
+        errno = refused;
+        return -1;
+    }
     std::random_device rd;
     for (int attempt = 0; attempt < 16; ++attempt) {
         fs::path candidate = beside;
@@ -263,10 +278,10 @@ bool AtomicFile::Finish() {
 }
 
 bool AtomicFile::MayTakeThePlaceOfTarget() {
+    std::error_code refused;
+    if (!MayReplaceFile(resolved_, refused)) return refused ? Fail(refused.value()) : false;
     struct stat old {};
     if (::stat(resolved_.c_str(), &old) != 0) return true;  // a new file
-    // Only a file is replaced, never a folder or a device.
-    if (!S_ISREG(old.st_mode) || !MayReplace(resolved_, old)) return false;
     if (fd_ >= 0) {
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)!::fchown(fd_, old.st_uid, old.st_gid);  // kept where the system allows
@@ -276,9 +291,8 @@ bool AtomicFile::MayTakeThePlaceOfTarget() {
 }
 
 bool AtomicFile::TargetReplaceable() const {
-    struct stat old {};
-    if (::stat(resolved_.c_str(), &old) != 0) return true;
-    return S_ISREG(old.st_mode) && MayReplace(resolved_, old);
+    std::error_code refused;
+    return MayReplaceFile(resolved_, refused);
 }
 
 bool AtomicFile::Replace(bool syncFolder) {

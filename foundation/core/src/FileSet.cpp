@@ -203,6 +203,13 @@ bool FileSet::Commit() {
     for (std::size_t i = 0; i < files_.size(); ++i)
         if (!files_[i]->TargetReplaceable()) return Failed(i, files_[i]->Target(), {});
     failed_ = files_.size();
+    // Only what is there is removed, and never a name that leads to a file
+    // of the set: that is the new file itself.
+    std::erase_if(removals_, [&](const fs::path& target) {
+        return !IsFileOrLink(target) || std::any_of(files_.begin(), files_.end(), [&](const auto& file) {
+                   return SamePath(target, file->ResolvedTarget());
+               });
+    });
     if (!WriteJournal()) {
         RemoveJournal();
         return false;
@@ -221,14 +228,15 @@ bool FileSet::Commit() {
         folders.insert(FolderOf(file.ResolvedTarget()));
         Step(FileSetStep::Renamed, i);
     }
-    for (const fs::path& target : removals_) {
-        if (!IsFileOrLink(target)) continue;
+    for (std::size_t i = 0; i < removals_.size(); ++i) {
+        const fs::path& target = removals_[i];
         std::error_code ec;
         if (!fs::remove(target, ec) && ec) {
             RemoveJournal();
             return Failed(files_.size(), target, ec);
         }
         folders.insert(FolderOf(target));
+        Step(FileSetStep::Removed, i);
     }
     for (const fs::path& folder : folders) SyncFolder(folder);
     // A journal left by a crash now would name only renamed files: the next
@@ -254,10 +262,14 @@ fs::path FileSet::UnfinishedSetOf(const fs::path& file) {
     return {};
 }
 
-void FileSet::Recover(const fs::path& journal) {
+void FileSet::RecoverFolder(const fs::path& folder, std::string_view extension) {
     std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(journal), ec), end; !ec && it != end; it.increment(ec)) {
-        const int pid = StaleTemporaryOwner(it->path(), journal);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        // "<name><extension>.tmp<pid>_<n>", of a process that no longer runs.
+        const std::string name = it->path().filename().string();
+        const std::size_t tmp = name.rfind(".tmp");
+        if (tmp == std::string::npos || !std::string_view(name).substr(0, tmp).ends_with(extension)) continue;
+        const int pid = StaleTemporaryOwner(it->path(), it->path().parent_path() / name.substr(0, tmp));
         if (pid != 0) RecoverJournal(it->path(), pid);
     }
 }

@@ -68,12 +68,46 @@ TEST(FileSet, RecoverFinishesAKilledRunsRenamesAndMovesNoOtherFile) {
         journal += (d / temp).string() + '\0' + (d / target).string() + '\0';
     Put(d / ("x.SET.tmp" + pid + "_9"), journal + "END\n");
 
-    hq::FileSet::Recover(d / "x.SET");
+    hq::FileSet::RecoverFolder(d, ".SET");
     EXPECT_EQ(Read(d / "a"), "new a");
     EXPECT_EQ(Read(d / "b"), "new b");
     EXPECT_EQ(Read(d / "victim"), "keep me");
     EXPECT_FALSE(fs::exists(d / "c"));
     EXPECT_EQ(Entries(d), 3u);  // a, b, victim: the journal is gone
+}
+
+// Every killed run's journal in the folder is finished, whatever the name
+// of its set; a journal of another kind, or of a run still going, is not.
+TEST(FileSet, RecoverFolderFinishesTheSetsOfEveryNameOfItsKindAndNoOther) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    const std::string dead = std::to_string(DeadPid());
+    const std::string alive = std::to_string(::getpid());
+    struct Set {
+        const char* journal;
+        std::string pid;
+        const char* target;
+        bool finished;
+    } sets[] = {
+        {"OUT.SET", dead, "OUT1.HEX", true},
+        {"NEW.SET", dead, "NEW.HEX", true},
+        {"OUT.LOG", dead, "OUT.INF", false},    // another kind of journal
+        {"RUN.SET", alive, "RUN.HEX", false},   // its run is still going
+    };
+    for (const Set& set : sets) {
+        const fs::path temp = d / (std::string(set.target) + ".tmp" + set.pid + "_1");
+        Put(d / set.target, "old");
+        Put(temp, "new");
+        Put(d / (std::string(set.journal) + ".tmp" + set.pid + "_9"),
+            "HQ7 FILE SET 1\n" + temp.string() + '\0' + (d / set.target).string() + '\0' + "END\n");
+    }
+    hq::FileSet::RecoverFolder(d, ".SET");
+    for (const Set& set : sets) {
+        SCOPED_TRACE(set.journal);
+        EXPECT_EQ(Read(d / set.target), set.finished ? "new" : "old");
+        EXPECT_EQ(fs::exists(d / (std::string(set.journal) + ".tmp" + set.pid + "_9")), !set.finished);
+    }
+    EXPECT_EQ(Entries(d), 4u + 2u * 2u);
 }
 
 TEST(FileSet, AJournalWithoutItsEndMeansTheRenamesNeverBegan) {
@@ -85,7 +119,7 @@ TEST(FileSet, AJournalWithoutItsEndMeansTheRenamesNeverBegan) {
     Put(d / ("x.SET.tmp" + pid + "_9"),
         "HQ7 FILE SET 1\n" + (d / ("a.tmp" + pid + "_1")).string() + '\0' + (d / "a").string() + '\0');
 
-    hq::FileSet::Recover(d / "x.SET");
+    hq::FileSet::RecoverFolder(d, ".SET");
     EXPECT_EQ(Read(d / "a"), "old a");
     EXPECT_EQ(Entries(d), 1u);
 }
@@ -108,6 +142,31 @@ TEST(FileSet, ARemovedFileGoesWithTheRenamesAndAFolderStays) {
     EXPECT_FALSE(fs::exists(d / "a.BIN"));
     EXPECT_TRUE(fs::is_directory(d / "b.BIN"));
     EXPECT_EQ(Entries(d), 2u);
+}
+
+// A name to remove that leads to a file the set writes (through a symlink
+// either way) is that file: it stays.  A symlink to a file outside the set
+// goes, its file stays.
+TEST(FileSet, ARemovalNeverTakesAFileOfTheSet) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    fs::create_directory(d / "elsewhere");
+    Put(d / "OUT.HEX", "old one unit");
+    fs::create_symlink("OUT.HEX", d / "OUT1.HEX");
+    Put(d / "NEW.HEX", "old");
+    fs::create_symlink("NEW.HEX", d / "NEW1.HEX");
+    Put(d / "elsewhere" / "kept", "kept");
+    fs::create_symlink(d / "elsewhere" / "kept", d / "OUT2.HEX");
+    hq::FileSet set(d / "x.SET");
+    ASSERT_TRUE(set.Add(d / "OUT1.HEX")->Write(std::string("new unit 1")));  // written through the link
+    ASSERT_TRUE(set.Add(d / "NEW.HEX")->Write(std::string("new")));
+    for (const char* name : {"OUT.HEX", "NEW1.HEX", "OUT2.HEX"}) set.Remove(d / name);
+    ASSERT_TRUE(set.Commit());
+    EXPECT_EQ(Read(d / "OUT.HEX"), "new unit 1");
+    EXPECT_EQ(Read(d / "OUT1.HEX"), "new unit 1");
+    EXPECT_EQ(Read(d / "NEW1.HEX"), "new");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(d / "OUT2.HEX")));
+    EXPECT_EQ(Read(d / "elsewhere" / "kept"), "kept");
 }
 
 // Where a run was killed decides what a reader of the set is told and what
@@ -148,7 +207,7 @@ TEST(FileSet, AnUnfinishedSetIsSeenByItsReadersUntilItIsRecovered) {
         EXPECT_EQ(!hq::FileSet::UnfinishedSetOf(dir.Path() / "." / "a").empty(), c.unfinished) << "however named";
         EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "other").empty());
 
-        hq::FileSet::Recover(d / "x.SET");
+        hq::FileSet::RecoverFolder(d, ".SET");
         EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "a").empty());
         EXPECT_EQ(Read(d / "a"), c.complete ? "new a" : "old a");
         EXPECT_EQ(fs::exists(d / "a.BIN"), !c.complete);

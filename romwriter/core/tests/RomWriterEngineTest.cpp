@@ -541,7 +541,7 @@ TEST(RomWriterCommands, AHexFileOfAnUnfinishedSetIsRefused) {
     EXPECT_TRUE(b.controls.calls.empty());
     EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));
 
-    hq::FileSet::Recover(set / "OUT.SET");  // as the next Create ROM File does
+    hq::FileSet::RecoverFolder(set.Path(), ".SET");  // as the next Create ROM File does
     b.prompt.messages.clear();
     b.engine.OnCheckSum();
     EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0042"});

@@ -18,6 +18,8 @@ namespace hq::wedt {
 
 namespace {
 
+constexpr const char* kNotAVoiceName =
+    "Its name ends in neither .wav nor .pcm, which tell the wave editor how to read a voice file.";
 constexpr const char* kOpenFilter = "Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm||";
 constexpr const char* kSaveFilter =
     "Hq7 Files (*.pcm)|*.pcm|WAVE Files (*.wav)|*.wav|MIRANU Files (*.pcm)|*.pcm||";
@@ -122,7 +124,13 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
     if (doc_.IsBusy()) return false;
     UserPrompt& prompt = shell_.Prompt();
     const bool wav = HasExtension(path, ".wav");
-    if (route == OpenRoute::Framework && !wav && !HasExtension(path, ".pcm")) return false;
+    if (route == OpenRoute::Framework && !wav && !HasExtension(path, ".pcm")) {
+        // The framework reads a file by its name alone: any other name is
+        // refused, with what is in the way when it is no readable file.
+        const std::string problem = FileProblem(path, FileAccess::Read);
+        prompt.Error(WithDetail(kWaveFileErrors.open, PathAndProblem(path, problem.empty() ? kNotAVoiceName : problem)));
+        return false;
+    }
 
     // Probe.
     FileFormat f;

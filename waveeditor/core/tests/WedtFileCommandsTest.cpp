@@ -234,10 +234,16 @@ TEST_F(FileCommands, NothingOpensWhileAStreamRuns) {
     EXPECT_TRUE(commands_->OpenPath(path, OpenRoute::Framework));
 }
 
+// The framework's open refuses any other name, saying so; the Open command
+// reads it as a voice file.
 TEST_F(FileCommands, FrameworkOpenReadsOnlyPcmAndWav) {
     const std::string path = hq::test::WritePcm(folder_ / "voice.raw", kA);
     EXPECT_FALSE(commands_->OpenPath(path, OpenRoute::Framework));
-    EXPECT_TRUE(shell_.prompt.messages.empty());
+    EXPECT_EQ(shell_.prompt.Texts(),
+              std::vector<std::string>{"File Open Error.\n" + path +
+                                       "\nIts name ends in neither .wav nor .pcm, which tell the wave editor how "
+                                       "to read a voice file."});
+    EXPECT_EQ(shell_.prompt.messages[0].icon, hq::MsgIcon::Stop);
     EXPECT_TRUE(commands_->OpenPath(path, OpenRoute::Command));  // read as a voice file
     EXPECT_EQ(L(), kA);
 }

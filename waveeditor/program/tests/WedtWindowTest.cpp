@@ -5,6 +5,8 @@
 // and Enter and Escape in its dialogs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -268,11 +270,32 @@ TEST_F(WedtWindow, SelectAllThenDeleteLeavesNoSampleWhereASampleSpansSeveralPixe
     Pump();
 }
 
-TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStart) {
-    TestProgram program(board_, &prompt_);
-    program.SetFpgaPath(HQ_TEST_RECPLAY);
-    EXPECT_FALSE(program.Start({folder_ / "none.wav"}));
-    EXPECT_EQ(prompt_.messages.size(), 1u);
+// Every file on the command line that cannot be opened, whatever its name,
+// gets the open-error message with the file and why, and the start ends
+// there (the program ends after the message).
+TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStartWithItsMessage) {
+    ::mkfifo((folder_ / "fifo").c_str(), 0600);
+    std::filesystem::create_directory(folder_ / "folder");
+    const std::string voice = hq::test::WriteWav(folder_ / "voice.wav", Voice(100), {}, 8000);
+    std::filesystem::rename(voice, folder_ / "voice");  // a WAV file without its extension
+    const std::string noName = "\nIts name ends in neither .wav nor .pcm, which tell the wave editor how to read a "
+                               "voice file.";
+    const std::pair<std::string, std::string> cases[] = {
+        {folder_ / "none.wav", "\nThe file does not exist."},
+        {"/dev/zero", "\nIt is not a regular file."},
+        {folder_ / "voice", noName},
+        {folder_ / "fifo", "\nIt is not a regular file."},
+        {folder_ / "folder", "\nIt is a folder, not a file."},
+        {folder_ / "missing", "\nThe file does not exist."},
+    };
+    for (const auto& [path, why] : cases) {
+        SCOPED_TRACE(path);
+        prompt_.messages.clear();
+        TestProgram program(board_, &prompt_);
+        program.SetFpgaPath(HQ_TEST_RECPLAY);
+        EXPECT_FALSE(program.Start({path}));
+        EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File Open Error.\n" + path + why});
+    }
 }
 
 // The program started on a voice file it cannot read: the box that says so
@@ -281,6 +304,9 @@ TEST_F(WedtWindow, StartUpBoxOfAnUnreadableFileIsAboveTheWindow) {
     std::vector<hq::ui::test::UnreadableFile> files = hq::ui::test::UnreadableFiles(folder_.Path(), "wav");
     std::ofstream(folder_ / "text.wav") << "not a voice";
     files.push_back({"not a voice file", folder_ / "text.wav"});
+    files.push_back({"device without an extension", "/dev/zero"});
+    std::ofstream(folder_ / "voice") << "RIFF";
+    files.push_back({"file without an extension", folder_ / "voice"});
     for (const hq::ui::test::UnreadableFile& file : files) {
         SCOPED_TRACE(file.what);
         const hq::ui::test::StartUpBox box = hq::ui::test::ShowStartUpBox(

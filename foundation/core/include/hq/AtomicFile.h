@@ -58,8 +58,8 @@ public:
     const std::filesystem::path& TempPath() const { return temp_; }
 
     // Why the first failing step failed, as the system said (disk full,
-    // input/output error, ...); empty when nothing failed or the target was
-    // refused for what it is (see WriteProblem).
+    // a read-only file system, input/output error, ...); empty when nothing
+    // failed or the target was refused for what it is (see WriteProblem).
     std::error_code Error() const { return error_; }
 
 private:
@@ -90,6 +90,23 @@ bool WriteFully(int fd, std::string_view bytes, const std::filesystem::path& fil
 // value, as a full disk or a failing device would.  Null in the programs.
 using WriteFaultHook = int (*)(const std::filesystem::path& file, std::uint64_t at, std::size_t length);
 void SetWriteFaultHook(WriteFaultHook hook);
+
+// Whether a save may replace target (symlinks followed): a regular file
+// that someone may write and this user may write, or no file of that name
+// yet.  The check every save makes before it replaces a file, for callers
+// that refuse a file before they work on it.  When it is refused, error
+// takes the system's reason (a read-only file system, a permission) or
+// stays empty when the file is refused for what it is (a folder, a device,
+// a file marked read-only).
+bool MayReplaceFile(const std::filesystem::path& target, std::error_code& error);
+
+// Tests: asked, with the file concerned, wherever a save asks the system
+// whether it may write (MayReplaceFile for the target, the creation of a
+// temporary file for the file it is made beside); a non-zero result is
+// taken as the system's refusal with this errno value, as a read-only file
+// system gives.  Null in the programs.
+using RefusalHook = int (*)(const std::filesystem::path& file);
+void SetRefusalHook(RefusalHook hook);
 
 // Creates "<beside>.tmp<pid>_<n>" exclusively for writing with mode (less
 // the umask); its descriptor, and its name in created, or -1.

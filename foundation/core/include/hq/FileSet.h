@@ -6,15 +6,16 @@
 //
 // The renames are announced first in a journal file beside the first
 // target ("<journal>.tmp<pid>_<n>", flushed to disk), so that a run killed
-// while renaming is finished by the next one: Recover renames what that run
-// had left, and removes the journal.  A run killed before its journal was
-// complete leaves the old files as they were; its temporary files are
-// removed by the next run (RemoveStaleTemporaries).
+// while renaming is finished by the next one: RecoverFolder renames what
+// that run had left, and removes the journal.  A run killed before its
+// journal was complete leaves the old files as they were; its temporary
+// files are removed by the next run (RemoveStaleTemporaries).
 //
-// A set may also name files that the commit removes (a file the new set no
-// longer has, such as a binary image that is not kept): they go after the
-// renames, announced in the same journal, so that no file of the earlier
-// set stays beside the new ones.
+// A set may also name files that the commit removes (files of the earlier
+// set that the new one does not write, such as a binary image that is not
+// kept or HEX files of more ROM units): they go after the renames,
+// announced in the same journal, so that no file of the earlier set stays
+// beside the new ones.
 //
 // Until a killed run is recovered, readers of one of its files can ask
 // whether the file belongs to such an unfinished set (UnfinishedSetOf).
@@ -23,6 +24,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -35,6 +37,7 @@ enum class FileSetStep {
     Finished,   // file `index` is complete on disk
     Journaled,  // the journal is on disk (index 0)
     Renamed,    // file `index` has replaced its target
+    Removed,    // removal `index` (counted among those the journal names) is done
 };
 
 class FileSet {
@@ -49,7 +52,8 @@ public:
     // cannot be created.
     AtomicFile* Add(const std::filesystem::path& target);
     // Names a file that the commit removes when it is there (a file or a
-    // symlink, never a folder); it must lie in the journal's folder.
+    // symlink, never a folder); it must lie in the journal's folder.  A name
+    // that leads to a file of the set (through a symlink) is left alone.
     void Remove(const std::filesystem::path& target);
 
     // Finishes every file, checks every target, writes the journal,
@@ -67,10 +71,12 @@ public:
     // refused for what it is (a folder, a read-only file).
     std::error_code Error() const { return error_; }
 
-    // Finishes the commit of a killed run whose journal named `journal`
-    // (the same name as given to FileSet), and removes journals of runs
-    // killed before their journal was complete.
-    static void Recover(const std::filesystem::path& journal);
+    // Finishes the commits of killed runs whose journals lie in `folder`,
+    // whatever their names, as long as they end in `extension` (journals
+    // made from "<name><extension>"), and clears away the journals of runs
+    // killed before their journal was complete, with the temporary files
+    // they name.
+    static void RecoverFolder(const std::filesystem::path& folder, std::string_view extension);
 
     // The journal of an unfinished set that names `file` (a run killed, or
     // still running, between its first rename and its last removal, so that

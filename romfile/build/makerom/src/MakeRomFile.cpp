@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 #include <span>
+#include <string_view>
 #include <system_error>
 
 #include "hq/AtomicFile.h"
@@ -61,13 +62,36 @@ int64_t LongestVoice(const WorksheetDocument& doc) {
     return longest;
 }
 
-// The journal of the output set, beside the files.
-std::filesystem::path SetJournalName(const std::string& base) { return base + ".SET"; }
+// The journal of the output set, beside the files: "<base>.SET".
+constexpr std::string_view kJournalExtension = ".SET";
+std::filesystem::path SetJournalName(const std::string& base) { return base + std::string(kJournalExtension); }
+
+// The extensions of the files the command writes beside the HEX files.
+constexpr std::array<std::string_view, 3> kSideFiles{".BIN", ".INF", ".CNT"};
 
 // Every name the command may write for base.
-std::vector<std::filesystem::path> PossibleOutputs(const std::string& base) {
-    std::vector<std::filesystem::path> names{HexFileName(base, 0, 1), base + ".BIN", base + ".INF", base + ".CNT"};
+std::vector<std::string> PossibleOutputs(const std::string& base) {
+    std::vector<std::string> names{HexFileName(base, 0, 1)};
+    for (std::string_view side : kSideFiles) names.push_back(base + std::string(side));
     for (int32_t i = 0; i < kMaxHexFiles; ++i) names.push_back(HexFileName(base, i, kMaxHexFiles));
+    return names;
+}
+
+// The files of folder that a temporary file "<name>.tmp<pid>_<n>" beside
+// them was made for, when name is one the command gives its outputs (its
+// extension ".HEX" or one of the side files', upper-cased as the command
+// writes them).
+std::vector<std::filesystem::path> OutputsWithTemporaries(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (TemporaryOwner(it->path()) == 0) continue;
+        const std::string name = it->path().filename().string();
+        const std::string_view target = std::string_view(name).substr(0, name.rfind(".tmp"));
+        const auto isOutput = [&](std::string_view extension) { return target.ends_with(extension); };
+        if (isOutput(".HEX") || std::any_of(kSideFiles.begin(), kSideFiles.end(), isOutput))
+            names.push_back(folder / std::string(target));
+    }
     return names;
 }
 
@@ -160,10 +184,14 @@ bool MakeRomFile::ChooseOutputs() {
     doc_.OutputPath = names.base + ".HEX";
     doc_.OutputName = names.name;
     base_ = names.base;
-    // A run killed while it replaced its files is finished first, and the
-    // temporary files of killed runs go, before the names are looked at.
-    FileSet::Recover(SetJournalName(base_));
-    RemoveStaleTemporaries(PossibleOutputs(base_));
+    // Every run into this folder that was killed while it replaced its
+    // files, whatever name it wrote, is finished (or cleared away) first, and
+    // the temporary files of killed runs go, before the names are looked at.
+    const std::filesystem::path folder(names.folder.empty() ? std::string(".") : names.folder);
+    FileSet::RecoverFolder(folder, kJournalExtension);
+    std::vector<std::filesystem::path> temporaries = OutputsWithTemporaries(folder);
+    for (const std::string& name : PossibleOutputs(base_)) temporaries.push_back(name);
+    RemoveStaleTemporaries(temporaries);
     if (OutputNameTaken(doc_.OutputPath) &&
         !prompt_.AskYesNo(doc_.OutputPath + "\nThis file is existing.\nOver-write?"))
         return false;
@@ -312,9 +340,11 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
     // a temporary file first, and none replaces its old file unless all of
     // them are complete.
     FileSet set(SetJournalName(base_));
+    std::vector<std::string> written;
     const auto add = [&](const std::string& target) -> AtomicFile* {
         AtomicFile* file = set.Add(target);
         if (!file) prompt_.Error(WriteErrorMessage(kMsgFileOpenError, target, set.Error()));
+        written.push_back(target);
         return file;
     };
     const auto writeFailed = [&](const std::filesystem::path& target, std::error_code error) {
@@ -337,9 +367,6 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
         AtomicFile* file = add(target);
         if (!file) return false;
         if (!file->Write(binaryImage)) return writeFailed(target, file->Error());
-    } else {
-        // A binary image of an earlier run goes with the set it belonged to.
-        set.Remove(base_ + ".BIN");
     }
     const std::string infPath = base_ + ".INF";
     const std::string info = UsesAddressList(family)
@@ -354,6 +381,11 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
         if (!cnt) return false;
         if (!cnt->Write(CntFileBytes(doc_))) return writeFailed(cntPath, cnt->Error());
     }
+    // The files of an earlier run under this name that this one does not
+    // write (HEX files of other ROM units, a binary image not kept, a
+    // control table) go with the set they belonged to.
+    for (const std::string& name : PossibleOutputs(base_))
+        if (std::find(written.begin(), written.end(), name) == written.end()) set.Remove(name);
     if (set.Commit()) return true;
     return writeFailed(set.FailedTarget(), set.Error());
 }

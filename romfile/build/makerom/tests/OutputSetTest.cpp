@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -60,6 +61,7 @@ struct SetRun {
     RecordingProgress progress;
     FakeMakeRomUi ui;
     int32_t binaryMake = 1;
+    std::string chosen = "out.hex";  // the name given in the HEX file dialog
 
     MakeRomOutcome Go(int generation, int32_t romSize = 0) {
         WorksheetDocument doc = DocFor(7);
@@ -67,7 +69,7 @@ struct SetRun {
         doc.BlankData = generation == 1 ? 0x11 : 0x22;
         doc.Lines[0] = Voice("/v/a.pcm", generation == 1 ? "first" : "second", 0, 2 * 0x14000,
                              CodingMethod::Adpcm_4bit);
-        ui.hexPath = folder / "out.hex";
+        ui.hexPath = folder / chosen;
         ui.romSize = romSize;
         prompt.messages.clear();
         MakeRomFile command(doc, prompt, ui, progress);
@@ -111,7 +113,8 @@ bool StopAt(FileSetStep step, std::size_t index) {
 
 // Runs generation 2 in a child process that the step hook kills at `step`
 // and `index`, as a run killed at that moment; true when it ended there.
-bool RunKilledAt(TestFolder& folder, FileSetStep step, std::size_t index, int32_t binaryMake = 1) {
+bool RunKilledAt(TestFolder& folder, FileSetStep step, std::size_t index, int32_t binaryMake = 1,
+                 int32_t romSize = 0, const std::string& chosen = "out.hex") {
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
@@ -121,7 +124,8 @@ bool RunKilledAt(TestFolder& folder, FileSetStep step, std::size_t index, int32_
         FileSet::SetStepHook(&StopAt);
         SetRun run(folder);
         run.binaryMake = binaryMake;
-        run.Go(2);
+        run.chosen = chosen;
+        run.Go(2, romSize);
         ::_exit(3);  // never reached: the hook ends the run
     }
     int status = 0;
@@ -272,6 +276,112 @@ TEST(MakeRomOutputSet, AFullDiskNamesTheUsersFileAndTheReason) {
         EXPECT_EQ(run.prompt.Texts()[1], "File write error.\n" + (folder / c.named) + "\nThe disk is full.");
         EXPECT_EQ(FolderFiles(folder.Path()), sets.first);
     }
+}
+
+
+// ---- sets of different sizes: one HEX file, or one per ROM unit.  At ROM
+// size 0 the image takes three units (OUT1.HEX .. OUT3.HEX), at size 1 two,
+// at size 2 one (OUT.HEX).
+
+// The files generation `generation` makes at ROM size `romSize` under the
+// name `chosen`, in a folder of its own.
+Files MadeAlone(int generation, int32_t romSize, const std::string& chosen = "out.hex") {
+    TestFolder folder("hq_makerom_");
+    SetRun run(folder);
+    run.chosen = chosen;
+    EXPECT_EQ(run.Go(generation, romSize), MakeRomOutcome::Done) << run.prompt.Last();
+    return FolderFiles(folder.Path());
+}
+
+// Files beside the sets that Create ROM File never names for "OUT".
+const Files kBystanders{{"OUTPUT.HEX", "a"}, {"OUT10.HEX", "b"}, {"out1.hex", "c"}, {"OUT1.HEX.bak", "d"},
+                        {"OUTA.INF", "e"},   {"OUT.TXT", "f"},   {"NEW1.HEX", "g"}};
+
+Files With(Files files, const Files& more) {
+    files.insert(more.begin(), more.end());
+    return files;
+}
+
+void PutFiles(const TestFolder& folder, const Files& files) {
+    for (const auto& [name, bytes] : files) std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+struct SizeCase {
+    int32_t first, second;  // the ROM sizes of the earlier and the new run
+};
+const SizeCase kSizeChanges[] = {{0, 2}, {2, 0}, {0, 1}};
+
+TEST(MakeRomOutputSet, ARunOfAnotherSizeLeavesOnlyItsOwnSet) {
+    for (const SizeCase& c : kSizeChanges) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        TestFolder folder("hq_makerom_");
+        PutFiles(folder, kBystanders);
+        SetRun run(folder);
+        ASSERT_EQ(run.Go(1, c.first), MakeRomOutcome::Done) << run.prompt.Last();
+        ASSERT_EQ(run.Go(2, c.second), MakeRomOutcome::Done) << run.prompt.Last();
+        EXPECT_EQ(FolderFiles(folder.Path()), With(MadeAlone(2, c.second), kBystanders));
+        EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / "OUT.INF").empty());
+    }
+}
+
+// Killed at any step of replacing a set of another size, the run leaves the
+// old set whole until its journal is complete; readers are told the set is
+// unfinished while a rename or a removal is left; the next Create ROM File
+// into the folder, under another name, makes it the new set whole.
+TEST(MakeRomOutputSet, ARunOfAnotherSizeKilledAtAnyStepIsRecoveredByARunUnderAnyName) {
+    for (const SizeCase& c : {kSizeChanges[0], kSizeChanges[1]}) {
+        const Files before = With(MadeAlone(1, c.first), kBystanders);
+        const Files after = With(MadeAlone(2, c.second), kBystanders);
+        std::size_t written = 0, removed = 0;
+        for (const auto& [name, bytes] : after) written += kBystanders.count(name) ? 0 : 1;
+        for (const auto& [name, bytes] : before) removed += after.count(name) ? 0 : 1;
+        std::vector<StepCase> steps;
+        for (std::size_t i = 0; i < written; ++i) steps.push_back({FileSetStep::Finished, i, false});
+        steps.push_back({FileSetStep::Journaled, 0, true});
+        for (std::size_t i = 0; i < written; ++i) steps.push_back({FileSetStep::Renamed, i, true});
+        for (std::size_t i = 0; i < removed; ++i) steps.push_back({FileSetStep::Removed, i, true});
+        for (const StepCase& step : steps) {
+            const bool last = step.step == FileSetStep::Removed && step.index + 1 == removed;
+            SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second) + ", step " +
+                         std::to_string(static_cast<int>(step.step)) + " " + std::to_string(step.index));
+            TestFolder folder("hq_makerom_");
+            PutFiles(folder, kBystanders);
+            {
+                SetRun run(folder);
+                ASSERT_EQ(run.Go(1, c.first), MakeRomOutcome::Done);
+            }
+            ASSERT_TRUE(RunKilledAt(folder, step.step, step.index, 1, c.second));
+            if (!step.renamesBegun) {
+                for (const auto& [name, bytes] : before) EXPECT_EQ(FolderFiles(folder.Path()).at(name), bytes) << name;
+            }
+            EXPECT_EQ(FileSet::UnfinishedSetOf(folder / "OUT.INF").empty(), !step.renamesBegun || last);
+
+            SetRun next(folder);
+            next.chosen = "new.hex";
+            EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+            EXPECT_EQ(FolderFiles(folder.Path()), step.renamesBegun ? after : before);
+            EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / "OUT.INF").empty());
+        }
+    }
+}
+
+// Two sets of one folder left by killed runs, one part way through its
+// renames, one before its journal: a run under a third name finishes the
+// first, clears the second away and writes its own.
+TEST(MakeRomOutputSet, ARunFinishesEveryUnfinishedSetOfItsFolder) {
+    TestFolder folder("hq_makerom_");
+    for (const char* name : {"out.hex", "other.hex"}) {
+        SetRun run(folder);
+        run.chosen = name;
+        ASSERT_EQ(run.Go(1), MakeRomOutcome::Done) << run.prompt.Last();
+    }
+    ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Renamed, 0, 1, 2, "out.hex"));
+    ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Finished, 2, 1, 0, "other.hex"));
+    SetRun run(folder);
+    run.chosen = "new.hex";
+    ASSERT_EQ(run.Go(2), MakeRomOutcome::Done) << run.prompt.Last();
+    EXPECT_EQ(FolderFiles(folder.Path()), With(With(MadeAlone(2, 2, "out.hex"), MadeAlone(1, 0, "other.hex")),
+                                               MadeAlone(2, 0, "new.hex")));
 }
 
 }  // namespace

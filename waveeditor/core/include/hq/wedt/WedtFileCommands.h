@@ -107,7 +107,8 @@ public:
 
 // How a path is read: the Open command reads WAV by the extension "wav",
 // anything else as a voice file; the framework's open (command line,
-// recent files, dropped files) reads ".pcm" and ".wav" only.
+// recent files, dropped files) reads ".pcm" and ".wav" only and refuses
+// any other name with the open-error message.
 enum class OpenRoute { Command, Framework };
 
 class WedtFileCommands {
