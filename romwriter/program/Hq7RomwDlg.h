@@ -48,7 +48,6 @@ public:
 
     hq::CRomWriterEngine& Engine() { return *engine_; }
     CRomWriterBoard& Board() { return board_; }
-    const std::filesystem::path& DataFolder() const { return dataFolder_; }
     const std::string& LastFolder() const { return lastFolder_; }
     const hq::ProfileRecord& Profile() const { return profile_; }
 

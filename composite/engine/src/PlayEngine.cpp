@@ -230,11 +230,6 @@ void CCompPlayEngine::Play(PlayMode mode) {
     RunPlayback(mode, OneRateAndFormat());
 }
 
-void CCompPlayEngine::PlayPerCell(PlayMode mode) {
-    if (doc_.playing) return;
-    RunPlayback(mode, false);
-}
-
 void CCompPlayEngine::ResetMeter() {
     meterLevel_ = -1;
     meterMax_ = 0;

@@ -108,7 +108,6 @@ void WedtFileCommands::Open() {
     FileDialogSpec spec;
     spec.save = false;
     spec.title = "Open Voice File";
-    spec.defaultExtension = "wav";
     spec.filter = kOpenFilter;
     spec.initialFolder = doc_.lastFolder;
     std::string path;
@@ -359,7 +358,6 @@ void WedtFileCommands::SaveAs() {
     FileDialogSpec spec;
     spec.save = true;
     spec.title = "Save Voice File As ...";
-    spec.defaultExtension = "pcm";
     spec.filter = kSaveFilter;
     spec.initialFolder = doc_.lastFolder;
     spec.filterIndex = doc_.fileFormat == 1 ? 0 : doc_.fileFormat == 0 ? 1 : 2;

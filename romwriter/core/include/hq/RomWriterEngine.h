@@ -99,7 +99,6 @@ public:
 
     // Folder of "roms.hqw" and the FPGA images (also handed to the board).
     void SetDataFolder(const std::filesystem::path& folder);
-    const std::filesystem::path& DataFolder() const { return dataFolder_; }
     std::filesystem::path ListFile() const { return dataFolder_ / kRomListFileName; }
     // The folders where the list is looked for, named when it is missing.
     void SetListFolders(std::vector<std::filesystem::path> folders) { listFolders_ = std::move(folders); }
@@ -132,7 +131,6 @@ public:
 
     bool Busy() const { return busy_; }
     bool Reading() const { return reading_; }
-    bool CanClose() const { return !busy_; }
 
     const RomTypeInfo& Info() const { return info_; }
     std::size_t Capacity() const { return data_.size(); }

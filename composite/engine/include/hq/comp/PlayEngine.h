@@ -55,7 +55,6 @@ public:
     // to 0 (the Stop request) or a stream cannot be started.  Returns when
     // the playback has ended and the stream worker has been joined.
     void Play(PlayMode mode);
-    void PlayPerCell(PlayMode mode);
 
     int PrepareForPlay();
     // 1, or 0 when a file could not be loaded; LoadFailure() then names it

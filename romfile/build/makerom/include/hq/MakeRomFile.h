@@ -93,9 +93,6 @@ public:
     // Runs the whole command; every outcome has been shown to the user.
     MakeRomOutcome Run();
 
-    // The paths of the last run (empty until the HEX file is chosen).
-    const std::string& Base() const { return base_; }
-
 private:
     MakeRomOutcome Stop(const std::string& message);
     bool CheckWorksheet();
