@@ -3,8 +3,6 @@
 // message pump between the streams' polls.
 #include "DialogHooks.h"
 
-#ifdef HQ_WEDT_HAVE_STREAMS
-
 #include <wx/utils.h>
 
 #include "MonitoringDlg.h"
@@ -156,4 +154,3 @@ std::unique_ptr<StreamUi> MakeStreamUi(wxWindow* parent, CHq7WedtDoc& doc, CUnit
 
 }  // namespace hq::wedt
 
-#endif

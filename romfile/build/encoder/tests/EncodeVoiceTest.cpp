@@ -9,9 +9,7 @@
 #include <utility>
 
 #include "CRuvADPCM.h"
-#if defined(HQ_HAVE_ZN9579)
 #include "ZN9579.h"
-#endif
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
 #include "hq/Catalogue.h"
@@ -320,7 +318,6 @@ TEST_F(EncodeVoiceTest, BlockFormatFamilyCodesTheLeftChannelOnly) {
     EXPECT_EQ(file.size(), 128u + 4 * 1022 + 515);
 }
 
-#if defined(HQ_HAVE_ZN9579)
 TEST_F(EncodeVoiceTest, BlockFormatFamilyThroughTheLinkedLibrary) {
     ASSERT_EQ(LinkedBlockEncoder(), &zn9579_enc);
     doc_.Device = MakeDeviceParams(44);  // ZN9579, family 19
@@ -341,7 +338,6 @@ TEST_F(EncodeVoiceTest, BlockFormatFamilyThroughTheLinkedLibrary) {
     EXPECT_EQ(back, direct);
     EXPECT_TRUE(prompt_.messages.empty());
 }
-#endif
 
 TEST_F(EncodeVoiceTest, FailuresShowTheirMessage) {
     VoiceEncoder encoder(doc_, prompt_);
