@@ -1,6 +1,6 @@
 // The windows of recording and playback: the level meters while the unit
 // plays, the recording dialogs while it monitors and records, and the
-// message pump between the streams' polls.
+// window library's stream pump between the streams' polls.
 #include "DialogHooks.h"
 
 #include <wx/utils.h>
@@ -8,7 +8,7 @@
 #include "MonitoringDlg.h"
 #include "hq/ui/LevelMeterDlg.h"
 #include "hq/ui/UnitOutputLevel.h"
-#include "hq/ui/WxPrompt.h"
+#include "hq/ui/StreamPump.h"
 
 namespace hq::wedt {
 
@@ -24,8 +24,7 @@ public:
     }
 
     void Pump() override {
-        if (!hq::ui::PumpMessages()) RequestStop(doc_);  // the program is closing
-        wxMilliSleep(2);
+        if (!hq::ui::PumpStreamWindows()) RequestStop(doc_);  // the program is closing
     }
     void LoadRecPlayFpga() override {
         if (hooks_.loadRecPlayFpga) hooks_.loadRecPlayFpga();

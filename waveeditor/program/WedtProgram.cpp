@@ -95,11 +95,11 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
     look.title = kAppName;
     look.delay = std::chrono::milliseconds(100);
     longWork_ = std::make_unique<hq::ui::LongWork>(frame_, look);
-    doc_->longWorkRunner = [this](const std::string& what, const LongWork& work) { return RunLongWork(what, work); };
+    doc_->longWorkRunner = [this](const std::string& what, const DataWork& work) { return RunLongWork(what, work); };
     // The play buffer is rebuilt away from the window; messages follow.
     doc_->monitorRebuild = [](CHq7WedtDoc& d) {
         DeferredPrompt messages;
-        if (!d.RunLongWork("Monitor", [&](WorkProgress&) { hq::wedt::MonitorRebuild(d, messages); })) return;
+        if (!d.RunLongWork("Monitor", [&](hq::ui::SharedProgress&) { hq::wedt::MonitorRebuild(d, messages); })) return;
         messages.Replay(d.Prompt());
     };
     model_ = std::make_unique<WaveViewModel>(*doc_, this);
@@ -530,31 +530,20 @@ void CWedtProgram::AddToRecentFiles(const std::string& path) {
     history_.Save(*wxConfigBase::Get());
 }
 
-bool CWedtProgram::RunLongWork(const std::string& what, const LongWork& work) {
-    WorkProgress progress;
+bool CWedtProgram::RunLongWork(const std::string& what, const DataWork& work) {
     // Work asked for by the work itself runs where it is.
-    if (hq::ui::OnWorkerThread()) {
-        work(progress);
-        return true;
-    }
+    if (hq::ui::OnWorkerThread()) return RunAtOnce(what, work);
     // Nothing else runs on the window thread while the worker writes the
     // voice.
     if (LongWorkRunning()) return false;
-    hq::ui::SharedProgress& shown = longWork_->Progress();
-    shown.SetText(what + " ...");
-    shown.SetRange(0);
-    longWork_->onRound = [&] {
-        const int percent = progress.Percent();
-        if (percent < 0) return;
-        if (shown.Read().range != 100) shown.SetRange(100);
-        shown.SetPos(std::min(percent, 99));
-    };
+    hq::ui::SharedProgress& progress = longWork_->Progress();
+    progress.SetText(what + " ...");
+    progress.SetRange(0);
     // The view keeps its picture meanwhile instead of reading the data.
     if (view_) view_->HoldPicture(true);
     struct Release {
         CWedtProgram& program;
         ~Release() {
-            program.longWork_->onRound = nullptr;
             if (program.view_) program.view_->HoldPicture(false);
         }
     } release{*this};
