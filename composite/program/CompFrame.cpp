@@ -468,13 +468,8 @@ bool CCompFrame::OpenFromShell(const std::string& path) {
 }
 
 void CCompFrame::OnClose(wxCloseEvent& event) {
-    // A batch is working on the files: the window stays until it has ended.
-    if (hq::ui::LongWork::Running() && event.CanVeto()) {
-        event.Veto();
-        return;
-    }
-    // A running playback is stopped first; the window closes once the
-    // engine and its stream have ended.
+    // A running playback (its cells loading, or playing) is stopped first;
+    // the window closes once the engine and its stream have ended.
     if (inPlayback_) {
         doc_->playing = 0;
         closePending_ = true;
@@ -482,6 +477,11 @@ void CCompFrame::OnClose(wxCloseEvent& event) {
             event.Veto();
             return;
         }
+    }
+    // A batch is working on the files: the window stays until it has ended.
+    if (hq::ui::LongWork::Running() && event.CanVeto()) {
+        event.Veto();
+        return;
     }
     if (event.CanVeto() && !doc_->SaveModified()) {
         event.Veto();

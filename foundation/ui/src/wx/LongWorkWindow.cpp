@@ -68,8 +68,8 @@ std::unique_ptr<LongWork> LongWork::ShownInOwner(wxWindow* owner, ShowProgress s
 
 namespace {
 
-// While the work runs with a stop control: input reaches that control and
-// nothing else.
+// While the work runs in a window that stays enabled: input reaches its
+// stop control, when it has one, and nothing else.
 class StopControlOnly : public wxEventFilter {
 public:
     explicit StopControlOnly(wxWindow* stop) : stop_(stop) { wxEvtHandler::AddFilter(this); }
@@ -78,7 +78,7 @@ public:
     StopControlOnly& operator=(const StopControlOnly&) = delete;
     int FilterEvent(wxEvent& event) override {
         if (!(event.GetEventCategory() & wxEVT_CATEGORY_USER_INPUT)) return Event_Skip;
-        return event.GetEventObject() == stop_ ? Event_Skip : Event_Processed;
+        return stop_ && event.GetEventObject() == stop_ ? Event_Skip : Event_Processed;
     }
 
 private:
@@ -88,13 +88,16 @@ private:
 }  // namespace
 
 void LongWork::ServeEvents() {
-    // Paints, sizes and timers go on; input stays queued for the windows,
-    // which take none meanwhile, but for a stop control.
+    // Paints, sizes and timers go on; input stays queued for the disabled
+    // windows.  The window that stays enabled, the owner that shows the
+    // progress or the stop control's, has its input dropped but for the
+    // stop control's.
     wxWindow* stop = stop_.get();
+    const bool filtered = stop || shownInOwner_;
     const long served =
-        wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER | (stop ? long{wxEVT_CATEGORY_USER_INPUT} : 0L);
+        wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER | (filtered ? long{wxEVT_CATEGORY_USER_INPUT} : 0L);
     std::optional<StopControlOnly> stopOnly;
-    if (stop) stopOnly.emplace(stop);
+    if (filtered) stopOnly.emplace(stop);
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
         loop->YieldFor(served);
     } else {
@@ -142,9 +145,11 @@ bool LongWork::Run(const std::function<void()>& work) {
     LongWorkRunner::Outcome outcome;
     {
         wxBusyCursor wait;
-        // The stop control's window stays enabled; its other controls are
-        // the command's to disable.
-        wxWindowDisabler noInput(stop_ ? wxGetTopLevelParent(stop_.get()) : nullptr);
+        // The window that shows the progress in its own controls, or holds
+        // the stop control, stays enabled (legible, its input dropped); its
+        // controls are the command's to disable.
+        wxWindow* enabled = stop_ ? stop_.get() : shownInOwner_ ? owner_.get() : nullptr;
+        wxWindowDisabler noInput(enabled ? wxGetTopLevelParent(enabled) : nullptr);
         struct Closer {
             wxWeakRef<CLongWorkDlg>& window;
             ~Closer() {

@@ -65,7 +65,9 @@ public:
     // The progress in the owner's own controls: `show` is called on the
     // window thread in every round in which the progress changed, and
     // once more after the work; no progress window.  An empty `show`
-    // leaves the wait cursor alone to tell that the program works.
+    // leaves the wait cursor alone to tell that the program works.  The
+    // owner's window stays enabled, so that it stays legible; the input it
+    // gets meanwhile is dropped.
     static std::unique_ptr<LongWork> ShownInOwner(wxWindow* owner, ShowProgress show);
     LongWork(const LongWork&) = delete;
     LongWork& operator=(const LongWork&) = delete;
