@@ -324,7 +324,7 @@ public:
     }
     ~HeldWorkWatch() {
         timer_.Stop();
-        gate_.Release();
+        if (gate_.Held() >= 0) gate_.Release();
     }
     HeldWorkWatch(const HeldWorkWatch&) = delete;
     HeldWorkWatch& operator=(const HeldWorkWatch&) = delete;
