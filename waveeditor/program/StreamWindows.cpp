@@ -3,12 +3,10 @@
 // window library's stream pump between the streams' polls.
 #include "DialogHooks.h"
 
-#include <wx/utils.h>
-
 #include "MonitoringDlg.h"
 #include "hq/ui/LevelMeterDlg.h"
-#include "hq/ui/UnitOutputLevel.h"
 #include "hq/ui/StreamPump.h"
+#include "hq/ui/UnitOutputLevel.h"
 
 namespace hq::wedt {
 
