@@ -22,6 +22,7 @@
 #include "hq/ui/KeyRouting.h"
 #include "hq/ui/LevelMeterDlg.h"
 #include "hq/ui/StartProgram.h"
+#include "hq/ui/StreamPump.h"
 #include "hq/ui/WindowTitle.h"
 #include "hq/ui/ModalDialogs.h"
 
@@ -467,13 +468,8 @@ bool CCompFrame::OpenFromShell(const std::string& path) {
 }
 
 void CCompFrame::OnClose(wxCloseEvent& event) {
-    // A batch is working on the files: the window stays until it has ended.
-    if (hq::ui::LongWork::Running() && event.CanVeto()) {
-        event.Veto();
-        return;
-    }
-    // A running playback is stopped first; the window closes once the
-    // engine and its stream have ended.
+    // A running playback (its cells loading, or playing) is stopped first;
+    // the window closes once the engine and its stream have ended.
     if (inPlayback_) {
         doc_->playing = 0;
         closePending_ = true;
@@ -481,6 +477,11 @@ void CCompFrame::OnClose(wxCloseEvent& event) {
             event.Veto();
             return;
         }
+    }
+    // A batch is working on the files: the window stays until it has ended.
+    if (hq::ui::LongWork::Running() && event.CanVeto()) {
+        event.Veto();
+        return;
     }
     if (event.CanVeto() && !doc_->SaveModified()) {
         event.Veto();
@@ -513,16 +514,11 @@ void CCompFrame::UndoLabelChanged(const std::string& label) {
 
 // ---- playback host
 
-bool CCompFrame::Pump() {
-    if (!hq::ui::PumpMessages()) return false;
-    // Idle processing keeps the commands' enable state current (Stop).
-    if (wxTheApp) wxTheApp->ProcessIdle();
-    return true;
-}
+bool CCompFrame::Pump() { return hq::ui::PumpStreamWindows(); }
 
-void CCompFrame::SetWaitCursor(bool on) {
-    if (on) wxBeginBusyCursor();
-    else if (wxIsBusy()) wxEndBusyCursor();
+bool CCompFrame::RunLongWork(const std::function<void()>& work) {
+    // The wait cursor alone, as the cells load.
+    return hq::ui::LongWork::ShownInOwner(this, {})->Run(work);
 }
 
 void CCompFrame::DrawCell(int column, int row, bool highlight) { view_->DrawCell(column, row, highlight); }

@@ -61,7 +61,7 @@ public:
 
     // hq::CompPlayHost
     bool Pump() override;
-    void SetWaitCursor(bool on) override;
+    bool RunLongWork(const std::function<void()>& work) override;
     void DrawCell(int column, int row, bool highlight) override;
     void SetStatusPane(int pane, const std::string& text) override;
     void OpenMeter() override;

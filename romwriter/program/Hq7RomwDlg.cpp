@@ -17,12 +17,14 @@
 #include "SelectRomDlg.h"
 #include "hq/Paths.h"
 #include "hq/RomWriterSettings.h"
-#include "hq/ui/WxChooser.h"
+#include "hq/ui/DialogKeys.h"
+#include "hq/ui/DisplayText.h"
+#include "hq/ui/LongWorkWindow.h"
+#include "hq/ui/ModalDialogs.h"
 #include "hq/ui/ProgressBar.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
-#include "hq/ui/DialogKeys.h"
-#include "hq/ui/ModalDialogs.h"
+#include "hq/ui/WxChooser.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -35,24 +37,6 @@ constexpr int kCommandControls[] = {IDC_SELECT_ROM, IDC_HEX_FILE, IDC_FILE,     
                                     IDC_VERIFY,     IDC_READ_ROM, IDC_CHECK_SUM, wxID_CANCEL,     IDC_ABOUT};
 
 }  // namespace
-
-// The status line and the progress bar of the dialog as the engine's
-// progress sink; its pump lets the window's events through.
-class CHq7RomwDlg::StatusProgress : public hq::Progress {
-public:
-    StatusProgress(wxStaticText* status, CProgressBar* gauge) : status_(status), gauge_(gauge) {}
-    void SetText(const std::string& text) override {
-        status_->SetLabel(Wx(text));
-        status_->Update();
-    }
-    void SetRange(long long total) override { gauge_->SetRange(total); }
-    void SetPos(long long pos) override { gauge_->SetValue(pos); }
-    bool Pump() override { return hq::ui::PumpMessages(); }
-
-private:
-    wxStaticText* status_;
-    CProgressBar* gauge_;
-};
 
 CHq7RomwDlg::CHq7RomwDlg(wxWindow* parent, std::shared_ptr<hq::UnitDriver> driver, hq::UserPrompt* prompt)
     : wxDialog(parent, IDD_HQ7ROMW_DIALOG, "ROM Writer Control"),
@@ -98,12 +82,13 @@ CHq7RomwDlg::CHq7RomwDlg(wxWindow* parent, std::shared_ptr<hq::UnitDriver> drive
                                wxST_NO_AUTORESIZE);
     gauge_ = new CProgressBar(this, IDC_PROGRESS, wxPoint(x0, client.y * 102 / 137),
                               wxSize(x1 - x0, client.y * 114 / 137 - client.y * 102 / 137));
-    progress_ = std::make_unique<StatusProgress>(status_, gauge_);
+    work_ = hq::ui::LongWork::ShownInOwner(this, [this](const hq::ui::SharedProgress::Shown& shown) {
+        ShowProgress(shown);
+    });
 
-    engine_ = std::make_unique<hq::CRomWriterEngine>(board_, *prompt_, *progress_,
+    engine_ = std::make_unique<hq::CRomWriterEngine>(board_, *prompt_, work_->Progress(),
                                                      static_cast<hq::RomWriterControls&>(*this));
-    dataFolder_ = hq::RomWriterDataFolder(board_.Driver());
-    engine_->SetDataFolder(dataFolder_);
+    engine_->SetDataFolder(hq::RomWriterDataFolder(board_.Driver()));
     engine_->SetListFolders(hq::RomWriterListFolders(board_.Driver()));
     hq::CProfileFile::Read(hq::UserFolder(), profile_);
 
@@ -126,13 +111,7 @@ CHq7RomwDlg::CHq7RomwDlg(wxWindow* parent, std::shared_ptr<hq::UnitDriver> drive
     LoadSettings();
 }
 
-CHq7RomwDlg::~CHq7RomwDlg() {
-    while (waitCursors_ > 0) {
-        wxEndBusyCursor();
-        --waitCursors_;
-    }
-    board_.Close();
-}
+CHq7RomwDlg::~CHq7RomwDlg() { board_.Close(); }
 
 void CHq7RomwDlg::LoadSettings() {
     using namespace hq::romw;
@@ -255,34 +234,29 @@ void CHq7RomwDlg::EnableAll(bool enable) {
     }
 }
 
-void CHq7RomwDlg::DisableControls() {
-    EnableAll(false);
-    hq::ui::PumpMessages();
-}
+void CHq7RomwDlg::DisableControls() { EnableAll(false); }
 
-void CHq7RomwDlg::EnableControls() {
-    EnableAll(true);
-    hq::ui::PumpMessages();
-}
+void CHq7RomwDlg::EnableControls() { EnableAll(true); }
 
 void CHq7RomwDlg::ShowReading(bool reading) {
     readButton_->SetLabel(reading ? hq::romw::kStopButton : hq::romw::kReadButton);
     if (reading) readButton_->Enable(true);
+    // While the read runs, its Stop is the one control that takes input.
+    work_->SetStopControl(reading ? readButton_ : nullptr);
 }
 
-void CHq7RomwDlg::DisableStop() {
-    readButton_->Enable(false);
-    hq::ui::PumpMessages();
-}
+void CHq7RomwDlg::DisableStop() { readButton_->Enable(false); }
 
-void CHq7RomwDlg::SetWaitCursor(bool wait) {
-    if (wait) {
-        wxBeginBusyCursor();
-        ++waitCursors_;
-    } else if (waitCursors_ > 0) {
-        wxEndBusyCursor();
-        --waitCursors_;
+void CHq7RomwDlg::RunLongWork(const std::function<void()>& work) { work_->Run(work); }
+
+void CHq7RomwDlg::ShowProgress(const hq::ui::SharedProgress::Shown& shown) {
+    const wxString text = hq::ui::DisplayText(shown.first);
+    if (status_->GetLabel() != text) {
+        status_->SetLabel(text);
+        status_->Update();
     }
+    if (gauge_->GetRange() != std::max(shown.range, 1LL)) gauge_->SetRange(shown.range);
+    gauge_->SetValue(shown.pos);
 }
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, IDD_ABOUTBOX, "About Hq7Romw") {

@@ -1,9 +1,12 @@
 // "ROM Writer Control": the ROM writer's one dialog.  It holds the ROM
 // group and type, the HEX file, the status line and the progress bar, and
-// runs the commands of CRomWriterEngine on its CRomWriterBoard.
+// runs the commands of CRomWriterEngine on its CRomWriterBoard: their work
+// on the unit runs off the window thread through the window library's
+// runner, which moves the status line and the bar.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +14,7 @@
 
 #include "hq/ProfileFile.h"
 #include "hq/RomWriterEngine.h"
+#include "hq/ui/LongWork.h"
 
 class wxButton;
 class CProgressBar;
@@ -18,6 +22,10 @@ class wxStaticText;
 class wxTextCtrl;
 class wxCommandEvent;
 class wxCloseEvent;
+
+namespace hq::ui {
+class LongWork;
+}
 
 // Control identifiers of the dialog.
 enum RomwId {
@@ -48,7 +56,6 @@ public:
 
     hq::CRomWriterEngine& Engine() { return *engine_; }
     CRomWriterBoard& Board() { return board_; }
-    const std::filesystem::path& DataFolder() const { return dataFolder_; }
     const std::string& LastFolder() const { return lastFolder_; }
     const hq::ProfileRecord& Profile() const { return profile_; }
 
@@ -61,8 +68,6 @@ public:
     void EndModal(int retCode) override;
 
 private:
-    class StatusProgress;
-
     void OnSelectRom(wxCommandEvent& event);
     void OnSelectHexFile(wxCommandEvent& event);
     void OnEraseCheck(wxCommandEvent& event);
@@ -83,19 +88,19 @@ private:
     void EnableControls() override;
     void ShowReading(bool reading) override;
     void DisableStop() override;
-    void SetWaitCursor(bool wait) override;
+    void RunLongWork(const std::function<void()>& work) override;
     void EnableAll(bool enable);
+    // The status line and the bar as the work reports them.
+    void ShowProgress(const hq::ui::SharedProgress::Shown& shown);
 
     CRomWriterBoard board_;
     std::unique_ptr<hq::UserPrompt> ownPrompt_;
     hq::UserPrompt* prompt_;
-    std::unique_ptr<StatusProgress> progress_;
+    std::unique_ptr<hq::ui::LongWork> work_;
     std::unique_ptr<hq::CRomWriterEngine> engine_;
-    std::filesystem::path dataFolder_;
     std::string lastFolder_;
     hq::ProfileRecord profile_;
     bool closed_ = false;
-    int waitCursors_ = 0;
 
     wxTextCtrl* romGroup_ = nullptr;
     wxTextCtrl* romName_ = nullptr;

@@ -28,7 +28,6 @@ public:
 
     const std::string& GroupText() const { return groupText_; }
     const std::string& TypeText() const { return typeText_; }
-    const std::vector<hq::RomGroup>& Groups() const { return groups_; }
 
     // The handlers, also driven by the window tests.
     void OnGroupChanged(wxCommandEvent& event);

@@ -1,44 +1,27 @@
 // The dialogs that the wave editor's window opens for the Setup command,
-// the editing operations and the streams.  Each function has a stand-in
-// definition in DialogHooksDefault.cpp, marked weak: a dialog file of this
-// folder that defines the same function replaces it without further
-// changes (the program code is linked as objects, so the strong definition
-// always wins).
+// the editing operations and the streams, each defined in the dialog file
+// of its job (WaveSetupDlg.cpp, WxEditDialogs.cpp, StreamWindows.cpp).
 #pragma once
 
-#include <memory>
-
-#include "hq/wedt/WedtFileCommands.h"
-
-class wxWindow;
-
-#if __has_include("hq/wedt/WedtStreams.h")
 #include <cstdint>
 #include <functional>
+#include <memory>
 
-#include "hq/wedt/WedtStreams.h"
-#define HQ_WEDT_HAVE_STREAMS 1
-#endif
-
-#if __has_include("hq/wedt/WaveEdits.h")
 #include "hq/wedt/WaveEdits.h"
-#define HQ_WEDT_HAVE_EDIT_DIALOGS 1
-#endif
+#include "hq/wedt/WedtFileCommands.h"
+#include "hq/wedt/WedtStreams.h"
+
+class wxWindow;
 
 namespace hq::wedt {
 
 // The Setup dialog of `dialogVariant` (0: CWaveSetupDlg, 1:
-// CWaveSetupSourceDlg) filled from `values`; false on Cancel.  The
-// stand-in shows nothing and answers Cancel.
+// CWaveSetupSourceDlg) filled from `values`; false on Cancel.
 bool RunWaveSetupDialog(wxWindow* parent, int dialogVariant, SetupValues& values);
 
-#ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
-// The dialogs of the editing operations.  The stand-in answers Cancel to
-// every dialog.
+// The dialogs of the editing operations.
 std::unique_ptr<EditDialogs> MakeEditDialogs(wxWindow* parent);
-#endif
 
-#ifdef HQ_WEDT_HAVE_STREAMS
 // What the stream windows need from the main window and its view.
 struct StreamWindowHooks {
     std::function<void(std::int64_t)> movePlayCursor;  // the play cursor at a sample
@@ -47,11 +30,9 @@ struct StreamWindowHooks {
     std::function<void()> loadRecPlayFpga;             // before every recording
 };
 
-// The level meters and recording dialogs of the streams over `parent`.
-// The stand-in lets window events through between polls and passes the
-// view's calls on, without level meter or recording dialog.
+// The level meters and recording dialogs of the streams over `parent`;
+// between the streams' polls the windows are kept alive.
 std::unique_ptr<StreamUi> MakeStreamUi(wxWindow* parent, CHq7WedtDoc& doc, CUnitBoard& board,
                                        StreamWindowHooks hooks);
-#endif
 
 }  // namespace hq::wedt

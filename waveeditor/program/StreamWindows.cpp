@@ -1,16 +1,12 @@
 // The windows of recording and playback: the level meters while the unit
 // plays, the recording dialogs while it monitors and records, and the
-// message pump between the streams' polls.
+// window library's stream pump between the streams' polls.
 #include "DialogHooks.h"
-
-#ifdef HQ_WEDT_HAVE_STREAMS
-
-#include <wx/utils.h>
 
 #include "MonitoringDlg.h"
 #include "hq/ui/LevelMeterDlg.h"
+#include "hq/ui/StreamPump.h"
 #include "hq/ui/UnitOutputLevel.h"
-#include "hq/ui/WxPrompt.h"
 
 namespace hq::wedt {
 
@@ -26,8 +22,7 @@ public:
     }
 
     void Pump() override {
-        if (!hq::ui::PumpMessages()) RequestStop(doc_);  // the program is closing
-        wxMilliSleep(2);
+        if (!hq::ui::PumpStreamWindows()) RequestStop(doc_);  // the program is closing
     }
     void LoadRecPlayFpga() override {
         if (hooks_.loadRecPlayFpga) hooks_.loadRecPlayFpga();
@@ -156,4 +151,3 @@ std::unique_ptr<StreamUi> MakeStreamUi(wxWindow* parent, CHq7WedtDoc& doc, CUnit
 
 }  // namespace hq::wedt
 
-#endif

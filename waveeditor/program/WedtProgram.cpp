@@ -20,17 +20,13 @@
 #include "hq/ui/WxPrompt.h"
 #include "hq/wedt/WedtUnit.h"
 
-#if __has_include("hq/wedt/MonitorRebuild.h")
 #include "hq/wedt/MonitorRebuild.h"
 #include "hq/ui/ModalDialogs.h"
-#define HQ_WEDT_HAVE_MONITOR 1
-#endif
 
 namespace hq::wedt {
 
 // --- editing operations ---------------------------------------------------
 
-#ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
 namespace {
 
 class SystemClipboard : public WaveClipboard {
@@ -69,20 +65,13 @@ struct CWedtProgram::Editing {
     std::unique_ptr<EditDialogs> dialogs;
     CWaveEdits edits;
 };
-#else
-struct CWedtProgram::Editing {};
-#endif
 
-#ifdef HQ_WEDT_HAVE_STREAMS
 struct CWedtProgram::Streams {
     Streams(CHq7WedtDoc& doc, CUnitBoard& board, wxWindow* parent, StreamWindowHooks hooks)
         : ui(MakeStreamUi(parent, doc, board, std::move(hooks))), streams(doc, board, *ui) {}
     std::unique_ptr<StreamUi> ui;
     CWedtStreams streams;
 };
-#else
-struct CWedtProgram::Streams {};
-#endif
 
 // --- the program ------------------------------------------------------------
 
@@ -106,23 +95,18 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
     look.title = kAppName;
     look.delay = std::chrono::milliseconds(100);
     longWork_ = std::make_unique<hq::ui::LongWork>(frame_, look);
-    doc_->longWorkRunner = [this](const std::string& what, const LongWork& work) { return RunLongWork(what, work); };
-#ifdef HQ_WEDT_HAVE_MONITOR
+    doc_->longWorkRunner = [this](const std::string& what, const DataWork& work) { return RunLongWork(what, work); };
     // The play buffer is rebuilt away from the window; messages follow.
     doc_->monitorRebuild = [](CHq7WedtDoc& d) {
         DeferredPrompt messages;
-        if (!d.RunLongWork("Monitor", [&](WorkProgress&) { hq::wedt::MonitorRebuild(d, messages); })) return;
+        if (!d.RunLongWork("Monitor", [&](hq::ui::SharedProgress&) { hq::wedt::MonitorRebuild(d, messages); })) return;
         messages.Replay(d.Prompt());
     };
-#endif
     model_ = std::make_unique<WaveViewModel>(*doc_, this);
     files_ = std::make_unique<WedtFileCommands>(*doc_, *this, *this);
-#ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
     editing_ = std::make_unique<Editing>(*doc_, clip_, frame_);
-#endif
 
     view_ = new CHq7WedtView(frame_, *model_);
-#ifdef HQ_WEDT_HAVE_STREAMS
     StreamWindowHooks hooks;
     hooks.movePlayCursor = [this](std::int64_t sample) {
         model_->playCursorSample = static_cast<int>(sample);
@@ -140,7 +124,6 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
         LoadRecPlayFpga(*board_, fpgaPath_.empty() ? RecPlayFpgaPath(board_->Driver()) : fpgaPath_, *prompt_);
     };
     streams_ = std::make_unique<Streams>(*doc_, *board_, frame_, std::move(hooks));
-#endif
     view_->onModelChanged = [this] { UpdateStatusPanes(); };
     view_->onPopup = [this](const wxPoint& p) { ShowPopup(p); };
     BuildMenus();
@@ -186,9 +169,7 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
 }
 
 CWedtProgram::~CWedtProgram() {
-#ifdef HQ_WEDT_HAVE_STREAMS
     if (streams_) streams_->streams.StopAndWait();
-#endif
     if (frame_) {
         frame_->Unbind(wxEVT_CLOSE_WINDOW, &CWedtProgram::OnClose, this);
         // The window goes at the next idle time, after the document and the
@@ -268,9 +249,7 @@ bool CWedtProgram::IsEnabled(int id) {
     EnableInputs inputs;
     inputs.canUndo = doc_->undo.Enabled() && doc_->undo.Count() > 0;
     if (id == kCmdPaste && model_->mouseState == 3) inputs.clipboardHasWave = clip_.IsDataAvailable() != 0;
-#ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
     inputs.canRedo = editing_->edits.redo.available && editing_->edits.CanRedo();
-#endif
     return IsViewCommandEnabled(id, *model_, inputs);
 }
 
@@ -290,9 +269,7 @@ void CWedtProgram::UpdateCommandStates() {
     }
     const bool sync = IsViewCommandChecked(kCmdSynchronous, *model_);
     menuBar_->Check(WxId(kCmdSynchronous), sync);
-#ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
     menuBar_->SetLabel(WxId(kCmdRedo), wxString::FromUTF8(RedoMenuText(editing_->edits.redo)));
-#endif
 }
 
 void CWedtProgram::Command(int id) {
@@ -369,7 +346,6 @@ void CWedtProgram::Command(int id) {
 }
 
 void CWedtProgram::RunEditCommand(int id) {
-#ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
     CWaveEdits& edits = editing_->edits;
     int start = 0, end = 0;
     model_->GetSelection(start, end);
@@ -424,13 +400,9 @@ void CWedtProgram::RunEditCommand(int id) {
         model_->UpdateScrollSizes();
     }
     view_->Redraw();
-#else
-    (void)id;  // the editing operations are not part of this build
-#endif
 }
 
 void CWedtProgram::RunStreamCommand(int id, std::int64_t first, std::int64_t last) {
-#ifdef HQ_WEDT_HAVE_STREAMS
     CWedtStreams& streams = streams_->streams;
     if (id == kCmdStop) {
         streams.Stop();
@@ -451,19 +423,14 @@ void CWedtProgram::RunStreamCommand(int id, std::int64_t first, std::int64_t las
     if (first >= 0) start = static_cast<int>(first), end = static_cast<int>(last);
     const PlayRequest request = PlayRequestFor(*doc_, selected, start, end);
     if (request.count <= 0) return;
-#ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
     const int redoId = id == kCmdPlay ? kRedoPlay : id == kCmdRepeat ? kRedoRepeat : kRedoPlayDoubleSpeed;
     editing_->edits.redo.Remember(redoId, {request.start, request.start + request.count - 1});
-#endif
     if (id == kCmdPlayDoubleSpeed)
         streams.PlayDoubleSpeed(request.start, request.count, request.channel, 0);
     else
         streams.Play(request.start, request.count, request.channel, id == kCmdRepeat ? 1 : 0);
     model_->playCursorSample = -1;
     if (view_) view_->Redraw();
-#else
-    (void)id, (void)first, (void)last;  // no streams in this build
-#endif
 }
 
 void CWedtProgram::ShowPopup(const wxPoint& position) {
@@ -563,31 +530,20 @@ void CWedtProgram::AddToRecentFiles(const std::string& path) {
     history_.Save(*wxConfigBase::Get());
 }
 
-bool CWedtProgram::RunLongWork(const std::string& what, const LongWork& work) {
-    WorkProgress progress;
+bool CWedtProgram::RunLongWork(const std::string& what, const DataWork& work) {
     // Work asked for by the work itself runs where it is.
-    if (hq::ui::OnWorkerThread()) {
-        work(progress);
-        return true;
-    }
+    if (hq::ui::OnWorkerThread()) return RunAtOnce(what, work);
     // Nothing else runs on the window thread while the worker writes the
     // voice.
     if (LongWorkRunning()) return false;
-    hq::ui::SharedProgress& shown = longWork_->Progress();
-    shown.SetText(what + " ...");
-    shown.SetRange(0);
-    longWork_->onRound = [&] {
-        const int percent = progress.Percent();
-        if (percent < 0) return;
-        if (shown.Read().range != 100) shown.SetRange(100);
-        shown.SetPos(std::min(percent, 99));
-    };
+    hq::ui::SharedProgress& progress = longWork_->Progress();
+    progress.SetText(what + " ...");
+    progress.SetRange(0);
     // The view keeps its picture meanwhile instead of reading the data.
     if (view_) view_->HoldPicture(true);
     struct Release {
         CWedtProgram& program;
         ~Release() {
-            program.longWork_->onRound = nullptr;
             if (program.view_) program.view_->HoldPicture(false);
         }
     } release{*this};
@@ -607,15 +563,11 @@ void CWedtProgram::OnClose(wxCloseEvent& event) {
     // A running stream owns the buffers: the window stays until it has
     // stopped and its thread has ended.
     if (doc_->IsBusy() && event.CanVeto()) {
-#ifdef HQ_WEDT_HAVE_STREAMS
         streams_->streams.Stop();  // asked to end; the window closes afterwards
-#endif
         event.Veto();
         return;
     }
-#ifdef HQ_WEDT_HAVE_STREAMS
     streams_->streams.StopAndWait();
-#endif
     if (doc_->modified && event.CanVeto() && !SaveModifiedQuestion()) {
         event.Veto();
         return;
@@ -641,9 +593,7 @@ void CWedtProgram::ResetForNewDocument() {
 }
 
 void CWedtProgram::ClearRedo() {
-#ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
     if (editing_) editing_->edits.redo.Clear();
-#endif
 }
 
 void CWedtProgram::Repaint() {
@@ -654,11 +604,7 @@ void CWedtProgram::Repaint() {
 }
 
 bool CWedtProgram::SaveSynchronousUndo() {
-#ifdef HQ_WEDT_HAVE_EDIT_DIALOGS
     return editing_->edits.SaveSynchronousUndo();
-#else
-    return true;
-#endif
 }
 
 }  // namespace hq::wedt

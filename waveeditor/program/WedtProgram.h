@@ -117,7 +117,7 @@ private:
     std::unique_ptr<hq::ui::LongWork> longWork_;
     // Runs the long part of an operation through longWork_ (the document's
     // long-work runner).
-    bool RunLongWork(const std::string& what, const LongWork& work);
+    bool RunLongWork(const std::string& what, const DataWork& work);
     wxMenuBar* menuBar_ = nullptr;
     wxFileHistory history_{4};
     std::filesystem::path fpgaPath_;

@@ -28,7 +28,6 @@ public:
     // document's data (another thread is changing it); on release the view
     // is drawn again.  The mouse and the scroll bar do nothing meanwhile.
     void HoldPicture(bool hold);
-    bool Held() const { return held_; }
 
     // Called after the model changed through the mouse (status panes).
     std::function<void()> onModelChanged;

@@ -1,10 +1,8 @@
 // The editing operations' dialogs as the operations ask for them.  Once a
-// dialog has been answered the operation runs (Change Fs on a long voice
-// takes a while): the wait cursor shows until the command has returned to
-// the event loop.
-#include <wx/app.h>
+// dialog has been answered the operation runs; its long part (Change Fs on
+// a long voice) goes through the program's long-work runner, with the wait
+// cursor.
 #include <wx/filedlg.h>
-#include <wx/utils.h>
 
 #include "DialogHooks.h"
 #include "EditDlgs.h"
@@ -15,15 +13,6 @@ namespace hq::wedt {
 
 namespace {
 
-// Wait cursor from now until the event loop runs again.
-bool Busy(bool answered) {
-    if (answered && wxTheApp) {
-        wxBeginBusyCursor();
-        wxTheApp->CallAfter([] { wxEndBusyCursor(); });
-    }
-    return answered;
-}
-
 class WxEditDialogs : public EditDialogs {
 public:
     explicit WxEditDialogs(wxWindow* parent) : parent_(parent) {}
@@ -33,32 +22,32 @@ public:
         CAmplitudeDlg dialog(parent_, left, right, first, last);
         if (dialog.ShowModal() != wxID_OK) return false;
         out = dialog.result;
-        return Busy(true);
+        return true;
     }
     bool InsertSilence(std::string& text, int& unit) override {
         CInsertSilenceDlg dialog(parent_);
         if (dialog.ShowModal() != wxID_OK) return false;
         text = dialog.lengthText;
         unit = dialog.unit;
-        return Busy(true);
+        return true;
     }
     bool WaveProperties(int fs, WaveParams& out) override {
         CWavePropertiesDlg dialog(parent_, fs);
         if (dialog.ShowModal() != wxID_OK) return false;
         out = dialog.result;
-        return Busy(true);
+        return true;
     }
     bool Pitch(int& ratio) override {
         CPitchDlg dialog(parent_);
         if (dialog.ShowModal() != wxID_OK) return false;
         ratio = dialog.ratio;
-        return Busy(true);
+        return true;
     }
     bool SamplingFs(int currentFs, int& newFs) override {
         CSamplingFsDlg dialog(parent_, currentFs);
         if (dialog.ShowModal() != wxID_OK) return false;
         newFs = dialog.rate;
-        return Busy(true);
+        return true;
     }
     bool InsertFile(const std::string& folder, std::string& path) override {
         wxFileDialog dialog(parent_, "Select Insert Voice File", wxString::FromUTF8(folder), wxEmptyString,
@@ -66,7 +55,7 @@ public:
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath().utf8_string();
-        return Busy(!path.empty());
+        return !path.empty();
     }
 
 private:

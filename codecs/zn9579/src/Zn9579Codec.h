@@ -51,7 +51,6 @@ public:
     const AdpcmChannelState& Channel(int index) const { return channel[index]; }
     const G726State& G726(int index) const { return g726[index]; }
     std::uint32_t ByteCount() const { return byteCount; }
-    std::uint32_t CodeCount() const { return codeCount; }
 
 private:
     template <int Kind>

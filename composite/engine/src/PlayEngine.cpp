@@ -181,21 +181,21 @@ int CCompPlayEngine::LoadSelectedCells() {
 }
 
 int CCompPlayEngine::PrepareForPlay() {
-    host_.SetWaitCursor(true);
     doc_.ComputeSelectionTotals();
     if (doc_.selectedSamples > doc_.capacity) {
         doc_.Prompt().Error(kVoiceExceedsMemory);
-        host_.SetWaitCursor(false);
         return 0;
     }
-    if (doc_.checkFileTimes == 1) CheckFileTimes();
-    if (LoadSelectedCells()) {
-        host_.SetWaitCursor(false);
-        return 1;
-    }
-    doc_.ResetBufferMap();
-    const int ok = LoadSelectedCells();
-    host_.SetWaitCursor(false);
+    int ok = 0;
+    const bool ran = host_.RunLongWork([&] {
+        if (doc_.checkFileTimes == 1) CheckFileTimes();
+        ok = LoadSelectedCells();
+        if (ok) return;
+        // Loaded afresh into an empty store.
+        doc_.ResetBufferMap();
+        ok = LoadSelectedCells();
+    });
+    if (!ran) return 0;
     if (!ok) {
         // Nothing half-loaded stays behind.
         doc_.ResetBufferMap();
@@ -228,11 +228,6 @@ void CCompPlayEngine::Play(PlayMode mode) {
     // One running stream takes one format: cells of another rate, or mono
     // and stereo cells mixed, restart the stream per cell.
     RunPlayback(mode, OneRateAndFormat());
-}
-
-void CCompPlayEngine::PlayPerCell(PlayMode mode) {
-    if (doc_.playing) return;
-    RunPlayback(mode, false);
 }
 
 void CCompPlayEngine::ResetMeter() {

@@ -73,15 +73,6 @@ GridDrawing DrawGrid(const CHq7CompDoc& doc, const GridGeometry& g, std::optiona
     return d;
 }
 
-GridDrawing DrawOneCell(const CHq7CompDoc& doc, int column, int row, bool highlight) {
-    GridDrawing d;
-    const GridRect r = CellRect(doc.view.firstColumn, doc.view.firstRow, column, row);
-    const CompCell& cell = doc.Cell(doc.view.page, column, row);
-    d.fills.push_back({r, highlight ? kPlayingCell : cell.selected ? kSelectedCell : kGridBackground});
-    d.texts.push_back({r, CellText(cell), TextAlign::Left, TextFont::Cell, highlight ? kPlayingText : kBlack});
-    return d;
-}
-
 int HitColumn(int px, int firstColumn) {
     if (px < 1) return -2;
     if (px / kGridPitchX == 0) return -1;

@@ -30,8 +30,12 @@ TEST(LongWork, TheWorkRunsOffTheWaitingThreadWhichIsServedMeanwhile) {
             workedOn = std::this_thread::get_id();
             EXPECT_TRUE(OnWorkerThread());
             progress.SetText("Register All Files in Folder...");
-            progress.SetRange(4);
+            progress.SetRange(8);
             progress.SetPos(3);
+            // Work shared out over two threads counts what each has done.
+            std::thread other([&] { progress.Add(2); });
+            progress.Add(1);
+            other.join();
             while (!release.load()) std::this_thread::sleep_for(1ms);
         },
         [&] {
@@ -46,7 +50,7 @@ TEST(LongWork, TheWorkRunsOffTheWaitingThreadWhichIsServedMeanwhile) {
     EXPECT_FALSE(OnWorkerThread());
     EXPECT_FALSE(LongWorkRunner::AnyRunning());
     EXPECT_GE(serves, 10);
-    EXPECT_EQ(seen.back(), (SharedProgress::Shown{"Register All Files in Folder...", "", 4, 3}));
+    EXPECT_EQ(seen.back(), (SharedProgress::Shown{"Register All Files in Folder...", 8, 6}));
 }
 
 TEST(LongWork, RequestsOnTheWaitingThreadAreRefusedAndTheWorkersOwnRunAtOnce) {
@@ -79,36 +83,38 @@ TEST(LongWork, RequestsOnTheWaitingThreadAreRefusedAndTheWorkersOwnRunAtOnce) {
     EXPECT_EQ(nestedRan, 1);
 }
 
-TEST(LongWork, MessagesOfTheWorkAreShownOnTheWaitingThreadInTheirOrder) {
+TEST(LongWork, MessagesOfTheWorkAreShownOnTheWaitingThreadInTheirOrderOverCurrentWindows) {
     LongWorkRunner runner;
     RecordingPrompt recorded;
+    SharedProgress progress;
     const std::thread::id window = std::this_thread::get_id();
     std::vector<std::thread::id> shownOn;
-    class Where : public UserPrompt {
-    public:
-        Where(UserPrompt& to, std::vector<std::thread::id>& on) : to_(to), on_(on) {}
-        MsgAnswer Show(const std::string& t, MsgIcon i, MsgButtons b) override {
-            on_.push_back(std::this_thread::get_id());
-            return to_.Show(t, i, b);
-        }
-
-    private:
-        UserPrompt& to_;
-        std::vector<std::thread::id>& on_;
-    } where(recorded, shownOn);
-    WindowThreadPrompt prompt(where);
+    long long served = -1;  // the position the waiting thread last served
+    std::vector<long long> servedWhenShown;
+    const auto show = [&](const std::string& text, MsgButtons buttons) {
+        return OnWindowThreadValue([&] {
+            shownOn.push_back(std::this_thread::get_id());
+            servedWhenShown.push_back(served);
+            return recorded.Show(text, MsgIcon::Stop, buttons);
+        });
+    };
     MsgAnswer answer = MsgAnswer::Cancel;
     runner.Run(
         [&] {
-            prompt.Error("File read error.");
-            answer = prompt.Show("Over-write?", MsgIcon::Exclamation, MsgButtons::YesNo);
+            progress.SetRange(2);
+            progress.SetPos(1);
+            show("File read error.", MsgButtons::Ok);
+            progress.SetPos(2);
+            answer = show("Over-write?", MsgButtons::YesNo);
         },
-        [] {});
+        [&] { served = progress.Read().pos; }, 1h);
     EXPECT_EQ(recorded.Texts(), (std::vector<std::string>{"File read error.", "Over-write?"}));
     EXPECT_EQ(answer, MsgAnswer::Yes);
     EXPECT_EQ(shownOn, (std::vector<std::thread::id>{window, window}));
-    // Outside long work the prompt shows at once.
-    prompt.Notice("End of creating ROM files.");
+    // The windows showed the work's progress as it was when it asked.
+    EXPECT_EQ(servedWhenShown, (std::vector<long long>{1, 2}));
+    // Outside long work the call runs at once.
+    show("End of creating ROM files.", MsgButtons::Ok);
     EXPECT_EQ(recorded.Last(), "End of creating ROM files.");
 }
 

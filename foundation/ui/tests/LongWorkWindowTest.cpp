@@ -1,12 +1,14 @@
 // The long-work runner on the windows: the progress window is painted
-// while the work runs, the windows take no input and no second work, the
-// work's messages open on the window thread, and the keyboard is back
-// where it was afterwards.
+// while the work runs, or the owner shows the progress in its own controls;
+// the windows take no input and no second work, the work's messages open
+// on the window thread, and the keyboard is back where it was afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/modalhook.h>
@@ -131,6 +133,57 @@ TEST(LongWorkWindow, MessagesOfTheWorkOpenOnTheWindowThread) {
     EXPECT_EQ(answerer.shown, 1);
     EXPECT_TRUE(answerer.allOnMain);
     EXPECT_EQ(answer, hq::MsgAnswer::Ok);
+    frame->Destroy();
+    Flush();
+}
+
+// The owner shows the progress itself (the ROM writer's status line and
+// bar): every step the work holds until it was shown, the owner stays
+// enabled while other windows take no input, and no progress window opens.
+TEST(LongWorkWindow, TheOwnerShowsTheProgressInItsOwnControls) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Other");
+    frame->Show();
+    other->Show();
+    Flush();
+    std::vector<SharedProgress::Shown> shown;
+    std::atomic<long long> shownPos{-1};
+    bool ownerEnabled = true, otherDisabled = true, busy = true, window = false;
+    auto work = LongWork::ShownInOwner(frame, [&](const SharedProgress::Shown& s) {
+        shown.push_back(s);
+        shownPos = s.pos;
+        if (!LongWork::Running()) return;
+        ownerEnabled = ownerEnabled && frame->IsEnabled();
+        otherDisabled = otherDisabled && !other->IsEnabled();
+        busy = busy && wxIsBusy();
+        window = window || LongWork::ShownWindow();
+    });
+    SharedProgress& progress = work->Progress();
+    EXPECT_TRUE(work->Run([&] {
+        progress.SetText("Now ROM writing...");
+        progress.SetRange(3);
+        for (long long pos = 1; pos <= 3; ++pos) {
+            progress.SetPos(pos);
+            for (int i = 0; i < 1000 && shownPos != pos; ++i) std::this_thread::sleep_for(10ms);
+        }
+        progress.SetText("");
+        progress.SetPos(0);
+    }));
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_EQ(shown.front(), (SharedProgress::Shown{}));
+    for (long long pos = 1; pos <= 3; ++pos)
+        EXPECT_NE(std::find(shown.begin(), shown.end(), SharedProgress::Shown{"Now ROM writing...", 3, pos}),
+                  shown.end())
+            << pos;
+    // What the work left shows once it has ended.
+    EXPECT_EQ(shown.back(), (SharedProgress::Shown{"", 3, 0}));
+    EXPECT_TRUE(ownerEnabled);
+    EXPECT_TRUE(otherDisabled);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(other->IsEnabled());
+    EXPECT_FALSE(wxIsBusy());
+    other->Destroy();
     frame->Destroy();
     Flush();
 }

@@ -24,6 +24,7 @@
 #include "hq/ui/PersistentFrame.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/StartProgram.h"
+#include "hq/ui/StreamPump.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -264,13 +265,17 @@ TEST(Prompt, MessagesShowTheirDetailLinesAndNamesFromOlderFiles) {
     EXPECT_EQ(catcher.texts[1], wxString::FromUTF8("File Read Error.\n/v/\xC3\xA9t\xC3\xA9.wav\nIt is cut short."));
 }
 
-TEST(Prompt, PumpingRunsUntilTheProgramCloses) {
+TEST(StreamPump, PumpingServesTheWindowsUntilTheProgramCloses) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
     frame->Show();
     wxTheApp->SetTopWindow(frame);
-    EXPECT_TRUE(PumpMessages());
+    // A click queued while the stream plays (Stop) is handled by the pump.
+    bool handled = false;
+    frame->CallAfter([&] { handled = true; });
+    EXPECT_TRUE(PumpStreamWindows());
+    EXPECT_TRUE(handled);
     frame->Destroy();
-    EXPECT_FALSE(PumpMessages());
+    EXPECT_FALSE(PumpStreamWindows());
     Flush();
     wxTheApp->SetTopWindow(nullptr);
 }

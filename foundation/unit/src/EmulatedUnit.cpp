@@ -145,9 +145,4 @@ int EmulatedUnit::OpenPipeCount() const {
     return impl_->openPipes;
 }
 
-std::uint32_t EmulatedUnit::StreamPackets() const {
-    std::lock_guard lock(impl_->m);
-    return static_cast<std::uint32_t>(impl_->pipeBytes / UNIT_STREAM_PACKET_BYTES);
-}
-
 }  // namespace hq

@@ -16,11 +16,6 @@ CUsbDevice::~CUsbDevice() {
     devicePath.clear();
 }
 
-void CUsbDevice::SetDriver(std::shared_ptr<hq::UnitDriver> newDriver) {
-    std::lock_guard lock(handleLock);
-    if (!deviceHandle && newDriver) driver = std::move(newDriver);
-}
-
 int CUsbDevice::Open() {
     const std::vector<std::string> units = driver->EnumerateUnits();
     if (units.empty()) return 0;

@@ -52,12 +52,12 @@ CNoiseReductionDlg::CNoiseReductionDlg(wxWindow* parent, const hq::NoiseReductio
         frequency->ChangeValue(wxString::FromUTF8(form.FrequencyText()));
         level->ChangeValue(wxString::FromUTF8(form.LevelText()));
     }
-    Refresh();
+    ShowForm();
     CentreOnParent();
     hq::ui::DialogKeys(this);
 }
 
-void CNoiseReductionDlg::Refresh() {
+void CNoiseReductionDlg::ShowForm() {
     // Setting a radio by program sends no click, so nothing here runs twice.
     enable->SetValue(form.Enabled == 1);
     disable->SetValue(form.Enabled != 1);
@@ -77,7 +77,7 @@ void CNoiseReductionDlg::OnEnable(bool enabled) {
         frequency->ChangeValue(wxString::FromUTF8(form.FrequencyText()));
         level->ChangeValue(wxString::FromUTF8(form.LevelText()));
     }
-    Refresh();
+    ShowForm();
 }
 
 void CNoiseReductionDlg::OnGlobal(bool isGlobal) {
@@ -86,7 +86,7 @@ void CNoiseReductionDlg::OnGlobal(bool isGlobal) {
         frequency->ChangeValue(wxString::FromUTF8(form.FrequencyText()));
         level->ChangeValue(wxString::FromUTF8(form.LevelText()));
     }
-    Refresh();
+    ShowForm();
 }
 
 bool CNoiseReductionDlg::Accept() {

@@ -32,6 +32,7 @@ public:
     bool Accept();
 
 private:
-    void Refresh();
+    // The radios and fields as the form has them.
+    void ShowForm();
     hq::UserPrompt* prompt_;
 };

@@ -129,36 +129,19 @@ bool WxRomfDialogs::ChooseRomSize(const std::array<bool, hq::kRomSizeCount>& ava
     return true;
 }
 
-void WxRomfDialogs::ShowProgress(bool shown) {
-    // The dialog is on the screen while the command's work runs.
-    if (shown) {
-        if (!progress_) progress_ = std::make_unique<hq::ui::LongWork>(owner_, RomProgressLook());
-        progress_->Progress().SetText("Now Initializing hardware !!!");
-    } else {
-        progress_.reset();
-    }
+void WxRomfDialogs::RunLongWork(const std::function<void()>& work) {
+    romFileWork_.Run(work);
+    // The next run starts from the dialog's first text, not this run's last.
+    romFileWork_.Progress().SetText("Now Initializing hardware !!!");
+    romFileWork_.Progress().SetRange(0);
 }
 
-void WxRomfDialogs::RunLongWork(const std::function<void()>& work) {
-    if (progress_) {
-        progress_->Run(work);
-        return;
-    }
+void WxRomfDialogs::RunControlRomWork(const std::function<void()>& work) {
     hq::ui::ProgressLook look;
     look.title = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("Hq7Romf");
     look.firstLine = "Control ROM ...";
     look.delay = std::chrono::milliseconds(100);
     hq::ui::LongWork(owner_, look).Run(work);
-}
-
-void WxRomfDialogs::SetWaitCursor(bool waiting) {
-    if (waiting) {
-        ++waitCursor_;
-        wxBeginBusyCursor();
-    } else if (waitCursor_ > 0) {
-        --waitCursor_;
-        wxEndBusyCursor();
-    }
 }
 
 std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::OpenFileRequest& request) {
@@ -171,14 +154,8 @@ std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::OpenFileReque
     });
 }
 
-void WxRomfDialogs::SetText(const std::string& text) {
-    if (progress_) progress_->Progress().SetText(text);
-}
-void WxRomfDialogs::SetRange(long long total) {
-    if (progress_) progress_->Progress().SetRange(total);
-}
-void WxRomfDialogs::SetPos(long long pos) {
-    if (progress_) progress_->Progress().SetPos(pos);
-}
+void WxRomfDialogs::SetText(const std::string& text) { romFileWork_.Progress().SetText(text); }
+void WxRomfDialogs::SetRange(long long total) { romFileWork_.Progress().SetRange(total); }
+void WxRomfDialogs::SetPos(long long pos) { romFileWork_.Progress().SetPos(pos); }
 // The work's own pump: the window thread serves the windows meanwhile.
-bool WxRomfDialogs::Pump() { return hq::ui::OnWorkerThread() || hq::ui::PumpMessages(); }
+bool WxRomfDialogs::Pump() { return romFileWork_.Progress().Pump(); }

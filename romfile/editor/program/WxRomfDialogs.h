@@ -24,7 +24,8 @@ class WxRomfDialogs : public hq::RomfDialogs,
                       public hq::Progress {
 public:
     // prompt: where the dialogs' own messages go (null: message boxes).
-    explicit WxRomfDialogs(wxWindow* owner, hq::UserPrompt* prompt = nullptr) : owner_(owner), prompt_(prompt) {}
+    explicit WxRomfDialogs(wxWindow* owner, hq::UserPrompt* prompt = nullptr)
+        : owner_(owner), prompt_(prompt), romFileWork_(owner, RomProgressLook()) {}
     ~WxRomfDialogs() override;
 
     // Paths given in place of the save dialog's and the HEX file dialog's
@@ -43,16 +44,15 @@ public:
     hq::Progress& RomFileProgress() override { return *this; }
     hq::NoiseReductionAsk* VoiceNoiseReduction() override { return this; }
     hq::OpenFileChooser& InformationFileChooser() override { return *this; }
+    // Off the window thread, with the wait cursor and a progress window
+    // only once it lasts.
+    void RunControlRomWork(const std::function<void()>& work) override;
 
     // MakeRomUi
     bool AskNoiseReduction(int32_t& enabled, int32_t& global, int32_t& frequency, double& level) override;
     bool ChooseHexFile(const std::string& initialFolder, std::string& chosenPath) override;
     bool ChooseRomSize(const std::array<bool, hq::kRomSizeCount>& available, int32_t& selection) override;
-    void ShowProgress(bool shown) override;
-    void SetWaitCursor(bool waiting) override;
-    // Off the window thread: with "Create ROM File(s)" while the progress
-    // dialog is shown, else with the wait cursor and a progress window only
-    // once it lasts (Control ROM).
+    // Off the window thread, with the wait cursor and "Create ROM File(s)".
     void RunLongWork(const std::function<void()>& work) override;
 
     // NoiseReductionAsk
@@ -61,21 +61,20 @@ public:
     // OpenFileChooser (Create > Control ROM)
     std::optional<std::string> ChooseOpenFile(const hq::OpenFileRequest& request) override;
 
-    // Progress: the progress dialog while it is shown (from the work's
-    // thread too).
+    // Progress: the "Create ROM File(s)" dialog's (from the work's thread
+    // too).
     void SetText(const std::string& text) override;
     void SetRange(long long total) override;
     void SetPos(long long pos) override;
     bool Pump() override;
 
     // The progress dialog on the screen, or null.
-    hq::ui::CLongWorkDlg* ProgressDialog() const { return progress_ ? hq::ui::LongWork::ShownWindow() : nullptr; }
+    hq::ui::CLongWorkDlg* ProgressDialog() const { return hq::ui::LongWork::ShownWindow(); }
 
 private:
     bool AskVoiceNoiseReduction(const std::string& voiceName, int32_t& frequency, double& level);
 
     wxWindow* owner_;
     hq::UserPrompt* prompt_;
-    std::unique_ptr<hq::ui::LongWork> progress_;  // while the progress dialog is shown
-    int waitCursor_ = 0;
+    hq::ui::LongWork romFileWork_;  // Create ROM File's
 };

@@ -131,7 +131,9 @@ bool CRomWriterEngine::ApplyRomType() {
         prompt_.Error(FormatMessage(romw::kInvalidRomSize, Hex(info_.size)));
         return false;
     }
-    switch (board_.LoadRomFpga(info_.fpgaImage)) {
+    int loaded = CRomWriterBoard::kNoUnit;
+    controls_.RunLongWork([&] { loaded = board_.LoadRomFpga(info_.fpgaImage); });
+    switch (loaded) {
         case CRomWriterBoard::kOk:
             return true;
         case CRomWriterBoard::kNoUnit:
@@ -197,15 +199,10 @@ int CRomWriterEngine::FillBlock(std::size_t o, std::size_t n, std::uint8_t* bloc
 }
 
 void CRomWriterEngine::RunCommand(Command command) {
-    // The window's events go through while a command waits on the unit; a
-    // second command never starts inside the first.
+    // A second command never starts inside the first.
     if (busy_) return;
-    controls_.SetWaitCursor(true);
     busy_ = true;
-    auto leave = [&] {
-        busy_ = false;
-        controls_.SetWaitCursor(false);
-    };
+    auto leave = [&] { busy_ = false; };
     int check = CheckInputs();
     if (check == 1) {
         prompt_.Error(romw::kUndefinedRomType);
@@ -224,21 +221,24 @@ void CRomWriterEngine::RunCommand(Command command) {
     if (!ApplyRomType()) return leave();
     controls_.DisableControls();
     prompt_.Notice(romw::kSetDevice);
-    switch (command) {
-        case Command::EraseCheck: EraseCheck(); break;
-        case Command::Write: WriteRom(); break;
-        case Command::Verify: VerifyRom(); break;
-        case Command::Read:
-            reading_ = true;
-            controls_.ShowReading(true);
-            ReadRom();
-            reading_ = false;
-            controls_.ShowReading(false);
-            break;
+    if (command == Command::Read) {
+        reading_ = true;
+        controls_.ShowReading(true);
+    }
+    controls_.RunLongWork([&] {
+        switch (command) {
+            case Command::EraseCheck: EraseCheck(); break;
+            case Command::Write: WriteRom(); break;
+            case Command::Verify: VerifyRom(); break;
+            case Command::Read: ReadRom(); break;
+        }
+    });
+    if (command == Command::Read) {
+        reading_ = false;
+        controls_.ShowReading(false);
     }
     busy_ = false;
     controls_.EnableControls();
-    controls_.SetWaitCursor(false);
 }
 
 void CRomWriterEngine::OnEraseCheck() { RunCommand(Command::EraseCheck); }
@@ -512,25 +512,31 @@ std::uint16_t CRomWriterEngine::Sum() const {
 
 void CRomWriterEngine::OnCheckSum() {
     if (busy_) return;
-    if (!LoadHexFile()) return;
     busy_ = true;
-    controls_.DisableControls();
-    SetStatus(romw::kCalculating);
-    SetRange(static_cast<long long>(dataSize_ / 256));
-    SetPos(0);
-    unsigned sum = 0;
-    bool stopped = false;
-    for (std::size_t i = 0; i < dataSize_; ++i) {
-        // The window stays alive: waiting events go through every 256 bytes.
-        if ((i & 0xFF) == 0 && !progress_.Pump()) {
-            stopped = true;
-            break;
-        }
-        sum += data_[i];
-        if ((i & 0xFF) == 0xFF) SetPos(static_cast<long long>(i / 256));
+    bool loaded = false;
+    controls_.RunLongWork([&] { loaded = LoadHexFile(); });
+    if (!loaded) {
+        busy_ = false;
+        return;
     }
-    if (!stopped) prompt_.Notice(FormatMessage(romw::kCheckSum, sum & 0xFFFFu));
-    Finish();
+    controls_.DisableControls();
+    controls_.RunLongWork([&] {
+        SetStatus(romw::kCalculating);
+        SetRange(static_cast<long long>(dataSize_ / 256));
+        SetPos(0);
+        unsigned sum = 0;
+        bool stopped = false;
+        for (std::size_t i = 0; i < dataSize_; ++i) {
+            if ((i & 0xFF) == 0 && !progress_.Pump()) {
+                stopped = true;
+                break;
+            }
+            sum += data_[i];
+            if ((i & 0xFF) == 0xFF) SetPos(static_cast<long long>(i / 256));
+        }
+        if (!stopped) prompt_.Notice(FormatMessage(romw::kCheckSum, sum & 0xFFFFu));
+        Finish();
+    });
     busy_ = false;
     controls_.EnableControls();
 }

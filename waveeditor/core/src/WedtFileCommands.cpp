@@ -110,7 +110,6 @@ void WedtFileCommands::Open() {
     FileDialogSpec spec;
     spec.save = false;
     spec.title = "Open Voice File";
-    spec.defaultExtension = "wav";
     spec.filter = kOpenFilter;
     spec.initialFolder = doc_.lastFolder;
     std::string path;
@@ -192,7 +191,7 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
     // The samples are read away from the window; its messages follow.
     std::int64_t got = -1;
     DeferredPrompt messages;
-    const bool ran = doc_.RunLongWork("Open", [&](WorkProgress&) {
+    const bool ran = doc_.RunLongWork("Open", [&](hq::ui::SharedProgress&) {
         if (wav) {
             WaveInfo info;
             info.path = path;
@@ -280,7 +279,7 @@ bool WedtFileCommands::WriteVoiceFile(const std::string& path, int kind, int fir
     const std::int16_t* left = doc_.Buffer(stereo ? kChannelL : channel).data() + first;
     const std::int16_t* right = stereo ? doc_.bufferR.data() + first : nullptr;
     bool written = false;
-    if (!doc_.RunLongWork("Save", [&](WorkProgress&) { written = file.Write(path, left, right); })) return false;
+    if (!doc_.RunLongWork("Save", [&](hq::ui::SharedProgress&) { written = file.Write(path, left, right); })) return false;
     if (!written) {
         prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path, true, file.writeError));
         return false;
@@ -305,7 +304,7 @@ bool WedtFileCommands::WriteWaveFile(const std::string& path, bool sixteenBit, i
     // Written away from the window; its messages follow.
     int written = 0;
     DeferredPrompt messages;
-    if (!doc_.RunLongWork("Save", [&](WorkProgress&) {
+    if (!doc_.RunLongWork("Save", [&](hq::ui::SharedProgress&) {
             written = WriteWaveEx(info, header, {}, messages, WaveProgram::WaveEditor);
         }))
         return false;
@@ -367,7 +366,6 @@ void WedtFileCommands::SaveAs() {
     FileDialogSpec spec;
     spec.save = true;
     spec.title = "Save Voice File As ...";
-    spec.defaultExtension = "pcm";
     spec.filter = kSaveFilter;
     spec.initialFolder = doc_.lastFolder;
     spec.filterIndex = doc_.fileFormat == 1 ? 0 : doc_.fileFormat == 0 ? 1 : 2;

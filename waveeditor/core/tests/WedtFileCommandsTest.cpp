@@ -145,7 +145,6 @@ TEST_F(FileCommands, OpenCommandAsksForModifiedDataStoresUndoAndRemembersTheFold
     ASSERT_EQ(shell_.dialogs.size(), 1u);
     EXPECT_EQ(shell_.dialogs[0].title, "Open Voice File");
     EXPECT_EQ(shell_.dialogs[0].filter, "Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm||");
-    EXPECT_EQ(shell_.dialogs[0].defaultExtension, "wav");
     EXPECT_EQ(L(), kA);
     EXPECT_EQ(doc_->lastFolder, folder_.Path().string() + "/");
     EXPECT_EQ(shell_.recent, std::vector<std::string>{path});
@@ -380,7 +379,6 @@ TEST_F(FileCommands, SaveAsPreselectsTheLastFormatAndCancelChangesNothing) {
         shell_.nextPath.clear();
         commands_->SaveAs();
         EXPECT_EQ(shell_.dialogs.back().filterIndex, filter);
-        EXPECT_EQ(shell_.dialogs.back().defaultExtension, "pcm");
         EXPECT_EQ(shell_.dialogs.back().filter,
                   "Hq7 Files (*.pcm)|*.pcm|WAVE Files (*.wav)|*.wav|MIRANU Files (*.pcm)|*.pcm||");
     }

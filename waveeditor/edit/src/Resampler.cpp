@@ -124,7 +124,7 @@ constexpr std::int64_t kReportSteps = 4096;
 }  // namespace
 
 void ResampleRange(std::int16_t* buffer, std::int64_t first, std::int64_t last, std::uint32_t from,
-                   std::uint32_t to, bool hasFollowing, WorkProgress* progress) {
+                   std::uint32_t to, bool hasFollowing, hq::ui::SharedProgress* progress) {
     if (buffer == nullptr || from == 0 || to == 0 || last < first) return;
     const std::uint32_t g = Gcd(from, to);
     const std::int64_t L = to / g;

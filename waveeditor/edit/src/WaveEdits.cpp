@@ -62,7 +62,7 @@ void ForEachChannel(const std::vector<int>& targets, const std::function<void(in
 
 // Calls step(i) for i = first..end - 1, reporting to progress as it goes.
 template <typename Step>
-void ForEachSample(std::int64_t first, std::int64_t end, WorkProgress& progress, Step step) {
+void ForEachSample(std::int64_t first, std::int64_t end, hq::ui::SharedProgress& progress, Step step) {
     constexpr std::int64_t kChunk = 1 << 16;
     for (std::int64_t i = first; i < end;) {
         const std::int64_t chunkEnd = std::min(end, i + kChunk);
@@ -225,8 +225,8 @@ EditResult CWaveEdits::InPlace(int kind, SampleRange range, int isRedo) {
     for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch) + a, n * 2);
     if (!doc_.StoreUndoEntry()) return result;
 
-    const bool ran = doc_.RunLongWork(OperationName(kind), [&](WorkProgress& progress) {
-        progress.SetTotal(n * static_cast<std::int64_t>(targets.size()));
+    const bool ran = doc_.RunLongWork(OperationName(kind), [&](hq::ui::SharedProgress& progress) {
+        progress.SetRange(n * static_cast<std::int64_t>(targets.size()));
         ForEachChannel(targets, [&](int ch) {
             std::int16_t* s = Samples(doc_, ch);
             switch (kind) {
@@ -538,7 +538,7 @@ EditResult CWaveEdits::DoInsertFile(SampleRange range, int isRedo) {
     bool read = false;
     DeferredPrompt messages;
     if (!doc_.RunLongWork(OperationName(kKindInsertFile),
-                          [&](WorkProgress&) { read = ReadInsertFile(path, voice, messages); }))
+                          [&](hq::ui::SharedProgress&) { read = ReadInsertFile(path, voice, messages); }))
         return {};
     messages.Replay(doc_.Prompt());
     if (!read) return {};
@@ -574,8 +574,8 @@ EditResult CWaveEdits::DoChangePitch(SampleRange range) {
     for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
     if (!doc_.StoreUndoEntry()) return result;
     redo.Clear();
-    const bool ran = doc_.RunLongWork(OperationName(kKindChangePitch), [&](WorkProgress& progress) {
-        progress.SetTotal(n * static_cast<std::int64_t>(targets.size()));
+    const bool ran = doc_.RunLongWork(OperationName(kKindChangePitch), [&](hq::ui::SharedProgress& progress) {
+        progress.SetRange(n * static_cast<std::int64_t>(targets.size()));
         ForEachChannel(targets, [&](int ch) {
             std::int16_t* s = Samples(doc_, ch);
             const std::int64_t chCount = doc_.Count(ch);
@@ -618,8 +618,8 @@ EditResult CWaveEdits::DoChangeFs() {
     for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
     if (!doc_.StoreUndoEntry()) return result;
     redo.Clear();
-    const bool ran = doc_.RunLongWork(OperationName(kKindChangeFs), [&](WorkProgress& progress) {
-        progress.SetTotal(count * static_cast<std::int64_t>(targets.size()));
+    const bool ran = doc_.RunLongWork(OperationName(kKindChangeFs), [&](hq::ui::SharedProgress& progress) {
+        progress.SetRange(count * static_cast<std::int64_t>(targets.size()));
         ForEachChannel(targets, [&](int ch) {
             ResampleRange(Samples(doc_, ch), 0, count - 1, static_cast<std::uint32_t>(doc_.fs),
                           static_cast<std::uint32_t>(rate), false, &progress);

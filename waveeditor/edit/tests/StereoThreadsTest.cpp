@@ -34,19 +34,22 @@ TEST_F(EditTest, StereoChangeFsOnTwoThreadsInsideLongWorkGivesEachChannelItsOwnR
     // The runner's waiting thread reads the work's progress meanwhile, as
     // the progress window does.
     hq::ui::LongWorkRunner runner;
-    int rounds = 0, lastPercent = -1;
+    int rounds = 0;
+    long long lastDone = -1;
+    hq::ui::SharedProgress::Shown atEnd;
     bool refused = false;
-    doc_->longWorkRunner = [&](const std::string&, const LongWork& work) {
-        WorkProgress progress;
+    doc_->longWorkRunner = [&](const std::string&, const DataWork& work) {
+        hq::ui::SharedProgress progress;
         const auto outcome = runner.Run([&] { work(progress); },
                                         [&] {
                                             ++rounds;
-                                            lastPercent = std::max(lastPercent, progress.Percent());
+                                            lastDone = std::max(lastDone, progress.Read().pos);
                                             // A second edit asked for meanwhile is refused.
                                             refused = refused || runner.Run([] {}, nullptr) ==
                                                                      hq::ui::LongWorkRunner::Outcome::Refused;
                                         },
                                         std::chrono::milliseconds(1));
+        atEnd = progress.Read();
         return outcome == hq::ui::LongWorkRunner::Outcome::Done;
     };
     const Samples left = Wave(200000, 37), right = Wave(200000, 53);
@@ -57,14 +60,17 @@ TEST_F(EditTest, StereoChangeFsOnTwoThreadsInsideLongWorkGivesEachChannelItsOwnR
     EXPECT_EQ(L(), Resampled(left, 8000, 22050));
     EXPECT_EQ(R(), Resampled(right, 8000, 22050));
     EXPECT_GT(rounds, 0);
-    EXPECT_GE(lastPercent, 0);
+    EXPECT_GE(lastDone, 0);
+    // Both channels' threads counted all their samples.
+    EXPECT_EQ(atEnd.range, 2 * 200000);
+    EXPECT_EQ(atEnd.pos, atEnd.range);
     EXPECT_TRUE(refused);
 }
 
 TEST_F(EditTest, AnEditRefusedByTheRunnerChangesNoSample) {
     const Samples left = Wave(600, 37), right = Wave(600, 53);
     Load(left, right, 1, 8000);
-    doc_->longWorkRunner = [](const std::string&, const LongWork&) { return false; };
+    doc_->longWorkRunner = [](const std::string&, const DataWork&) { return false; };
     dialogs_.rate = 16000;
     EXPECT_FALSE(edits_->DoChangeFs().changed);
     EXPECT_EQ(doc_->fs, 8000);

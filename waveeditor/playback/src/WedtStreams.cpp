@@ -93,8 +93,6 @@ bool CanPlay(const CHq7WedtDoc& doc, int mouseState, bool doubleSpeed) {
     return doubleSpeed ? doc.IsDoubleSpeedRate() : doc.IsPlayableRate();
 }
 
-bool CanRecord(const CHq7WedtDoc& doc, int mouseState) { return mouseState == 0 && !doc.IsBusy(); }
-
 CWedtStreams::CWedtStreams(CHq7WedtDoc& doc, CUnitBoard& board, StreamUi& ui) : doc_(doc), board_(board), ui_(ui) {}
 
 CWedtStreams::~CWedtStreams() { board_.StopAndJoin(); }

@@ -257,7 +257,7 @@ TEST(LongWorkWindow, MessagesOfTheWorkOpenOverTheWindowAndAnswerTheirKeys) {
     for (const int key : {WXK_RETURN, WXK_ESCAPE}) {
         SCOPED_TRACE(key == WXK_RETURN ? "Enter" : "Escape");
         DeferredPrompt messages;
-        EXPECT_TRUE(program.Doc().RunLongWork("Open", [&](WorkProgress&) {
+        EXPECT_TRUE(program.Doc().RunLongWork("Open", [&](hq::ui::SharedProgress&) {
             wxMilliSleep(500);
             messages.Error("File read error.");
         }));

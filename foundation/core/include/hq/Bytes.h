@@ -109,7 +109,6 @@ public:
     }
     void Skip(std::size_t n) { Take(n); }
     std::size_t Pos() const { return pos_; }
-    std::size_t Remaining() const { return data_.size() - pos_; }
     bool Failed() const { return failed_; }
 
 private:

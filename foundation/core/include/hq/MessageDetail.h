@@ -75,7 +75,6 @@ public:
         DetailPrompt& prompt_;
         std::string previous_;
     };
-    const std::string& Detail() const { return detail_; }
 
 private:
     UserPrompt& inner_;

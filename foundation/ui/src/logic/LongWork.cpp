@@ -24,22 +24,21 @@ void SharedProgress::SetText(const std::string& text) {
     shown_.first = text;
 }
 
-void SharedProgress::SetSecondLine(const std::string& text) {
-    std::lock_guard lock(mutex_);
-    shown_.second = text;
-}
-
 void SharedProgress::SetRange(long long total) {
     std::lock_guard lock(mutex_);
     shown_.range = std::max(total, 0LL);
     shown_.pos = 0;
 }
 
-void SharedProgress::SetPos(long long pos) {
+void SharedProgress::SetPos(long long pos) { Move([pos](long long) { return pos; }); }
+
+void SharedProgress::Add(long long done) { Move([done](long long pos) { return pos + done; }); }
+
+void SharedProgress::Move(const std::function<long long(long long)>& to) {
     Shown shown;
     {
         std::lock_guard lock(mutex_);
-        shown_.pos = pos;
+        shown_.pos = to(shown_.pos);
         // Only the worker may be held; the window thread goes on serving.
         if (!gStepWatched.load(std::memory_order_acquire) || !OnWorkerThread()) return;
         shown = shown_;
@@ -121,6 +120,7 @@ LongWorkRunner::Outcome LongWorkRunner::Run(const std::function<void()>& work, c
             if (call_ && !callDone_) {
                 const std::function<void()>* call = call_;
                 lock.unlock();
+                serveOnce();
                 std::exception_ptr callFailure;
                 try {
                     (*call)();

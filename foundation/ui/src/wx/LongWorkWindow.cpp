@@ -1,6 +1,9 @@
 #include "hq/ui/LongWorkWindow.h"
 
+#include <optional>
+
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -45,7 +48,6 @@ CLongWorkDlg::CLongWorkDlg(wxWindow* parent, const ProgressLook& look)
 void CLongWorkDlg::ShowProgress(const SharedProgress::Shown& shown) {
     if (shown == shown_) return;
     if (shown.first != shown_.first) firstLine->SetLabel(DisplayText(shown.first));
-    if (secondLine && shown.second != shown_.second) secondLine->SetLabel(DisplayText(shown.second));
     if (shown.range != shown_.range) {
         bar->SetValue(0);
         bar->SetRange(shown.range);
@@ -57,19 +59,64 @@ void CLongWorkDlg::ShowProgress(const SharedProgress::Shown& shown) {
 
 CLongWorkDlg* LongWork::ShownWindow() { return gShown; }
 
-void LongWork::Round(std::chrono::steady_clock::time_point start) {
-    // Paints, sizes and timers go on; input stays queued for the windows,
-    // which take none meanwhile.
-    constexpr long kServed = wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER;
+std::unique_ptr<LongWork> LongWork::ShownInOwner(wxWindow* owner, ShowProgress show) {
+    auto work = std::make_unique<LongWork>(owner, ProgressLook{});
+    work->shownInOwner_ = true;
+    work->show_ = std::move(show);
+    return work;
+}
+
+namespace {
+
+// While the work runs in a window that stays enabled: input reaches its
+// stop control, when it has one, and nothing else.
+class StopControlOnly : public wxEventFilter {
+public:
+    explicit StopControlOnly(wxWindow* stop) : stop_(stop) { wxEvtHandler::AddFilter(this); }
+    ~StopControlOnly() override { wxEvtHandler::RemoveFilter(this); }
+    StopControlOnly(const StopControlOnly&) = delete;
+    StopControlOnly& operator=(const StopControlOnly&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (!(event.GetEventCategory() & wxEVT_CATEGORY_USER_INPUT)) return Event_Skip;
+        return stop_ && event.GetEventObject() == stop_ ? Event_Skip : Event_Processed;
+    }
+
+private:
+    wxWindow* stop_;
+};
+
+}  // namespace
+
+void LongWork::ServeEvents() {
+    // Paints, sizes and timers go on; input stays queued for the disabled
+    // windows.  The window that stays enabled, the owner that shows the
+    // progress or the stop control's, has its input dropped but for the
+    // stop control's.
+    wxWindow* stop = stop_.get();
+    const bool filtered = stop || shownInOwner_;
+    const long served =
+        wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER | (filtered ? long{wxEVT_CATEGORY_USER_INPUT} : 0L);
+    std::optional<StopControlOnly> stopOnly;
+    if (filtered) stopOnly.emplace(stop);
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-        loop->YieldFor(kServed);
+        loop->YieldFor(served);
     } else {
         // Before the program's loop runs (work at start-up).
         wxEventLoop startUp;
         wxEventLoopActivator active(&startUp);
-        startUp.YieldFor(kServed);
+        startUp.YieldFor(served);
     }
+}
+
+void LongWork::Round(std::chrono::steady_clock::time_point start) {
+    ServeEvents();
     if (onRound) onRound();
+    if (shownInOwner_) {
+        const SharedProgress::Shown shown = progress_.Read();
+        if (show_ && shown != shownByOwner_) show_(shown);
+        shownByOwner_ = shown;
+        return;
+    }
     if (!window_ && !gShown && std::chrono::steady_clock::now() - start >= look_.delay) {
         wxWindow* owner = owner_.get();
         if (owner && owner->IsBeingDeleted()) owner = nullptr;
@@ -98,7 +145,11 @@ bool LongWork::Run(const std::function<void()>& work) {
     LongWorkRunner::Outcome outcome;
     {
         wxBusyCursor wait;
-        wxWindowDisabler noInput;
+        // The window that shows the progress in its own controls, or holds
+        // the stop control, stays enabled (legible, its input dropped); its
+        // controls are the command's to disable.
+        wxWindow* enabled = stop_ ? stop_.get() : shownInOwner_ ? owner_.get() : nullptr;
+        wxWindowDisabler noInput(enabled ? wxGetTopLevelParent(enabled) : nullptr);
         struct Closer {
             wxWeakRef<CLongWorkDlg>& window;
             ~Closer() {
@@ -111,8 +162,12 @@ bool LongWork::Run(const std::function<void()>& work) {
             }
         } closer{window_};
         const auto start = std::chrono::steady_clock::now();
+        shownByOwner_ = progress_.Read();
+        if (show_) show_(shownByOwner_);
         outcome = runner_.Run(work, [&] { Round(start); }, kRound);
     }
+    // What the work left (a cleared status line) shows at once.
+    if (show_) show_(progress_.Read());
     focusBack.Restore();
     return outcome == LongWorkRunner::Outcome::Done;
 }

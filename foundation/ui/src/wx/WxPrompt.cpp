@@ -8,7 +8,6 @@
 #include <wx/app.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
-#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/settings.h>
@@ -118,15 +117,6 @@ MsgAnswer MessageBox(const std::string& text, const wxString& caption, MsgIcon i
 
 MsgAnswer WxUserPrompt::Show(const std::string& text, MsgIcon icon, MsgButtons buttons) {
     return OnWindowThreadValue([&] { return MessageBox(text, icon, buttons, parent_); });
-}
-
-bool PumpMessages() {
-    if (!wxTheApp) return true;
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-        loop->YieldFor(wxEVT_CATEGORY_ALL);
-    }
-    wxWindow* top = wxTheApp->GetTopWindow();
-    return top && !top->IsBeingDeleted();
 }
 
 }  // namespace hq::ui

@@ -185,7 +185,6 @@ public:
     bool Recording() const;
     int OpenDeviceCount() const;    // device handles currently open
     int OpenPipeCount() const;      // pipe handles currently open
-    std::uint32_t StreamPackets() const;
 
     // The model itself, for the unit's own device and pipe objects.
     struct Impl;

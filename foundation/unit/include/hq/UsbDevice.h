@@ -66,8 +66,6 @@ public:
     // step on an emulated unit in fast mode).
     void Wait(int milliseconds);
     hq::UnitDriver& Driver() { return *driver; }
-    // Changes the back end; only while the device is closed.
-    void SetDriver(std::shared_ptr<hq::UnitDriver> newDriver);
 
     std::string devicePath;  // path of the unit found by Open; empty when none
 

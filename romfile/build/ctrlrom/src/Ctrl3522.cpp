@@ -63,7 +63,7 @@ int CCtrl3522::Generate() {
 
 int CCtrl3522::ChooseInfFile() {
     const std::optional<std::string> path = chooser_.ChooseOpenFile(
-        {"Select Information File", "inf", "Information Files (*.inf)|*.inf||"});
+        {"Select Information File", "Information Files (*.inf)|*.inf||"});
     if (!path) return 0;
     InfPath = *path;
     HexPath = ControlHexPath(InfPath);

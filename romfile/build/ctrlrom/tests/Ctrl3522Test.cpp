@@ -115,7 +115,6 @@ TEST_F(Ctrl3522Test, HandWrittenFileGivesTheControlRom) {
     EXPECT_EQ(prompt_.messages[0].icon, MsgIcon::None);
     ASSERT_EQ(chooser_.requests.size(), 1u);
     EXPECT_EQ(chooser_.requests[0].title, "Select Information File");
-    EXPECT_EQ(chooser_.requests[0].defaultExtension, "inf");
     EXPECT_EQ(chooser_.requests[0].filter, "Information Files (*.inf)|*.inf||");
 
     Bytes table(kControlTableBytes, 0);

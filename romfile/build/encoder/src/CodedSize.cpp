@@ -66,11 +66,6 @@ uint16_t CodedDataFlagOf(CodingMethod method) {
     return row ? row->flag : 0;
 }
 
-int32_t CodesPerByte(CodingMethod method) {
-    const MethodRow* row = RowOf(method);
-    return row ? row->perByte : 0;
-}
-
 int64_t CodedSize(CodingMethod method, int32_t romFamily, int64_t samples, int32_t channels) {
     const MethodRow* row = RowOf(method);
     if (!row || samples <= 0) return 0;

@@ -15,10 +15,7 @@
 #include "hq/romf/VoiceHelpers.h"
 #include "hq/WaveFile.h"
 
-#if defined(HQ_HAVE_ZN9579) && __has_include("ZN9579.h")
-#define HQ_LINK_ZN9579 1
 #include "ZN9579.h"
-#endif
 
 namespace hq {
 
@@ -35,13 +32,7 @@ std::string VoiceReadError(const std::string& path) {
 
 }  // namespace
 
-BlockEncodeFunction LinkedBlockEncoder() {
-#if defined(HQ_LINK_ZN9579)
-    return &zn9579_enc;
-#else
-    return nullptr;
-#endif
-}
+BlockEncodeFunction LinkedBlockEncoder() { return &zn9579_enc; }
 
 bool GrowWorkBuffers(WorksheetDocument& document, int64_t samples, UserPrompt& prompt) {
     const auto fits = [&](const auto& buffer) {

@@ -9,10 +9,8 @@
 #include <utility>
 
 #include "CRuvADPCM.h"
-#if defined(HQ_HAVE_ZN9579)
 #include "TestSignals.h"
 #include "ZN9579.h"
-#endif
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
 #include "hq/romf/Catalogue.h"
@@ -321,7 +319,6 @@ TEST_F(EncodeVoiceTest, BlockFormatFamilyCodesTheLeftChannelOnly) {
     EXPECT_EQ(file.size(), 128u + 4 * 1022 + 515);
 }
 
-#if defined(HQ_HAVE_ZN9579)
 TEST_F(EncodeVoiceTest, BlockFormatFamilyThroughTheLinkedLibrary) {
     ASSERT_EQ(LinkedBlockEncoder(), &zn9579_enc);
     doc_.Device = MakeDeviceParams(44);  // ZN9579, family 19
@@ -368,7 +365,6 @@ TEST(BlockFormatCodedSize, MatchesTheLinkedLibrarysStream) {
             EXPECT_EQ(static_cast<int64_t>(touched), CodedSize(method, kBlockFormatFamily, samples, 1));
         }
 }
-#endif
 
 TEST_F(EncodeVoiceTest, FailuresShowTheirMessage) {
     VoiceEncoder encoder(doc_, prompt_);

@@ -95,28 +95,16 @@ std::vector<std::filesystem::path> OutputsWithTemporaries(const std::filesystem:
     return names;
 }
 
-// Clears the busy mark and the wait cursor however the command ends.
+// Clears the busy mark however the command ends.
 class CommandScope {
 public:
     explicit CommandScope(MakeRomUi& ui) : ui_(ui) { ui_.SetBusy(true); }
-    ~CommandScope() {
-        if (waiting_) ui_.SetWaitCursor(false);
-        if (progress_) ui_.ShowProgress(false);
-        ui_.SetBusy(false);
-    }
-    void Wait(bool on) {
-        if (on != waiting_) ui_.SetWaitCursor(on);
-        waiting_ = on;
-    }
-    void ShowProgress(bool on) {
-        if (on != progress_) ui_.ShowProgress(on);
-        progress_ = on;
-    }
+    ~CommandScope() { ui_.SetBusy(false); }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
 
 private:
     MakeRomUi& ui_;
-    bool waiting_ = false;
-    bool progress_ = false;
 };
 
 // The detail of an unpadded copy that cannot be read back: the file, what
@@ -212,10 +200,8 @@ MakeRomOutcome MakeRomFile::Run() {
         if (!CheckWorksheet()) return MakeRomOutcome::Stopped;
 
         if (IsTopEndSilenceChip(device)) {
-            scope.ShowProgress(true);
             bool go = false;
             ui_.RunLongWork([&] { go = CheckTopEndSilence(doc_, prompt_, progress_); });
-            scope.ShowProgress(false);
             if (!go) return MakeRomOutcome::Stopped;
         } else {
             doc_.SilenceMissing = 0;
@@ -280,8 +266,6 @@ MakeRomOutcome MakeRomFile::Run() {
         // worksheet refused above has sized nothing.
         if (!GrowWorkBuffers(doc_, LongestVoice(doc_), prompt_)) return MakeRomOutcome::Stopped;
 
-        scope.Wait(true);
-        scope.ShowProgress(true);
         progress_.SetText("Now Initializing hardware !!!");
         progress_.SetText("Intermediate File creating !!!");
         progress_.SetRange(CountVoiceLines(doc_));
@@ -302,7 +286,6 @@ MakeRomOutcome MakeRomFile::Run() {
         build.encoder.SetByteCapacity(static_cast<int64_t>(padded));
         int built = 0;
         ui_.RunLongWork([&] { built = BuildRomImageInMemory(build, *table_); });
-        scope.ShowProgress(false);
         if (built != 1) {
             std::filesystem::remove(unpadded, ec);
             return MakeRomOutcome::Stopped;

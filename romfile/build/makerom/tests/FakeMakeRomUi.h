@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -27,7 +28,9 @@ public:
     std::array<bool, kRomSizeCount> offered{};
     int32_t offeredSelection = -1;
     int sizeAsked = 0;
-    int busy = 0, waiting = 0, progressShown = 0, linesChanged = 0;
+    int busy = 0, linesChanged = 0;
+    int longWorkRuns = 0;
+    bool working = false;  // in a run of long work
 
     bool AskNoiseReduction(int32_t&, int32_t&, int32_t& frequency, double&) override {
         ++noiseAsked;
@@ -47,9 +50,13 @@ public:
         if (romSize >= 0) selection = romSize;
         return true;
     }
-    void ShowProgress(bool shown) override { progressShown += shown ? 1 : -1; }
     void SetBusy(bool on) override { busy += on ? 1 : -1; }
-    void SetWaitCursor(bool on) override { waiting += on ? 1 : -1; }
+    void RunLongWork(const std::function<void()>& work) override {
+        ++longWorkRuns;
+        working = true;
+        work();
+        working = false;
+    }
     void LinesChanged() override { ++linesChanged; }
 };
 

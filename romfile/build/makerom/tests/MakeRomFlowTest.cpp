@@ -281,8 +281,8 @@ TEST(MakeRomBinaryImage, BuilderFailureLeavesTheUsersFilesAndShowsNoSuccess) {
     ASSERT_TRUE(ReadWholeFile(run.folder / "OUT.BIN", bin));
     EXPECT_EQ(std::string(bin.begin(), bin.end()), "earlier image");
     EXPECT_FALSE(fs::exists(run.folder / "OUT.HEX"));
-    EXPECT_EQ(run.ui.waiting, 0);
-    EXPECT_EQ(run.ui.progressShown, 0);
+    EXPECT_EQ(run.ui.longWorkRuns, 1);
+    EXPECT_FALSE(run.ui.working);
     EXPECT_EQ(run.ui.busy, 0);
 }
 
@@ -419,8 +419,8 @@ TEST(MakeRomQuestions, ProgressShowsTheBuildSteps) {
     EXPECT_EQ(run.progress.texts,
               (std::vector<std::string>{"Now Initializing hardware !!!", "Intermediate File creating !!!"}));
     EXPECT_EQ(run.progress.range, 2);
-    EXPECT_EQ(run.ui.waiting, 0);
-    EXPECT_EQ(run.ui.progressShown, 0);
+    EXPECT_EQ(run.ui.longWorkRuns, 1);
+    EXPECT_FALSE(run.ui.working);
 }
 
 TEST(MakeRomQuestions, IdenticalVoicesShareAPhraseAndStayChangedAfterAStop) {

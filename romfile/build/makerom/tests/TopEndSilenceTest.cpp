@@ -94,7 +94,8 @@ TEST(TopEndSilence, UnreadableVoiceStopsTheCommand) {
     EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error.\nWorksheet line 1: User No : 1, Phrase No : 1\n" +
                                                        (folder / "gone.pcm") + "\nThe file does not exist."});
     EXPECT_EQ(ui.sizeAsked, 0);
-    EXPECT_EQ(ui.progressShown, 0);
+    EXPECT_EQ(ui.longWorkRuns, 1);
+    EXPECT_FALSE(ui.working);
 }
 
 TEST(TopEndSilence, AddedSilenceCountsAgainstTheChipSize) {

@@ -21,12 +21,10 @@ public:
     bool ChooseRomSize(const std::array<bool, kRomSizeCount>& available, int32_t& selection) override {
         return ui_.ChooseRomSize(available, selection);
     }
-    void ShowProgress(bool shown) override { ui_.ShowProgress(shown); }
     void SetBusy(bool busy) override {
         doc_.Busy = busy;
         ui_.SetBusy(busy);
     }
-    void SetWaitCursor(bool waiting) override { ui_.SetWaitCursor(waiting); }
     void RunLongWork(const std::function<void()>& work) override { ui_.RunLongWork(work); }
     void LinesChanged() override {
         doc_.SetModifiedFlag(true);
@@ -55,7 +53,7 @@ void CHq7RomfDoc::OnCreateControlRom() {
     const std::filesystem::path folder =
         options_.controlRomFolder.empty() ? CCtrl3522::DefaultProgramFolder() : options_.controlRomFolder;
     CCtrl3522 generator(prompt_, dialogs_.InformationFileChooser(), folder);
-    dialogs_.RomFileUi().RunLongWork([&] { generator.Generate(); });
+    dialogs_.RunControlRomWork([&] { generator.Generate(); });
 }
 
 }  // namespace hq

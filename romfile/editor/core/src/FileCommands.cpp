@@ -44,7 +44,6 @@ void CHq7RomfDoc::OnFileOpen() {
     if (!SaveModified()) return;
     FileChoice choice;
     choice.title = kOpenTitle;
-    choice.defaultExtension = "rmf";
     choice.filter = kOpenFilter;
     choice.initialFolder = doc_.LastAccessFolder;
     const std::optional<std::string> path = dialogs_.ChooseOpenFile(choice);
@@ -78,7 +77,6 @@ int CHq7RomfDoc::OnFileSaveAs() {
     if (!CanRunCommand()) return 0;
     FileChoice choice;
     choice.title = kSaveTitle;
-    choice.defaultExtension = "rmf";
     choice.filter = kSaveFilter;
     choice.initialFolder = doc_.LastAccessFolder;
     choice.initialName = doc_.DocName;

@@ -101,7 +101,6 @@ TEST(RomfDocument, SaveOfANewWorksheetAsksForAName) {
     const FileChoice& c = f.dialogs.saved[0];
     EXPECT_EQ(c.title, "Save ROM worksheet As...");
     EXPECT_EQ(c.filter, "Hq7 ROM worksheet file (*.rmf)|*.rmf||");
-    EXPECT_EQ(c.defaultExtension, "rmf");
     EXPECT_EQ(c.initialName, "Untitled");
     EXPECT_FALSE(fs::exists("Untitled.rmf"));
     EXPECT_TRUE(f.doc->IsModified());

@@ -541,7 +541,7 @@ TEST_F(RomfWindow, CreateRomFileDialogs) {
     EXPECT_EQ(progress.GetId(), 145);
     EXPECT_EQ(progress.firstLine->GetId(), 1071);
     EXPECT_EQ(progress.bar->GetId(), 1072);
-    progress.ShowProgress({"Intermediate File creating !!!", "", 4, 2});
+    progress.ShowProgress({"Intermediate File creating !!!", 4, 2});
     EXPECT_EQ(progress.firstLine->GetLabel(), "Intermediate File creating !!!");
     EXPECT_EQ(progress.bar->GetValue(), progress.bar->GetRange() / 2);
     Snap(&progress, "romf_progress");

@@ -30,8 +30,6 @@ const ColumnInfo* FindColumn(std::int32_t id) {
 
 }  // namespace
 
-bool IsKnownColumnId(std::int32_t columnId) { return FindColumn(columnId) != nullptr; }
-
 int ColumnIdWidth(std::int32_t columnId) {
     const ColumnInfo* c = FindColumn(columnId);
     return c ? c->width : kUnknownColumnWidth;

@@ -154,7 +154,6 @@ bool RelocateLines(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& choo
         prompt.Error(Format(kWsUnableToFind, missing));
         FileChoice choice;
         choice.title = Format(kWsSelectFileOf, missing);
-        choice.defaultExtension = "wav";
         choice.filter = "Voice Files (*.wav;*.pcm)|*.wav;*.pcm||";
         choice.initialFolder = doc.LastAccessFolder2;
         const std::optional<std::string> chosen = chooser.ChooseOpenFile(choice);

@@ -57,7 +57,6 @@ TEST_F(Relocation, ChosenFileServesEveryLineOfTheMissingPath) {
     EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Stop);
     ASSERT_EQ(chooser.asked.size(), 1u);
     EXPECT_EQ(chooser.asked[0].title, "Select the file of </gone/v.wav>.");
-    EXPECT_EQ(chooser.asked[0].defaultExtension, "wav");
     EXPECT_EQ(chooser.asked[0].filter, "Voice Files (*.wav;*.pcm)|*.wav;*.pcm||");
     for (int i : {0, 5}) {
         const WorksheetLine& l = doc.Lines[i];

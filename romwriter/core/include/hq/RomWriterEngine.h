@@ -3,14 +3,18 @@
 // 512-byte blocks, with the status line, the progress bar and the message
 // boxes reached through the interfaces the window passes in.
 //
-// Every block loop lets waiting window events through (Progress::Pump), so
-// the window stays alive; only Read from ROM stops on it (Stop, or the
-// program closing).  Closing is refused while a command runs (Busy).
+// The work on the unit (the FPGA image load, the block loops and the
+// unit's waits) runs through RomWriterControls::RunLongWork, which the
+// window runs off its thread while it repaints and its bar moves per block.
+// The loops and waits ask Progress::Pump whether to go on; only Read from
+// ROM stops, on Stop or when a stop is asked for.  Closing is refused while
+// a command runs (Busy).
 //
 // The window owns the text boxes; it copies them into romGroup, romName
 // and hexFile before a command and back after Select ROM.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,15 +34,19 @@ namespace hq {
 class RomWriterControls {
 public:
     virtual ~RomWriterControls() = default;
-    // Every control but the status line and the progress bar; both pump.
+    // Every control but the status line and the progress bar.
     virtual void DisableControls() {}
     virtual void EnableControls() {}
     // Read from ROM running: its button reads "Stop to Read" and is the
-    // only one enabled; false: "Read from ROM" again.
+    // only one enabled, and the only control that takes input while the
+    // read runs; false: "Read from ROM" again.
     virtual void ShowReading(bool /*reading*/) {}
     // The stop was clicked: the stop button is disabled until the read ends.
     virtual void DisableStop() {}
-    virtual void SetWaitCursor(bool /*wait*/) {}
+    // Runs work on the unit to its end.  The window runs it off its thread
+    // with the wait cursor, its status line and bar showing the progress;
+    // the work's messages reach the user through the prompt.
+    virtual void RunLongWork(const std::function<void()>& work) { work(); }
 };
 
 // Message texts of the program.
@@ -99,7 +107,6 @@ public:
 
     // Folder of "roms.hqw" and the FPGA images (also handed to the board).
     void SetDataFolder(const std::filesystem::path& folder);
-    const std::filesystem::path& DataFolder() const { return dataFolder_; }
     std::filesystem::path ListFile() const { return dataFolder_ / kRomListFileName; }
     // The folders where the list is looked for, named when it is missing.
     void SetListFolders(std::vector<std::filesystem::path> folders) { listFolders_ = std::move(folders); }
@@ -132,7 +139,6 @@ public:
 
     bool Busy() const { return busy_; }
     bool Reading() const { return reading_; }
-    bool CanClose() const { return !busy_; }
 
     const RomTypeInfo& Info() const { return info_; }
     std::size_t Capacity() const { return data_.size(); }
@@ -191,7 +197,8 @@ private:
     std::vector<std::uint8_t> data_;
     std::size_t dataSize_ = 0;
     bool busy_ = false;
-    bool reading_ = false;
+    // Cleared by Stop on the window thread while the read's work runs.
+    std::atomic<bool> reading_{false};
 };
 
 // printf-style formatting of the messages above.

@@ -66,7 +66,6 @@ public:
     int Kind() const;
     int Control() const;
     RomSocketMode Mode() const;
-    bool Powered() const { return Vcc() != 0 || Vpp() != 0; }
     int ErasesDone() const;
 
 private:

@@ -115,7 +115,6 @@ public:
     // ---- name
     std::string Title() const;  // "Untitled.CMB" or the file name
     const std::string& PathName() const { return pathName; }
-    bool IsUntitled() const { return untitled; }
     void SetModified(bool on = true) { modified = on; }
     bool IsModified() const { return modified; }
 

@@ -23,10 +23,6 @@ enum class VoiceInfoResult {
 
 bool IsPcmVoicePath(const std::string& path);
 VoiceInfoResult ReadVoiceInfo(const std::string& path, VoiceInfo& out);
-inline bool IsVoiceFileReadable(const std::string& path) {
-    VoiceInfo info;
-    return ReadVoiceInfo(path, info) == VoiceInfoResult::Ok;
-}
 
 // Why a voice file was refused, as composite playback says it: "File Open
 // Error." or "File Read Error." for a ".pcm" file, the WAV readers' text

@@ -5,14 +5,15 @@
 // running stream of the segment player when all cells share one rate and
 // channel count, with a restarted stream per cell otherwise.
 //
-// It runs on the user-interface thread and keeps the windows alive through
-// the host's Pump between its polls; the windows reach it through
-// CompPlayHost.
+// It plays on the user-interface thread and keeps the windows alive through
+// the host's Pump between its polls; the cells load off that thread through
+// the host's RunLongWork.  The windows reach it through CompPlayHost.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,7 +30,13 @@ public:
     // Lets waiting window events through (Stop among them); false once the
     // program is quitting, which stops the playback.
     virtual bool Pump() = 0;
-    virtual void SetWaitCursor(bool /*on*/) {}
+    // Runs the loading of the cells to its end; the program runs it off
+    // the window thread with the wait cursor.  False when it was refused
+    // (other long work runs) and nothing ran.
+    virtual bool RunLongWork(const std::function<void()>& work) {
+        work();
+        return true;
+    }
     // Repaints one cell of the current page, highlighted as playing or not.
     virtual void DrawCell(int /*column*/, int /*row*/, bool /*highlight*/) {}
     virtual void SetStatusPane(int /*pane*/, const std::string& /*text*/) {}
@@ -55,7 +62,6 @@ public:
     // to 0 (the Stop request) or a stream cannot be started.  Returns when
     // the playback has ended and the stream worker has been joined.
     void Play(PlayMode mode);
-    void PlayPerCell(PlayMode mode);
 
     int PrepareForPlay();
     // 1, or 0 when a file could not be loaded; LoadFailure() then names it

@@ -85,8 +85,6 @@ bool IsCellShown(const GridGeometry& g, int firstColumn, int firstRow, int colum
 
 // A whole repaint of the current page; `playing` is the highlighted cell.
 GridDrawing DrawGrid(const CHq7CompDoc& doc, const GridGeometry& g, std::optional<CellPos> playing);
-// One cell (the fill and its text), highlighted or not.
-GridDrawing DrawOneCell(const CHq7CompDoc& doc, int column, int row, bool highlight);
 
 // Hit test: the cell index, -1 on a header, -2 at the window's edge.
 int HitColumn(int px, int firstColumn);

@@ -1,7 +1,8 @@
 // Dialog conventions of the original platform: Enter presses the dialog's
 // default button and Escape its Cancel button, whatever control has the
-// focus, and every dialog and message box belongs to the window the user
-// works in, opening centred on it and staying above it.
+// focus; the keyboard starts in the dialog's first input; and the window a
+// new dialog or message box belongs to (hq/ui/ModalDialogs.h shows it over
+// that window).
 #pragma once
 
 #include <wx/defs.h>

@@ -19,24 +19,26 @@
 
 namespace hq::ui {
 
-// What the progress window of long work shows: a first line, a bar and a
-// second line.  The work moves it from its thread (it is the work's
+// How far long work has come, as its progress window or its owner's
+// status line and bar show it: a line of text and a bar.  The work moves it
+// from its thread, or from several threads at once (it is the work's
 // hq::Progress); the window thread reads it.
 class SharedProgress : public Progress {
 public:
     struct Shown {
         std::string first;
-        std::string second;
         long long range = 0;  // 0: no range yet
         long long pos = 0;
         bool operator==(const Shown&) const = default;
     };
 
-    void SetText(const std::string& text) override;  // the first line
-    void SetSecondLine(const std::string& text);
+    void SetText(const std::string& text) override;
     // A new range starts at position 0.
     void SetRange(long long total) override;
     void SetPos(long long pos) override;
+    // Moves the position on by `done`: work shared out over threads (the
+    // channels of a stereo voice) counts what each has done.
+    void Add(long long done);
     // The work's pump: false once a stop was asked for.  The window's
     // events are served by the window thread, not here.
     bool Pump() override { return !stop_.load(std::memory_order_acquire); }
@@ -51,6 +53,9 @@ public:
     static void SetStepWatch(std::function<void(const Shown&)> watch);
 
 private:
+    // The position becomes to(position); the tests' watch sees it.
+    void Move(const std::function<long long(long long)>& to);
+
     mutable std::mutex mutex_;
     Shown shown_;
     std::atomic<bool> stop_{false};
@@ -64,8 +69,9 @@ public:
     };
 
     // Runs `work` on a worker thread.  Meanwhile the calling thread runs
-    // the calls the work hands over (OnWindowThread) and calls `serve` at
-    // least every `interval`, until the work has ended.  A request made on
+    // the calls the work hands over (OnWindowThread), each after a call of
+    // `serve` (so that the windows are current when a message shows), and
+    // calls `serve` at least every `interval`, until the work has ended.  A request made on
     // the calling thread while work runs (from `serve`, from a handed-over
     // call) is refused: nothing may run there while the worker writes the
     // data.  Work asked for by the worker itself runs there at once.  When
@@ -106,18 +112,5 @@ auto OnWindowThreadValue(F&& f) -> decltype(f()) {
     OnWindowThread([&] { result = f(); });
     return result;
 }
-
-// A prompt whose messages reach the user on the window thread, also when
-// the work raises them.
-class WindowThreadPrompt : public UserPrompt {
-public:
-    explicit WindowThreadPrompt(UserPrompt& to) : to_(to) {}
-    MsgAnswer Show(const std::string& text, MsgIcon icon, MsgButtons buttons) override {
-        return OnWindowThreadValue([&] { return to_.Show(text, icon, buttons); });
-    }
-
-private:
-    UserPrompt& to_;
-};
 
 }  // namespace hq::ui

@@ -1,13 +1,16 @@
 // The programs' one way to run a command that can take longer than a
 // moment: the work runs off the window thread (hq/ui/LongWork.h) while the
 // wait cursor shows, the program's windows take no input but go on
-// painting, and a progress window shows the command's lines and bar,
-// painted at once and many times a second.  Afterwards the keyboard focus
-// is back where it was, so that the program's keys work without a click.
+// painting, and a progress window shows the command's line and bar,
+// painted at once and many times a second (or the owner shows them in its
+// own status line and bar, as the ROM writer does).  Afterwards the
+// keyboard focus is back where it was, so that the program's keys work
+// without a click.
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include <wx/dialog.h>
 #include <wx/weakref.h>
@@ -27,7 +30,7 @@ struct ProgressLook {
     int id = wxID_ANY;              // the window's and its controls' ids
     int firstLineId = wxID_ANY;
     int barId = wxID_ANY;
-    int secondLineId = wxID_NONE;   // wxID_NONE: no second line
+    int secondLineId = wxID_NONE;   // an empty line under the bar; wxID_NONE: none
     int width = 320;
     // Shown as the work starts; or, with a delay, only once the work has
     // lasted that long (shorter work shows the wait cursor alone).
@@ -54,7 +57,18 @@ private:
 
 class LongWork {
 public:
+    // What the owner's own controls show of the work (ShownInOwner).
+    using ShowProgress = std::function<void(const SharedProgress::Shown&)>;
+
+    // The progress in a progress window as `look` has it.
     LongWork(wxWindow* owner, ProgressLook look) : owner_(owner), look_(std::move(look)) {}
+    // The progress in the owner's own controls: `show` is called on the
+    // window thread in every round in which the progress changed, and
+    // once more after the work; no progress window.  An empty `show`
+    // leaves the wait cursor alone to tell that the program works.  The
+    // owner's window stays enabled, so that it stays legible; the input it
+    // gets meanwhile is dropped.
+    static std::unique_ptr<LongWork> ShownInOwner(wxWindow* owner, ShowProgress show);
     LongWork(const LongWork&) = delete;
     LongWork& operator=(const LongWork&) = delete;
 
@@ -69,6 +83,11 @@ public:
     // Called on the window thread in every round while the work runs.
     std::function<void()> onRound;
 
+    // The one control that takes input while the work runs (a stop
+    // button), or null; input for any other window of the program is
+    // dropped meanwhile.  Its own handler asks the work to stop.
+    void SetStopControl(wxWindow* control) { stop_ = control; }
+
     // Long work runs in the program (its windows answer no command).
     static bool Running() { return LongWorkRunner::AnyRunning(); }
     // The progress window on the screen, or null (tests).
@@ -76,9 +95,15 @@ public:
 
 private:
     void Round(std::chrono::steady_clock::time_point start);
+    // Paints, sizes and timers, and input for the stop control.
+    void ServeEvents();
 
     wxWeakRef<wxWindow> owner_;
     ProgressLook look_;
+    bool shownInOwner_ = false;
+    ShowProgress show_;
+    SharedProgress::Shown shownByOwner_;
+    wxWeakRef<wxWindow> stop_;
     SharedProgress progress_;
     LongWorkRunner runner_;
     wxWeakRef<CLongWorkDlg> window_;

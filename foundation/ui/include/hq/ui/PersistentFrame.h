@@ -18,9 +18,6 @@ public:
     // go to the base class.
     bool Show(bool show = true) override;
 
-    // The rectangle the window has when neither minimized nor maximized.
-    hq::ui::WindowRect NormalRect() const { return normalRect_; }
-
     // Writes "Rect", "Icon" and "Max" and the bar state; runs when the window
     // closes.
     void SavePlacement();

@@ -1,5 +1,7 @@
-// The screens of the display, for placing a window where a stored position
-// may lie off every screen.
+// The screens of the display and a window's place on them: a stored
+// position that may lie off every screen, whether the toolkit has laid a
+// window out yet, and a new window kept centred over its owner while the
+// two settle.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,6 @@
-// Messages, questions, progress and the message pump of the programs: the
-// window-side implementation of hq::UserPrompt through which every domain
-// library shows what it has to say (progress: hq/ui/LongWorkWindow.h).
+// Messages and questions of the programs: the window-side implementation
+// of hq::UserPrompt through which every domain library shows what it has
+// to say (progress: hq/ui/LongWorkWindow.h).
 #pragma once
 
 #include <string>
@@ -51,10 +51,5 @@ public:
 private:
     wxWindow* parent_;
 };
-
-// Lets waiting window events through during a long loop.  Returns false
-// once the program is closing (its top window is gone or being deleted),
-// so that the loop ends.
-bool PumpMessages();
 
 }  // namespace hq::ui

@@ -3,48 +3,30 @@
 // program runs it off the window's thread and shows its progress; tests
 // and batch callers run it at once.  The work touches the document's data
 // only; what it has to say waits in a DeferredPrompt until it has ended.
+// Its progress is the window library's SharedProgress: the threads doing
+// the work set its range and add what they have done (samples, bytes), the
+// window reads it.
 #pragma once
 
-#include <algorithm>
-#include <atomic>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "hq/Prompt.h"
+#include "hq/ui/LongWork.h"
 
 namespace hq::wedt {
 
-// How far a long operation has come.  The threads doing the work add to
-// it, the window reads it; units are the work's own (samples, bytes).
-class WorkProgress {
-public:
-    void SetTotal(std::int64_t total) { total_.store(std::max<std::int64_t>(total, 0), std::memory_order_relaxed); }
-    void Add(std::int64_t done) { done_.fetch_add(done, std::memory_order_relaxed); }
-    std::int64_t Total() const { return total_.load(std::memory_order_relaxed); }
-    std::int64_t Done() const { return done_.load(std::memory_order_relaxed); }
-    // 0..100; -1 while the total is unknown.
-    int Percent() const {
-        const std::int64_t total = Total();
-        if (total <= 0) return -1;
-        return static_cast<int>(std::clamp<std::int64_t>(Done(), 0, total) * 100 / total);
-    }
-
-private:
-    std::atomic<std::int64_t> total_{0};
-    std::atomic<std::int64_t> done_{0};
-};
-
+// The long part of an operation on the document's data.
+using DataWork = std::function<void(hq::ui::SharedProgress&)>;
 // Runs `work` to its end, titled `what` ("Change Fs"), and returns true;
 // false when the runner refused it (other long work runs) and nothing ran:
 // the operation then stops before it changes anything more.
-using LongWork = std::function<void(WorkProgress&)>;
-using LongWorkRunner = std::function<bool(const std::string& what, const LongWork& work)>;
+using DataWorkRunner = std::function<bool(const std::string& what, const DataWork& work)>;
 
 // Runs work on the calling thread.
-inline bool RunAtOnce(const std::string&, const LongWork& work) {
-    WorkProgress progress;
+inline bool RunAtOnce(const std::string&, const DataWork& work) {
+    hq::ui::SharedProgress progress;
     work(progress);
     return true;
 }

@@ -145,8 +145,8 @@ public:
     // Runs the long part of an operation on the data (see LongWork.h); the
     // program installs one that keeps its window alive meanwhile.  Without
     // one the work runs at once.  False: refused, nothing ran.
-    hq::wedt::LongWorkRunner longWorkRunner;
-    [[nodiscard]] bool RunLongWork(const std::string& what, const hq::wedt::LongWork& work) {
+    hq::wedt::DataWorkRunner longWorkRunner;
+    [[nodiscard]] bool RunLongWork(const std::string& what, const hq::wedt::DataWork& work) {
         return longWorkRunner ? longWorkRunner(what, work) : hq::wedt::RunAtOnce(what, work);
     }
 

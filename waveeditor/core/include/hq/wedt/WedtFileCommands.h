@@ -51,8 +51,7 @@ inline constexpr int kMaxFileRate = 192000;
 struct FileDialogSpec {
     bool save = false;
     std::string title;
-    std::string defaultExtension;  // "wav", "pcm"
-    std::string filter;            // "Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm||"
+    std::string filter;  // "Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm||"
     std::string initialFolder;
     int filterIndex = 0;           // in: preselected; out: the one chosen
 };

@@ -40,6 +40,6 @@ std::int64_t ResampledCount(std::int64_t count, std::uint32_t from, std::uint32_
 // sample stands in for it.  Outputs are clamped to the 16-bit range.
 // `progress`, when given, receives the input samples as they are done.
 void ResampleRange(std::int16_t* buffer, std::int64_t first, std::int64_t last, std::uint32_t from,
-                   std::uint32_t to, bool hasFollowing, WorkProgress* progress = nullptr);
+                   std::uint32_t to, bool hasFollowing, hq::ui::SharedProgress* progress = nullptr);
 
 }  // namespace hq::wedt

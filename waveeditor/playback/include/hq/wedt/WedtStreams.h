@@ -154,8 +154,6 @@ int StreamChannel(const CHq7WedtDoc& doc);
 // Enable rules of Play and Repeat (double 0) and of Play [Double Speed]
 // (double 1); mouse state 0 idle, 2 selecting, 3 selected.
 bool CanPlay(const CHq7WedtDoc& doc, int mouseState, bool doubleSpeed);
-// Rec.: mouse state 0 and nothing running.
-bool CanRecord(const CHq7WedtDoc& doc, int mouseState);
 
 // Asks the running stream to end at its next poll: monitoring ends without
 // a recording, a recording stores what it has, a playback stops.

@@ -36,7 +36,6 @@ inline constexpr const char* kMsgControlRomDone = "End of generating Control ROM
 // What the open-file dialog is asked for.
 struct OpenFileRequest {
     std::string title;
-    std::string defaultExtension;  // without the dot
     std::string filter;
 };
 

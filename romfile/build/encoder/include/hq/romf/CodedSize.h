@@ -36,10 +36,6 @@ int32_t CodedCodeOf(CodingMethod method, int32_t romFamily);
 // 2 for every coded method except "8bit ADPCM2" (0).
 uint16_t CodedDataFlagOf(CodingMethod method);
 
-// Codes packed into one byte: 4 for "2bit ADPCM2", 2 for the 4-bit and
-// 3-bit methods, 1 for the 5- to 8-bit methods; 0 when not coded.
-int32_t CodesPerByte(CodingMethod method);
-
 // Size in bytes of the packed codes of a voice of `samples` samples per
 // channel and `channels` channels.  Family 19 always codes one channel and
 // adds two block-header bytes per started 510 code bytes.  0 for the methods

@@ -47,18 +47,15 @@ public:
     // chosen one.  False = Cancel.
     virtual bool ChooseRomSize(const std::array<bool, kRomSizeCount>& available, int32_t& selection) = 0;
 
-    // The progress dialog "Create ROM File(s)": shown while the silence
-    // check and the builder run; the command's Progress moves it.
-    virtual void ShowProgress(bool /*shown*/) {}
-    // The worksheet view's busy mark and the wait cursor.
+    // The worksheet view's busy mark.
     virtual void SetBusy(bool /*busy*/) {}
-    virtual void SetWaitCursor(bool /*waiting*/) {}
     // Lines were changed by the command (identical voices shared, lines
     // made sequences): mark the document modified and repaint.
     virtual void LinesChanged() {}
     // Runs a slow part of the command (the silence check, the image build)
-    // to its end; the program runs it off the window thread while the
-    // progress dialog shows.  Such work reaches the user through the
+    // to its end; the program runs it off the window thread with the wait
+    // cursor while the progress dialog "Create ROM File(s)" shows what the
+    // command's Progress says.  Such work reaches the user through the
     // prompt, the noise-reduction question and the Progress only.
     virtual void RunLongWork(const std::function<void()>& work) { work(); }
 };
@@ -92,9 +89,6 @@ public:
 
     // Runs the whole command; every outcome has been shown to the user.
     MakeRomOutcome Run();
-
-    // The paths of the last run (empty until the HEX file is chosen).
-    const std::string& Base() const { return base_; }
 
 private:
     MakeRomOutcome Stop(const std::string& message);

@@ -153,7 +153,6 @@ public:
 
 private:
     bool WriteTo(const std::string& path);
-    void ApplySelectDevice(const SelectDeviceValues& values);
 
     SettingsStore& settings_;
     UserPrompt& prompt_;

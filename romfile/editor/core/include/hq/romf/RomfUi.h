@@ -4,6 +4,7 @@
 // them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,8 +37,11 @@ public:
     virtual MakeRomUi& RomFileUi() = 0;
     virtual Progress& RomFileProgress() = 0;
     virtual NoiseReductionAsk* VoiceNoiseReduction() { return nullptr; }
-    // Create > Control ROM: the choice of the information file.
+    // Create > Control ROM: the choice of the information file, and the
+    // command's work, run to its end (off the window thread, with the wait
+    // cursor and, once it lasts, a progress window).
     virtual OpenFileChooser& InformationFileChooser() = 0;
+    virtual void RunControlRomWork(const std::function<void()>& work) { work(); }
 };
 
 // What the document tells the windows.  Every member does nothing unless

@@ -28,8 +28,6 @@ inline constexpr int kTitleMaxWidth = 128;
 // Width in characters of a column id (the "Title" column's is computed by
 // LayoutColumns; here it is 0).  Unknown ids give kUnknownColumnWidth.
 int ColumnIdWidth(std::int32_t columnId);
-// Whether a column id is one of the sixteen the view draws.
-bool IsKnownColumnId(std::int32_t columnId);
 // Header text of a column id; id 100 reads "Attribute" for RomFamily 8,
 // "Silence" for 15 and nothing for the other families.
 std::string_view ColumnHeader(std::int32_t columnId, std::int32_t romFamily);

@@ -35,8 +35,7 @@ inline constexpr const char* kWsChangedFile = "Changed file is exist in workshee
 // What a file dialog is asked for.
 struct FileChoice {
     std::string title;
-    std::string defaultExtension;  // without the dot ("wav")
-    std::string filter;            // "Voice Files (*.wav;*.pcm)|*.wav;*.pcm||"
+    std::string filter;  // "Voice Files (*.wav;*.pcm)|*.wav;*.pcm||"
     std::string initialFolder;
     std::string initialName;
 };
