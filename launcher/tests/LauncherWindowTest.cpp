@@ -12,6 +12,7 @@
 #include <wx/fileconf.h>
 #include <wx/image.h>
 
+#include "Clicks.h"
 #include "WxKeys.h"
 #include "WxTestEnv.h"
 #include "Hq7Dlg.h"
@@ -26,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using hq::ui::test::Click;
 using hq::ui::test::Flush;
 
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
@@ -69,11 +71,6 @@ protected:
             hq::ui::test::WaitUntilPlaced(dlg);
         }
         return dlg;
-    }
-    static void Click(CHq7Dlg* dlg, int id) {
-        wxCommandEvent e(wxEVT_BUTTON, id);
-        e.SetEventObject(dlg->Button(id));
-        dlg->Button(id)->ProcessWindowEvent(e);
     }
 
     fs::path folder;

@@ -1,5 +1,5 @@
 // The batch dialogs and the processing dialog of composite playback (run
-// under xvfb).  With HQ_SHOT_DIR set, each dialog
+// under xvfb).  With HQ_TEST_PICTURES set, each dialog
 // is also saved as a screenshot there.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "Clicks.h"
 #include "CompBatchDlgs.h"
 #include "CompEditDialogsWx.h"
 #include "ProcessingDlg.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+using hq::ui::test::Click;
 using hq::ui::test::Shot;
 
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
@@ -36,14 +38,6 @@ T* Find(wxWindow* parent, int id) {
 }
 
 void SetText(wxWindow* dialog, int id, const char* text) { Find<wxTextCtrl>(dialog, id)->ChangeValue(text); }
-
-void Click(wxWindow* dialog, int id) {
-    wxWindow* button = dialog->FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
 
 void Tick(wxWindow* dialog, int id) {
     auto* box = Find<wxCheckBox>(dialog, id);

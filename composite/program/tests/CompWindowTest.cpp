@@ -3,7 +3,7 @@
 // main frame driven in-process: open a worksheet, select cells with
 // simulated clicks, play and stop; the Setup and Page Map dialogs; every
 // key of the accelerator table and Enter and Escape in every dialog.  With
-// HQ_SHOT_DIR set, every window is also saved as a screenshot there.
+// HQ_TEST_PICTURES set, every window is also saved as a screenshot there.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

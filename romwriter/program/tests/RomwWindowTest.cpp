@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "Clicks.h"
 #include "Hq7RomwDlg.h"
 #include "RomBench.h"
 #include "SelectRomDlg.h"
@@ -27,6 +28,7 @@ namespace {
 
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
 
+using hq::ui::test::Click;
 using romtest::TempFolder;
 using Strings = std::vector<std::string>;
 
@@ -65,12 +67,6 @@ protected:
         if (!w) return {};
         if (auto* t = dynamic_cast<wxTextCtrl*>(w)) return t->GetValue().utf8_string();
         return w->GetLabel().utf8_string();
-    }
-
-    static void Click(wxWindow* dialog, int id) {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(dialog->FindWindow(id));
-        dialog->GetEventHandler()->ProcessEvent(click);
     }
 
     static void SetHexFile(wxWindow* dialog, const std::string& path) {

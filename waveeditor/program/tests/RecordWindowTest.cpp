@@ -11,6 +11,8 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "Clicks.h"
+#include "WxTestEnv.h"
 #include "MonitoringDlg.h"
 #include "WedtProgram.h"
 #include "hq/EmulatedUnit.h"
@@ -24,14 +26,8 @@ namespace {
 
 using namespace hq::wedt;
 using Samples = std::vector<std::int16_t>;
-
-void PumpWindows() {
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-}
+using hq::ui::test::Click;
+using hq::ui::test::Flush;
 
 // The playback level meter while it is open.
 wxDialog* LevelMeter() {
@@ -45,12 +41,6 @@ CMonitoringDlg* RecordingDialog() {
     for (int id : {IDD_MONITORING, IDD_MONITORING_GAIN})
         if (auto* d = dynamic_cast<CMonitoringDlg*>(wxWindow::FindWindowById(id))) return d;
     return nullptr;
-}
-
-void Click(wxWindow* dialog, int id) {
-    wxCommandEvent e(wxEVT_BUTTON, id);
-    e.SetEventObject(dialog->FindWindow(id));
-    dialog->ProcessWindowEvent(e);
 }
 
 TEST(WedtRecordWindow, RecordStopAndPlayBack) {
@@ -71,7 +61,7 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
     CWedtProgram program(board, &prompt);
     program.SetFpgaPath(HQ_TEST_RECPLAY);
     ASSERT_TRUE(program.Start({}));
-    PumpWindows();
+    Flush();
     ASSERT_FALSE(program.Closed()) << prompt.Last();
     ASSERT_TRUE(program.IsEnabled(kCmdRec));
 
@@ -98,7 +88,7 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
     timer.Start(20);
     program.Command(kCmdRec);
     timer.Stop();
-    PumpWindows();
+    Flush();
 
     EXPECT_TRUE(sawDialog);
     EXPECT_TRUE(sawRecording);
@@ -139,7 +129,7 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
         ASSERT_EQ(static_cast<std::int16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]), doc.bufferL[static_cast<std::size_t>(i)]);
 
     program.Frame()->Close(true);
-    PumpWindows();
+    Flush();
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEn
 
 using namespace hq::wedt;
 using Samples = std::vector<std::int16_t>;
+using hq::ui::test::Flush;
 
 // The program with its file dialog answered by the test.
 class TestProgram : public CWedtProgram {
@@ -51,14 +52,6 @@ public:
         return true;
     }
 };
-
-void Pump() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-}
 
 void Mouse(wxWindow* window, wxEventType type, int x, int y) {
     wxMouseEvent e(type);
@@ -95,7 +88,7 @@ TEST_F(WedtWindow, OpensZoomsSelectsSavesAndEnds) {
         TestProgram program(board_, &prompt_);
         program.SetFpgaPath(HQ_TEST_RECPLAY);
         ASSERT_TRUE(program.Start({wav}));
-        Pump();
+        Flush();
         hq::ui::test::WaitUntilPlaced(program.Frame());
         // The pixels below assume a view 1220 pixels wide, whatever frame a
         // window manager draws around it.
@@ -117,7 +110,7 @@ TEST_F(WedtWindow, OpensZoomsSelectsSavesAndEnds) {
         // Zoom in once: 0.2 ms a pixel, 1.6 samples a pixel at 8000 Hz.
         program.Command(kCmdExpandTime);
         EXPECT_EQ(program.Model().timeScale, -1);
-        Pump();
+        Flush();
         // Select from x 115 to x 315 with the mouse.
         CHq7WedtView* view = program.View();
         Mouse(view, wxEVT_LEFT_DOWN, 115, 120);
@@ -162,7 +155,7 @@ TEST_F(WedtWindow, OpensZoomsSelectsSavesAndEnds) {
         EXPECT_FALSE(program.Doc().modified);
 
         program.Frame()->Close(false);
-        Pump();
+        Flush();
         EXPECT_TRUE(program.Closed());
     }
     // The settings were written at the end.
@@ -174,7 +167,7 @@ TEST_F(WedtWindow, UnitThatCannotBeConfiguredClosesTheWindow) {
     TestProgram program(board_, &prompt_);
     program.SetFpgaPath(folder_.Path() / "missing.bin");
     ASSERT_TRUE(program.Start({}));
-    Pump();
+    Flush();
     EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Unable to open FPGA file error.\n" +
                                                         (folder_.Path() / "missing.bin").string() +
                                                         "\nThe file does not exist."});
@@ -185,17 +178,17 @@ TEST_F(WedtWindow, WindowStaysWhileAStreamRunsAndOpensNothing) {
     TestProgram program(board_, &prompt_);
     program.SetFpgaPath(HQ_TEST_RECPLAY);
     ASSERT_TRUE(program.Start({}));
-    Pump();
+    Flush();
     const std::string wav = hq::test::WriteWav(folder_ / "busy.wav", Voice(100), {}, 8000);
     program.Doc().playing = 1;  // as while a playback runs
     EXPECT_FALSE(program.IsEnabled(kCmdOpen));
     EXPECT_FALSE(program.Files().OpenPath(wav, OpenRoute::Framework));
     program.Frame()->Close(false);
-    Pump();
+    Flush();
     EXPECT_FALSE(program.Closed());
     EXPECT_EQ(program.Doc().playing, 0);  // the stream was asked to stop
     program.Frame()->Close(false);
-    Pump();
+    Flush();
     EXPECT_TRUE(program.Closed());
 }
 
@@ -203,7 +196,7 @@ TEST_F(WedtWindow, DroppedFilesOpenUnlessBusyOrKeptByTheUser) {
     TestProgram program(board_, &prompt_);
     program.SetFpgaPath(HQ_TEST_RECPLAY);
     ASSERT_TRUE(program.Start({}));
-    Pump();
+    Flush();
     auto* target = dynamic_cast<wxFileDropTarget*>(program.Frame()->GetDropTarget());
     ASSERT_NE(target, nullptr);
     const std::string a = hq::test::WriteWav(folder_ / "a.wav", Voice(100), {}, 8000);
@@ -239,7 +232,7 @@ TEST_F(WedtWindow, DroppedFilesOpenUnlessBusyOrKeptByTheUser) {
     EXPECT_TRUE(program.Doc().modified);
     program.Doc().modified = false;
     program.Frame()->Close(false);
-    Pump();
+    Flush();
 }
 
 TEST_F(WedtWindow, SelectAllThenDeleteLeavesNoSampleWhereASampleSpansSeveralPixels) {
@@ -247,7 +240,7 @@ TEST_F(WedtWindow, SelectAllThenDeleteLeavesNoSampleWhereASampleSpansSeveralPixe
     TestProgram program(board_, &prompt_);
     program.SetFpgaPath(HQ_TEST_RECPLAY);
     ASSERT_TRUE(program.Start({wav}));
-    Pump();
+    Flush();
     for (int i = 0; i < 3; ++i) program.Command(kCmdExpandTime);
     ASSERT_EQ(program.Model().timeScale, -3);
     ASSERT_EQ(program.Model().zoomMode, 0);  // about 6.25 pixels a sample
@@ -265,7 +258,7 @@ TEST_F(WedtWindow, SelectAllThenDeleteLeavesNoSampleWhereASampleSpansSeveralPixe
     EXPECT_EQ(program.Frame()->GetTitle(), "Untitled.pcm - Halcyra3 Wave Editor");
     EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
     program.Frame()->Close(false);
-    Pump();
+    Flush();
 }
 
 TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStart) {
