@@ -23,6 +23,7 @@
 #include "hq/RunProgram.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/StartReport.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ TEST_F(Launcher, ProgramStartsOnTheEmulatedUnitAndEndsCleanly) {
     const fs::path config = folder / "config";
     fs::create_directories(config);
 
-    const hq::test::ProgramRun run = hq::test::RunOnEmulatedUnit(program, {"--close-after-start"}, config);
+    const hq::test::ProgramRun run = hq::test::RunOnEmulatedUnit(program, {hq::ui::kCloseAfterStart}, config);
     const std::string& output = run.output;
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0);

@@ -36,6 +36,7 @@
 #include "hq/comp/CmbFile.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/WxPrompt.h"
+#include "hq/ui/StartReport.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ TEST_F(CompWindow, ProgramOpensTheWorksheetOnItsCommandLineAndEndsCleanly) {
     fs::copy_file(HQ7COMP_PROGRAM, program, fs::copy_options::overwrite_existing);
     const fs::path config = folder / "config";
     fs::create_directories(config);
-    const hq::test::ProgramRun run = hq::test::RunOnEmulatedUnit(program, {worksheet, "--close-after-start"}, config);
+    const hq::test::ProgramRun run = hq::test::RunOnEmulatedUnit(program, {worksheet, hq::ui::kCloseAfterStart}, config);
     const std::string& output = run.output;
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0);

@@ -30,6 +30,7 @@
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/StartReport.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ TEST_F(WedtWindow, StartUpBoxOfAnUnreadableFileIsAboveTheWindow) {
 TEST_F(WedtWindow, ProgramStartsFromItsCommandLineOnTheEmulatedUnit) {
     const std::string wav = hq::test::WriteWav(folder_ / "cmd.wav", Voice(800), {}, 16000);
     const hq::test::ProgramRun run =
-        hq::test::RunOnEmulatedUnit(HQ7WEDT_PROGRAM, {"--close-after-start", wav}, folder_.Path(), folder_.Path());
+        hq::test::RunOnEmulatedUnit(HQ7WEDT_PROGRAM, {hq::ui::kCloseAfterStart, wav}, folder_.Path(), folder_.Path());
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0);
     const std::string& output = run.output;

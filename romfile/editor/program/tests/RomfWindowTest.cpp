@@ -53,6 +53,7 @@
 #include "hq/UnitBoard.h"
 #include "hq/WorksheetFiles.h"
 #include "hq/ui/ProgressBar.h"
+#include "hq/ui/StartReport.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_F(RomfWindow, ProgramOpensAWorksheetSavesItAndEnds) {
     const std::string saved = folder_ / "saved.rmf";
     WriteWorksheetFile(path, folder_ / "alpha.pcm");
     const hq::test::ProgramRun run =
-        hq::test::RunOnEmulatedUnit(HQ7ROMF_PROGRAM, {path, "--save-as=" + saved, "--close-after-start"},
+        hq::test::RunOnEmulatedUnit(HQ7ROMF_PROGRAM, {path, "--save-as=" + saved, hq::ui::kCloseAfterStart},
                                     folder_.Path() / "config", folder_.Path() / "user");
     const std::string& text = run.output;
     EXPECT_TRUE(run.exited) << text;
