@@ -29,7 +29,7 @@ namespace {
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
 
 using hq::ui::test::Click;
-using romtest::TempFolder;
+using hq::test::TestFolder;
 using Strings = std::vector<std::string>;
 
 const char* const kList =
@@ -73,7 +73,7 @@ protected:
         static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_HEX_FILE))->ChangeValue(wxString::FromUTF8(path));
     }
 
-    TempFolder folder_;
+    TestFolder folder_;
     hq::RecordingPrompt prompt_;
     std::shared_ptr<hq::EmulatedUnit> unit_;
     std::shared_ptr<hq::RomSocket> socket_;
@@ -161,7 +161,7 @@ TEST_F(RomwWindow, CommandsFromTheButtons) {
         hq::CIntelHex hex;
         ASSERT_TRUE(hex.Write(image, out));
     }
-    SetHexFile(dialog.get(), (folder_ / "image.hex").string());
+    SetHexFile(dialog.get(), folder_ / "image.hex");
     Click(dialog.get(), IDC_WRITE);
     Click(dialog.get(), IDC_VERIFY);
     Click(dialog.get(), IDC_CHECK_SUM);
@@ -224,7 +224,7 @@ TEST_F(RomwWindow, WindowAnswersWhileTheUnitWaits) {
         hq::CIntelHex hex;
         ASSERT_TRUE(hex.Write(image, out));
     }
-    SetHexFile(dialog.get(), (folder_ / "image.hex").string());
+    SetHexFile(dialog.get(), folder_ / "image.hex");
     wxWindow* window = dialog.get();
     // When the write mode starts, the unit waits a second before the first
     // block: an event queued then must be handled during that wait.
@@ -258,7 +258,7 @@ TEST_F(RomwWindow, StopEndsAReadAndCloseIsRefusedMeanwhile) {
     auto dialog = Open();
     dialog->Show();
     const auto out = folder_ / "read.hex";
-    SetHexFile(dialog.get(), out.string());
+    SetHexFile(dialog.get(), out);
     bool sawStopLabel = false;
     wxWindow* window = dialog.get();
     // While the read runs: a close request (refused) and a click on the
