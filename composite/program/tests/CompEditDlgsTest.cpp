@@ -3,8 +3,11 @@
 // is also saved as a screenshot there.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -134,7 +137,7 @@ TEST(CompEditDialogs, ProcessingWindowShowsItsLinesAndBlocksTheOtherWindows) {
     frame->Show();
     hq::RecordingPrompt prompt;
     WxCompEditDialogs dialogs(frame, prompt);
-    bool checked = false;
+    std::atomic<bool> checked{false};
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         wxDialog* dialog = hq::ui::LongWork::ShownWindow();
@@ -153,7 +156,9 @@ TEST(CompEditDialogs, ProcessingWindowShowsItsLinesAndBlocksTheOtherWindows) {
         progress.SetText("Register All Files in Folder...");
         progress.SetRange(4);
         progress.SetPos(1);
-        for (int i = 0; i < 100 && !checked; ++i) wxMilliSleep(10);
+        const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
+        while (!checked && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }));
     timer.Stop();
     EXPECT_TRUE(checked);

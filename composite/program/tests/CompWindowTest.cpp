@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -36,6 +39,7 @@
 #include "hq/comp/CmbFile.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/WxPrompt.h"
+#include "hq/ui/LongWorkWindow.h"
 #include "hq/ui/StartReport.h"
 
 namespace {
@@ -409,10 +413,19 @@ TEST_F(CompWindow, KeysReachTheTableAfterTheProcessingWindow) {
     CCompFrame* frame = OpenFrame(std::make_shared<hq::EmulatedUnit>());
     ASSERT_TRUE(frame->OpenFromShell(worksheet));
     ASSERT_TRUE(Focus(frame, &frame->View()));
-    EXPECT_TRUE(frame->EditDialogs().RunProcessing([](hq::Progress& progress) {
+    // The work runs until its window has shown.
+    std::atomic<bool> shown{false};
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { shown = shown || hq::ui::LongWork::ShownWindow() != nullptr; });
+    watch.Start(10);
+    EXPECT_TRUE(frame->EditDialogs().RunProcessing([&](hq::Progress& progress) {
         progress.SetText("Rename All Files...");
-        wxMilliSleep(200);
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (!shown && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }));
+    watch.Stop();
+    EXPECT_TRUE(shown);
     Flush();
     EXPECT_EQ(wxWindow::FindFocus(), &frame->View());
     Type({C, 'A'});

@@ -322,7 +322,8 @@ TEST(StartProgram, PassesEachArgumentAsItIs) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path target = folder / "a name with spaces; $HOME";
     hq::ui::StartProgram({"touch", target.string()});
-    for (int i = 0; i < 200 && !std::filesystem::exists(target); ++i)
+    const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
+    while (!std::filesystem::exists(target) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
