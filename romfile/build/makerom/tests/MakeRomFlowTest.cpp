@@ -19,13 +19,6 @@ using namespace hq::test;
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-// The stand-in image: byte i is (i * 7 + 1) & 0xFF up to the data end.
-uint8_t Pattern(std::size_t i) { return static_cast<uint8_t>(i * 7 + 1); }
-
-bool PatternBuilder(ImageBuild& build) {
-    for (int64_t i = 0; i < build.doc.DataEnd; ++i) build.image.Append(Pattern(static_cast<std::size_t>(i)));
-    return true;
-}
 bool FailingBuilder(ImageBuild& build) {
     build.prompt.Error("Convert error.");
     return false;
@@ -36,12 +29,6 @@ bool CopyKeepingBuilder(ImageBuild& build) {
     EXPECT_TRUE(WriteFileAtomic(build.TempBinaryPath(), build.image.bytes));
     build.BlankFillToUnit(build.doc.DataEnd);
     return true;
-}
-
-BuilderTable TableOf(FamilyBuilder builder) {
-    BuilderTable table;
-    for (int32_t family = 1; family <= 20; ++family) table.push_back({family, builder, true});
-    return table;
 }
 
 // Create ROM File with the pattern builders.
@@ -80,7 +67,7 @@ TEST_P(MakeRomHexFiles, OneFilePerUnitNamedByDigitThenLetter) {
         const Bytes got = ReadHex(run.folder / ("OUT" + c.files[i] + ".HEX"), unit);
         for (std::size_t k = 0; k < unit; ++k) {
             const std::size_t at = i * unit + k;
-            const uint8_t want = static_cast<int64_t>(at) < c.dataBytes ? Pattern(at) : 0xA5;
+            const uint8_t want = static_cast<int64_t>(at) < c.dataBytes ? Pattern(static_cast<int64_t>(at), run.doc.BlankData) : 0xA5;
             if (got[k] != want) {
                 ADD_FAILURE() << "file " << c.files[i] << " byte " << k;
                 break;
@@ -217,7 +204,7 @@ TEST(MakeRomOutputNames, FilesGoBesideTheChosenNameAndTheFolderIsRemembered) {
     Bytes bin;
     ASSERT_TRUE(ReadWholeFile(run.folder / "Mixed Case/OUT.BIN", bin));
     EXPECT_EQ(bin.size(), 0x8000u);
-    EXPECT_EQ(bin[0xFF], Pattern(0xFF));
+    EXPECT_EQ(bin[0xFF], Pattern(0xFF, run.doc.BlankData));
     EXPECT_EQ(bin[0x100], 0x00);
 }
 

@@ -81,6 +81,23 @@ inline Bytes ReadHex(const std::string& path, std::size_t size) {
     return buffer;
 }
 
+// The stand-in image of the pattern builders: byte i is i * 7 plus the
+// document's blank byte, so that images of two blank bytes differ in every
+// unit.
+inline uint8_t Pattern(int64_t i, int32_t blank) { return static_cast<uint8_t>(i * 7 + blank); }
+
+inline bool PatternBuilder(ImageBuild& build) {
+    for (int64_t i = 0; i < build.doc.DataEnd; ++i) build.image.Append(Pattern(i, build.doc.BlankData));
+    return true;
+}
+
+// `builder` for every family.
+inline BuilderTable TableOf(FamilyBuilder builder) {
+    BuilderTable table;
+    for (int32_t family = 1; family <= 20; ++family) table.push_back({family, builder, true});
+    return table;
+}
+
 // Create ROM File on a worksheet for a device, in a folder of its own,
 // with the builders of `table` (the suite's when empty).
 struct CommandRun {
