@@ -4,8 +4,6 @@
 // piece of the file; then Play sends it out again.  Run under xvfb.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/timer.h>
@@ -65,9 +63,7 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
     ASSERT_FALSE(program.Closed()) << prompt.Last();
     ASSERT_TRUE(program.IsEnabled(kCmdRec));
 
-    // HQ_DIALOG_SHOW_MS keeps the recording going that long (for looking at it).
-    const char* show = std::getenv("HQ_DIALOG_SHOW_MS");
-    const int stopAt = 2000 + (show ? std::atoi(show) * 8 : 0);
+    const int stopAt = 2000;
     // The dialog's buttons, pressed from a timer while the recording runs.
     int ticks = 0;
     bool sawDialog = false, sawRecording = false;
@@ -79,6 +75,10 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
         ++ticks;
         if (program.Doc().monitoring == 1 && ticks >= 2) Click(dialog, wxID_OK);
         if (program.Doc().monitoring == 0 && program.Doc().recording == 1) {
+            // The screen as it is (a picture for a person, when kept): the
+            // level moves, so it never stands still.
+            if (!sawRecording && hq::ui::test::KeepingPictures())
+                hq::ui::test::KeepPicture(hq::ui::test::ScreenPicture(), "wedt-recording");
             sawRecording = true;
             EXPECT_FALSE(dialog->FindWindow(wxID_OK)->IsEnabled());
             EXPECT_EQ(dialog->GetTitle(), "Recording");
