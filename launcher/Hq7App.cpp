@@ -1,11 +1,9 @@
 // The launcher program: one window, run modally; the program ends when it
 // closes.
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 #include <wx/app.h>
 #include <wx/log.h>
-#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "Hq7Dlg.h"
@@ -14,8 +12,8 @@
 #include "hq/RecPlayFile.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Profile.h"
-#include "hq/ui/Screens.h"
 #include "hq/ui/StartProgram.h"
+#include "hq/ui/StartReport.h"
 
 #ifndef HQ_SUPPORT_URL
 #define HQ_SUPPORT_URL ""
@@ -36,10 +34,7 @@ public:
         SetAppName("Hq7");
         SetAppDisplayName("Hq7");
         hq::ui::InitProfile("Hq7");
-        for (int i = 1; i < argc; ++i) {
-            // Used by the window test: open, report, close.
-            if (argv[i] == "--close-after-start") closeAfterStart_ = true;
-        }
+        hq::ui::ProgramArguments(argv.GetArguments(), closeAfterStart_);
         return true;
     }
 
@@ -50,26 +45,15 @@ public:
         // or the emulated unit's own placeholder.
         CHq7Dlg dlg(board, hq::ExecutableFolder(), hq::RecPlayFpgaPath(board.Driver()),
                     HQ_SUPPORT_URL, {&hq::ui::StartProgram, &OpenPage, nullptr});
-        // Closes the window once it is in its place: laid out, and still for
-        // 100 ms, as a window manager may move a new window more than once.
-        wxTimer closer;
-        wxPoint last;
-        int still = 0, ticks = 0;
-        closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            const wxPoint pos = dlg.GetPosition();
-            still = (dlg.IsShownOnScreen() && hq::ui::IsLaidOut(&dlg) && pos == last) ? still + 1 : 0;
-            last = pos;
-            if (still < 5 && ++ticks < 150) return;
-            closer.Stop();
-            std::printf("Hq7 Launcher shown at %d,%d; FPGA load result %d\n", pos.x, pos.y, dlg.fpgaResult);
-            std::fflush(stdout);
-            dlg.EndModal(wxID_OK);
-        });
         if (closeAfterStart_) {
-            dlg.Bind(wxEVT_SHOW, [&closer](wxShowEvent& e) {
-                e.Skip();
-                if (e.IsShown()) closer.Start(20);
-            });
+            hq::ui::ReportAndCloseWhenPlaced(
+                &dlg,
+                [&dlg] {
+                    const wxPoint pos = dlg.GetPosition();
+                    return "Hq7 Launcher shown at " + std::to_string(pos.x) + "," + std::to_string(pos.y) +
+                           "; FPGA load result " + std::to_string(dlg.fpgaResult);
+                },
+                [&dlg] { dlg.EndModal(wxID_OK); });
         }
         dlg.ShowModal();
         return 0;

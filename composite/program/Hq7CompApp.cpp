@@ -1,7 +1,8 @@
 // The composite playback program Hq7Comp: one main window with the grid of
 // a composite worksheet; a ".cmb" file named on the command line is opened
 // as the document.
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/cmdline.h>
@@ -12,6 +13,7 @@
 #include "hq/comp/CompMessages.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
+#include "hq/ui/StartReport.h"
 
 class CHq7CompApp : public wxApp {
 public:
@@ -19,13 +21,8 @@ public:
         SetAppName(hq::comp::kProgramName);
         SetAppDisplayName(hq::comp::kProgramName);
         hq::ui::InitProfile(hq::comp::kProgramName);
-        std::string file;
-        for (int i = 1; i < argc; ++i) {
-            const std::string arg = argv[i].utf8_string();
-            // Used by the window test: open, report, close.
-            if (arg == "--close-after-start") closeAfterStart_ = true;
-            else if (file.empty()) file = arg;
-        }
+        const std::vector<std::string> args = hq::ui::ProgramArguments(argv.GetArguments(), closeAfterStart_);
+        const std::string file = args.empty() ? std::string() : args.front();
         auto* frame = new CCompFrame(hq::RecPlayFpgaPath(*hq::DefaultUnitDriver()));
         SetTopWindow(frame);
         const bool placed = !hq::ui::GetProfileString("Window Size", "Rect", "").empty();
@@ -49,11 +46,16 @@ public:
         frame->CallAfter([this, frame] {
             const bool ok = frame->InitialUpdate();
             if (closeAfterStart_) {
-                std::printf("Hq7Comp shown: %s; unit %s; columns on page 1: %d\n",
-                            frame->GetTitle().utf8_string().c_str(), ok ? "ready" : "failed",
-                            CountColumns(frame->Doc()));
-                std::fflush(stdout);
-                if (ok) frame->Close();
+                hq::ui::ReportAndCloseWhenPlaced(
+                    frame,
+                    [frame, ok] {
+                        return "Hq7Comp shown: " + frame->GetTitle().utf8_string() + "; unit " +
+                               (ok ? "ready" : "failed") + "; columns on page 1: " +
+                               std::to_string(CountColumns(frame->Doc()));
+                    },
+                    [frame, ok] {
+                        if (ok) frame->Close();
+                    });
             }
         });
         return true;

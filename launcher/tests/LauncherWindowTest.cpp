@@ -12,6 +12,7 @@
 #include <wx/fileconf.h>
 #include <wx/image.h>
 
+#include "Clicks.h"
 #include "WxKeys.h"
 #include "WxTestEnv.h"
 #include "Hq7Dlg.h"
@@ -22,10 +23,12 @@
 #include "hq/RunProgram.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/StartReport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using hq::ui::test::Click;
 using hq::ui::test::Flush;
 
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
@@ -69,11 +72,6 @@ protected:
             hq::ui::test::WaitUntilPlaced(dlg);
         }
         return dlg;
-    }
-    static void Click(CHq7Dlg* dlg, int id) {
-        wxCommandEvent e(wxEVT_BUTTON, id);
-        e.SetEventObject(dlg->Button(id));
-        dlg->Button(id)->ProcessWindowEvent(e);
     }
 
     fs::path folder;
@@ -282,7 +280,7 @@ TEST_F(Launcher, ProgramStartsOnTheEmulatedUnitAndEndsCleanly) {
     const fs::path config = folder / "config";
     fs::create_directories(config);
 
-    const hq::test::ProgramRun run = hq::test::RunOnEmulatedUnit(program, {"--close-after-start"}, config);
+    const hq::test::ProgramRun run = hq::test::RunOnEmulatedUnit(program, {hq::ui::kCloseAfterStart}, config);
     const std::string& output = run.output;
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0);

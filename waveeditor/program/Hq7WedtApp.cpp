@@ -1,6 +1,5 @@
 // The wave editor program: one window on the voice named on the command
 // line (or an empty one); the program ends when the window closes.
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 
 #include "WedtProgram.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/StartReport.h"
 
 class CHq7WedtApp : public wxApp {
 public:
@@ -17,29 +17,24 @@ public:
         SetAppName("Hq7Wedt");
         SetAppDisplayName("Hq7Wedt");
         hq::ui::InitProfile("Hq7Wedt");
-        std::vector<std::string> files;
-        for (int i = 1; i < argc; ++i) {
-            const std::string arg = argv[i].utf8_string();
-            // Used by the window test: start, report, close.
-            if (arg == "--close-after-start")
-                closeAfterStart_ = true;
-            else
-                files.push_back(arg);
-        }
+        const std::vector<std::string> files = hq::ui::ProgramArguments(argv.GetArguments(), closeAfterStart_);
         program_ = std::make_unique<hq::wedt::CWedtProgram>();
         if (!program_->Start(files)) {
             program_.reset();
             return false;
         }
         if (closeAfterStart_) {
-            program_->Frame()->CallAfter([this] {
-                if (program_->Closed()) return;
-                const auto panes = program_->StatusTexts();
-                std::printf("Hq7Wedt started: %s, %d samples at %d Hz%s\n", program_->Doc().title.c_str(),
-                            program_->Doc().countL, program_->Doc().fs, panes.empty() ? "" : "");
-                std::fflush(stdout);
-                program_->Frame()->Close(true);
-            });
+            hq::ui::ReportAndCloseWhenPlaced(
+                program_->Frame(),
+                [this] {
+                    if (program_->Closed()) return std::string();
+                    const CHq7WedtDoc& doc = program_->Doc();
+                    return "Hq7Wedt started: " + doc.title + ", " + std::to_string(doc.countL) + " samples at " +
+                           std::to_string(doc.fs) + " Hz";
+                },
+                [this] {
+                    if (!program_->Closed()) program_->Frame()->Close(true);
+                });
         }
         return true;
     }

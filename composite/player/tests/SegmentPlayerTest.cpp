@@ -9,33 +9,20 @@
 #include <vector>
 
 #include "hq/EmulatedUnit.h"
+#include "hq/UnitTestSupport.h"
 #include "hq/comp/SegmentPlayer.h"
 
 namespace {
 
-std::shared_ptr<hq::EmulatedUnit> MakeUnit() { return std::make_shared<hq::EmulatedUnit>(); }
-
-bool WaitIdle(CUnitBoard& board) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (board.busy.load()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using unittest::CountRequests;
+using unittest::MakeUnit;
+using unittest::WaitIdle;
 
 std::vector<std::size_t> PlayWrites(const hq::EmulatedUnit& unit) {
     std::vector<std::size_t> sizes;
     for (const auto& t : unit.Transfers())
         if (t.pipe == UNIT_PIPE_PLAY) sizes.push_back(t.bytes);
     return sizes;
-}
-
-int CountRequests(const hq::EmulatedUnit& unit, int request, int value) {
-    int n = 0;
-    for (const auto& r : unit.ClassRequests())
-        if (r.request == request && r.value == value) ++n;
-    return n;
 }
 
 // Samples of one segment, distinct per segment so that order shows.

@@ -1,10 +1,13 @@
 // The batch dialogs and the processing dialog of composite playback (run
-// under xvfb).  With HQ_SHOT_DIR set, each dialog
+// under xvfb).  With HQ_TEST_PICTURES set, each dialog
 // is also saved as a screenshot there.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -15,6 +18,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "Clicks.h"
 #include "CompBatchDlgs.h"
 #include "CompEditDialogsWx.h"
 #include "ProcessingDlg.h"
@@ -24,6 +28,7 @@
 
 namespace {
 
+using hq::ui::test::Click;
 using hq::ui::test::Shot;
 
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
@@ -36,14 +41,6 @@ T* Find(wxWindow* parent, int id) {
 }
 
 void SetText(wxWindow* dialog, int id, const char* text) { Find<wxTextCtrl>(dialog, id)->ChangeValue(text); }
-
-void Click(wxWindow* dialog, int id) {
-    wxWindow* button = dialog->FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
 
 void Tick(wxWindow* dialog, int id) {
     auto* box = Find<wxCheckBox>(dialog, id);
@@ -140,7 +137,7 @@ TEST(CompEditDialogs, ProcessingWindowShowsItsLinesAndBlocksTheOtherWindows) {
     frame->Show();
     hq::RecordingPrompt prompt;
     WxCompEditDialogs dialogs(frame, prompt);
-    bool checked = false;
+    std::atomic<bool> checked{false};
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         wxDialog* dialog = hq::ui::LongWork::ShownWindow();
@@ -159,7 +156,9 @@ TEST(CompEditDialogs, ProcessingWindowShowsItsLinesAndBlocksTheOtherWindows) {
         progress.SetText("Register All Files in Folder...");
         progress.SetRange(4);
         progress.SetPos(1);
-        for (int i = 0; i < 100 && !checked; ++i) wxMilliSleep(10);
+        const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
+        while (!checked && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }));
     timer.Stop();
     EXPECT_TRUE(checked);

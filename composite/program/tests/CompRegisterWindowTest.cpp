@@ -1,7 +1,7 @@
 // The composite program's editing commands from its menus, under xvfb on
 // the emulated unit: register voice files on cells and save the worksheet,
 // copy and paste cells through the system clipboard, Register All with its
-// processing dialog and Undo.  With HQ_SHOT_DIR set, the main window is
+// processing dialog and Undo.  With HQ_TEST_PICTURES set, the main window is
 // also saved as a screenshot there.
 #include <gtest/gtest.h>
 

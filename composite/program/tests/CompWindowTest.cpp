@@ -3,15 +3,18 @@
 // main frame driven in-process: open a worksheet, select cells with
 // simulated clicks, play and stop; the Setup and Page Map dialogs; every
 // key of the accelerator table and Enter and Escape in every dialog.  With
-// HQ_SHOT_DIR set, every window is also saved as a screenshot there.
+// HQ_TEST_PICTURES set, every window is also saved as a screenshot there.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -36,6 +39,8 @@
 #include "hq/comp/CmbFile.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/WxPrompt.h"
+#include "hq/ui/LongWorkWindow.h"
+#include "hq/ui/StartReport.h"
 
 namespace {
 
@@ -274,7 +279,7 @@ TEST_F(CompWindow, ProgramOpensTheWorksheetOnItsCommandLineAndEndsCleanly) {
     fs::copy_file(HQ7COMP_PROGRAM, program, fs::copy_options::overwrite_existing);
     const fs::path config = folder / "config";
     fs::create_directories(config);
-    const hq::test::ProgramRun run = hq::test::RunOnEmulatedUnit(program, {worksheet, "--close-after-start"}, config);
+    const hq::test::ProgramRun run = hq::test::RunOnEmulatedUnit(program, {worksheet, hq::ui::kCloseAfterStart}, config);
     const std::string& output = run.output;
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0);
@@ -408,10 +413,19 @@ TEST_F(CompWindow, KeysReachTheTableAfterTheProcessingWindow) {
     CCompFrame* frame = OpenFrame(std::make_shared<hq::EmulatedUnit>());
     ASSERT_TRUE(frame->OpenFromShell(worksheet));
     ASSERT_TRUE(Focus(frame, &frame->View()));
-    EXPECT_TRUE(frame->EditDialogs().RunProcessing([](hq::Progress& progress) {
+    // The work runs until its window has shown.
+    std::atomic<bool> shown{false};
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { shown = shown || hq::ui::LongWork::ShownWindow() != nullptr; });
+    watch.Start(10);
+    EXPECT_TRUE(frame->EditDialogs().RunProcessing([&](hq::Progress& progress) {
         progress.SetText("Rename All Files...");
-        wxMilliSleep(200);
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (!shown && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }));
+    watch.Stop();
+    EXPECT_TRUE(shown);
     Flush();
     EXPECT_EQ(wxWindow::FindFocus(), &frame->View());
     Type({C, 'A'});

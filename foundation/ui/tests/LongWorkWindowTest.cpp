@@ -60,22 +60,26 @@ TEST(LongWorkWindow, IsPaintedWhileTheWorkRunsAndTheKeyboardComesBack) {
     hq::ui::test::ProgressShot shot("long_work_processing");
     bool inputDuringWork = true;
     bool refused = false;
+    std::atomic<bool> asked{false};
     wxTimer nested;
     nested.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         inputDuringWork = frame->IsEnabled();
         refused = !work.Run([] { ADD_FAILURE() << "ran beside the work"; });
+        asked = true;
     });
-    nested.StartOnce(200);
+    nested.StartOnce(20);
+    // The work waits for the second request (the pictures hold it from half
+    // way until they are taken).
     const bool ran = work.Run([&] {
         SharedProgress& p = work.Progress();
         p.SetText("Register All Files in Folder...");
         p.SetRange(150);
-        for (int i = 1; i <= 150; ++i) {
-            std::this_thread::sleep_for(10ms);
-            p.SetPos(i);
-        }
+        const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
+        while (!asked && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        for (int i = 1; i <= 150; ++i) p.SetPos(i);
     });
     EXPECT_TRUE(ran);
+    EXPECT_TRUE(asked);
     shot.Check(2);
     EXPECT_EQ(shot.Title(), "Processing...");
     EXPECT_FALSE(inputDuringWork);
@@ -92,10 +96,12 @@ TEST(LongWorkWindow, ShowsItsLinesAndBarAndShortWorkShowsNoWindowWhenDelayed) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
     frame->Show();
     Flush();
-    LongWork quick(frame, {"Hq7Wedt", "Change Fs ...", wxID_ANY, wxID_ANY, wxID_ANY, wxID_NONE, 320, 150ms});
+    // Work that ends within the delay, however slow the machine: no window.
+    LongWork quick(frame, {"Hq7Wedt", "Change Fs ...", wxID_ANY, wxID_ANY, wxID_ANY, wxID_NONE, 320,
+                           std::chrono::duration_cast<std::chrono::milliseconds>(hq::ui::test::kPatience)});
     std::atomic<bool> seen{false};
     quick.onRound = [&] { seen = seen || LongWork::ShownWindow(); };
-    EXPECT_TRUE(quick.Run([] { std::this_thread::sleep_for(30ms); }));
+    EXPECT_TRUE(quick.Run([] {}));
     EXPECT_FALSE(seen);
 
     LongWork shown(frame, {"Processing...", "Message 1", 137, 1012, 1005, 1013});
@@ -114,7 +120,8 @@ TEST(LongWorkWindow, ShowsItsLinesAndBarAndShortWorkShowsNoWindowWhenDelayed) {
     };
     EXPECT_TRUE(shown.Run([&] {
         shown.Progress().SetPos(1);
-        for (int i = 0; i < 300 && !seen; ++i) std::this_thread::sleep_for(10ms);
+        const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
+        while (!seen && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
     }));
     EXPECT_TRUE(seen);
     frame->Destroy();

@@ -121,6 +121,31 @@ TEST_F(Frames, MainFrameHasTheProgramsBarsAndKeepsTheirState) {
     Flush();
 }
 
+// Each program's frame shows its tool bar's title and its status panes.
+TEST_F(Frames, EachProgramsFrameShowsItsToolBarTitleAndPanes) {
+    struct Case {
+        const char* program;
+        FrameLayout layout;
+        const char* toolBar;
+        std::vector<std::string> panes;
+    };
+    for (const Case& c : {Case{"Hq7Wedt", WaveEditorFrameLayout(), "Hq7Wedt Tool", std::vector<std::string>(5)},
+                          Case{"Hq7Comp", CompositeFrameLayout(), "Hq7Comp Tool", std::vector<std::string>(6)},
+                          Case{"Hq7Romf", RomFileFrameLayout(), "Hq7Romf Tool", {"", "LSI", "ROMSIZE"}}}) {
+        SCOPED_TRACE(c.program);
+        auto* frame = new CMainFrame(nullptr, c.program, {c.layout, {}, {}});
+        frame->Show();
+        Flush();
+        EXPECT_EQ(frame->toolBar->GetLabel(), c.toolBar);
+        std::vector<std::string> panes;
+        for (int i = 0; i < frame->statusBar->GetFieldsCount(); ++i)
+            panes.push_back(frame->statusBar->GetStatusText(i).utf8_string());
+        EXPECT_EQ(panes, c.panes);
+        frame->Close(true);
+        Flush();
+    }
+}
+
 // A unit that records the levels the output control sends.
 struct RecordingOutput : OutputLevelTarget {
     std::vector<int> set, sent;
@@ -302,7 +327,8 @@ TEST(StartProgram, PassesEachArgumentAsItIs) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path target = folder / "a name with spaces; $HOME";
     hq::ui::StartProgram({"touch", target.string()});
-    for (int i = 0; i < 200 && !std::filesystem::exists(target); ++i)
+    const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
+    while (!std::filesystem::exists(target) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);

@@ -4,7 +4,8 @@
 
 #include "EmulatedSound.h"
 #include "hq/AtomicFile.h"
-#include "UnitTestSupport.h"
+#include "hq/TestFolder.h"
+#include "hq/UnitTestSupport.h"
 #include "hq/UsbDevice.h"
 
 namespace {
@@ -201,7 +202,8 @@ TEST(EmulatedUnit, RecordStreamDeliversSamplesMostSignificantByteFirst) {
 }
 
 TEST(EmulatedUnit, WavFilesRoundTrip) {
-    const auto path = std::filesystem::temp_directory_path() / "hq_unit_wav_roundtrip.wav";
+    const hq::test::TestFolder folder;
+    const auto path = folder.Path() / "roundtrip.wav";
     const std::vector<std::int16_t> samples{1, -1, 32767, -32768, 0, 1000};
     ASSERT_TRUE(hq::WriteWav16(path, 22050, 2, samples));
     std::vector<std::int16_t> back;
@@ -218,7 +220,6 @@ TEST(EmulatedUnit, WavFilesRoundTrip) {
     bytes[40] = 0xFF;
     ASSERT_TRUE(hq::WriteFileAtomic(path, bytes));
     EXPECT_FALSE(hq::ReadWav16(path, back, channels, rate));
-    std::filesystem::remove(path);
 }
 
 }  // namespace

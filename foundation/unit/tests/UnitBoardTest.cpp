@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "UnitTestSupport.h"
+#include "hq/UnitTestSupport.h"
 #include "hq/UnitBoard.h"
 
 namespace {

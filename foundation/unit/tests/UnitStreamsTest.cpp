@@ -9,7 +9,8 @@
 #include <sstream>
 
 #include "EmulatedSound.h"
-#include "UnitTestSupport.h"
+#include "hq/UnitTestSupport.h"
+#include "hq/TestFolder.h"
 #include "hq/UnitBoard.h"
 
 namespace {
@@ -595,8 +596,8 @@ TEST(RecordStream, AShortBlockIsConvertedAsFarAsItCameAndEndsTheRecording) {
 }
 
 TEST(EmulatedSound, PlayStreamIsCapturedToAWavFile) {
-    const auto path = std::filesystem::temp_directory_path() / "hq_unit_play_capture.wav";
-    std::filesystem::remove(path);
+    const hq::test::TestFolder folder;
+    const auto path = folder.Path() / "capture.wav";
     hq::EmulatedUnitOptions options = EndMode(2);
     options.playCapturePath = path;
     auto unit = MakeUnit(options);
@@ -612,11 +613,11 @@ TEST(EmulatedSound, PlayStreamIsCapturedToAWavFile) {
     EXPECT_EQ(back, samples);
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(rate, 22050);
-    std::filesystem::remove(path);
 }
 
 TEST(EmulatedSound, RecordStreamComesFromAWavFile) {
-    const auto path = std::filesystem::temp_directory_path() / "hq_unit_record_source.wav";
+    const hq::test::TestFolder folder;
+    const auto path = folder.Path() / "source.wav";
     const std::vector<std::int16_t> samples{1, 2, 3, -4, 0x1234};
     ASSERT_TRUE(hq::WriteWav16(path, 8000, 1, samples));
     hq::EmulatedUnitOptions options;
@@ -628,7 +629,6 @@ TEST(EmulatedSound, RecordStreamComesFromAWavFile) {
     ASSERT_EQ(board.StartRecord(8000, UNIT_FMT_MONO16, buffer.data(), 12, {}), 0);
     ASSERT_TRUE(WaitIdle(board));
     EXPECT_EQ(buffer, (std::vector<std::int16_t>{1, 2, 3, -4, 0x1234, 0}));
-    std::filesystem::remove(path);
 }
 
 }  // namespace

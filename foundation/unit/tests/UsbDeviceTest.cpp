@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UnitTestSupport.h"
+#include "hq/UnitTestSupport.h"
 #include "hq/Bytes.h"
 #include "hq/UnitDescriptors.h"
 #include "hq/UsbDevice.h"

@@ -3,7 +3,8 @@
 //
 // Options for automated runs: --save-as=<path> saves the worksheet under
 // that name once the window is up, and --close-after-start closes the
-// window afterwards; with the latter, messages are printed instead of shown.
+// window once it is in its place (after the save); with the latter,
+// messages are printed instead of shown.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "hq/Paths.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/StartReport.h"
 
 namespace {
 
@@ -48,11 +50,8 @@ public:
         hq::ui::InitProfile(hq::romf::kProgramName);
 
         std::string file;
-        for (int i = 1; i < argc; ++i) {
-            const std::string arg = argv[i].utf8_string();
-            if (arg == "--close-after-start")
-                closeAfterStart_ = true;
-            else if (arg.rfind("--save-as=", 0) == 0)
+        for (const std::string& arg : hq::ui::ProgramArguments(argv.GetArguments(), closeAfterStart_)) {
+            if (arg.rfind("--save-as=", 0) == 0)
                 saveAs_ = arg.substr(10);
             else if (file.empty())
                 file = arg;
@@ -94,7 +93,10 @@ private:
             std::printf("saved: %d %s\n", saved, frame.Document().Doc().PathName.c_str());
             std::fflush(stdout);
         }
-        if (closeAfterStart_) frame.Close();
+        if (closeAfterStart_)
+            hq::ui::ReportAndCloseWhenPlaced(
+                &frame, [&frame] { return "Hq7Romf shown: " + frame.GetTitle().utf8_string(); },
+                [&frame] { frame.Close(); });
     }
 
     hq::ui::ProfileSettings settings_;

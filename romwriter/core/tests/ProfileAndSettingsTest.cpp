@@ -9,12 +9,12 @@
 
 namespace {
 
-using romtest::TempFolder;
+using hq::test::TestFolder;
 
 TEST(ProfileFile, MissingOrShortFileIsWrittenWithTheDefaults) {
     for (const char* existing : {"", "short"}) {
         SCOPED_TRACE(existing);
-        TempFolder folder;
+        TestFolder folder;
         if (*existing) folder.WriteText("Profile.DAT", existing);
         hq::ProfileRecord record;
         record.values.fill(-7);
@@ -36,7 +36,7 @@ TEST(ProfileFile, MissingOrShortFileIsWrittenWithTheDefaults) {
 }
 
 TEST(ProfileFile, ExistingFileIsReadFieldByField) {
-    TempFolder folder;
+    TestFolder folder;
     std::vector<std::uint8_t> bytes(300, 0);
     for (int i = 0; i < 7; ++i) hq::PutI32(bytes.data() + 4 * i, i == 3 ? -2 : 100 + i);
     folder.WriteBytes("Profile.DAT", bytes);

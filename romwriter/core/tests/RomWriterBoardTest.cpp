@@ -9,7 +9,7 @@
 namespace {
 
 using romtest::Bench;
-using romtest::TempFolder;
+using hq::test::TestFolder;
 using Strings = std::vector<std::string>;
 
 std::vector<std::uint8_t> Counting(std::size_t n, int start = 0) {
@@ -129,7 +129,7 @@ TEST(RomWriterBoard, EraseSequenceAndItsEnds) {
 }
 
 TEST(RomWriterBoard, FpgaImageLoad) {
-    TempFolder folder;
+    TestFolder folder;
     auto image = Counting(5000, 1);
     folder.WriteBytes("ROM3.BIN", image);
     Bench b;
@@ -182,7 +182,7 @@ private:
 };
 
 TEST(RomWriterBoard, PlaceholderImagesReachOnlyTheEmulatedUnit) {
-    TempFolder folder;
+    TestFolder folder;
     folder.WriteText("ROM3.BIN", std::string(CRomWriterBoard::kPlaceholderMagic) + "\nnot an image\n");
     auto unit = std::make_shared<hq::EmulatedUnit>();
     CRomWriterBoard real(std::make_shared<RenamedDriver>(unit));

@@ -25,7 +25,7 @@
 namespace {
 
 using romtest::Bench;
-using romtest::TempFolder;
+using hq::test::TestFolder;
 using Strings = std::vector<std::string>;
 
 const char* const kList =
@@ -63,7 +63,7 @@ struct EngineBench : Bench {
         engine.SetDataFolder(folder.Path());
         engine.romGroup = "RUV OTP";
         engine.romName = "OTP8K";
-        engine.hexFile = (folder / "image.hex").string();
+        engine.hexFile = folder / "image.hex";
     }
 
     // A HEX file written the way Create ROM File writes one: the binary
@@ -99,7 +99,7 @@ struct EngineBench : Bench {
         ExpectIdle();
     }
 
-    TempFolder folder;
+    TestFolder folder;
     hq::RecordingPrompt prompt;
     hq::RecordingProgress progress;
     RecordingControls controls;
@@ -176,7 +176,7 @@ TEST(RomWriterCommands, WriteVerifyAndReadBackTheHexFileOfCreateRomFile) {
     b.engine.OnVerify();
     EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk, kSet, kOk}));
 
-    b.engine.hexFile = (b.folder / "back.hex").string();
+    b.engine.hexFile = b.folder / "back.hex";
     b.engine.OnReadRom();
     EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk, kSet, kOk, kSet, kOk}));
     EXPECT_EQ(b.ReadText("back.hex"), b.ReadText("image.hex"));
@@ -256,7 +256,7 @@ TEST(RomWriterCommands, FailuresNameTheirAddress) {
         if (c.command == Cmd::Verify) b.socket->SetContents(image);
         if (c.changeAt >= 0) b.socket->SetContents(std::vector<std::uint8_t>{c.changeValue}, c.changeAt);
         b.socket->SetFaults(c.faults);
-        if (c.command == Cmd::Read) b.engine.hexFile = (b.folder / "out.hex").string();
+        if (c.command == Cmd::Read) b.engine.hexFile = b.folder / "out.hex";
         RunCommand(b, c.command);
         EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, c.message}));
         EXPECT_EQ(b.prompt.messages.back().icon, hq::MsgIcon::Stop);
@@ -309,7 +309,7 @@ TEST(RomWriterCommands, KindNineIsWrittenVerifiedAndReadBack) {
     EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk}));
     EXPECT_EQ(b.socket->Contents(), image);
     b.engine.OnVerify();
-    b.engine.hexFile = (b.folder / "back.hex").string();
+    b.engine.hexFile = b.folder / "back.hex";
     b.engine.OnReadRom();
     EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk, kSet, kOk, kSet, kOk}));
     std::ifstream in(b.folder / "back.hex", std::ios::binary);
@@ -367,7 +367,7 @@ TEST(RomWriterCommands, KindNineReadsByCompareAndDecrement) {
 
 TEST(RomWriterCommands, HexFileThatCannotBeWrittenSaysWhy) {
     EngineBench b;
-    b.engine.hexFile = (b.folder / "gone" / "back.hex").string();
+    b.engine.hexFile = (b.folder.Path() / "gone" / "back.hex").string();
     b.engine.OnReadRom();
     EXPECT_EQ(b.prompt.Texts(),
               (Strings{kSet, "HEX File Write error\n" + b.engine.hexFile + "\nThe folder does not exist."}));
@@ -375,7 +375,7 @@ TEST(RomWriterCommands, HexFileThatCannotBeWrittenSaysWhy) {
 
     // A disk that fills up part way.
     b.prompt.messages.clear();
-    b.engine.hexFile = (b.folder / "back.hex").string();
+    b.engine.hexFile = b.folder / "back.hex";
     hq::SetWriteFaultHook([](const std::filesystem::path&, std::uint64_t at, std::size_t length) {
         return at + length > 1000 ? ENOSPC : 0;
     });
@@ -507,7 +507,7 @@ TEST(RomWriterCommands, HexFileProblems) {
 // runs: the ROM writer loads nothing and says to run Create ROM File again,
 // until the next run has made the set whole.
 TEST(RomWriterCommands, AHexFileOfAnUnfinishedSetIsRefused) {
-    TempFolder set;
+    TestFolder set;
     set.WriteText("OUT.HEX", ":0100000041BE\n:00000001FF\n");
     set.WriteText("OUT.INF", "old");
     const pid_t child = ::fork();

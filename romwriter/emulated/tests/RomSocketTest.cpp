@@ -9,7 +9,7 @@
 namespace {
 
 using romtest::Bench;
-using romtest::TempFolder;
+using hq::test::TestFolder;
 
 std::vector<std::uint8_t> Program(Bench& b, std::vector<std::uint8_t> block) {
     block.resize(512, 0xFF);
@@ -51,7 +51,7 @@ TEST(RomSocket, StuckByteShowsInReadBackAndReads) {
 }
 
 TEST(RomSocket, ContentsPersistInTheImageFile) {
-    TempFolder folder;
+    TestFolder folder;
     const auto image = folder / "socket.bin";
     {
         auto unit = std::make_shared<hq::EmulatedUnit>();

@@ -30,7 +30,7 @@ protected:
         unit->SetExtension(std::make_shared<hq::RomSocket>(0x2000));
         main_ = std::make_unique<CHq7RomwDlg>(nullptr, unit, &prompt_);
     }
-    romtest::TempFolder folder_;
+    hq::test::TestFolder folder_;
     hq::RecordingPrompt prompt_;
     std::unique_ptr<CHq7RomwDlg> main_;
 };

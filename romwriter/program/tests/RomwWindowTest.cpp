@@ -24,9 +24,10 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "Clicks.h"
 #include "Hq7RomwDlg.h"
+#include "Pictures.h"
 #include "RomBench.h"
-#include "ScreenPixels.h"
 #include "SelectRomDlg.h"
 #include "WxTestEnv.h"
 #include "hq/InputFile.h"
@@ -40,7 +41,8 @@ namespace {
 
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
 
-using romtest::TempFolder;
+using hq::ui::test::Click;
+using hq::test::TestFolder;
 using Strings = std::vector<std::string>;
 
 const char* const kList =
@@ -83,17 +85,11 @@ protected:
         return w->GetLabel().utf8_string();
     }
 
-    static void Click(wxWindow* dialog, int id) {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(dialog->FindWindow(id));
-        dialog->GetEventHandler()->ProcessEvent(click);
-    }
-
     static void SetHexFile(wxWindow* dialog, const std::string& path) {
         static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_HEX_FILE))->ChangeValue(wxString::FromUTF8(path));
     }
 
-    TempFolder folder_;
+    TestFolder folder_;
     hq::RecordingPrompt prompt_;
     std::shared_ptr<hq::EmulatedUnit> unit_;
     std::shared_ptr<hq::RomSocket> socket_;
@@ -181,7 +177,7 @@ TEST_F(RomwWindow, CommandsFromTheButtons) {
         hq::CIntelHex hex;
         ASSERT_TRUE(hex.Write(image, out));
     }
-    SetHexFile(dialog.get(), (folder_ / "image.hex").string());
+    SetHexFile(dialog.get(), folder_ / "image.hex");
     Click(dialog.get(), IDC_WRITE);
     Click(dialog.get(), IDC_VERIFY);
     Click(dialog.get(), IDC_CHECK_SUM);
@@ -282,6 +278,19 @@ private:
     std::atomic<bool> armed_{false};
 };
 
+// The colours of the screen's pixels in a rectangle (screen coordinates),
+// row by row, as 0xRRGGBB; empty when the display cannot be read.
+std::vector<unsigned long> ScreenPixels(int left, int top, int width, int height) {
+    const wxImage picture = hq::ui::test::ScreenPicture(wxRect(left, top, width, height));
+    std::vector<unsigned long> pixels;
+    if (!picture.IsOk()) return pixels;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            pixels.push_back((static_cast<unsigned long>(picture.GetRed(x, y)) << 16) |
+                             (static_cast<unsigned long>(picture.GetGreen(x, y)) << 8) | picture.GetBlue(x, y));
+    return pixels;
+}
+
 // What the user sees of the dialog's status line and bar, from a picture
 // of the screen.
 struct Sight {
@@ -296,12 +305,12 @@ Sight Look(wxWindow* dialog) {
     wxWindow* status = dialog->FindWindow(IDC_STATUS);
     sight.status = status->GetLabel().utf8_string();
     const wxRect line = status->GetScreenRect();
-    const std::vector<unsigned long> text = romwtest::ScreenPixels(line.x, line.y, line.width, line.height);
+    const std::vector<unsigned long> text = ScreenPixels(line.x, line.y, line.width, line.height);
     sight.statusDrawn = std::set<unsigned long>(text.begin(), text.end()).size() >= 2;
     auto* bar = static_cast<CProgressBar*>(dialog->FindWindow(IDC_PROGRESS));
     const wxRect rect = bar->GetScreenRect();
     sight.expected = CProgressBar::FilledWidth(rect.width - 4, bar->GetValue(), bar->GetRange());
-    const std::vector<unsigned long> row = romwtest::ScreenPixels(rect.x, rect.y + rect.height / 2, rect.width, 1);
+    const std::vector<unsigned long> row = ScreenPixels(rect.x, rect.y + rect.height / 2, rect.width, 1);
     if (row.empty()) return sight;
     const wxColour fill = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
     const unsigned long fillColour = (fill.Red() << 16) | (fill.Green() << 8) | fill.Blue();
@@ -378,7 +387,7 @@ TEST_F(RomwWindow, TheBarMovesBlockByBlockAndTheStatusSaysWhatRuns) {
     std::vector<std::uint8_t> image(0x2000);  // 16 blocks
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7);
     WriteHex(folder_ / "image.hex", image);
-    const auto out = folder_ / "read.hex";
+    const std::filesystem::path out = folder_ / "read.hex";
     struct Case {
         int button;
         const char* status;
@@ -441,7 +450,7 @@ TEST_F(RomwWindow, TheWindowAnswersAndSaysWhatTheUnitWaitsFor) {
     hq::ui::test::WaitUntilPlaced(dialog.get());
     std::vector<std::uint8_t> image(0x2000, 0x42);
     WriteHex(folder_ / "image.hex", image);
-    SetHexFile(dialog.get(), (folder_ / "image.hex").string());
+    SetHexFile(dialog.get(), folder_ / "image.hex");
     wxWindow* window = dialog.get();
     // When the write mode starts, the unit waits a second before the first
     // block: the work is held in that wait.  The window is painted
@@ -469,7 +478,7 @@ TEST_F(RomwWindow, StopEndsAReadAndCloseIsRefusedMeanwhile) {
     auto dialog = Open();
     dialog->Show();
     hq::ui::test::WaitUntilPlaced(dialog.get());
-    const auto out = folder_ / "read.hex";
+    const std::filesystem::path out = folder_ / "read.hex";
     SetHexFile(dialog.get(), out.string());
     wxWindow* window = dialog.get();
     auto* stop = static_cast<wxButton*>(window->FindWindow(IDC_READ_ROM));

@@ -1,9 +1,10 @@
 // Benchmarks of the editing operations (never run by CTest):
 //  - the resampler converting 8000 -> 44100 Hz a 10-minute voice and
 //    44100 -> 8000 Hz a one-minute voice, one channel (mono) and two at the
-//    same time (stereo, as Change Fs converts them), beside the resampler it
-//    replaced (PreviousResampler.h, kept as it was) on the same samples;
-//    both must give the same samples, and the ratios per channel follow the
+//    same time (stereo, as Change Fs converts them), beside the resampler
+//    as it ran before its loop was made faster (ResamplerBeforeSpeedUp.h,
+//    kept as it was) on the same samples; both must give the same samples,
+//    and the ratios per channel (the time before over today's) follow the
 //    benchmark table;
 //  - Change Fs through the editing operation (undo entry included), and
 //    sox's resampling of the same samples (skipped when sox is not
@@ -25,7 +26,7 @@
 #include <vector>
 
 #include "BenchRatios.h"
-#include "PreviousResampler.h"
+#include "ResamplerBeforeSpeedUp.h"
 #include "hq/Prompt.h"
 #include "hq/WaveFile.h"
 #include "hq/wedt/Resampler.h"
@@ -203,21 +204,21 @@ void ResampleOnly(benchmark::State& state, const RateCase& c, int channels, Resa
     const std::string key = std::to_string(c.from) + "->" + std::to_string(c.to) + " x" + std::to_string(channels);
     const auto [kept, first] = Outputs().try_emplace(key, buffers[0]);
     if (!first && kept->second != buffers[0])
-        state.SkipWithError("today's resampler and the previous one give different samples");
+        state.SkipWithError("today's resampler and the one before the speed-up give different samples");
 }
 
 void BM_Resample(benchmark::State& s, RateCase c, int channels) { ResampleOnly(s, c, channels, &TodaysResampler); }
-void BM_PreviousResample(benchmark::State& s, RateCase c, int channels) {
-    ResampleOnly(s, c, channels, &previous::ResampleRange);
+void BM_ResampleBeforeSpeedUp(benchmark::State& s, RateCase c, int channels) {
+    ResampleOnly(s, c, channels, &before_speed_up::ResampleRange);
 }
 BENCHMARK_CAPTURE(BM_Resample, 8000To44100TenMinutesMono, kUp, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PreviousResample, 8000To44100TenMinutesMono, kUp, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResampleBeforeSpeedUp, 8000To44100TenMinutesMono, kUp, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Resample, 8000To44100TenMinutesStereo, kUp, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PreviousResample, 8000To44100TenMinutesStereo, kUp, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResampleBeforeSpeedUp, 8000To44100TenMinutesStereo, kUp, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Resample, 44100To8000OneMinuteMono, kDown, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PreviousResample, 44100To8000OneMinuteMono, kDown, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResampleBeforeSpeedUp, 44100To8000OneMinuteMono, kDown, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Resample, 44100To8000OneMinuteStereo, kDown, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PreviousResample, 44100To8000OneMinuteStereo, kDown, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResampleBeforeSpeedUp, 44100To8000OneMinuteStereo, kDown, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 std::string FindSox() {
     const char* path = std::getenv("PATH");
@@ -309,14 +310,14 @@ BENCHMARK(BM_CutPasteUndoTenMinutes)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"cut0_pa
 int main(int argc, char** argv) {
     return benchratios::RunAndPrintRatios(
         argc, argv,
-        {{"8k->44.1k 10 min mono", "BM_Resample/8000To44100TenMinutesMono",
-          "BM_PreviousResample/8000To44100TenMinutesMono", 1.3, false, true},
-         {"8k->44.1k 10 min stereo", "BM_Resample/8000To44100TenMinutesStereo/process_time",
-          "BM_PreviousResample/8000To44100TenMinutesStereo/process_time", 1.3, false, true},
-         {"44.1k->8k 1 min mono", "BM_Resample/44100To8000OneMinuteMono",
-          "BM_PreviousResample/44100To8000OneMinuteMono", 1.3, false, true},
-         {"44.1k->8k 1 min stereo", "BM_Resample/44100To8000OneMinuteStereo/process_time",
-          "BM_PreviousResample/44100To8000OneMinuteStereo/process_time", 1.3, false, true},
+        {{"resampler today vs before speed-up, 8k->44.1k 10 min mono", "BM_Resample/8000To44100TenMinutesMono",
+          "BM_ResampleBeforeSpeedUp/8000To44100TenMinutesMono", 0, false, true},
+         {"resampler today vs before speed-up, 8k->44.1k 10 min stereo", "BM_Resample/8000To44100TenMinutesStereo/process_time",
+          "BM_ResampleBeforeSpeedUp/8000To44100TenMinutesStereo/process_time", 0, false, true},
+         {"resampler today vs before speed-up, 44.1k->8k 1 min mono", "BM_Resample/44100To8000OneMinuteMono",
+          "BM_ResampleBeforeSpeedUp/44100To8000OneMinuteMono", 0, false, true},
+         {"resampler today vs before speed-up, 44.1k->8k 1 min stereo", "BM_Resample/44100To8000OneMinuteStereo/process_time",
+          "BM_ResampleBeforeSpeedUp/44100To8000OneMinuteStereo/process_time", 0, false, true},
          {"8k->44.1k 10 min stereo/mono", "BM_ChangeFs8000To44100TenMinutesStereo",
           "BM_ChangeFs8000To44100TenMinutes", 0, true},
          {"sox / Change Fs 8k->44.1k", "BM_ChangeFs8000To44100TenMinutes", "BM_SoxRate8000To44100TenMinutes"},

@@ -1,7 +1,6 @@
 // The edit, Setup and recording dialogs as windows (run under xvfb): their
 // start states, the controls that switch others on and off, and the values
-// OK hands back.  HQ_DIALOG_SHOW_MS keeps each dialog on screen that long
-// (for looking at them).
+// OK hands back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "EditDlgs.h"
 #include "MonitoringDlg.h"
 #include "WaveSetupDlg.h"
+#include "WxTestEnv.h"
 #include "hq/EmulatedUnit.h"
 #include "hq/UnitBoard.h"
 
@@ -27,15 +27,12 @@ namespace {
 
 using namespace hq::wedt;
 
+// Shows `dialog` and waits until it is in its place (a picture of it is
+// kept when HQ_TEST_PICTURES is set).
 void Show(wxDialog& dialog) {
     dialog.Show();
-    const char* ms = std::getenv("HQ_DIALOG_SHOW_MS");
-    const int wait = ms ? std::atoi(ms) : 0;
-    for (int i = 0; i < 10 + wait / 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
+    EXPECT_TRUE(hq::ui::test::WaitUntilPlaced(&dialog)) << dialog.GetTitle();
+    hq::ui::test::Shot("wedt-dialog-" + dialog.GetTitle().utf8_string());
 }
 
 TEST(EditDialogsWindow, Amplitude) {

@@ -5,7 +5,10 @@
 // bit.  What the work has to say opens over the window once it has ended.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <wx/app.h>
 #include <wx/config.h>
@@ -172,27 +175,38 @@ TEST(LongWorkWindow, KeysTypedWhileChangeFsRunsNeverReachTheDocument) {
     // Keys that would open a dialog or change the view or the document
     // had they reached the window (Change Fs, Shrink Time Scale, Delete,
     // Cut, Undo), typed one by one over the run, before and after the
-    // progress window shows.
+    // progress window shows.  The work is held half way until every key
+    // is typed and the window thread has taken the events it made.
     const std::vector<hq::ui::test::Key> keys = {
         {A, 'F'}, {C, WXK_LEFT}, {0, WXK_DELETE}, {S, WXK_DELETE}, {C, 'Z'}, {C, 'D'}};
     std::size_t typed = 0;
+    std::atomic<bool> handled{false};
+    hq::ui::SharedProgress::SetStepWatch([&](const hq::ui::SharedProgress::Shown& shown) {
+        if (shown.range <= 0 || shown.pos * 2 < shown.range) return;
+        const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
+        while (!handled && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (program.LongWorkRunning() && typed < keys.size()) {
-            wxUIActionSimulator().Char(keys[typed].code, keys[typed].modifiers);
+        if (!program.LongWorkRunning()) return;
+        if (typed < keys.size()) {
+            // In the display's queue once typed; the rounds of the work
+            // take them before the next tick.
+            hq::ui::test::TypeOnly(keys[typed]);
             ++typed;
+        } else {
+            handled = true;
         }
     });
-    timer.Start(120);
+    timer.Start(20);
     auto answer = std::make_unique<SamplingFsAnswer>(44100);
     program.Command(kCmdChangeFs);
     timer.Stop();
+    hq::ui::SharedProgress::SetStepWatch({});
     EXPECT_EQ(typed, keys.size()) << "the work ended before every key was typed";
-    // The keys have had every chance to come through.
-    for (int i = 0; i < 20; ++i) {
-        hq::ui::test::Flush();
-        wxMilliSleep(20);
-    }
+    EXPECT_TRUE(handled);
+    hq::ui::test::Flush();
 
     EXPECT_EQ(answer->others, 0);  // no dialog opened by the keys
     answer.reset();
@@ -227,10 +241,9 @@ TEST(LongWorkWindow, AfterTheStartUpWorkTheKeysAreTheViews) {
     program.SetFpgaPath(HQ_TEST_RECPLAY);
     ASSERT_TRUE(program.Start({wav}));
     wxUIActionSimulator().MouseMove(program.Frame()->GetScreenRect().GetPosition() + wxPoint(300, 300));
-    for (int i = 0; i < 10; ++i) {
-        hq::ui::test::Flush();
-        wxMilliSleep(20);
-    }
+    // The keyboard comes to the view by itself (no click).
+    ASSERT_TRUE(hq::ui::test::PumpUntil(
+        [&] { return hq::ui::test::HasFocusIn(program.Frame()) && wxWindow::FindFocus() == program.View(); }));
     hq::ui::test::CommandRecorder recorder;
     program.Frame()->PushEventHandler(&recorder);
     hq::ui::test::Type({wxMOD_ALT, 'F'});
@@ -253,14 +266,22 @@ TEST(LongWorkWindow, MessagesOfTheWorkOpenOverTheWindowAndAnswerTheirKeys) {
     hq::ui::test::Flush();
 
     // Work that has something to say, held until it has ended, as the
-    // operations run it; long enough for the progress window to show.
+    // operations run it; it runs until the progress window shows.
     for (const int key : {WXK_RETURN, WXK_ESCAPE}) {
         SCOPED_TRACE(key == WXK_RETURN ? "Enter" : "Escape");
         DeferredPrompt messages;
+        std::atomic<bool> windowShown{false};
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { windowShown = windowShown || ProgressWindowShown(); });
+        watch.Start(10);
         EXPECT_TRUE(program.Doc().RunLongWork("Open", [&](hq::ui::SharedProgress&) {
-            wxMilliSleep(500);
+            const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
+            while (!windowShown && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             messages.Error("File read error.");
         }));
+        watch.Stop();
+        EXPECT_TRUE(windowShown);
         wxWindow* owner = nullptr;
         hq::ui::test::TypeIntoModal typing({{0, key}}, [&](wxDialog& box) { owner = box.GetParent(); });
         messages.Replay(program.Doc().Prompt());

@@ -4,13 +4,13 @@
 // piece of the file; then Play sends it out again.  Run under xvfb.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "Clicks.h"
+#include "WxTestEnv.h"
 #include "MonitoringDlg.h"
 #include "WedtProgram.h"
 #include "hq/EmulatedUnit.h"
@@ -24,14 +24,8 @@ namespace {
 
 using namespace hq::wedt;
 using Samples = std::vector<std::int16_t>;
-
-void PumpWindows() {
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-}
+using hq::ui::test::Click;
+using hq::ui::test::Flush;
 
 // The playback level meter while it is open.
 wxDialog* LevelMeter() {
@@ -45,12 +39,6 @@ CMonitoringDlg* RecordingDialog() {
     for (int id : {IDD_MONITORING, IDD_MONITORING_GAIN})
         if (auto* d = dynamic_cast<CMonitoringDlg*>(wxWindow::FindWindowById(id))) return d;
     return nullptr;
-}
-
-void Click(wxWindow* dialog, int id) {
-    wxCommandEvent e(wxEVT_BUTTON, id);
-    e.SetEventObject(dialog->FindWindow(id));
-    dialog->ProcessWindowEvent(e);
 }
 
 TEST(WedtRecordWindow, RecordStopAndPlayBack) {
@@ -71,13 +59,11 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
     CWedtProgram program(board, &prompt);
     program.SetFpgaPath(HQ_TEST_RECPLAY);
     ASSERT_TRUE(program.Start({}));
-    PumpWindows();
+    Flush();
     ASSERT_FALSE(program.Closed()) << prompt.Last();
     ASSERT_TRUE(program.IsEnabled(kCmdRec));
 
-    // HQ_DIALOG_SHOW_MS keeps the recording going that long (for looking at it).
-    const char* show = std::getenv("HQ_DIALOG_SHOW_MS");
-    const int stopAt = 2000 + (show ? std::atoi(show) * 8 : 0);
+    const int stopAt = 2000;
     // The dialog's buttons, pressed from a timer while the recording runs.
     int ticks = 0;
     bool sawDialog = false, sawRecording = false;
@@ -89,6 +75,10 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
         ++ticks;
         if (program.Doc().monitoring == 1 && ticks >= 2) Click(dialog, wxID_OK);
         if (program.Doc().monitoring == 0 && program.Doc().recording == 1) {
+            // The screen as it is (a picture for a person, when kept): the
+            // level moves, so it never stands still.
+            if (!sawRecording && hq::ui::test::KeepingPictures())
+                hq::ui::test::KeepPicture(hq::ui::test::ScreenPicture(), "wedt-recording");
             sawRecording = true;
             EXPECT_FALSE(dialog->FindWindow(wxID_OK)->IsEnabled());
             EXPECT_EQ(dialog->GetTitle(), "Recording");
@@ -98,7 +88,7 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
     timer.Start(20);
     program.Command(kCmdRec);
     timer.Stop();
-    PumpWindows();
+    Flush();
 
     EXPECT_TRUE(sawDialog);
     EXPECT_TRUE(sawRecording);
@@ -139,7 +129,7 @@ TEST(WedtRecordWindow, RecordStopAndPlayBack) {
         ASSERT_EQ(static_cast<std::int16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]), doc.bufferL[static_cast<std::size_t>(i)]);
 
     program.Frame()->Close(true);
-    PumpWindows();
+    Flush();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/StartReport.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEn
 
 using namespace hq::wedt;
 using Samples = std::vector<std::int16_t>;
+using hq::ui::test::Flush;
 
 // The program with its file dialog answered by the test.
 class TestProgram : public CWedtProgram {
@@ -53,14 +55,6 @@ public:
         return true;
     }
 };
-
-void Pump() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-}
 
 void Mouse(wxWindow* window, wxEventType type, int x, int y) {
     wxMouseEvent e(type);
@@ -97,7 +91,7 @@ TEST_F(WedtWindow, OpensZoomsSelectsSavesAndEnds) {
         TestProgram program(board_, &prompt_);
         program.SetFpgaPath(HQ_TEST_RECPLAY);
         ASSERT_TRUE(program.Start({wav}));
-        Pump();
+        Flush();
         hq::ui::test::WaitUntilPlaced(program.Frame());
         // The pixels below assume a view 1220 pixels wide, whatever frame a
         // window manager draws around it.
@@ -119,7 +113,7 @@ TEST_F(WedtWindow, OpensZoomsSelectsSavesAndEnds) {
         // Zoom in once: 0.2 ms a pixel, 1.6 samples a pixel at 8000 Hz.
         program.Command(kCmdExpandTime);
         EXPECT_EQ(program.Model().timeScale, -1);
-        Pump();
+        Flush();
         // Select from x 115 to x 315 with the mouse.
         CHq7WedtView* view = program.View();
         Mouse(view, wxEVT_LEFT_DOWN, 115, 120);
@@ -164,7 +158,7 @@ TEST_F(WedtWindow, OpensZoomsSelectsSavesAndEnds) {
         EXPECT_FALSE(program.Doc().modified);
 
         program.Frame()->Close(false);
-        Pump();
+        Flush();
         EXPECT_TRUE(program.Closed());
     }
     // The settings were written at the end.
@@ -176,7 +170,7 @@ TEST_F(WedtWindow, UnitThatCannotBeConfiguredClosesTheWindow) {
     TestProgram program(board_, &prompt_);
     program.SetFpgaPath(folder_.Path() / "missing.bin");
     ASSERT_TRUE(program.Start({}));
-    Pump();
+    Flush();
     EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Unable to open FPGA file error.\n" +
                                                         (folder_.Path() / "missing.bin").string() +
                                                         "\nThe file does not exist."});
@@ -187,17 +181,17 @@ TEST_F(WedtWindow, WindowStaysWhileAStreamRunsAndOpensNothing) {
     TestProgram program(board_, &prompt_);
     program.SetFpgaPath(HQ_TEST_RECPLAY);
     ASSERT_TRUE(program.Start({}));
-    Pump();
+    Flush();
     const std::string wav = hq::test::WriteWav(folder_ / "busy.wav", Voice(100), {}, 8000);
     program.Doc().playing = 1;  // as while a playback runs
     EXPECT_FALSE(program.IsEnabled(kCmdOpen));
     EXPECT_FALSE(program.Files().OpenPath(wav, OpenRoute::Framework));
     program.Frame()->Close(false);
-    Pump();
+    Flush();
     EXPECT_FALSE(program.Closed());
     EXPECT_EQ(program.Doc().playing, 0);  // the stream was asked to stop
     program.Frame()->Close(false);
-    Pump();
+    Flush();
     EXPECT_TRUE(program.Closed());
 }
 
@@ -205,7 +199,7 @@ TEST_F(WedtWindow, DroppedFilesOpenUnlessBusyOrKeptByTheUser) {
     TestProgram program(board_, &prompt_);
     program.SetFpgaPath(HQ_TEST_RECPLAY);
     ASSERT_TRUE(program.Start({}));
-    Pump();
+    Flush();
     auto* target = dynamic_cast<wxFileDropTarget*>(program.Frame()->GetDropTarget());
     ASSERT_NE(target, nullptr);
     const std::string a = hq::test::WriteWav(folder_ / "a.wav", Voice(100), {}, 8000);
@@ -241,7 +235,7 @@ TEST_F(WedtWindow, DroppedFilesOpenUnlessBusyOrKeptByTheUser) {
     EXPECT_TRUE(program.Doc().modified);
     program.Doc().modified = false;
     program.Frame()->Close(false);
-    Pump();
+    Flush();
 }
 
 TEST_F(WedtWindow, SelectAllThenDeleteLeavesNoSampleWhereASampleSpansSeveralPixels) {
@@ -249,7 +243,7 @@ TEST_F(WedtWindow, SelectAllThenDeleteLeavesNoSampleWhereASampleSpansSeveralPixe
     TestProgram program(board_, &prompt_);
     program.SetFpgaPath(HQ_TEST_RECPLAY);
     ASSERT_TRUE(program.Start({wav}));
-    Pump();
+    Flush();
     for (int i = 0; i < 3; ++i) program.Command(kCmdExpandTime);
     ASSERT_EQ(program.Model().timeScale, -3);
     ASSERT_EQ(program.Model().zoomMode, 0);  // about 6.25 pixels a sample
@@ -267,7 +261,7 @@ TEST_F(WedtWindow, SelectAllThenDeleteLeavesNoSampleWhereASampleSpansSeveralPixe
     EXPECT_EQ(program.Frame()->GetTitle(), "Untitled.pcm - Halcyra3 Wave Editor");
     EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
     program.Frame()->Close(false);
-    Pump();
+    Flush();
 }
 
 // Every file on the command line that cannot be opened, whatever its name,
@@ -320,7 +314,7 @@ TEST_F(WedtWindow, StartUpBoxOfAnUnreadableFileIsAboveTheWindow) {
 TEST_F(WedtWindow, ProgramStartsFromItsCommandLineOnTheEmulatedUnit) {
     const std::string wav = hq::test::WriteWav(folder_ / "cmd.wav", Voice(800), {}, 16000);
     const hq::test::ProgramRun run =
-        hq::test::RunOnEmulatedUnit(HQ7WEDT_PROGRAM, {"--close-after-start", wav}, folder_.Path(), folder_.Path());
+        hq::test::RunOnEmulatedUnit(HQ7WEDT_PROGRAM, {hq::ui::kCloseAfterStart, wav}, folder_.Path(), folder_.Path());
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0);
     const std::string& output = run.output;

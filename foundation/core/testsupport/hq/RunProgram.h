@@ -1,7 +1,7 @@
-// Runs a program of the suite for a test as a user would start it: on the
-// emulated unit without sound, with its settings under a given folder (and
-// its user folder, when given), and collects what it writes to standard
-// output.
+// Starts a program of the suite for a test as a user would start it: on
+// the emulated unit without sound, with its settings under a given folder
+// (and its user folder, when given); RunOnEmulatedUnit also waits for its
+// end and collects what it writes to standard output.
 #pragma once
 
 #include <sys/wait.h>
@@ -20,10 +20,16 @@ struct ProgramRun {
     std::string output;
 };
 
-inline ProgramRun RunOnEmulatedUnit(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                    const std::filesystem::path& configHome,
-                                    const std::filesystem::path& userFolder = {}) {
-    ProgramRun run;
+// A program started by StartOnEmulatedUnit: its process, and the reading
+// end of its standard output (-1 when it did not start).
+struct StartedProgram {
+    pid_t pid = -1;
+    int output = -1;
+};
+
+inline StartedProgram StartOnEmulatedUnit(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                          const std::filesystem::path& configHome,
+                                          const std::filesystem::path& userFolder = {}) {
     std::vector<char*> argv;
     std::string name = program.string();
     std::vector<std::string> words = args;
@@ -31,12 +37,12 @@ inline ProgramRun RunOnEmulatedUnit(const std::filesystem::path& program, const 
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     int out[2];
-    if (::pipe(out) != 0) return run;
+    if (::pipe(out) != 0) return {};
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(out[0]);
         ::close(out[1]);
-        return run;
+        return {};
     }
     if (pid == 0) {
         ::dup2(out[1], 1);
@@ -50,11 +56,21 @@ inline ProgramRun RunOnEmulatedUnit(const std::filesystem::path& program, const 
         ::_exit(127);
     }
     ::close(out[1]);
+    return {pid, out[0]};
+}
+
+// Runs the program to its end.
+inline ProgramRun RunOnEmulatedUnit(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                    const std::filesystem::path& configHome,
+                                    const std::filesystem::path& userFolder = {}) {
+    ProgramRun run;
+    const StartedProgram started = StartOnEmulatedUnit(program, args, configHome, userFolder);
+    if (started.pid < 0) return run;
     char buf[256];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) run.output.append(buf, static_cast<std::size_t>(n));
-    ::close(out[0]);
+    for (ssize_t n; (n = ::read(started.output, buf, sizeof buf)) > 0;) run.output.append(buf, static_cast<std::size_t>(n));
+    ::close(started.output);
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return run;
+    if (::waitpid(started.pid, &status, 0) != started.pid) return run;
     run.exited = WIFEXITED(status);
     if (run.exited) run.exitCode = WEXITSTATUS(status);
     return run;

@@ -13,6 +13,10 @@
 
 namespace hq::test {
 
+// `count` silent samples: a channel of a voice file whose sound does not
+// matter to the test.
+inline std::vector<int16_t> Silent(std::size_t count) { return std::vector<int16_t>(count); }
+
 inline std::string WritePcm(const std::string& path, const std::vector<int16_t>& left,
                             const std::vector<int16_t>& right = {}, uint16_t rate = 8000) {
     CQuvoFile f;

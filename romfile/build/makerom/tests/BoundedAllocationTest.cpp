@@ -54,25 +54,18 @@ std::string DamagedVoice(const std::string& path, uint32_t claimed) {
     return path;
 }
 
-struct CommandRun {
-    WorksheetDocument doc;
-    RecordingPrompt prompt;
-    RecordingProgress progress;
-    FakeMakeRomUi ui;
-    TestFolder folder;
-
-    explicit CommandRun(int32_t device) : doc(DocFor(device)) {}
+// Create ROM File with the largest request counted from its start.
+struct CountedRun : CommandRun {
+    using CommandRun::CommandRun;
     MakeRomOutcome Go() {
         ui.hexPath = folder / "out.hex";
-        MakeRomFile command(doc, prompt, ui, progress);
-        command.SetWorkFolder(folder.Path() / "work");
         g_largest = 0;
-        return command.Run();
+        return CommandRun::Go();
     }
 };
 
 TEST(BoundedAllocation, OversizedWorksheetLineIsRefusedBeforeTheWorkBuffers) {
-    CommandRun run(0);  // KVK3509: 16 KB of voice data
+    CountedRun run(0);  // KVK3509: 16 KB of voice data
     const std::string path = DamagedVoice(run.folder / "a.pcm", 100);
     run.doc.Lines[0] = Voice(path, "a", 0, 100000000, CodingMethod::Adpcm_4bit);
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
@@ -81,7 +74,7 @@ TEST(BoundedAllocation, OversizedWorksheetLineIsRefusedBeforeTheWorkBuffers) {
 }
 
 TEST(BoundedAllocation, LineCountBeyondItsFileSizesNothingOnAChipWithoutLimit) {
-    CommandRun run(7);  // KVK1971: no size limit
+    CountedRun run(7);  // KVK1971: no size limit
     const std::string path = DamagedVoice(run.folder / "a.pcm", 100);
     run.doc.Lines[0] = Voice(path, "a", 0, 0x7FFFFFF0, CodingMethod::Adpcm_4bit);
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
@@ -109,7 +102,7 @@ TEST(BoundedAllocation, SilenceCheckRefusesAHeaderCountBeyondTheFile) {
 // the run's largest allocation is that of a small one.
 TEST(BoundedAllocation, ARunRefusedForTooManyHexFilesSizesNoWorkBuffer) {
     constexpr uint32_t kSamples = 300000000;
-    CommandRun run(7);  // KVK1971: 4-bit ADPCM, no size limit
+    CountedRun run(7);  // KVK1971: 4-bit ADPCM, no size limit
     const std::string path = DamagedVoice(run.folder / "long.pcm", kSamples);
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 200 + 2 * std::uintmax_t{kSamples});
     run.doc.Lines[0] = Voice(path, "a", 0, kSamples, CodingMethod::Adpcm_4bit);
@@ -139,7 +132,7 @@ class LongTail : public ::testing::TestWithParam<TailCase> {};
 
 TEST_P(LongTail, OnlyTheCountedSamplesAreRead) {
     const TailCase& c = GetParam();
-    CommandRun run(7);  // KVK1971: 4-bit ADPCM, no size limit
+    CountedRun run(7);  // KVK1971: 4-bit ADPCM, no size limit
     const std::vector<int16_t> samples(4000, 1200);
     const std::string path = c.wave ? WriteWav(run.folder / "a.wav", samples) : WritePcm(run.folder / "a.pcm", samples);
     constexpr std::uintmax_t kTail = std::uintmax_t(3) << 30;

@@ -35,17 +35,6 @@ int32_t FirstChipOf(int32_t family) {
     return -1;
 }
 
-Bytes ReadHexFile(const std::string& path, std::size_t size) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    Bytes buffer(size, 0xEE);
-    int64_t first = 0, last = -1;
-    RecordingPrompt prompt;
-    CIntelHex hex;
-    EXPECT_EQ(hex.Read(in, buffer, first, last, prompt), CIntelHex::kReadOk) << path;
-    return buffer;
-}
-
 TEST(MakeRomEndToEnd, EveryFamilyWithABuilderGivesHexFilesMatchingItsImage) {
     for (const FamilyBuilderEntry& entry : DefaultBuilderTable()) {
         const int32_t family = entry.romFamily;
@@ -89,7 +78,8 @@ TEST(MakeRomEndToEnd, EveryFamilyWithABuilderGivesHexFilesMatchingItsImage) {
         ASSERT_GE(doc.HexFileCount, 1);
         Bytes fromHex;
         for (int32_t i = 0; i < doc.HexFileCount; ++i) {
-            const Bytes part = ReadHexFile(HexFileName(folder / "ROM", i, doc.HexFileCount), unit);
+            int64_t last = -1;
+            const Bytes part = ReadHex(HexFileName(folder / "ROM", i, doc.HexFileCount), unit, last);
             fromHex.insert(fromHex.end(), part.begin(), part.end());
         }
         Bytes bin;

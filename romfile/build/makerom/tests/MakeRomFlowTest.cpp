@@ -19,13 +19,6 @@ using namespace hq::test;
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-// The stand-in image: byte i is (i * 7 + 1) & 0xFF up to the data end.
-uint8_t Pattern(std::size_t i) { return static_cast<uint8_t>(i * 7 + 1); }
-
-bool PatternBuilder(ImageBuild& build) {
-    for (int64_t i = 0; i < build.doc.DataEnd; ++i) build.image.Append(Pattern(static_cast<std::size_t>(i)));
-    return true;
-}
 bool FailingBuilder(ImageBuild& build) {
     build.prompt.Error("Convert error.");
     return false;
@@ -38,39 +31,9 @@ bool CopyKeepingBuilder(ImageBuild& build) {
     return true;
 }
 
-BuilderTable TableOf(FamilyBuilder builder) {
-    BuilderTable table;
-    for (int32_t family = 1; family <= 20; ++family) table.push_back({family, builder, true});
-    return table;
-}
-
-Bytes ReadHex(const std::string& path, std::size_t size) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    Bytes buffer(size, 0xEE);
-    int64_t first = 0, last = -1;
-    RecordingPrompt prompt;
-    CIntelHex hex;
-    EXPECT_EQ(hex.Read(in, buffer, first, last, prompt), CIntelHex::kReadOk) << path;
-    EXPECT_EQ(last, static_cast<int64_t>(size) - 1) << path;
-    return buffer;
-}
-
-struct CommandRun {
-    WorksheetDocument doc;
-    RecordingPrompt prompt;
-    RecordingProgress progress;
-    FakeMakeRomUi ui;
-    TestFolder folder;
-    BuilderTable table = TableOf(PatternBuilder);
-
-    explicit CommandRun(int32_t device) : doc(DocFor(device)) {}
-    MakeRomOutcome Go() {
-        MakeRomFile command(doc, prompt, ui, progress);
-        command.SetBuilderTable(table);
-        command.SetWorkFolder(folder.Path() / "work");
-        return command.Run();
-    }
+// Create ROM File with the pattern builders.
+struct PatternRun : CommandRun {
+    explicit PatternRun(int32_t device) : CommandRun(device) { table = TableOf(PatternBuilder); }
     // One voice of `bytes` bytes of data on KVK1971 (family 3: n / 2 bytes
     // from address 0, no size limit).
     void DataOf(int64_t bytes) {
@@ -88,7 +51,7 @@ class MakeRomHexFiles : public ::testing::TestWithParam<HexCountCase> {};
 
 TEST_P(MakeRomHexFiles, OneFilePerUnitNamedByDigitThenLetter) {
     const HexCountCase& c = GetParam();
-    CommandRun run(7);  // KVK1971
+    PatternRun run(7);  // KVK1971
     run.DataOf(c.dataBytes);
     run.doc.BlankData = 0xA5;
     run.ui.hexPath = run.folder / "out.hex";
@@ -104,7 +67,7 @@ TEST_P(MakeRomHexFiles, OneFilePerUnitNamedByDigitThenLetter) {
         const Bytes got = ReadHex(run.folder / ("OUT" + c.files[i] + ".HEX"), unit);
         for (std::size_t k = 0; k < unit; ++k) {
             const std::size_t at = i * unit + k;
-            const uint8_t want = static_cast<int64_t>(at) < c.dataBytes ? Pattern(at) : 0xA5;
+            const uint8_t want = static_cast<int64_t>(at) < c.dataBytes ? Pattern(static_cast<int64_t>(at), run.doc.BlankData) : 0xA5;
             if (got[k] != want) {
                 ADD_FAILURE() << "file " << c.files[i] << " byte " << k;
                 break;
@@ -135,7 +98,7 @@ TEST(MakeRomHexFiles, ThirtyFiveUnitsEndAtZAndThirtySixAreRefused) {
     EXPECT_EQ(HexFileName("/f/OUT", 34, 35), "/f/OUTZ.HEX");
     EXPECT_EQ(HexFileName("/f/OUT", 0, 1), "/f/OUT.HEX");
 
-    CommandRun run(7);
+    PatternRun run(7);
     run.DataOf(35 * 0x8000 + 1);
     run.ui.hexPath = run.folder / "out.hex";
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
@@ -172,7 +135,7 @@ TEST(MakeRomHexFiles, CountFollowsTheRomAreaOrTheData) {
 }
 
 TEST(MakeRomHexFiles, Family16OffersOneMegabitUpAndWritesTwoHalves) {
-    CommandRun run(40);  // ZN9177W
+    PatternRun run(40);  // ZN9177W
     run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 1000, CodingMethod::StraightPcm8);
     run.ui.hexPath = run.folder / "z.hex";
     ASSERT_EQ(run.Go(), MakeRomOutcome::Done) << run.prompt.Last();
@@ -185,7 +148,7 @@ TEST(MakeRomHexFiles, Family16OffersOneMegabitUpAndWritesTwoHalves) {
     EXPECT_TRUE(fs::exists(run.folder / "Z2.HEX"));
 
     // Data that needs two units of the chosen size is refused.
-    CommandRun big(40);
+    PatternRun big(40);
     big.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 0x20000, CodingMethod::StraightPcm8);
     big.ui.hexPath = big.folder / "z.hex";
     EXPECT_EQ(big.Go(), MakeRomOutcome::Stopped);
@@ -215,7 +178,7 @@ TEST(MakeRomOutputNames, OnlyTheFileNameIsUpperCasedAndCutAtItsFirstHex) {
 }
 
 TEST(MakeRomOutputNames, NameOfOnlyTheExtensionIsRefusedWithAMessage) {
-    CommandRun run(7);
+    PatternRun run(7);
     run.DataOf(0x100);
     run.ui.hexPath = run.folder / ".hex";
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
@@ -225,7 +188,7 @@ TEST(MakeRomOutputNames, NameOfOnlyTheExtensionIsRefusedWithAMessage) {
 }
 
 TEST(MakeRomOutputNames, FilesGoBesideTheChosenNameAndTheFolderIsRemembered) {
-    CommandRun run(7);
+    PatternRun run(7);
     run.DataOf(0x100);
     run.doc.BinaryMake = 1;
     fs::create_directories(run.folder.Path() / "Mixed Case");
@@ -241,13 +204,13 @@ TEST(MakeRomOutputNames, FilesGoBesideTheChosenNameAndTheFolderIsRemembered) {
     Bytes bin;
     ASSERT_TRUE(ReadWholeFile(run.folder / "Mixed Case/OUT.BIN", bin));
     EXPECT_EQ(bin.size(), 0x8000u);
-    EXPECT_EQ(bin[0xFF], Pattern(0xFF));
+    EXPECT_EQ(bin[0xFF], Pattern(0xFF, run.doc.BlankData));
     EXPECT_EQ(bin[0x100], 0x00);
 }
 
 TEST(MakeRomOutputNames, ExistingOutputAsksBeforeOverwriting) {
     for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
-        CommandRun run(7);
+        PatternRun run(7);
         run.DataOf(0x100);
         ASSERT_TRUE(WriteFileAtomic(run.folder / "OUTB.HEX", std::string("old")));
         run.ui.hexPath = run.folder / "out.hex";
@@ -269,7 +232,7 @@ TEST(MakeRomOutputNames, ExistingOutputAsksBeforeOverwriting) {
 }
 
 TEST(MakeRomBinaryImage, BuilderFailureLeavesTheUsersFilesAndShowsNoSuccess) {
-    CommandRun run(7);
+    PatternRun run(7);
     run.DataOf(0x100);
     run.doc.BinaryMake = 1;
     run.table = TableOf(FailingBuilder);
@@ -291,7 +254,7 @@ TEST(MakeRomBinaryImage, BuilderFailureLeavesTheUsersFilesAndShowsNoSuccess) {
 TEST(MakeRomBinaryImage, WithoutBinaryMakeAnEarlierImageGoes) {
     for (const bool folder : {false, true}) {
         SCOPED_TRACE(folder);
-        CommandRun run(7);
+        PatternRun run(7);
         run.DataOf(0x100);
         if (folder) fs::create_directory(run.folder / "OUT.BIN");
         else ASSERT_TRUE(WriteFileAtomic(run.folder / "OUT.BIN", std::string("earlier image")));
@@ -304,7 +267,7 @@ TEST(MakeRomBinaryImage, WithoutBinaryMakeAnEarlierImageGoes) {
 }
 
 TEST(MakeRomBinaryImage, AFailedImageWriteIsReportedInsteadOfSuccess) {
-    CommandRun run(7);
+    PatternRun run(7);
     run.DataOf(0x100);
     run.doc.BinaryMake = 1;
     fs::create_directories(run.folder.Path() / "OUT.BIN");  // cannot be replaced by a file
@@ -316,7 +279,7 @@ TEST(MakeRomBinaryImage, AFailedImageWriteIsReportedInsteadOfSuccess) {
 
 TEST(MakeRomBinaryImage, Families13And19KeepTheImageBeforeItsFill) {
     for (int32_t device : {30, 44}) {  // KVK6284, ZN9579
-        CommandRun run(device);
+        PatternRun run(device);
         run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 0x301, CodingMethod::Adpcm2_8bit);
         run.doc.BinaryMake = 1;
         run.doc.BlankData = 0xFF;
@@ -351,7 +314,7 @@ TEST(MakeRomBinaryImage, AnUnreadableUnpaddedCopyIsReportedWithItsNameAndWhy) {
         {FolderForCopyBuilder, "It is a folder, not a file."},
     };
     for (const Case& c : cases) {
-        CommandRun run(30);
+        PatternRun run(30);
         run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 0x301, CodingMethod::Adpcm2_8bit);
         run.doc.BinaryMake = 1;
         run.table = TableOf(c.builder);
@@ -369,7 +332,7 @@ TEST(MakeRomBinaryImage, AnUnreadableUnpaddedCopyIsReportedWithItsNameAndWhy) {
 
 TEST(MakeRomNoFiles, ChipWithoutBuilderAndEmptyLayoutGetAMessage) {
     {
-        CommandRun run(29);  // KVK3026A: family 12, no layout and no builder
+        PatternRun run(29);  // KVK3026A: family 12, no layout and no builder
         run.table = DefaultBuilderTable();
         run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 100, CodingMethod::Adpcm_4bit);
         run.ui.hexPath = run.folder / "out.hex";
@@ -378,7 +341,7 @@ TEST(MakeRomNoFiles, ChipWithoutBuilderAndEmptyLayoutGetAMessage) {
         EXPECT_EQ(run.prompt.Last(), "ROM files cannot be created for this device.");
     }
     {
-        CommandRun run(7);  // only a silence line: nothing is laid out
+        PatternRun run(7);  // only a silence line: nothing is laid out
         run.doc.Lines[0] = Silence(1, ChainPosition::Single);
         run.ui.hexPath = run.folder / "out.hex";
         EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
@@ -388,7 +351,7 @@ TEST(MakeRomNoFiles, ChipWithoutBuilderAndEmptyLayoutGetAMessage) {
 }
 
 TEST(MakeRomQuestions, CancelAtEachDialogStopsQuietlyAndKeepsTheAnswersGiven) {
-    CommandRun run(12);  // KVK3522: asks for noise reduction (4-bit ADPCM)
+    PatternRun run(12);  // KVK3522: asks for noise reduction (4-bit ADPCM)
     run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 100, CodingMethod::Adpcm_4bit);
     run.ui.noiseOk = false;
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
@@ -410,7 +373,7 @@ TEST(MakeRomQuestions, CancelAtEachDialogStopsQuietlyAndKeepsTheAnswersGiven) {
 }
 
 TEST(MakeRomQuestions, ProgressShowsTheBuildSteps) {
-    CommandRun run(7);
+    PatternRun run(7);
     run.DataOf(0x100);
     run.doc.Lines[1] = Voice("/v/b.pcm", "b", 1, 20, CodingMethod::Adpcm_4bit);
     run.doc.Lines[1].userAddress = 1;
@@ -424,7 +387,7 @@ TEST(MakeRomQuestions, ProgressShowsTheBuildSteps) {
 }
 
 TEST(MakeRomQuestions, IdenticalVoicesShareAPhraseAndStayChangedAfterAStop) {
-    CommandRun run(16);  // KVK3319: lines outside sequences become single sequences
+    PatternRun run(16);  // KVK3319: lines outside sequences become single sequences
     run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 100, CodingMethod::Adpcm_4bit);
     run.doc.Lines[1] = Voice("/v/a.pcm", "a", 5, 100, CodingMethod::Adpcm_4bit);
     run.doc.Lines[1].userAddress = 2;

@@ -26,19 +26,6 @@ using namespace hq::test;
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 
-// An image that differs with the blank byte in every unit.
-bool PatternBuilder(ImageBuild& build) {
-    for (int64_t i = 0; i < build.doc.DataEnd; ++i)
-        build.image.Append(static_cast<uint8_t>(i * 7 + build.doc.BlankData));
-    return true;
-}
-
-BuilderTable Patterns() {
-    BuilderTable table;
-    for (int32_t family = 1; family <= 20; ++family) table.push_back({family, PatternBuilder, true});
-    return table;
-}
-
 // The files of the folder by name, with their contents.
 Files FolderFiles(const fs::path& folder) {
     Files files;
@@ -56,7 +43,7 @@ Files FolderFiles(const fs::path& folder) {
 struct SetRun {
     explicit SetRun(TestFolder& f) : folder(f) {}
     TestFolder& folder;
-    BuilderTable table = Patterns();
+    BuilderTable table = TableOf(PatternBuilder);
     RecordingPrompt prompt;
     RecordingProgress progress;
     FakeMakeRomUi ui;

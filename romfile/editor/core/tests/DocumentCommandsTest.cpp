@@ -22,13 +22,6 @@ namespace {
 using test::DocFixture;
 namespace fs = std::filesystem;
 
-void WritePcm(const std::string& path, std::uint32_t fs, std::uint32_t n) {
-    const auto header = VoiceFileHeader::Own(n, fs, false).Encode();
-    std::vector<std::uint8_t> bytes(header.begin(), header.end());
-    bytes.resize(bytes.size() + std::size_t(n) * 2);
-    ASSERT_TRUE(WriteFileAtomic(path, bytes));
-}
-
 WorksheetLine Voice(const std::string& path, std::int32_t phrase, std::int32_t samples = 800) {
     WorksheetLine l = test::MakeVoiceLine(path, phrase, samples, CodingMethod::Adpcm_4bit, 8000);
     WriteText(l.name, StemOf(path));
@@ -44,9 +37,9 @@ std::vector<std::uint8_t> Bytes(const std::string& path) {
 
 // A worksheet with two voices, saved as "<name>.rmf" by the document itself.
 std::string SavedWorksheet(DocFixture& f, const std::string& name) {
-    WritePcm(f.Path("a.pcm"), 8000, 800);
-    WritePcm(f.Path("b.pcm"), 8000, 1600);
-    WritePcm(f.Path("c.pcm"), 8000, 400);
+    test::WritePcm(f.Path("a.pcm"), test::Silent(800), {}, 8000);
+    test::WritePcm(f.Path("b.pcm"), test::Silent(1600), {}, 8000);
+    test::WritePcm(f.Path("c.pcm"), test::Silent(400), {}, 8000);
     auto& lines = f.doc->Doc().Lines;
     lines[0] = Voice(f.Path("a.pcm"), 1);
     lines[1] = Voice(f.Path("b.pcm"), 2, 1600);
@@ -161,7 +154,7 @@ TEST(RomfDocument, SaveAsThenSaveThenOpenRoundTrip) {
 // Save asks for the name, so nothing is written under the old extension.
 TEST(RomfDocument, OpenOfOlderWorksheetsGoesThroughSaveAs) {
     DocFixture f;
-    WritePcm(f.Path("a.pcm"), 8000, 4000);
+    test::WritePcm(f.Path("a.pcm"), test::Silent(4000), {}, 8000);
     // ".MKE": a header of 152 bytes and 1024 lines of 512.
     std::vector<std::uint8_t> mke(152 + 1024 * 512, 0);
     std::memcpy(&mke[4], "KVK6247", 7);
@@ -487,9 +480,9 @@ TEST(RomfInformation, CommandShowsTheText) {
 TEST(RomfDocument, CopyVoice) {
     DocFixture f;
     fs::create_directories(f.Path("out"));
-    WritePcm(f.Path("a.pcm"), 8000, 100);
+    test::WritePcm(f.Path("a.pcm"), test::Silent(100), {}, 8000);
     ASSERT_TRUE(WriteFileAtomic(f.Path("out/a.pcm"), std::string_view("old")));
-    WritePcm(f.Path("out/here.pcm"), 8000, 50);
+    test::WritePcm(f.Path("out/here.pcm"), test::Silent(50), {}, 8000);
     auto& lines = f.doc->Doc().Lines;
     lines[0] = Voice(f.Path("a.pcm"), 1);
     lines[1] = Voice(f.Path("a.pcm"), 1);        // the same file twice

@@ -3,8 +3,8 @@
 // loop, and the worksheet is saved and read back; the other line dialogs
 // open with their values and hand back what was typed.
 //
-// With HQ_SHOTS set to a folder, every dialog is photographed there while
-// it is shown (ImageMagick's "import").
+// With HQ_TEST_PICTURES set to a folder, a picture of every dialog is kept
+// there while it is shown.
 #include <cstdlib>
 #include <fstream>
 
@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "Clicks.h"
 #include "LineNumberDlgs.h"
 #include "RegisterDlg.h"
 #include "SequenceLineDlgs.h"
@@ -35,24 +36,16 @@
 
 namespace {
 
+using hq::ui::test::Send;
+
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
 
+// A picture of `dialog`, when pictures are kept.
 void Shot(wxDialog& dialog, const std::string& name) {
-    const char* folder = std::getenv("HQ_SHOTS");
-    if (!folder || !*folder) return;
+    if (!hq::ui::test::KeepingPictures()) return;
     dialog.Raise();
-    dialog.Update();
-    hq::ui::test::Flush();
-    wxMilliSleep(300);
-    const std::string path = std::string(folder) + "/" + name + ".png";
-    const char* argv[] = {"import", "-window", "root", path.c_str(), nullptr};
-    wxExecute(argv, wxEXEC_SYNC);
-}
-
-void Click(wxWindow* control, wxEventType type) {
-    wxCommandEvent event(type, control->GetId());
-    event.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(event);
+    hq::ui::test::WaitUntilPlaced(&dialog);
+    hq::ui::test::Shot(name);
 }
 
 void PressOk(wxDialog& dialog) {
@@ -115,7 +108,7 @@ TEST_F(Window, RegisterAWavFileThroughTheDialogAndSave) {
         dlg.title->ChangeValue("Hello there");
         dlg.phrase->ChangeValue("1a");
         dlg.channel[1]->SetValue(true);
-        Click(dlg.channel[1], wxEVT_RADIOBUTTON);
+        Send(dlg.channel[1], wxEVT_RADIOBUTTON);
         Shot(dlg, "register_dialog");
         driven = true;
         PressOk(dlg);
@@ -249,7 +242,7 @@ TEST_F(Window, SilenceAndBeepDialogs) {
         Shot(dlg, "silence_dialog");
         dlg.length->ChangeValue("200");
         dlg.channel[0]->SetValue(true);
-        Click(dlg.channel[0], wxEVT_RADIOBUTTON);
+        Send(dlg.channel[0], wxEVT_RADIOBUTTON);
         PressOk(dlg);
     };
     ASSERT_TRUE(dialogs->RunSilence(silence));

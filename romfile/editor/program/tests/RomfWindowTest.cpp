@@ -3,7 +3,7 @@
 // keys and commands, the dialogs of the document commands, and Enter and
 // Escape in every dialog.
 //
-// With HQ_SCREENSHOT_DIR set, the tests leave a picture of each window
+// With HQ_TEST_PICTURES set, the tests leave a picture of each window
 // there.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
+#include <sstream>
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -19,12 +20,10 @@
 #include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
-#include <wx/process.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/txtstrm.h>
 #include <wx/utils.h>
 
 #include "InformationDlg.h"
@@ -47,12 +46,14 @@
 #include "hq/romf/Catalogue.h"
 #include "hq/EmulatedUnit.h"
 #include "hq/RecordingPrompt.h"
+#include "hq/RunProgram.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
 #include "hq/romf/TestWorksheetLines.h"
 #include "hq/UnitBoard.h"
 #include "hq/romf/WorksheetFiles.h"
 #include "hq/ui/ProgressBar.h"
+#include "hq/ui/StartReport.h"
 
 namespace {
 
@@ -61,38 +62,13 @@ const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEn
 namespace fs = std::filesystem;
 using hq::ui::test::Flush;
 
-// Runs a program from its argument vector and waits; its output lines.
-long RunProgram(const std::vector<std::string>& argv, const wxExecuteEnv& environment, wxArrayString& output) {
-    std::vector<const char*> args;
-    for (const std::string& a : argv) args.push_back(a.c_str());
-    args.push_back(nullptr);
-    wxProcess process;
-    process.Redirect();
-    const long code = wxExecute(args.data(), wxEXEC_SYNC, &process, &environment);
-    if (wxInputStream* in = process.GetInputStream()) {
-        wxTextInputStream text(*in);
-        while (!in->Eof()) {
-            const wxString line = text.ReadLine();
-            if (!line.empty() || !in->Eof()) output.Add(line);
-        }
-    }
-    return code;
-}
-
-// A picture of the screen, when asked for.
+// A picture of `window` on the screen, when pictures are kept.
 void Snap(wxWindow* window, const std::string& name) {
-    const char* dir = std::getenv("HQ_SCREENSHOT_DIR");
-    if (!dir || !*dir) return;
+    if (!hq::ui::test::KeepingPictures()) return;
     window->Show();
     window->Raise();
-    for (int i = 0; i < 30; ++i) {
-        Flush();
-        wxMilliSleep(10);
-    }
-    wxArrayString output;
-    wxExecuteEnv environment;
-    wxGetEnvMap(&environment.env);
-    RunProgram({"import", "-window", "root", std::string(dir) + "/" + name + ".png"}, environment, output);
+    hq::ui::test::WaitUntilPlaced(window);
+    hq::ui::test::Shot(name);
     if (!dynamic_cast<wxFrame*>(window)) window->Hide();
 }
 
@@ -162,21 +138,17 @@ TEST_F(RomfWindow, ProgramOpensAWorksheetSavesItAndEnds) {
     const std::string path = folder_ / "start.rmf";
     const std::string saved = folder_ / "saved.rmf";
     WriteWorksheetFile(path, folder_ / "alpha.pcm");
-    wxExecuteEnv environment;
-    wxGetEnvMap(&environment.env);
-    environment.env["HQ_UNIT"] = "emulated";
-    environment.env["HQ_UNIT_SOUND"] = "off";
-    environment.env["HQ_USER_DIR"] = wxString::FromUTF8((folder_.Path() / "user").string());
-    environment.env["XDG_CONFIG_HOME"] = wxString::FromUTF8((folder_.Path() / "config").string());
-    wxArrayString output;
-    const long code = RunProgram({HQ7ROMF_PROGRAM, path, "--save-as=" + saved, "--close-after-start"}, environment, output);
-    std::string text;
-    for (const wxString& line : output) text += line.utf8_string() + "\n";
-    EXPECT_EQ(code, 0) << text;
+    const hq::test::ProgramRun run =
+        hq::test::RunOnEmulatedUnit(HQ7ROMF_PROGRAM, {path, "--save-as=" + saved, hq::ui::kCloseAfterStart},
+                                    folder_.Path() / "config", folder_.Path() / "user");
+    const std::string& text = run.output;
+    EXPECT_TRUE(run.exited) << text;
+    EXPECT_EQ(run.exitCode, 0) << text;
     EXPECT_NE(text.find("saved: 1 " + saved), std::string::npos) << text;
     // Nothing but the FPGA notice (no "RecPlay.bin" beside the program) is said.
-    for (const wxString& line : output) {
-        if (line.StartsWith("message: ")) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("message: ", 0) == 0) {
             EXPECT_EQ(line, "message: Unable to open FPGA file error.");
         }
     }
@@ -706,14 +678,8 @@ TEST_F(RomfWindow, InformationOpensAtItsFirstLine) {
     long row = -1;
     TypeIntoModal keys({{0, WXK_RETURN}}, [&](wxDialog& d) {
         // Up on the screen, with the keyboard, and laid out.
-        for (int i = 0; i < 100 && !HasFocusIn(&d); ++i) {
-            Flush();
-            wxMilliSleep(20);
-        }
-        for (int i = 0; i < 10; ++i) {
-            Flush();
-            wxMilliSleep(20);
-        }
+        EXPECT_TRUE(hq::ui::test::PumpUntil([&] { return HasFocusIn(&d); }));
+        EXPECT_TRUE(hq::ui::test::WaitUntilPlaced(&d));
         long column = 0;
         dialog->edit->HitTest(wxPoint(4, 4), &column, &row);
     });

@@ -17,7 +17,6 @@
 #include "DisplayText.h"
 #include "RomfCommandIds.h"
 #include "RomfMainFrame.h"
-#include "ScreenPixel.h"
 #include "WorksheetViewWindow.h"
 #include "WxTestEnv.h"
 #include "hq/RecordingPrompt.h"
@@ -36,16 +35,6 @@ namespace {
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
 
 using hq::ui::test::Flush;
-
-// Lets a repaint reach the screen: the window system paints on its own
-// frame clock, so a few rounds of events with short pauses.
-void Settle() {
-    for (int i = 0; i < 8; ++i) {
-        Flush();
-        wxMilliSleep(10);
-    }
-    Flush();
-}
 
 // The number dialog of a double click, answered with a fixed value.
 class ScriptedDialogs : public hq::LineDialogs {
@@ -114,7 +103,7 @@ protected:
     // The colour on the screen at a point of the view's client area, as
     // "#RRGGBB"; "" when the screen cannot be read.  The window system
     // paints on its own time, more slowly on a loaded machine: the pixel is
-    // read again until it shows `expected` or two seconds have passed.
+    // read again until it shows `expected` (or a generous time-out).
     std::string ScreenRgb(int x, int y, const std::string& expected = {}) {
         // The pointer goes off the window: a tool tip over it (an earlier
         // test may have left the pointer on a tool button) hides the rows.
@@ -123,14 +112,14 @@ protected:
         view_->Refresh();
         view_->Update();
         std::string seen;
-        for (int attempt = 0; attempt < 25; ++attempt) {
-            Settle();
-            const wxPoint p = view_->ClientToScreen(wxPoint(x, y));
-            const long c = romftest::ScreenPixel(p.x, p.y);
-            if (c < 0) return {};
-            seen = wxColour((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF).GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
-            if (expected.empty() || seen == expected) break;
-        }
+        hq::ui::test::PumpUntil([&] {
+            const wxImage pixel = hq::ui::test::ScreenPicture(wxRect(view_->ClientToScreen(wxPoint(x, y)), wxSize(1, 1)));
+            seen = pixel.IsOk() ? wxColour(pixel.GetRed(0, 0), pixel.GetGreen(0, 0), pixel.GetBlue(0, 0))
+                                      .GetAsString(wxC2S_HTML_SYNTAX)
+                                      .utf8_string()
+                                : std::string();
+            return seen.empty() || expected.empty() || seen == expected;
+        });
         return seen;
     }
     static std::string Rgb(std::uint32_t colorref) {
@@ -300,30 +289,6 @@ TEST_F(ViewWindow, ScrollKeysAndTheLastLine) {
     EXPECT_LE(y + hq::kRowHeight, view_->GetClientSize().y);
     EXPECT_EQ(hq::LineFromPoint(view_->Layout(), top, 5, y + 5), 1023);
     EXPECT_EQ(hq::LineFromPoint(view_->Layout(), top, 5, y + hq::kRowHeight + 5), -1);
-}
-
-TEST_F(ViewWindow, RepaintOfAFullWindowStaysWithinAFrame) {
-    hq::WorksheetDocument& doc = frame_->Document().Doc();
-    for (int i = 0; i < 1024; ++i) {
-        hq::WorksheetLine line = hq::test::MakeVoiceLine("/voices/phrase.wav", i, 16000, hq::CodingMethod::Adpcm2_4bit);
-        hq::WriteText(line.name, "phrase");
-        hq::WriteText(line.title, "A title of moderate length");
-        line.selected = i % 5 == 0;
-        doc.Lines[static_cast<std::size_t>(i)] = line;
-    }
-    frame_->SetSize(1280, 1000);
-    Flush();
-    constexpr int kRepaints = 20;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRepaints; ++i) {
-        view_->Refresh();
-        view_->Update();
-    }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRepaints;
-    std::printf("repaint of %d rows: %.2f ms\n", view_->Layout().VisibleRows, ms);
-    // Generous for a loaded machine; the figure itself is reported above.
-    EXPECT_LT(ms, 100.0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace hq {
 namespace {
 
 TEST(NonRegularWorksheets, EveryKindIsRefusedAsUnopenable) {
-    test::TempDir dir;
+    test::TestFolder dir;
     for (const char* name : {"a.rmf", "a.mkr", "a.MKE", "a.MKX"}) {
         for (const auto& file : test::MakeNonRegularFiles(dir.Path() / name, name)) {
             test::WithoutBlocking(file, [&] {

@@ -10,7 +10,7 @@
 namespace hq {
 namespace {
 
-using test::TempDir;
+using test::TestFolder;
 using test::kNotAWorksheet;
 using test::WithFileNames;
 using test::WriteBytes;
@@ -46,7 +46,7 @@ std::vector<std::uint8_t> MkeFile(const char* model) {
 }
 
 TEST(MkeWorksheet, LinesKeepTheirFirstBytesAndGainTheNewFields) {
-    TempDir dir;
+    TestFolder dir;
     const struct {
         const char* model;
         const char* chip;
@@ -85,7 +85,7 @@ TEST(MkeWorksheet, LinesKeepTheirFirstBytesAndGainTheNewFields) {
 }
 
 TEST(MkeWorksheet, ShortFileIsAReadError) {
-    TempDir dir;
+    TestFolder dir;
     auto b = MkeFile("KVK6247");
     b.pop_back();
     WriteBytes(dir / "s.MKE", b);
@@ -141,7 +141,7 @@ std::vector<std::uint8_t> MkrFile(const char* chip, const std::vector<Phrase>& p
 }
 
 int ReadMkr(const std::vector<std::uint8_t>& file, WorksheetDocument& doc, RecordingPrompt& prompt) {
-    TempDir dir;
+    TestFolder dir;
     WriteBytes(dir / "w.mkr", file);
     return ReadWorksheet(doc, dir / "w.mkr", prompt);
 }
@@ -315,8 +315,8 @@ TEST(MkrText, Tokens) {
 class MkrTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::WritePcm(dir / "a.pcm", 8000, 4000);
-        test::WritePcm(dir / "b.pcm", 16000, 1600);
+        test::WritePcm(dir / "a.pcm", test::Silent(4000), {}, 8000);
+        test::WritePcm(dir / "b.pcm", test::Silent(1600), {}, 16000);
         a = dir / "a";
         b = dir / "b";
     }
@@ -325,7 +325,7 @@ protected:
         WriteBytes(dir / "t.mkr", std::vector<std::uint8_t>(text.begin(), text.end()));
         return ReadWorksheet(doc, dir / "t.mkr", prompt);
     }
-    TempDir dir;
+    TestFolder dir;
     std::string a, b;
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 using test::Chain;
 using test::ScriptedChooser;
-using test::TempDir;
+using test::TestFolder;
 using test::VoiceLine;
 
 class Relocation : public ::testing::Test {
@@ -22,10 +22,10 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(dir.Path() / "moved");
         std::filesystem::create_directories(dir.Path() / "new");
-        test::WritePcm(dir / "moved/a.pcm", 16000, 3200);
-        test::WriteWav(dir / "new/v.wav", 11025, 2205, true);
+        test::WritePcm(dir / "moved/a.pcm", test::Silent(3200), {}, 16000);
+        test::WriteWav(dir / "new/v.wav", test::Silent(2205), test::Silent(2205), 11025);
     }
-    TempDir dir;
+    TestFolder dir;
     WorksheetDocument doc;
     RecordingPrompt prompt;
     ScriptedChooser chooser;
@@ -71,7 +71,7 @@ TEST_F(Relocation, ChosenFileServesEveryLineOfTheMissingPath) {
     EXPECT_EQ(doc.Relocations[0], dir / "new/");
 
     // The folder is known now: a second missing file there is found quietly.
-    test::WritePcm(dir / "new/w.pcm", 8000, 80);
+    test::WritePcm(dir / "new/w.pcm", test::Silent(80), {}, 8000);
     doc.Lines[7] = VoiceLine("D:\\x\\w.pcm", 7);
     RecordingPrompt quiet;
     EXPECT_TRUE(RelocateMissingFiles(doc, quiet, chooser));
@@ -146,9 +146,9 @@ TEST_F(Relocation, AtMostTwentyFolders) {
 }
 
 TEST(ChangedFiles, LengthOrRateChangesAreTakenOver) {
-    TempDir dir;
-    test::WritePcm(dir / "a.pcm", 16000, 4000);
-    test::WriteWav(dir / "b.WAV", 8000, 800);
+    TestFolder dir;
+    test::WritePcm(dir / "a.pcm", test::Silent(4000), {}, 16000);
+    test::WriteWav(dir / "b.WAV", test::Silent(800), {}, 8000);
     test::WriteBytes(dir / "m.MEL", {1, 2, 3, 4, 5, 6, 7, 8});
     WorksheetDocument doc;
     doc.Lines[0] = VoiceLine(dir / "a.pcm", 0, 16000, 3000);
@@ -174,7 +174,7 @@ TEST(ChangedFiles, LengthOrRateChangesAreTakenOver) {
 class Opening : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::WritePcm(dir / "a.pcm", 8000, 800);
+        test::WritePcm(dir / "a.pcm", test::Silent(800), {}, 8000);
         ASSERT_TRUE(SetUpWorksheetUndo(undo, dir.Path() / "undo"));
         // The worksheet on disk: a RomFamily 17 chip, two lines.
         WorksheetDocument saved;
@@ -192,7 +192,7 @@ protected:
         doc.LastAccessFolder = "/keep/";
         doc.Lines[9] = VoiceLine("/keep/x.pcm", 9);
     }
-    TempDir dir;
+    TestFolder dir;
     CUndo undo{UndoConfig::RomFile()};
     WorksheetDocument doc;
     RecordingPrompt prompt;

@@ -13,7 +13,7 @@ namespace hq {
 namespace {
 
 using test::ReadBytes;
-using test::TempDir;
+using test::TestFolder;
 using test::WriteBytes;
 
 // A worksheet for the default chip "3317" with one voice line.
@@ -42,7 +42,7 @@ WorksheetDocument DemoDocument() {
 }
 
 TEST(RmfFile, WrittenBytesMatchTheRecordLayout) {
-    TempDir dir;
+    TestFolder dir;
     WorksheetDocument doc = DemoDocument();
     RecordingPrompt prompt;
     ASSERT_EQ(WriteWorksheet(doc, dir / "demo.rmf", prompt), 1);
@@ -82,7 +82,7 @@ TEST(RmfFile, WrittenBytesMatchTheRecordLayout) {
 }
 
 TEST(RmfFile, RoundTripGivesTheSameWorksheetAndChip) {
-    TempDir dir;
+    TestFolder dir;
     WorksheetDocument doc = DemoDocument();
     doc.Device = MakeDeviceParams(FindDeviceIndex("6247"));
     RecordingPrompt prompt;
@@ -100,7 +100,7 @@ TEST(RmfFile, RoundTripGivesTheSameWorksheetAndChip) {
 
 // Every refused file leaves the document as it was.
 TEST(RmfFile, BadFilesAreRefusedAndLeaveTheDocument) {
-    TempDir dir;
+    TestFolder dir;
     WorksheetDocument good = DemoDocument();
     RecordingPrompt ignore;
     const auto bytes = EncodeRmf(good.Header, good.Lines);
@@ -153,7 +153,7 @@ TEST(RmfFile, BadFilesAreRefusedAndLeaveTheDocument) {
 }
 
 TEST(RmfFile, TextsWithoutTerminatorAreCutToFit) {
-    TempDir dir;
+    TestFolder dir;
     WorksheetDocument good = DemoDocument();
     auto bytes = EncodeRmf(good.Header, good.Lines);
     std::memset(&bytes[162 + 284], 'n', 64);  // name without NUL
@@ -165,7 +165,7 @@ TEST(RmfFile, TextsWithoutTerminatorAreCutToFit) {
 }
 
 TEST(RmfFile, WriteReplacesWholeAndNeverWritesUnderAnOldExtension) {
-    TempDir dir;
+    TestFolder dir;
     WorksheetDocument doc = DemoDocument();
     RecordingPrompt prompt;
     WriteBytes(dir / "w.rmf", {1, 2, 3});
@@ -191,7 +191,7 @@ TEST(RmfFile, WriteReplacesWholeAndNeverWritesUnderAnOldExtension) {
 // A name of no worksheet kind (typed, dropped, from the command line) is
 // read as a worksheet and refused unless it is one.
 TEST(RmfFile, OtherExtensionsMustHoldAWorksheet) {
-    TempDir dir;
+    TestFolder dir;
     WorksheetDocument good = DemoDocument();
     WriteBytes(dir / "w.bak", EncodeRmf(good.Header, good.Lines));
     WriteBytes(dir / "notes.txt", {'h', 'i'});
@@ -218,7 +218,7 @@ TEST(RmfFile, FormatByExtension) {
 // Save As onto a disk that fills up part way: the message names the
 // worksheet and why, and the earlier file stays.
 TEST(RmfFile, AFullDiskNamesTheWorksheetAndTheReason) {
-    TempDir dir;
+    TestFolder dir;
     WorksheetDocument doc = DemoDocument();
     RecordingPrompt prompt;
     const std::string path = dir / "w.rmf";

@@ -9,7 +9,7 @@
 namespace hq {
 namespace {
 
-using test::TempDir;
+using test::TestFolder;
 
 TEST(WorksheetUndo, Labels) {
     const struct {
@@ -61,7 +61,7 @@ protected:
     }
     std::string Title() const { return ReadText(doc.Header.title); }
 
-    TempDir dir;
+    TestFolder dir;
     CUndo undo{UndoConfig::RomFile()};
     WorksheetDocument doc;
     RecordingPrompt prompt;

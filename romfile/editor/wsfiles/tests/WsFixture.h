@@ -15,15 +15,13 @@
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
 #include "hq/TestFolder.h"
+#include "hq/TestVoiceFiles.h"
 #include "hq/romf/TestWorksheetLines.h"
 #include "hq/VoiceFileHeader.h"
 #include "hq/WaveFile.h"
 #include "hq/romf/WorksheetFiles.h"
 
 namespace hq::test {
-
-// The test's own folder: "dir / name" is a path in it, dir.Path() the folder.
-using TempDir = TestFolder;
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     EXPECT_TRUE(WriteFileAtomic(path, bytes)) << path;
@@ -56,27 +54,6 @@ inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     ReadWholeFile(path, bytes);
     return bytes;
-}
-
-// An own-kind ".pcm" voice file of n silent samples per channel.
-inline void WritePcm(const std::string& path, std::uint32_t fs, std::uint32_t n, bool stereo = false) {
-    const auto header = VoiceFileHeader::Own(n, fs, stereo).Encode();
-    std::vector<std::uint8_t> bytes(header.begin(), header.end());
-    bytes.resize(bytes.size() + std::size_t(n) * (stereo ? 4 : 2));
-    WriteBytes(path, bytes);
-}
-
-// A 16-bit PCM WAV file of n silent frames.
-inline void WriteWav(const std::string& path, int fs, int n, bool stereo = false) {
-    std::vector<std::int16_t> left(static_cast<std::size_t>(n)), right(static_cast<std::size_t>(n));
-    WaveInfo info;
-    info.fs = fs;
-    info.sampleCount = n;
-    info.path = path;
-    info.left = left.data();
-    info.right = right.data();
-    info.stereo = stereo ? 1 : 0;
-    WriteWaveQuiet(info);
 }
 
 class ScriptedChooser : public FileChooser {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "Pictures.h"
 #include "hq/ui/Screens.h"
 
 namespace hq::ui::test {
@@ -70,37 +73,55 @@ inline void Flush() {
     }
 }
 
+// Waits until the display server has handled every request made so far
+// (keys typed through the simulator, whose connection is closed and so
+// handled to its end once a call returns), so that the events they made
+// are in the window layer's queue.
+void SyncWithDisplay();
+
+// How long a window test waits for what it expects (a window mapped, the
+// focus arrived, work started) before it gives up: generous, so that a
+// loaded machine only takes longer, never fails.
+inline constexpr std::chrono::seconds kPatience{20};
+
+// Lets the windows handle their events until `done` holds (checked after
+// each round); false when it still does not after `limit`.  Between rounds
+// the display server and the window manager get a moment of their own.
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        Flush();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxMilliSleep(5);
+    }
+}
+
 // Waits until a top-level window just shown has its place and size: a
 // window manager maps it, may move it elsewhere than asked and resizes it
 // over several rounds, and the window layer learns each step only from the
 // display's notices.  Returns once the window is laid out and its screen
-// rectangle has stayed the same for 100 ms (at most 3 s).  On a bare display that is at once.
-inline void WaitUntilPlaced(wxWindow* window) {
+// rectangle has stayed the same over five rounds at least 20 ms apart.  On
+// a bare display that is at once.
+inline bool WaitUntilPlaced(wxWindow* window) {
     wxRect last;
     int unchanged = 0;
-    for (int i = 0; i < 300 && unchanged < 5; ++i) {
-        Flush();
-        const wxRect now = window->GetScreenRect();
-        unchanged = (window->IsShownOnScreen() && IsLaidOut(window) && now == last) ? unchanged + 1 : 0;
-        last = now;
-        wxMilliSleep(20);
-    }
-    Flush();
+    auto next = std::chrono::steady_clock::now();
+    return PumpUntil([&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < next) return false;
+        next = now + std::chrono::milliseconds(20);
+        const wxRect rect = window->GetScreenRect();
+        unchanged = (window->IsShownOnScreen() && IsLaidOut(window) && rect == last) ? unchanged + 1 : 0;
+        last = rect;
+        return unchanged >= 5;
+    });
 }
 
-// Saves the screen as <name>.png when HQ_SHOT_DIR names a folder, once
-// animated controls (check marks, bars) have settled over a few frames.
+// Keeps a picture of the screen as <name>.png for a person to look at,
+// when HQ_TEST_PICTURES names a folder, once the screen stands still.
 inline void Shot(const std::string& name) {
-    const char* dir = std::getenv("HQ_SHOT_DIR");
-    if (!dir) return;
-    for (int i = 0; i < 5; ++i) {
-        Flush();
-        wxMilliSleep(60);
-    }
-    Flush();
-    const wxString file = wxString::FromUTF8((std::filesystem::path(dir) / (name + ".png")).string());
-    const wchar_t* argv[] = {L"import", L"-window", L"root", file.wc_str(), nullptr};
-    wxExecute(argv, wxEXEC_SYNC);
+    if (KeepingPictures()) SettledPicture(name);
 }
 
 }  // namespace hq::ui::test

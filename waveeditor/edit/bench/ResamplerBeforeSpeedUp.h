@@ -1,14 +1,14 @@
-// The resampler as it was before its loop was made faster, kept unchanged
-// as the baseline of the edit benchmark: the same code, its filter in the
-// same file as its loop (so the filter step is inlined into the loop, as it
-// was then), built as a static library with the flags of the editing
-// library.  Only the namespace differs, so that it links beside today's
-// resampler.
+// The resampler as it ran right before its loop was made faster, kept
+// unchanged as the baseline of the edit benchmark: the same code, its
+// filter in the same file as its loop (so the filter step is inlined into
+// the loop, as it was then), built as a static library with the flags of
+// the editing library.  Only the namespace differs, so that it links beside
+// today's resampler.
 #pragma once
 
 #include <cstdint>
 
-namespace hq::wedt::previous {
+namespace hq::wedt::before_speed_up {
 
 // Greatest common divisor by Euclid's algorithm; Gcd(a, 0) = a.
 std::uint32_t Gcd(std::uint32_t a, std::uint32_t b);
@@ -41,4 +41,4 @@ std::int64_t ResampledCount(std::int64_t count, std::uint32_t from, std::uint32_
 void ResampleRange(std::int16_t* buffer, std::int64_t first, std::int64_t last, std::uint32_t from,
                    std::uint32_t to, bool hasFollowing);
 
-}  // namespace hq::wedt::previous
+}  // namespace hq::wedt::before_speed_up

@@ -18,11 +18,12 @@ struct StartUpBox {
     std::string stack;         // the program's windows, bottom to top, for messages
 };
 
-// Starts `program` with `args`, waits (at most ten seconds) until it shows
-// a box beside its main window, saves the screen as `shotName` (HQ_SHOT_DIR)
-// and ends the program.
+// Starts `program` with `args`, waits until it shows a box beside its main
+// window and their order on the screen stands (or a generous time-out),
+// keeps a picture of the screen as `pictureName` (HQ_TEST_PICTURES) and
+// ends the program.
 StartUpBox ShowStartUpBox(const std::filesystem::path& program, const std::vector<std::string>& args,
-                          const std::filesystem::path& configHome, const std::string& shotName);
+                          const std::filesystem::path& configHome, const std::string& pictureName);
 
 // Files a program cannot open, named `name.<extension>` in `folder`: a
 // FIFO, a device (a link to /dev/null), a folder, and a missing file; each

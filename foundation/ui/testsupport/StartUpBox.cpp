@@ -1,12 +1,15 @@
 #include "StartUpBox.h"
 
+#include "Pictures.h"
+#include "WxTestEnv.h"
+#include "hq/RunProgram.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include <X11/Xatom.h>
@@ -94,43 +97,33 @@ Seen Look(Display* display, pid_t pid) {
 }  // namespace
 
 StartUpBox ShowStartUpBox(const std::filesystem::path& program, const std::vector<std::string>& args,
-                          const std::filesystem::path& configHome, const std::string& shotName) {
+                          const std::filesystem::path& configHome, const std::string& pictureName) {
     StartUpBox result;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return result;
     XSetErrorHandler(IgnoreError);
-    std::vector<std::string> words = {program.string()};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("HQ_UNIT", "emulated", 1);
-        ::setenv("HQ_UNIT_SOUND", "off", 1);
-        ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-        ::setenv("HQ_USER_DIR", configHome.c_str(), 1);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    if (pid > 0) {
+    const hq::test::StartedProgram started = hq::test::StartOnEmulatedUnit(program, args, configHome, configHome);
+    if (started.pid > 0) {
+        // Once the box and the window are both up, what the window manager
+        // does with them: the order stands when it has not changed over
+        // five looks.
         using namespace std::chrono;
-        const auto end = steady_clock::now() + seconds(10);
+        const auto end = steady_clock::now() + kPatience;
         Seen seen;
-        while (steady_clock::now() < end && !(seen = Look(display, pid)).box) {
+        int unchanged = 0;
+        std::string last;
+        while (steady_clock::now() < end && unchanged < 5) {
+            seen = Look(display, started.pid);
+            unchanged = seen.box && seen.window && seen.stack == last ? unchanged + 1 : 0;
+            last = seen.stack;
             std::this_thread::sleep_for(milliseconds(50));
         }
-        // What the window manager does with the windows once both are up.
-        std::this_thread::sleep_for(milliseconds(700));
-        seen = Look(display, pid);
         result = {seen.window, seen.box, seen.boxOnTop, seen.stack};
-        if (const char* dir = std::getenv("HQ_SHOT_DIR")) {
-            const std::string shot = (std::filesystem::path(dir) / (shotName + ".png")).string();
-            if (std::system(("import -window root '" + shot + "'").c_str()) != 0) result.stack += "(no screenshot)";
-        }
-        ::kill(pid, SIGKILL);
+        KeepPicture(ScreenPicture(), pictureName);
+        ::kill(started.pid, SIGKILL);
+        ::close(started.output);
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        ::waitpid(started.pid, &status, 0);
     }
     XCloseDisplay(display);
     return result;

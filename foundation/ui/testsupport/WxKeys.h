@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,24 +72,31 @@ inline bool HasFocusIn(wxTopLevelWindow* top) {
 // window itself when null) and the pointer over it; false when it never
 // got the focus.
 inline bool Focus(wxTopLevelWindow* window, wxWindow* child = nullptr) {
-    for (int i = 0; i < 100; ++i) {
-        window->Raise();
-        if (child) child->SetFocus();
-        wxUIActionSimulator().MouseMove(window->GetScreenRect().GetPosition() + wxPoint(40, 60));
-        Flush();
+    // Asked again now and then: a window manager may still be busy with an
+    // earlier window.
+    auto again = std::chrono::steady_clock::now();
+    return PumpUntil([&] {
         if (HasFocusIn(window) && (!child || wxWindow::FindFocus() == child)) return true;
-        wxMilliSleep(20);
-    }
-    return false;
+        if (std::chrono::steady_clock::now() >= again) {
+            again = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            window->Raise();
+            if (child) child->SetFocus();
+            wxUIActionSimulator().MouseMove(window->GetScreenRect().GetPosition() + wxPoint(40, 60));
+        }
+        return false;
+    });
+}
+
+// Types one key through the display server and brings the events it made
+// into the window layer's queue, without handling them yet.
+inline void TypeOnly(const Key& key) {
+    wxUIActionSimulator().Char(key.code, key.modifiers);
+    SyncWithDisplay();
 }
 
 // Types one key and lets the windows handle it.
 inline void Type(const Key& key) {
-    wxUIActionSimulator().Char(key.code, key.modifiers);
-    for (int i = 0; i < 3; ++i) {
-        Flush();
-        wxMilliSleep(10);
-    }
+    TypeOnly(key);
     Flush();
 }
 
@@ -96,7 +104,7 @@ inline void Type(const Key& key) {
 // in its place (laid out, and still for 60 ms: a window manager may move a
 // new window more than once) and has the focus, while the caller runs it
 // (ShowModal, or a command that shows one).  A dialog still open after a
-// few seconds is ended with -1.
+// generous wait is ended with -1.
 class TypeIntoModal {
 public:
     explicit TypeIntoModal(std::vector<Key> keys, std::function<void(wxDialog&)> first = {})
@@ -130,16 +138,15 @@ private:
     }
 
     void Tick() {
-        ++ticks_;
         wxDialog* modal = NewestModal();
         if (!dialog_) {
             if (!modal) return;
             dialog_ = modal;
             title_ = modal->GetTitle().utf8_string();
-            ticks_ = 0;
+            opened_ = std::chrono::steady_clock::now();
             if (first_) first_(*modal);
         }
-        if (ticks_ > 250 && modal) {  // still open: a key went astray
+        if (modal && std::chrono::steady_clock::now() - opened_ > kPatience) {  // still open: a key went astray
             timedOut_ = true;
             modal->EndModal(-1);
             return;
@@ -172,7 +179,7 @@ private:
     wxRect last_, placed_;
     int still_ = 0;
     std::size_t next_ = 0;
-    int ticks_ = 0;
+    std::chrono::steady_clock::time_point opened_;
     wxTimer timer_;
     wxDialog* dialog_ = nullptr;
     std::string title_;
@@ -231,8 +238,8 @@ struct DialogVisit {
 };
 
 // With the keyboard in `view` of `window`, each dialog of `visits` opens and
-// is closed by its keys; right after (a moment for the window manager, no
-// click, nothing that gives the focus back) every key of `keys` reaches its
+// is closed by its keys; right after (once the window manager has given the
+// keyboard back, no click, nothing of the test's that gives it back) every key of `keys` reaches its
 // command, and no menu opens.
 inline void ExpectKeysBackAfterDialogs(wxTopLevelWindow* window, wxWindow* view,
                                        const std::vector<DialogVisit>& visits, const std::vector<KeyCommand>& keys) {
@@ -243,53 +250,50 @@ inline void ExpectKeysBackAfterDialogs(wxTopLevelWindow* window, wxWindow* view,
             TypeIntoModal typing(visit.answer, visit.first);
             visit.open();
             // A dialog run at once has ended here already (and may be gone).
-            for (int i = 0; i < 300 && (!typing.Dialog() || typing.Running()); ++i) {
-                Flush();
-                wxMilliSleep(10);
-            }
+            PumpUntil([&] { return typing.Dialog() && !typing.Running(); });
             EXPECT_NE(typing.Dialog(), nullptr);
             EXPECT_FALSE(typing.TimedOut()) << typing.Title();
         }
-        for (int i = 0; i < 5; ++i) {
-            Flush();
-            wxMilliSleep(20);
-        }
+        // The window manager gives the keyboard back to the window.
+        EXPECT_TRUE(PumpUntil([&] { return HasFocusIn(window); }));
         ExpectTypedKeysReachCommands(window, keys);
     }
 }
 
 // Types `start`, a key that runs a stream with a tool window beside the
 // program's window (playback with the level meter), and `stop` once the
-// tool window shows, without a click; expects the stream to end by it
-// (else `forceStop` ends it after five seconds).
+// tool window is in its place, without a click; expects the stream to end
+// by it (else `forceStop` ends it after a generous wait).
 inline void ExpectStopWhileToolWindowShows(const Key& start, const Key& stop, const std::function<void()>& forceStop) {
     SCOPED_TRACE(KeyName(start) + " then " + KeyName(stop));
     bool typed = false, forced = false;
-    wxStopWatch clock;
+    wxRect last;
+    int still = 0;
+    auto until = std::chrono::steady_clock::now() + kPatience;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        bool toolShown = false;
-        for (wxWindow* w : wxTopLevelWindows) toolShown = toolShown || (dynamic_cast<ToolDialog*>(w) && w->IsShown());
-        if (!typed && toolShown && clock.Time() > 300) {
+        wxWindow* tool = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (dynamic_cast<ToolDialog*>(w) && w->IsShownOnScreen()) tool = w;
+        if (!typed && tool) {
+            // In its place: laid out, and where it was over a few rounds.
+            const wxRect now = tool->GetScreenRect();
+            still = IsLaidOut(tool) && now == last ? still + 1 : 0;
+            last = now;
+        }
+        if (!typed && still >= 3) {
             Shot("tool-window-" + KeyName(start));
             wxUIActionSimulator().Char(stop.code, stop.modifiers);
             typed = true;
-            clock.Start();
-        } else if (typed && !forced && clock.Time() > 5000) {
-            forced = true;
-            forceStop();
-        } else if (!typed && clock.Time() > 10000 && !forced) {
-            forced = true;  // the tool window never showed
+            until = std::chrono::steady_clock::now() + kPatience;
+        } else if (!forced && std::chrono::steady_clock::now() > until) {
+            forced = true;  // the stream did not end, or the tool window never showed
             forceStop();
         }
     });
-    timer.Start(50);
-    clock.Start();
+    timer.Start(20);
     Type(start);
-    for (int i = 0; i < 600 && !typed && !forced; ++i) {
-        Flush();
-        wxMilliSleep(10);
-    }
+    PumpUntil([&] { return typed || forced; });
     timer.Stop();
     EXPECT_TRUE(typed) << "no tool window showed";
     EXPECT_FALSE(forced) << KeyName(stop) << " did not end the stream";
@@ -301,7 +305,7 @@ inline void ExpectKeyOpensDialog(const Key& key, const std::string& title) {
     SCOPED_TRACE(KeyName(key));
     TypeIntoModal escape({{0, WXK_ESCAPE}});
     Type(key);
-    for (int i = 0; i < 200 && !escape.Dialog(); ++i) Flush();
+    PumpUntil([&] { return escape.Dialog() != nullptr; });
     EXPECT_EQ(escape.Title(), title);
     EXPECT_FALSE(escape.TimedOut());
 }

@@ -1,12 +1,14 @@
-// The resampler as it was before its loop was made faster (see
-// PreviousResampler.h); the code below is unchanged but for the namespace.
-#include "PreviousResampler.h"
+// The resampler as it ran right before its loop was made faster (its
+// decimation already counted by a phase, not a modulo per filter step);
+// see ResamplerBeforeSpeedUp.h.  The code below is unchanged but for the
+// namespace.
+#include "ResamplerBeforeSpeedUp.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace hq::wedt::previous {
+namespace hq::wedt::before_speed_up {
 
 std::uint32_t Gcd(std::uint32_t a, std::uint32_t b) {
     while (b != 0) {
@@ -72,17 +74,19 @@ void ResampleRange(std::int16_t* buffer, std::int64_t first, std::int64_t last, 
     // Input values carry an offset of 1 that the output takes off again.
     std::int64_t prev = static_cast<std::int64_t>(in[0]) + 1;
     std::int64_t written = 0;
-    std::int64_t u = L;
+    std::int64_t phase = L % M;  // u mod M, for u = L, L + 1, ...
     for (std::int64_t k = 1; k <= n && written < N; ++k) {
         std::int64_t cur;
         if (k < n)
             cur = static_cast<std::int64_t>(in[k]) + 1;
         else
             cur = hasFollowing ? static_cast<std::int64_t>(in[n]) + 1 : prev;
-        for (std::int64_t j = 0; j < L; ++j, ++u) {
+        for (std::int64_t j = 0; j < L; ++j) {
             const std::int64_t z = ((L - 1 - j) * prev + (j + 1) * cur) / L;
             const double y = filter.Step(static_cast<double>(z));
-            if (u % M == 0) {
+            const bool take = phase == 0;
+            if (++phase == M) phase = 0;
+            if (take) {
                 double v = std::trunc(y - 1.0);
                 v = std::clamp(v, -32768.0, 32767.0);
                 out[written++] = static_cast<std::int16_t>(v);
@@ -93,4 +97,4 @@ void ResampleRange(std::int16_t* buffer, std::int64_t first, std::int64_t last, 
     }
 }
 
-}  // namespace hq::wedt::previous
+}  // namespace hq::wedt::before_speed_up

@@ -5,7 +5,7 @@
 // use.  Afterwards Check() looks at the window's client area and its bar in
 // each picture: a client area of one colour (unpainted, black), a bar
 // without its fill or a window off the centre of its owner fails.  The
-// pictures stay in HQ_SHOT_DIR when it is set.
+// pictures are kept in HQ_TEST_PICTURES when it is set.
 // Work that reports its steps on its worker and would end too soon for its
 // pictures is held from half way (the worker waits in its step, the window
 // thread goes on) until they are taken, for at most kLongestHold: so the
@@ -16,8 +16,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <thread>
@@ -27,6 +26,7 @@
 #include <wx/settings.h>
 #include <wx/timer.h>
 
+#include "Pictures.h"
 #include "WxTestEnv.h"
 #include "hq/ui/LongWorkWindow.h"
 #include "hq/ui/ProgressBar.h"
@@ -40,7 +40,6 @@ public:
                           std::vector<std::chrono::milliseconds> after = {std::chrono::milliseconds(300),
                                                                           std::chrono::milliseconds(900)})
         : name_(std::move(name)), after_(std::move(after)) {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
         timer_.Start(5);
         const auto until = std::chrono::steady_clock::now() + kLongestHold;
@@ -54,7 +53,7 @@ public:
         SharedProgress::SetStepWatch({});
         timer_.Stop();
         for (Shot& s : shots_)
-            if (s.taker.joinable()) s.taker.join();
+            if (s.taker.valid()) s.taker.wait();
     }
     ProgressShot(const ProgressShot&) = delete;
     ProgressShot& operator=(const ProgressShot&) = delete;
@@ -69,18 +68,22 @@ public:
         timer_.Stop();
         EXPECT_GE(shots_.size(), least) << name_ << ": the progress window was not seen long enough";
         const wxColour fill = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-        for (Shot& s : shots_) {
-            if (s.taker.joinable()) s.taker.join();
+        for (std::size_t i = 0; i < shots_.size(); ++i) {
+            Shot& s = shots_[i];
+            if (!s.taker.valid()) continue;  // checked before
+            const wxImage picture = s.taker.get();
+            const std::string file = name_ + "_" + std::to_string(i + 1);
+            SCOPED_TRACE(file);
+            KeepPicture(picture, file);
             // Over the middle of its owner, where the screen lets it be.
             const wxRect& w = s.window;
             const wxRect& o = s.owner;
             const wxRect centred(o.x + (o.width - w.width) / 2, o.y + (o.height - w.height) / 2, w.width, w.height);
             if (!o.IsEmpty() && centred.x >= 0 && centred.y >= 0) {
-                EXPECT_NEAR(w.x, centred.x, 2) << s.file << ": the progress window is off its owner's centre";
-                EXPECT_NEAR(w.y, centred.y, 2) << s.file << ": the progress window is off its owner's centre";
+                EXPECT_NEAR(w.x, centred.x, 2) << "the progress window is off its owner's centre";
+                EXPECT_NEAR(w.y, centred.y, 2) << "the progress window is off its owner's centre";
             }
-            wxImage picture;
-            ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(s.file.string()), wxBITMAP_TYPE_PNG)) << s.file;
+            ASSERT_TRUE(picture.IsOk()) << "the screen could not be read";
             const wxRect screen(0, 0, picture.GetWidth(), picture.GetHeight());
             // The client area: painted means more than one colour, and no
             // colour (the black of an unpainted window) over most of it.
@@ -98,8 +101,8 @@ public:
                 }
             }
             const int area = std::max(client.width * client.height, 1);
-            EXPECT_GE(counts.size(), 3u) << s.file << ": the progress window's client area is of one colour";
-            EXPECT_FALSE(mostColour == 0 && most * 2 > area) << s.file << ": the progress window is black";
+            EXPECT_GE(counts.size(), 3u) << "the progress window's client area is of one colour";
+            EXPECT_FALSE(mostColour == 0 && most * 2 > area) << "the progress window is black";
             // The bar: its fill shows, as far as the work had come.
             int filled = 0;
             const wxRect bar = s.bar.Intersect(screen);
@@ -109,19 +112,18 @@ public:
                         picture.GetBlue(x, y) == fill.Blue())
                         ++filled;
             if (s.shownFill > 0) {
-                EXPECT_GT(filled, 0) << s.file << ": the bar shows no fill at " << s.shownFill << " pixels";
+                EXPECT_GT(filled, 0) << "the bar shows no fill at " << s.shownFill << " pixels";
             }
         }
     }
 
 private:
     struct Shot {
-        std::filesystem::path file;
         wxRect client;
         wxRect bar;
         wxRect window, owner;  // on the screen, with their frames
         int shownFill = 0;  // pixels of fill the bar had to show
-        std::thread taker;
+        std::future<wxImage> taker;  // the picture, taken on a thread of its own
     };
 
     void Watch() {
@@ -143,21 +145,17 @@ private:
         if (now - ownerSince_ < std::chrono::milliseconds(60)) return;
         if (shots_.size() >= after_.size() || now - first_ < after_[shots_.size()]) return;
         Shot& s = shots_.emplace_back();
-        const char* dir = std::getenv("HQ_SHOT_DIR");
-        const std::filesystem::path folder = dir ? std::filesystem::path(dir) : WxEnvironment::Folder();
-        s.file = folder / (name_ + "_" + std::to_string(shots_.size()) + ".png");
         s.client = wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
         s.bar = window->bar->GetScreenRect().Deflate(2);
         s.window = window->GetScreenRect();
         s.owner = owner;
         s.shownFill = CProgressBar::FilledWidth(window->bar->GetClientSize().x - 4, window->bar->GetValue(),
                                                 window->bar->GetRange());
-        const std::string file = s.file.string();
         const bool last = shots_.size() == after_.size();
-        s.taker = std::thread([this, file, last] {
-            const std::string command = "import -window root '" + file + "'";
-            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        s.taker = std::async(std::launch::async, [this, last] {
+            wxImage picture = ScreenPicture();
             if (last) taken_.store(true);
+            return picture;
         });
     }
 
@@ -170,9 +168,9 @@ private:
     wxRect ownerRect_;
     std::chrono::steady_clock::time_point ownerSince_;
     std::vector<Shot> shots_;
-    std::atomic<bool> taken_{false};  // the last picture is on disk
+    std::atomic<bool> taken_{false};  // the last picture is taken
 
-    static constexpr std::chrono::seconds kLongestHold{10};
+    static constexpr std::chrono::seconds kLongestHold = kPatience;
 };
 
 }  // namespace hq::ui::test

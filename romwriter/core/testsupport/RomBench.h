@@ -22,20 +22,6 @@ namespace romtest {
 
 namespace fs = std::filesystem;
 
-// A private temporary folder removed with the object, with small writers.
-class TempFolder : public hq::test::TestFolder {
-public:
-    TempFolder() : TestFolder("hq_romw_") {}
-    fs::path operator/(const std::string& name) const { return Path() / name; }
-    void WriteText(const std::string& name, const std::string& text) const {
-        std::ofstream(Path() / name, std::ios::binary) << text;
-    }
-    void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        std::ofstream(Path() / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-};
-
 struct Bench {
     explicit Bench(std::size_t romSize = 0x2000, hq::EmulatedUnitOptions options = {})
         : unit(std::make_shared<hq::EmulatedUnit>(std::move(options))),
