@@ -13,7 +13,7 @@
 #include "hq/Paths.h"
 #include "hq/RecPlayFile.h"
 #include "hq/UnitBoard.h"
-#include "hq/ui/Profile.h"
+#include "hq/ui/StartUp.h"
 #include "hq/ui/Screens.h"
 #include "hq/ui/StartProgram.h"
 
@@ -33,9 +33,7 @@ bool OpenPage(const std::string& address) {
 class CHq7App : public wxApp {
 public:
     bool OnInit() override {
-        SetAppName("Hq7");
-        SetAppDisplayName("Hq7");
-        hq::ui::InitProfile("Hq7");
+        hq::ui::StartWindowLibrary("Hq7");
         for (int i = 1; i < argc; ++i) {
             // Used by the window test: open, report, close.
             if (argv[i] == "--close-after-start") closeAfterStart_ = true;

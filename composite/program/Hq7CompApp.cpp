@@ -11,14 +11,13 @@
 #include "hq/RecPlayFile.h"
 #include "hq/comp/CompMessages.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/StartUp.h"
 #include "hq/ui/Screens.h"
 
 class CHq7CompApp : public wxApp {
 public:
     bool OnInit() override {
-        SetAppName(hq::comp::kProgramName);
-        SetAppDisplayName(hq::comp::kProgramName);
-        hq::ui::InitProfile(hq::comp::kProgramName);
+        hq::ui::StartWindowLibrary(hq::comp::kProgramName);
         std::string file;
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i].utf8_string();

@@ -9,14 +9,12 @@
 #include <wx/cmdline.h>
 
 #include "WedtProgram.h"
-#include "hq/ui/Profile.h"
+#include "hq/ui/StartUp.h"
 
 class CHq7WedtApp : public wxApp {
 public:
     bool OnInit() override {
-        SetAppName("Hq7Wedt");
-        SetAppDisplayName("Hq7Wedt");
-        hq::ui::InitProfile("Hq7Wedt");
+        hq::ui::StartWindowLibrary("Hq7Wedt");
         std::vector<std::string> files;
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i].utf8_string();

@@ -22,7 +22,6 @@
 
 #if __has_include("hq/wedt/MonitorRebuild.h")
 #include "hq/wedt/MonitorRebuild.h"
-#include "hq/ui/ModalDialogs.h"
 #define HQ_WEDT_HAVE_MONITOR 1
 #endif
 
@@ -145,7 +144,6 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
     view_->onPopup = [this](const wxPoint& p) { ShowPopup(p); };
     BuildMenus();
     hq::ui::InstallAccelerators(frame_, WedtAccelerators());
-    hq::ui::KeepDialogsWithTheirOwner();
     frame_->SetDropTarget(new FileDropTarget([this](const std::string& path) { OpenDropped(path); }));
     frame_->Bind(wxEVT_CLOSE_WINDOW, &CWedtProgram::OnClose, this);
     frame_->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {

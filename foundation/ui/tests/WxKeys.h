@@ -21,7 +21,7 @@
 #include <wx/uiaction.h>
 
 #include "hq/ui/LevelMeterDlg.h"
-#include "hq/ui/ModalDialogs.h"
+#include "hq/ui/DialogPlacement.h"
 
 #include "WxTestEnv.h"
 
@@ -378,8 +378,6 @@ inline void ExpectTypingStartsIn(wxWindow* owner, const std::vector<DialogCase>&
 // A shown stand-in for a program's main window, titled `title`, for the
 // dialogs of a table to open over.
 inline wxFrame* ShowOwnerFrame(const char* title) {
-    // Dialogs keep with their owner as in every program of the suite.
-    KeepDialogsWithTheirOwner();
     auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(120, 80), wxSize(900, 640));
     frame->Show();
     WaitUntilPlaced(frame);

@@ -16,6 +16,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/Screens.h"
 
 namespace hq::ui::test {
@@ -45,6 +46,8 @@ public:
         });
         loop_ = new wxEventLoop;
         wxEventLoopBase::SetActive(loop_);
+        // Dialogs keep with their owner as in every program of the suite.
+        KeepDialogsWithTheirOwner();
     }
     void TearDown() override {
         wxEventLoopBase::SetActive(nullptr);

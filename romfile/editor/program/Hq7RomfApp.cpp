@@ -10,7 +10,6 @@
 #include <string>
 
 #include <wx/app.h>
-#include <wx/image.h>
 
 #include "RomfMainFrame.h"
 #include "WorksheetViewWindow.h"
@@ -18,6 +17,7 @@
 #include "hq/Paths.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/StartUp.h"
 
 namespace {
 
@@ -41,11 +41,7 @@ public:
 class CHq7RomfApp : public wxApp {
 public:
     bool OnInit() override {
-        SetAppName(hq::romf::kProgramName);
-        SetVendorName(hq::romf::kVendorName);
-        SetAppDisplayName(hq::romf::kProgramName);
-        wxInitAllImageHandlers();
-        hq::ui::InitProfile(hq::romf::kProgramName);
+        hq::ui::StartWindowLibrary(hq::romf::kProgramName);
 
         std::string file;
         for (int i = 1; i < argc; ++i) {

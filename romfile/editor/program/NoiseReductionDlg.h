@@ -5,6 +5,7 @@
 
 #include <wx/dialog.h>
 
+#include "DialogPrompt.h"
 #include "hq/NoiseReductionForm.h"
 #include "hq/Prompt.h"
 
@@ -32,6 +33,8 @@ public:
     bool Accept();
 
 private:
+    // A pair of radios set to `on`: the edits show the values that now apply.
+    void Choose(std::int32_t& choice, bool on);
     void Refresh();
-    hq::UserPrompt* prompt_;
+    DialogPrompt prompt_;
 };

@@ -29,18 +29,4 @@ bool IsLaidOut(const wxWindow* window) {
     return client.x > 1 && client.y > 1;
 }
 
-bool CentreWhileSettling::Update() {
-    if (centred_ && clock_.Time() > 1000) return false;
-    wxWindow* owner = window_->GetParent();
-    const wxSize size = window_->GetSize();
-    const wxRect ownerRect = owner ? owner->GetScreenRect() : wxRect();
-    if (centred_ && size == size_ && ownerRect == owner_) return true;
-    if (!centred_) clock_.Start();
-    centred_ = true;
-    size_ = size;
-    owner_ = ownerRect;
-    if (owner) window_->CentreOnParent();
-    return true;
-}
-
 }  // namespace hq::ui
