@@ -13,7 +13,6 @@
 #include "hq/RecPlayFile.h"
 #include "hq/ui/KeyRouting.h"
 #include "hq/ui/Placement.h"
-#include "hq/ui/Screens.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/WindowTitle.h"
 #include "hq/ui/WxChooser.h"
@@ -87,10 +86,6 @@ struct CWedtProgram::Streams {};
 
 CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt)
     : board_(board ? std::move(board) : std::make_shared<CUnitBoard>()) {
-    // The first run opens wide enough for the tool bar, as far as the screen allows.
-    if (ui::GetProfileString(ui::kWindowSizeSection, ui::kRectKey).empty())
-        ui::WriteProfileString(ui::kWindowSizeSection, ui::kRectKey,
-                               ui::FormatRect(ui::FitInto({10, 10, 1230, 700}, ui::PrimaryWorkArea())));
     frame_ = new CMainFrame(nullptr, wxString::FromUTF8(ui::WindowTitleOf(kDocumentString)), WedtFrameSpec());
     if (prompt) {
         prompt_ = prompt;

@@ -269,6 +269,7 @@ protected:
 
     void Exit(wxDialog* dialog) override {
         dialog->Unbind(wxEVT_INIT_DIALOG, &DialogHook::OnInitDialog);
+        dialog->Unbind(wxEVT_ACTIVATE, &DialogHook::OnFirstActivation);
         for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
             if (it->dialog != dialog) continue;
             std::unique_ptr<FocusKeeper> keeper = std::move(it->keeper);
@@ -280,14 +281,30 @@ protected:
 
 private:
     // The keyboard goes to the first input once the dialog's own start-up
-    // (its handlers of this event, the controls' values) is done.
+    // (its handlers of this event, the controls' values) is done, before
+    // the dialog is on the screen.
     static void OnInitDialog(wxInitDialogEvent& event) {
-        event.Skip();
-        if (auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject())) {
-            dialog->CallAfter([dialog] {
-                if (wxWindow* first = FirstFocus(dialog)) first->SetFocus();
-            });
+        auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject());
+        if (!dialog) {
+            event.Skip();
+            return;
         }
+        dialog->Unbind(wxEVT_INIT_DIALOG, &DialogHook::OnInitDialog);
+        dialog->GetEventHandler()->ProcessEvent(event);
+        if (wxWindow* first = FirstFocus(dialog)) first->SetFocus();
+        // The toolkit gives the focus to the default button when the dialog
+        // is mapped and activated: it goes back to the first input then.
+        dialog->Bind(wxEVT_ACTIVATE, &DialogHook::OnFirstActivation);
+    }
+
+    static void OnFirstActivation(wxActivateEvent& event) {
+        event.Skip();
+        auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject());
+        if (!dialog || !event.GetActive()) return;
+        dialog->Unbind(wxEVT_ACTIVATE, &DialogHook::OnFirstActivation);
+        dialog->CallAfter([dialog] {
+            if (wxWindow* first = FirstFocus(dialog); first && wxWindow::FindFocus() != first) first->SetFocus();
+        });
     }
 
     struct Open {

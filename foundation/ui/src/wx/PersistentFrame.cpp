@@ -8,8 +8,10 @@
 using namespace hq::ui;
 
 CPersistentFrame::CPersistentFrame(wxDocManager* manager, const wxString& title, long style)
-    : wxDocParentFrame(manager, nullptr, wxID_ANY, title,
-                       wxPoint(kDefaultFrameRect.left, kDefaultFrameRect.top),
+    // No position yet: the one restored on the first Show() is then always
+    // a move, which the window manager is asked for (a window that never
+    // asked for its place is put where the window manager likes).
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition,
                        wxSize(kDefaultFrameRect.Width(), kDefaultFrameRect.Height()), style) {
     Bind(wxEVT_CLOSE_WINDOW, &CPersistentFrame::OnClose, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });

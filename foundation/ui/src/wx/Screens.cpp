@@ -13,12 +13,6 @@ std::vector<WindowRect> ScreenRects() {
     return screens;
 }
 
-WindowRect PrimaryWorkArea() {
-    if (wxDisplay::GetCount() == 0) return {};
-    const wxRect r = wxDisplay(0u).GetClientArea();
-    return {r.x, r.y, r.x + r.width, r.y + r.height};
-}
-
 wxPoint ReachablePosition(const WindowPos& stored, const wxSize& size, const WindowPos& fallback) {
     const WindowPos pos = ReachablePosOr(stored, size.x, size.y, fallback, ScreenRects());
     return {pos.left, pos.top};

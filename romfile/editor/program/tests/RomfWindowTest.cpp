@@ -680,17 +680,35 @@ TEST_F(RomfWindow, EnterAndEscapeInEveryDialog) {
         {"About Hq7Romf", [](wxWindow* p) { return new CAboutDlg(p); }},
     };
     ExpectEnterAndEscape(frame, cases);
-    // Typing at once goes to the first entry field (by its control id).
-    hq::ui::test::ExpectTypingStartsIn(frame, cases,
-                                       {{"Register", 1042},
-                                        {"Add User No.", 1056},
-                                        {"Input User Address", 1044},
-                                        {"Insert Silence", 1004},
-                                        {"Insert Beep", 1004},
-                                        {"Granular Noise Reduction", 1083},
-                                        {"Select Device", 1074},
-                                        {"Setup", 1002}});
+    // The keyboard starts on the first control that takes input (by its
+    // control id): a field, a list, or the checked button of a radio group.
+    hq::ui::test::ExpectKeyboardStartsOn(frame, cases,
+                                         {{"Register", 1042},
+                                          {"Add User No.", 1056},
+                                          {"Input User Address", 1044},
+                                          {"Insert Silence", 1004},
+                                          {"Insert Beep", 1083},
+                                          {"Granular Noise Reduction", 1079},
+                                          {"Select Device", 1000},
+                                          {"Setup", 1002},
+                                          {"ROM Size", 1061},
+                                          {"Information", wxID_OK},
+                                          {"About Hq7Romf", wxID_OK}});
     EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
+    frame->Destroy();
+    Flush();
+}
+
+// A keyboard user chooses a size: the dialog opens on the checked size and
+// Down moves to the next one.
+TEST_F(RomfWindow, ArrowsChooseTheRomSize) {
+    wxFrame* frame = ShowOwnerFrame("Hq7Romf");
+    std::array<bool, hq::kRomSizeCount> sizes{};
+    sizes.fill(true);
+    auto* dialog = new CRomSizeDlg(frame, sizes, 2);
+    EXPECT_EQ(ChooseWithArrow(dialog, frame, WXK_DOWN), dialog->Button(3));
+    EXPECT_EQ(dialog->Selection, 3);
+    dialog->Destroy();
     frame->Destroy();
     Flush();
 }

@@ -14,10 +14,6 @@ namespace hq::ui {
 // Every screen's rectangle in screen pixels.
 std::vector<WindowRect> ScreenRects();
 
-// The work area of the first screen (without panels where the window
-// system tells them); empty when no screen is known.
-WindowRect PrimaryWorkArea();
-
 // `stored` for a window of `size`, or `fallback` when the window would lie
 // off every screen there.
 wxPoint ReachablePosition(const WindowPos& stored, const wxSize& size, const WindowPos& fallback);
