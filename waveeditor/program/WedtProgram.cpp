@@ -522,7 +522,7 @@ bool CWedtProgram::ChooseFile(FileDialogSpec& spec, std::string& path) {
     dialog.SetFilterIndex(spec.filterIndex);
     if (dialog.ShowModal() != wxID_OK) return false;
     spec.filterIndex = dialog.GetFilterIndex();
-    path = spec.save ? ui::SaveChooserPath(dialog, spec.filter) : dialog.GetPath().utf8_string();
+    path = spec.save ? ui::SaveChooserPath(dialog, spec.filter) : ui::ChosenPaths(dialog).front();
     return true;
 }
 

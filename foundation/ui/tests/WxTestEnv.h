@@ -64,6 +64,23 @@ private:
     wxEventLoop* loop_ = nullptr;
 };
 
+// While it lives, the file and folder choosers the program opens do not
+// show: each is answered by `answer` (hq::ui::AnswerChoosers).
+class ChooserAnswers {
+public:
+    explicit ChooserAnswers(ChooserAnswer answer) { AnswerChoosers(std::move(answer)); }
+    // Each chooser in turn gets the next path; one more cancels.
+    explicit ChooserAnswers(std::vector<std::string> paths)
+        : ChooserAnswers([paths = std::move(paths), next = std::size_t{0}](
+                             const std::string&) mutable -> std::optional<std::vector<std::string>> {
+              if (next >= paths.size()) return std::nullopt;
+              return std::vector<std::string>{paths[next++]};
+          }) {}
+    ~ChooserAnswers() { AnswerChoosers({}); }
+    ChooserAnswers(const ChooserAnswers&) = delete;
+    ChooserAnswers& operator=(const ChooserAnswers&) = delete;
+};
+
 // Lets pending window events run (pending deletions included).
 inline void Flush() {
     for (int i = 0; i < 5; ++i) {

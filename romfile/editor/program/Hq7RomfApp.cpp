@@ -16,6 +16,7 @@
 #include "WxRomfDialogs.h"
 #include "hq/Paths.h"
 #include "hq/UnitBoard.h"
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/StartUp.h"
 
@@ -85,8 +86,10 @@ public:
 private:
     void AfterStart(CRomfMainFrame& frame) {
         if (!saveAs_.empty()) {
-            frame.Dialogs().scriptedSavePaths.push_back(saveAs_);
+            // The save chooser is answered with the path instead of shown.
+            hq::ui::AnswerChoosers([this](const std::string&) { return std::optional(std::vector{saveAs_}); });
             const int saved = frame.Document().OnFileSaveAs();
+            hq::ui::AnswerChoosers({});
             std::printf("saved: %d %s\n", saved, frame.Document().Doc().PathName.c_str());
             std::fflush(stdout);
         }

@@ -11,6 +11,7 @@
 
 #include "hq/ui/WxChooser.h"
 #include "hq/ui/DialogKeys.h"
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::optional<std::string> ChooseVoiceFile(wxWindow* parent, const std::string& 
     wxFileDialog dialog(parent, Wx(std::string(hq::kVoiceFileTitle)), Wx(folder), wxEmptyString,
                         hq::ui::WxChooserWildcard(hq::kVoiceFileFilter), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return dialog.GetPath().utf8_string();
+    return hq::ui::ChosenPaths(dialog).front();
 }
 
 CRegisterDlg::CRegisterDlg(wxWindow* parent, const hq::RegisterDialogData& initial, FileChooser chooser,

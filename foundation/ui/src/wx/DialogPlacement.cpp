@@ -1,11 +1,14 @@
 #include "hq/ui/DialogPlacement.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
 #include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 #include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/radiobut.h>
@@ -257,9 +260,26 @@ private:
     CentreWhileSettling centring_;
 };
 
+// The title of a file or folder chooser; nullopt for another dialog.
+std::optional<wxString> ChooserTitle(const wxDialog* dialog) {
+    if (const auto* files = dynamic_cast<const wxFileDialog*>(dialog)) return files->GetMessage();
+    if (const auto* folder = dynamic_cast<const wxDirDialog*>(dialog)) return folder->GetMessage();
+    return std::nullopt;
+}
+
+ChooserAnswer chooserAnswer;
+// The answers given to choosers that are still open in their caller.
+std::map<const wxDialog*, std::vector<std::string>> answered;
+
 class DialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
+        if (const std::optional<wxString> title = ChooserTitle(dialog); title && chooserAnswer) {
+            std::optional<std::vector<std::string>> answer = chooserAnswer(title->utf8_string());
+            if (!answer) return wxID_CANCEL;
+            answered[dialog] = std::move(*answer);
+            return wxID_OK;
+        }
         auto* owner = dynamic_cast<wxTopLevelWindow*>(
             dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr);
         open_.push_back({dialog, std::make_unique<FocusKeeper>(owner), std::make_unique<Placer>(dialog, owner)});
@@ -316,6 +336,28 @@ private:
 };
 
 }  // namespace
+
+void AnswerChoosers(ChooserAnswer answer) { chooserAnswer = std::move(answer); }
+
+std::vector<std::string> ChosenPaths(const wxDialog& chooser) {
+    if (const auto it = answered.find(&chooser); it != answered.end()) {
+        std::vector<std::string> paths = std::move(it->second);
+        answered.erase(it);
+        return paths;
+    }
+    wxArrayString paths;
+    if (const auto* files = dynamic_cast<const wxFileDialog*>(&chooser)) {
+        if (files->HasFlag(wxFD_MULTIPLE))
+            files->GetPaths(paths);
+        else
+            paths.push_back(files->GetPath());
+    } else if (const auto* folder = dynamic_cast<const wxDirDialog*>(&chooser)) {
+        paths.push_back(folder->GetPath());
+    }
+    std::vector<std::string> out;
+    for (const wxString& p : paths) out.push_back(p.utf8_string());
+    return out;
+}
 
 void KeepDialogsWithTheirOwner() {
     static DialogHook* hook = [] {

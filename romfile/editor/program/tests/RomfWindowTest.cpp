@@ -12,6 +12,7 @@
 #include <fstream>
 #include <filesystem>
 
+#include <wx/filedlg.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -59,6 +60,7 @@ namespace {
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
 
 namespace fs = std::filesystem;
+using hq::ui::test::ChooserAnswers;
 using hq::ui::test::Flush;
 
 // Runs a program from its argument vector and waits; its output lines.
@@ -236,8 +238,10 @@ TEST_F(RomfWindow, MainFrameMenusAndDocumentCommands) {
 
     // File > Save As through the menu.
     const std::string copy = folder_ / "copy.rmf";
-    frame->Dialogs().scriptedSavePaths.push_back(copy);
-    Command(frame, romf::ID_FILE_SAVE_AS);
+    {
+        const ChooserAnswers answers({copy});
+        Command(frame, romf::ID_FILE_SAVE_AS);
+    }
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(frame->GetTitle(), "copy - Halcyra3 ROM File Editor");
     EXPECT_EQ(MenuLabel(frame, romf::ID_FILE_MRU_FILE1), "1 " + copy);
@@ -307,7 +311,7 @@ TEST_F(RomfWindow, CreateRomFileFromTheMenu) {
     ASSERT_TRUE(frame->OpenFile(sheet));
     frame->UpdateWindowUI();
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(romf::ID_CREATE_ROM_FILE));
-    frame->Dialogs().scriptedHexPaths.push_back(folder_ / "voice.hex");
+    const ChooserAnswers hexFile({folder_ / "voice.hex"});
     DialogAnswerer answerer;
     Command(frame, romf::ID_CREATE_ROM_FILE);
     EXPECT_EQ(answerer.titles, (std::vector<std::string>{"Granular Noise Reduction", "ROM Size"}));
@@ -342,7 +346,7 @@ TEST_F(RomfWindow, CreateRomFileProgressIsPaintedWhileALargeWorksheetIsBuilt) {
     hq::SilentPrompt silent;
     ASSERT_EQ(hq::WriteWorksheet(doc, sheet, silent), 1);
     ASSERT_TRUE(frame->OpenFile(sheet));
-    frame->Dialogs().scriptedHexPaths.push_back(folder_ / "large.hex");
+    const ChooserAnswers hexFile({folder_ / "large.hex"});
     // OK in every dialog; the largest ROM that the chip takes.
     class Answer : public wxModalDialogHook {
     public:
@@ -351,6 +355,7 @@ TEST_F(RomfWindow, CreateRomFileProgressIsPaintedWhileALargeWorksheetIsBuilt) {
 
     protected:
         int Enter(wxDialog* dialog) override {
+            if (dynamic_cast<wxFileDialog*>(dialog)) return wxID_NONE;  // the chooser answers give its file
             if (auto* size = dynamic_cast<CRomSizeDlg*>(dialog)) {
                 for (int i = 0; i < hq::kRomSizeCount; ++i)
                     if (size->Available[static_cast<std::size_t>(i)]) size->Selection = i;

@@ -17,7 +17,10 @@
 // placed by PlaceToolWindow.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <wx/dialog.h>
 #include <wx/stopwatch.h>
@@ -30,6 +33,20 @@ namespace hq::ui {
 // Puts the rules above in force for every modal dialog the program shows
 // from now on (once; later calls do nothing).  StartWindowLibrary calls it.
 void KeepDialogsWithTheirOwner();
+
+// The paths a file or folder chooser ended with, once its ShowModal()
+// returned wxID_OK (a single path unless it takes several): what the user
+// chose, or the answer given through AnswerChoosers.
+std::vector<std::string> ChosenPaths(const wxDialog& chooser);
+
+// Window tests answer the file and folder choosers in place of the user:
+// while an answer is set, a chooser about to show (wxFileDialog,
+// wxDirDialog) does not show; ShowModal() returns wxID_OK with the paths
+// `answer` gives for it, asked with the chooser's title (ChosenPaths), or
+// wxID_CANCEL for nullopt.  An empty function gives the choosers back to
+// the user.
+using ChooserAnswer = std::function<std::optional<std::vector<std::string>>(const std::string& title)>;
+void AnswerChoosers(ChooserAnswer answer);
 
 // Where the keyboard starts in `dialog`, as Windows gives the first tab stop
 // the focus: the first control in tab order that takes input (an entry
