@@ -13,6 +13,7 @@
 #include <wx/config.h>
 #include <wx/dnd.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include "EditDlgs.h"
@@ -179,6 +180,26 @@ TEST_F(WedtWindow, UnitThatCannotBeConfiguredClosesTheWindow) {
                                                         (folder_.Path() / "missing.bin").string() +
                                                         "\nThe file does not exist."});
     EXPECT_TRUE(program.Closed());
+}
+
+// On a 1024-pixel screen the window at its full width shows every tool of
+// its tool bar, none behind the overflow arrow.
+TEST_F(WedtWindow, EveryToolFitsAWindow1024PixelsWide) {
+    TestProgram program(board_, &prompt_);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({}));
+    Pump();
+    wxFrame* frame = program.Frame();
+    frame->SetSize(0, 0, 1024, 700);
+    hq::ui::test::WaitUntilPlaced(frame);
+    wxToolBar* tools = frame->GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->GetToolsCount(), 33u);  // 26 tools and 7 separators
+    // The bar's natural width (every tool shown) within its window.
+    EXPECT_LE(tools->GetBestSize().x, frame->GetClientSize().x);
+    EXPECT_LE(frame->GetClientSize().x, 1024);
+    program.Frame()->Close(true);
+    Pump();
 }
 
 TEST_F(WedtWindow, WindowStaysWhileAStreamRunsAndOpensNothing) {
