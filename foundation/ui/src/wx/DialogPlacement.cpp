@@ -280,6 +280,7 @@ protected:
             answered[dialog] = std::move(*answer);
             return wxID_OK;
         }
+        answered.erase(dialog);  // the user answers this one
         auto* owner = dynamic_cast<wxTopLevelWindow*>(
             dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr);
         open_.push_back({dialog, std::make_unique<FocusKeeper>(owner), std::make_unique<Placer>(dialog, owner)});

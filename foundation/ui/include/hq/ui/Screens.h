@@ -23,5 +23,4 @@ wxPoint ReachablePosition(const WindowPos& stored, const wxSize& size, const Win
 // area instead, which is not where the window is.
 bool IsLaidOut(const wxWindow* window);
 
-
 }  // namespace hq::ui
