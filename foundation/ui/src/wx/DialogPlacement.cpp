@@ -324,6 +324,7 @@ private:
         if (!dialog || !event.GetActive()) return;
         dialog->Unbind(wxEVT_ACTIVATE, &DialogHook::OnFirstActivation);
         dialog->CallAfter([dialog] {
+            if (!dialog->IsModal() || !dialog->IsShown()) return;  // ended meanwhile
             if (wxWindow* first = FirstFocus(dialog); first && wxWindow::FindFocus() != first) first->SetFocus();
         });
     }
