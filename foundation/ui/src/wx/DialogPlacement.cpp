@@ -122,7 +122,7 @@ wxWindow* FirstInTabOrder(wxWindow* parent, bool (*wanted)(wxWindow*)) {
 wxWindow* FirstFocus(wxDialog* dialog) {
     if (wxWindow* input = FirstInTabOrder(dialog, TakesInput)) return input;
     if (wxWindow* button = dialog->GetDefaultItem(); button && Usable(button) && button->IsEnabled()) return button;
-    return FirstInTabOrder(dialog, TakesFocus);
+    return nullptr;
 }
 
 wxWindow* DialogOwner(wxWindow* preferred) {

@@ -51,8 +51,9 @@ void AnswerChoosers(ChooserAnswer answer);
 // Where the keyboard starts in `dialog`, as Windows gives the first tab stop
 // the focus: the first control in tab order that takes input (an entry
 // field, a list, a check box, or the checked button of a radio group, so
-// that the arrows change the choice); without one the default button;
-// without that the first control that takes the focus.  Null when none does.
+// that the arrows change the choice); without one the default button.
+// Null without either: the toolkit's own choice stands (a window of
+// drawn buttons, such as the launcher).
 wxWindow* FirstFocus(wxDialog* dialog);
 
 // The window a dialog or message box opened now should belong to: the
