@@ -11,7 +11,7 @@
 #include "hq/Paths.h"
 #include "hq/RecPlayFile.h"
 #include "hq/UnitBoard.h"
-#include "hq/ui/Profile.h"
+#include "hq/ui/StartUp.h"
 #include "hq/ui/StartProgram.h"
 #include "hq/ui/StartReport.h"
 
@@ -31,9 +31,7 @@ bool OpenPage(const std::string& address) {
 class CHq7App : public wxApp {
 public:
     bool OnInit() override {
-        SetAppName("Hq7");
-        SetAppDisplayName("Hq7");
-        hq::ui::InitProfile("Hq7");
+        hq::ui::StartWindowLibrary("Hq7");
         hq::ui::ProgramArguments(argv.GetArguments(), closeAfterStart_);
         return true;
     }

@@ -16,7 +16,6 @@
 #include "hq/InputFile.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/DialogKeys.h"
-#include "hq/ui/ModalDialogs.h"
 #include "hq/ui/Placement.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
@@ -47,7 +46,6 @@ CHq7Dlg::CHq7Dlg(CUnitBoard& board, std::filesystem::path folder, std::filesyste
       fpgaFile_(std::move(fpgaFile)),
       supportAddress_(std::move(supportAddress)),
       actions_(std::move(actions)) {
-    hq::ui::KeepDialogsWithTheirOwner();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     {
         wxIconBundle icons;
@@ -189,7 +187,6 @@ void CHq7Dlg::ShowAbout() {
     sizer->Add(row, 0, wxEXPAND);
     sizer->Add(new wxButton(&about, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxALL, 10);
     about.SetSizerAndFit(sizer);
-    about.CentreOnParent();
     hq::ui::DialogKeys(&about);
     about.ShowModal();
 }

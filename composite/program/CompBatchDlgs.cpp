@@ -40,7 +40,6 @@ CAmplitudeAllDlg::CAmplitudeAllDlg(wxWindow* parent, hq::UserPrompt& prompt, int
              wxLEFT | wxRIGHT, 12);
     top->Add(OkCancel(this), 0, wxEXPAND | wxALL, 12);
     SetSizerAndFit(top);
-    CentreOnParent();
     hq::ui::DialogKeys(this);
     Bind(wxEVT_BUTTON, &CAmplitudeAllDlg::OnOK, this, wxID_OK);
 }
@@ -74,7 +73,6 @@ CInsertSilenceAllDlg::CInsertSilenceAllDlg(wxWindow* parent, hq::UserPrompt& pro
              12);
     top->Add(OkCancel(this), 0, wxEXPAND | wxALL, 12);
     SetSizerAndFit(top);
-    CentreOnParent();
     hq::ui::DialogKeys(this);
     frontEdit_->Disable();
     rearEdit_->Disable();
@@ -143,7 +141,6 @@ CRenameDlg::CRenameDlg(wxWindow* parent, hq::UserPrompt& prompt)
 
     top->Add(OkCancel(this, "Start"), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     SetSizerAndFit(top);
-    CentreOnParent();
     hq::ui::DialogKeys(this);
     all_->SetValue(true);
     Bind(wxEVT_BUTTON, &CRenameDlg::OnOK, this, wxID_OK);

@@ -2,7 +2,6 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/dirdlg.h>
 #include <wx/time.h>
 
 #include "CompBatchDlgs.h"
@@ -20,28 +19,19 @@ constexpr long long kClipboardAnswerMs = 500;
 
 std::optional<std::vector<std::string>> WxCompEditDialogs::ChooseVoiceFiles(const std::string& title,
                                                                             const std::string& folder) {
-    if (scriptedFiles) return scriptedFiles(title);
     CMultiFileDialog dialog(parent_, title, folder, true);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.Paths();
 }
 
 std::optional<std::string> WxCompEditDialogs::ChooseVoiceFile(const std::string& title, const std::string& folder) {
-    if (scriptedFiles) {
-        const auto answer = scriptedFiles(title);
-        if (!answer || answer->empty()) return std::nullopt;
-        return answer->front();
-    }
     CMultiFileDialog dialog(parent_, title, folder, false);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.Paths().front();
 }
 
-std::optional<std::string> WxCompEditDialogs::ChooseFolder(const std::string& title) {
-    if (scriptedFolder) return scriptedFolder(title);
-    wxDirDialog dialog(parent_, wxString::FromUTF8(title), "", wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return dialog.GetPath().utf8_string();
+std::optional<std::string> WxCompEditDialogs::ChooseFolder(const std::string& title, const std::string& startFolder) {
+    return folders_.Choose(parent_, title, startFolder);
 }
 
 bool WxCompEditDialogs::AskAmplitude(int& ratio) {

@@ -8,6 +8,7 @@
 #include "hq/Prompt.h"
 #include "hq/comp/CompClipboard.h"
 #include "hq/comp/CompEditCommands.h"
+#include "hq/ui/WxChooser.h"
 
 class wxWindow;
 
@@ -18,22 +19,17 @@ public:
     std::optional<std::vector<std::string>> ChooseVoiceFiles(const std::string& title,
                                                              const std::string& folder) override;
     std::optional<std::string> ChooseVoiceFile(const std::string& title, const std::string& folder) override;
-    std::optional<std::string> ChooseFolder(const std::string& title) override;
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;
     bool AskAmplitude(int& ratio) override;
     bool AskInsertSilence(hq::comp::InsertSilenceParams& params) override;
     bool AskRename(hq::comp::RenameParams& params) override;
     bool RunProcessing(const std::function<void(hq::Progress&)>& work) override;
     bool RunBusy(const std::string& what, const std::function<void(hq::Progress&)>& work) override;
 
-    // Window tests answer the file and folder choosers here instead of
-    // showing the system dialogs (a single-file question takes the first
-    // path of the answer).
-    std::function<std::optional<std::vector<std::string>>(const std::string& title)> scriptedFiles;
-    std::function<std::optional<std::string>(const std::string& title)> scriptedFolder;
-
 private:
     wxWindow* parent_;
     hq::UserPrompt& prompt_;
+    hq::ui::FolderChooser folders_;
 };
 
 // The system clipboard with the cell block under kClipFormatName.

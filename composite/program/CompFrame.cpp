@@ -24,7 +24,6 @@
 #include "hq/ui/StartProgram.h"
 #include "hq/ui/StreamPump.h"
 #include "hq/ui/WindowTitle.h"
-#include "hq/ui/ModalDialogs.h"
 
 using hq::CompCommand;
 
@@ -184,7 +183,6 @@ CCompFrame::CCompFrame(std::filesystem::path fpgaFile, std::shared_ptr<hq::UnitD
     };
     BuildMenus();
     hq::ui::InstallAccelerators(this, Accelerators());
-    hq::ui::KeepDialogsWithTheirOwner();
     doc_->SetEvents(this);
     TitleChanged(doc_->Title());
     UndoLabelChanged(doc_->undo.CurrentLabel());
@@ -535,12 +533,8 @@ void CCompFrame::OpenMeter() {
         meter_ = new CLevelMeterDlg(this, true);
         dialog = meter_;
     }
-    if (rect[0] != -1) {
-        dialog->SetPosition(wxPoint(rect[0], rect[1]));
-    } else {
-        dialog->CentreOnParent();
-        dialog->SetPosition(dialog->GetPosition() + wxPoint(0, 32));
-    }
+    // Where the user left it, else a little below the middle of the window.
+    hq::ui::PlaceToolWindow(dialog, 32, rect[0] != -1 ? std::optional(wxPoint(rect[0], rect[1])) : std::nullopt);
     dialog->Show();
     // Stop becomes available at once.
     UpdateWindowUI(wxUPDATE_UI_RECURSE);

@@ -43,7 +43,6 @@ CCompSetupDlg::CCompSetupDlg(wxWindow* parent, const hq::CompSetupValues& values
     SetSizerAndFit(top);
     SetMinSize(wxSize(360, -1));
     Fit();
-    CentreOnParent();
     hq::ui::DialogKeys(this);
     Bind(wxEVT_BUTTON, &CCompSetupDlg::OnOK, this, wxID_OK);
 }

@@ -16,7 +16,7 @@ std::optional<std::string> WxCompFileChooser::ChooseOpenFile(const std::string& 
                      hq::ui::WxChooserWildcard(kWorksheetFilter),
                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dlg.ShowModal() != wxID_OK) return std::nullopt;
-    return dlg.GetPath().utf8_string();
+    return hq::ui::ChosenPaths(dlg).front();
 }
 
 std::optional<std::string> WxCompFileChooser::ChooseSaveFile(const std::string& title, const std::string& folder,

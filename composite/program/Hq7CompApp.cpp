@@ -12,30 +12,18 @@
 #include "hq/RecPlayFile.h"
 #include "hq/comp/CompMessages.h"
 #include "hq/ui/Profile.h"
-#include "hq/ui/Screens.h"
 #include "hq/ui/StartReport.h"
+#include "hq/ui/StartUp.h"
 
 class CHq7CompApp : public wxApp {
 public:
     bool OnInit() override {
-        SetAppName(hq::comp::kProgramName);
-        SetAppDisplayName(hq::comp::kProgramName);
-        hq::ui::InitProfile(hq::comp::kProgramName);
+        hq::ui::StartWindowLibrary(hq::comp::kProgramName);
         const std::vector<std::string> args = hq::ui::ProgramArguments(argv.GetArguments(), closeAfterStart_);
         const std::string file = args.empty() ? std::string() : args.front();
         auto* frame = new CCompFrame(hq::RecPlayFpgaPath(*hq::DefaultUnitDriver()));
         SetTopWindow(frame);
-        const bool placed = !hq::ui::GetProfileString("Window Size", "Rect", "").empty();
         frame->Show();
-        // The first start shows a good part of the page.
-        if (!placed) {
-            frame->SetClientSize(wxSize(82 + 81 * 10, 22 + 21 * 24 + 80));
-            // ... as far as the screen allows.
-            const wxRect r = frame->GetRect();
-            const hq::ui::WindowRect fitted =
-                hq::ui::FitInto({r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1}, hq::ui::PrimaryWorkArea());
-            frame->SetSize(fitted.left, fitted.top, fitted.Width(), fitted.Height());
-        }
         // The window is up before the worksheet opens, so that its questions
         // (a voice file that is not found) stand over it.  A file that
         // cannot be opened ends the program.

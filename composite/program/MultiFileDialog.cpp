@@ -1,6 +1,7 @@
 #include "MultiFileDialog.h"
 
 #include "hq/comp/CompEditCommands.h"
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/WxChooser.h"
 
 CMultiFileDialog::CMultiFileDialog(wxWindow* parent, const std::string& title, const std::string& folder,
@@ -9,13 +10,4 @@ CMultiFileDialog::CMultiFileDialog(wxWindow* parent, const std::string& title, c
                    hq::ui::WxChooserWildcard(hq::comp::kVoiceFilesFilter),
                    wxFD_OPEN | wxFD_FILE_MUST_EXIST | (multiple ? wxFD_MULTIPLE : 0)) {}
 
-std::vector<std::string> CMultiFileDialog::Paths() const {
-    wxArrayString paths;
-    if (HasFlag(wxFD_MULTIPLE))
-        GetPaths(paths);
-    else
-        paths.push_back(GetPath());
-    std::vector<std::string> out;
-    for (const wxString& p : paths) out.push_back(p.utf8_string());
-    return out;
-}
+std::vector<std::string> CMultiFileDialog::Paths() const { return hq::ui::ChosenPaths(*this); }

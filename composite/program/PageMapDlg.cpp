@@ -26,7 +26,6 @@ CPageMapDlg::CPageMapDlg(wxWindow* parent, const hq::CHq7CompDoc& doc, int colum
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(frameWindow_, 1, wxEXPAND);
     SetSizerAndFit(sizer);
-    CentreOnParent();
     // Enter takes the frame where it is, Escape leaves the view as it was.
     hq::ui::DialogKeys(this);
     frameWindow_->Bind(wxEVT_PAINT, &CPageMapDlg::OnPaint, this);

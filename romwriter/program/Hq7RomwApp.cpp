@@ -7,14 +7,12 @@
 #include "hq/Paths.h"
 #include "hq/RomSocket.h"
 #include "hq/RomWriterSettings.h"
-#include "hq/ui/Profile.h"
+#include "hq/ui/StartUp.h"
 
 class CHq7RomwApp : public wxApp {
 public:
     bool OnInit() override {
-        SetAppName(hq::romw::kProgramName);
-        SetVendorName("QUVO");
-        hq::ui::InitProfile(hq::romw::kProgramName);
+        hq::ui::StartWindowLibrary(hq::romw::kProgramName);
         std::shared_ptr<hq::UnitDriver> driver = hq::DefaultUnitDriver();
         if (!driver) return false;
         // The emulated unit gets its ROM socket; its contents are kept in the

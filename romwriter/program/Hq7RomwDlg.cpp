@@ -20,11 +20,12 @@
 #include "hq/ui/DialogKeys.h"
 #include "hq/ui/DisplayText.h"
 #include "hq/ui/LongWorkWindow.h"
-#include "hq/ui/ModalDialogs.h"
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/ProgressBar.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
 #include "hq/ui/WxChooser.h"
+#include "hq/ui/DialogKeys.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -41,7 +42,6 @@ constexpr int kCommandControls[] = {IDC_SELECT_ROM, IDC_HEX_FILE, IDC_FILE,     
 CHq7RomwDlg::CHq7RomwDlg(wxWindow* parent, std::shared_ptr<hq::UnitDriver> driver, hq::UserPrompt* prompt)
     : wxDialog(parent, IDD_HQ7ROMW_DIALOG, "ROM Writer Control"),
       board_(driver ? driver : hq::DefaultUnitDriver()) {
-    hq::ui::KeepDialogsWithTheirOwner();
     if (prompt) {
         prompt_ = prompt;
     } else {
@@ -270,7 +270,6 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, IDD_ABOUTBOX, "About H
     top->Add(row, 1, wxALL, 12);
     top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     SetSizerAndFit(top);
-    CentreOnParent();
     hq::ui::DialogKeys(this);
 }
 

@@ -52,7 +52,6 @@ CSelectRomDlg::CSelectRomDlg(wxWindow* parent, const std::filesystem::path& list
     groupCombo_->Bind(wxEVT_COMBOBOX, &CSelectRomDlg::OnGroupChanged, this);
     groupCombo_->Bind(wxEVT_TEXT, &CSelectRomDlg::OnGroupChanged, this);
     typeCombo_->Bind(wxEVT_COMBOBOX, &CSelectRomDlg::OnTypeChanged, this);
-    CentreOnParent();
 }
 
 void CSelectRomDlg::FillTypes(int group) {

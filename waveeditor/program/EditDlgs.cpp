@@ -27,7 +27,6 @@ void Finish(wxDialog* dialog, wxSizer* body) {
     top->Add(body, 1, wxEXPAND | wxALL, 12);
     top->Add(dialog->CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     dialog->SetSizerAndFit(top);
-    dialog->CentreOnParent();
     hq::ui::DialogKeys(dialog);
 }
 

@@ -8,15 +8,13 @@
 #include <wx/cmdline.h>
 
 #include "WedtProgram.h"
-#include "hq/ui/Profile.h"
 #include "hq/ui/StartReport.h"
+#include "hq/ui/StartUp.h"
 
 class CHq7WedtApp : public wxApp {
 public:
     bool OnInit() override {
-        SetAppName("Hq7Wedt");
-        SetAppDisplayName("Hq7Wedt");
-        hq::ui::InitProfile("Hq7Wedt");
+        hq::ui::StartWindowLibrary("Hq7Wedt");
         const std::vector<std::string> files = hq::ui::ProgramArguments(argv.GetArguments(), closeAfterStart_);
         program_ = std::make_unique<hq::wedt::CWedtProgram>();
         if (!program_->Start(files)) {

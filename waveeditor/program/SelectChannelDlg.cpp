@@ -21,7 +21,6 @@ CSelectChannelDlg::CSelectChannelDlg(wxWindow* parent)
     top->Add(radios, 0, wxALL, 12);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 12);
     SetSizerAndFit(top);
-    CentreOnParent();
     hq::ui::DialogKeys(this);
 }
 

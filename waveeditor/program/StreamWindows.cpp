@@ -12,6 +12,10 @@ namespace hq::wedt {
 
 namespace {
 
+// The level meter and the recording dialog open this far below the middle
+// of the main window.
+constexpr int kToolWindowShift = 62;
+
 class StreamWindows : public StreamUi {
 public:
     StreamWindows(wxWindow* parent, CHq7WedtDoc& doc, CUnitBoard& board, StreamWindowHooks hooks)
@@ -36,11 +40,7 @@ public:
             d = outputMeter_ = new CLevelMeterOutputDlg(parent_, output_, outGain, 0, -62);
         else
             d = meter_ = new CLevelMeterDlg(parent_);
-        // Over the middle of the main window, a little below it, where the
-        // window system would otherwise put it anywhere (at the top left
-        // corner over the tool bar without a window manager).
-        d->CentreOnParent();
-        d->Move(d->GetPosition() + wxPoint(0, 62));
+        hq::ui::PlaceToolWindow(d, kToolWindowShift);
         d->Show();
     }
     void DrawPlayLevel(int peak) override {
@@ -83,8 +83,7 @@ public:
             if (doc_.monitoring != 0) doc_.startRequest = 1;
         };
         dialog_->onCancel = [this] { RequestStop(doc_); };  // Cancel and the close box
-        dialog_->CentreOnParent();
-        dialog_->Move(dialog_->GetPosition() + wxPoint(0, 62));
+        hq::ui::PlaceToolWindow(dialog_, kToolWindowShift);
         dialog_->Show();
         dialog_->DisableTime();
     }

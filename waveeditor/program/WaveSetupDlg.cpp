@@ -61,7 +61,6 @@ CWaveSetupDlg::CWaveSetupDlg(wxWindow* parent, const SetupValues& v, bool withSo
     top->Add(grid, 1, wxEXPAND | wxALL, 12);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     SetSizerAndFit(top);
-    CentreOnParent();
     hq::ui::DialogKeys(this);
 
     fsChoice->SetSelection(SetupRateIndex(values.fs));

@@ -13,7 +13,6 @@
 #include "hq/RecPlayFile.h"
 #include "hq/ui/KeyRouting.h"
 #include "hq/ui/Placement.h"
-#include "hq/ui/Screens.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/WindowTitle.h"
 #include "hq/ui/WxChooser.h"
@@ -21,7 +20,6 @@
 #include "hq/wedt/WedtUnit.h"
 
 #include "hq/wedt/MonitorRebuild.h"
-#include "hq/ui/ModalDialogs.h"
 
 namespace hq::wedt {
 
@@ -77,10 +75,6 @@ struct CWedtProgram::Streams {
 
 CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt)
     : board_(board ? std::move(board) : std::make_shared<CUnitBoard>()) {
-    // The first run opens wide enough for the tool bar, as far as the screen allows.
-    if (ui::GetProfileString(ui::kWindowSizeSection, ui::kRectKey).empty())
-        ui::WriteProfileString(ui::kWindowSizeSection, ui::kRectKey,
-                               ui::FormatRect(ui::FitInto({10, 10, 1230, 700}, ui::PrimaryWorkArea())));
     frame_ = new CMainFrame(nullptr, wxString::FromUTF8(ui::WindowTitleOf(kDocumentString)), WedtFrameSpec());
     if (prompt) {
         prompt_ = prompt;
@@ -128,7 +122,6 @@ CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt
     view_->onPopup = [this](const wxPoint& p) { ShowPopup(p); };
     BuildMenus();
     hq::ui::InstallAccelerators(frame_, WedtAccelerators());
-    hq::ui::KeepDialogsWithTheirOwner();
     frame_->SetDropTarget(new FileDropTarget([this](const std::string& path) { OpenDropped(path); }));
     frame_->Bind(wxEVT_CLOSE_WINDOW, &CWedtProgram::OnClose, this);
     frame_->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
@@ -496,7 +489,7 @@ bool CWedtProgram::ChooseFile(FileDialogSpec& spec, std::string& path) {
     dialog.SetFilterIndex(spec.filterIndex);
     if (dialog.ShowModal() != wxID_OK) return false;
     spec.filterIndex = dialog.GetFilterIndex();
-    path = spec.save ? ui::SaveChooserPath(dialog, spec.filter) : dialog.GetPath().utf8_string();
+    path = spec.save ? ui::SaveChooserPath(dialog, spec.filter) : ui::ChosenPaths(dialog).front();
     return true;
 }
 

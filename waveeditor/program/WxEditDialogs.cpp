@@ -54,7 +54,7 @@ public:
                             hq::ui::WxChooserWildcard("Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm||"),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return false;
-        path = dialog.GetPath().utf8_string();
+        path = hq::ui::ChosenPaths(dialog).front();
         return !path.empty();
     }
 

@@ -153,7 +153,7 @@ void CompEditCommands::OnRegister() {
 void CompEditCommands::OnRegisterAll() {
     if (doc_.playing) return;
     if (doc_.IsModified() && !doc_.Prompt().AskYesNo(kModifiedContinue)) return;
-    std::optional<std::string> folder = dialogs_.ChooseFolder(kSelectFolderTitle);
+    std::optional<std::string> folder = dialogs_.ChooseFolder(kSelectFolderTitle, doc_.lastFolder2);
     if (!folder || folder->empty()) return;
     *folder = WithTrailingSeparator(*folder);
     std::vector<std::string> files = FilesWithExtension(*folder, ".pcm");

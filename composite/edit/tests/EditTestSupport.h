@@ -39,6 +39,7 @@ public:
     std::optional<InsertSilenceParams> silence;
     std::optional<RenameParams> rename;
     std::vector<std::string> titles;
+    std::vector<std::string> folderStarts;  // where each folder chooser opened
     RecordingProgress* lastProgress = nullptr;
     std::vector<std::unique_ptr<RecordingProgress>> progresses;
     int processingOpen = 0;  // the Processing window is up
@@ -58,8 +59,9 @@ public:
         singleFiles.pop_front();
         return a;
     }
-    std::optional<std::string> ChooseFolder(const std::string& title) override {
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override {
         titles.push_back(title);
+        folderStarts.push_back(startFolder);
         return folder;
     }
     bool AskAmplitude(int& r) override {

@@ -192,8 +192,11 @@ TEST_F(RegisterTest, RegisterAllSortsWithoutCaseAndUndoKeepsTheTitle) {
     doc->SetModified(false);
     const Saved saved = Save();
     dialogs.folder = voices.Path().string();
+    doc->lastFolder2 = "/voices/of/the/worksheet/";
     commands->OnRegisterAll();
     EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Select Voice Files Folder."}));
+    // The folder chooser opens where the worksheet's voices were taken from.
+    EXPECT_EQ(dialogs.folderStarts, (std::vector<std::string>{"/voices/of/the/worksheet/"}));
     EXPECT_EQ(Layout(), (Columns{{"a", "A", "b", "C"}}));
     EXPECT_EQ(doc->PageCell(0, 0).path, voices / "a.pcm");
     EXPECT_EQ(doc->PageCell(0, 1).path, voices / "A.wav");

@@ -30,6 +30,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using hq::ui::AnswerChoosers;
+using hq::ui::test::ChooserAnswers;
 using hq::ui::test::Flush;
 using hq::ui::test::Shot;
 using Paths = std::vector<std::string>;
@@ -119,10 +121,10 @@ protected:
 TEST_F(CompRegisterWindow, RegisterFilesOnCellsAndSave) {
     hq::CHq7CompDoc& doc = frame->Doc();
     std::vector<std::string> titles;
-    frame->EditDialogs().scriptedFiles = [&](const std::string& title) -> std::optional<Paths> {
+    ChooserAnswers files([&](const std::string& title) -> std::optional<Paths> {
         titles.push_back(title);
         return Paths{b, a};
-    };
+    });
     // An empty cell far down column 3: the files go to the column's top.
     Click(2, 6);
     ASSERT_TRUE(frame->IsEnabled(ID_COMP_REGISTER));
@@ -140,7 +142,7 @@ TEST_F(CompRegisterWindow, RegisterFilesOnCellsAndSave) {
     Shot("comp_registered");
 
     // A double click on the first cell registers before it.
-    frame->EditDialogs().scriptedFiles = [&](const std::string&) -> std::optional<Paths> { return Paths{b}; };
+    AnswerChoosers([&](const std::string&) -> std::optional<Paths> { return Paths{b}; });
     Click(0, 0);
     const wxPoint p = CellPoint(0, 0);
     frame->View().LeftDoubleClick(p.x, p.y);
@@ -189,10 +191,10 @@ TEST_F(CompRegisterWindow, CopyPasteThroughTheClipboardAndUndo) {
 TEST_F(CompRegisterWindow, RegisterAllFillsANewWorksheetAndUndoBringsTheOldOneBack) {
     hq::CHq7CompDoc& doc = frame->Doc();
     std::optional<int> processingShown;
-    frame->EditDialogs().scriptedFolder = [&](const std::string& title) -> std::optional<std::string> {
+    ChooserAnswers voices([&](const std::string& title) -> std::optional<Paths> {
         EXPECT_EQ(title, "Select Voice Files Folder.");
-        return (folder / "voices").string();
-    };
+        return Paths{(folder / "voices").string()};
+    });
     frame->RunCommand(ID_COMP_REGISTER_ALL);
     Flush();
     ASSERT_EQ(doc.Count(0, 0), 2);
@@ -215,9 +217,7 @@ TEST_F(CompRegisterWindow, ProcessingIsPaintedWhileRegisterAllRunsOverManyFiles)
     for (int i = 1; i < hq::kCompCellCount; ++i) fs::copy_file(first, many / ("v" + std::to_string(i) + ".pcm"));
     hq::CHq7CompDoc& doc = frame->Doc();
     doc.SetModified(false);
-    frame->EditDialogs().scriptedFolder = [&](const std::string&) -> std::optional<std::string> {
-        return many.string();
-    };
+    const ChooserAnswers voices({many.string()});
     hq::ui::test::ProgressShot shot("comp_register_all_progress", {std::chrono::milliseconds(60)});
     frame->RunCommand(ID_COMP_REGISTER_ALL);
     shot.Check();
@@ -229,7 +229,7 @@ TEST_F(CompRegisterWindow, ProcessingIsPaintedWhileRegisterAllRunsOverManyFiles)
 
 TEST_F(CompRegisterWindow, AmplitudeAndInsertSilenceFromTheMenus) {
     hq::CHq7CompDoc& doc = frame->Doc();
-    frame->EditDialogs().scriptedFiles = [&](const std::string&) -> std::optional<Paths> { return Paths{b}; };
+    const ChooserAnswers files({b});
     Click(1, 0);
     frame->RunCommand(ID_COMP_REGISTER);
     Click(1, 0);

@@ -448,8 +448,12 @@ TEST_F(CompWindow, EnterAndEscapeInEveryDialog) {
         {"Insert Silence - All", [&](wxWindow* p) { return new CInsertSilenceAllDlg(p, prompt); }},
     };
     ExpectEnterAndEscape(frame, cases);
-    hq::ui::test::ExpectTypingStartsIn(frame, cases,
-                                       {{"Setup", CCompSetupDlg::ID_BUFFER}, {"Amplitude - All", IDC_AMP_RATIO}});
+    // The keyboard starts on the first control that takes input (the
+    // Setup's first field, its interval, is disabled).
+    hq::ui::test::ExpectKeyboardStartsOn(frame, cases,
+                                         {{"Setup", CCompSetupDlg::ID_MONITOR},
+                                          {"Amplitude - All", IDC_AMP_RATIO},
+                                          {"Insert Silence - All", IDC_SIL_FRONT_CHECK}});
     EXPECT_TRUE(prompt.messages.empty());
     // Rename without a folder: Enter presses OK, which refuses with its
     // message; Escape then leaves.

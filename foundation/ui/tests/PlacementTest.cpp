@@ -151,25 +151,4 @@ TEST(Placement, StoredPositionOffEveryScreenFallsBack) {
     EXPECT_EQ(hq::ui::ReachablePosOr({5000, 5000}, 500, 300, fallback, {}), (hq::ui::WindowPos{5000, 5000}));
 }
 
-TEST(Placement, FirstStartRectFitsTheScreen) {
-    struct Case {
-        WindowRect wanted, area, fitted;
-    };
-    const Case cases[] = {
-        // Fits already: unchanged.
-        {{10, 10, 1230, 700}, {0, 0, 1600, 1000}, {10, 10, 1230, 700}},
-        // Too wide, or too tall, for a 1024 x 768 screen: shrunk to it.
-        {{10, 10, 1230, 700}, {0, 0, 1024, 768}, {0, 10, 1024, 700}},
-        {{10, 10, 1230, 900}, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
-        {{10, 10, 1230, 900}, {0, 0, 800, 600}, {0, 0, 800, 600}},
-        // A work area below a panel: moved into it.
-        {{10, 10, 500, 400}, {0, 30, 1024, 768}, {10, 30, 500, 420}},
-        // Beyond the right edge: moved back.
-        {{900, 10, 1100, 400}, {0, 0, 1024, 768}, {824, 10, 1024, 400}},
-        // No known area: unchanged.
-        {{10, 10, 1230, 700}, {0, 0, 0, 0}, {10, 10, 1230, 700}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(hq::ui::FitInto(c.wanted, c.area), c.fitted);
-}
-
 }  // namespace

@@ -78,6 +78,24 @@ TEST_F(Frames, FirstRunOpensAtTheDefaultAndPlacementComesBack) {
     EXPECT_EQ(OpenAndClose(), wxRect(100, 50, 300, 200));
 }
 
+// Where the window is once the window manager has placed it (under
+// openbox as on a bare display): where it was left, or the first-run
+// rectangle.
+TEST_F(Frames, OpensWhereItWasLeftOnTheScreen) {
+    struct Case {
+        const char* saved;  // "" for a first run
+        wxRect placed;
+    };
+    for (const Case& c : {Case{"", wxRect(10, 10, 490, 390)}, Case{"0300 0200 0940 0700", wxRect(300, 200, 640, 500)},
+                          Case{"0050 0400 0550 0700", wxRect(50, 400, 500, 300)}}) {
+        SCOPED_TRACE(c.saved);
+        WriteProfileString(kWindowSizeSection, kRectKey, c.saved);
+        wxRect closedAt;
+        OpenAndClose({}, &closedAt);
+        EXPECT_EQ(closedAt, c.placed);
+    }
+}
+
 TEST_F(Frames, DamagedOrUnreachablePlacementGivesTheDefault) {
     for (const char* text : {"0100 0050", "0100 0050 04x0 0250", "9000 9000 9400 9300",
                              "-8000 0010 -7000 0400", "0400 0050 0100 0250"}) {

@@ -15,14 +15,16 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/textentry.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "hq/ui/LevelMeterDlg.h"
-#include "hq/ui/ModalDialogs.h"
+#include "hq/ui/DialogPlacement.h"
 
 #include "WxTestEnv.h"
 
@@ -126,6 +128,8 @@ public:
     wxRect PlacedRect() const { return placed_; }
     // A modal dialog is still open.
     bool Running() const { return NewestModal() != nullptr; }
+    // The control that had the keyboard when the first key was typed.
+    const wxWindow* FocusAtFirstKey() const { return focusAtFirstKey_.get(); }
 
 private:
     static wxDialog* NewestModal() {
@@ -159,6 +163,7 @@ private:
                 wxUIActionSimulator().MouseMove(dialog_->GetScreenRect().GetPosition() + wxPoint(10, 10));
                 return;
             }
+            if (next_ == 0) focusAtFirstKey_ = wxWindow::FindFocus();
             wxUIActionSimulator().Char(keys_[next_].code, keys_[next_].modifiers);
             ++next_;
         }
@@ -182,6 +187,7 @@ private:
     std::chrono::steady_clock::time_point opened_;
     wxTimer timer_;
     wxDialog* dialog_ = nullptr;
+    wxWeakRef<wxWindow> focusAtFirstKey_;
     std::string title_;
     bool timedOut_ = false;
 };
@@ -353,37 +359,74 @@ inline void ExpectEnterAndEscape(wxWindow* owner, const std::vector<DialogCase>&
     for (const DialogCase& c : cases) ExpectEnterAndEscape(owner, c.name, c.make);
 }
 
-// A dialog of a table and the entry field (by id) where typing starts.
-struct FirstField {
+// A dialog of a table and the control (by id) where the keyboard starts.
+struct FirstFocusCase {
     const char* dialog;
-    int field;
+    int control;
 };
 
-// Digits typed as soon as each dialog of `fields` (built by its case of
-// `cases`) opens land in its field, in place of what the field held.
-inline void ExpectTypingStartsIn(wxWindow* owner, const std::vector<DialogCase>& cases,
-                                 const std::vector<FirstField>& fields) {
-    for (const FirstField& f : fields) {
+// Each dialog of `starts` (built by its case of `cases`) opens with the
+// keyboard on its control; where that is an entry field, digits typed as
+// soon as the dialog shows land in it, in place of what it held.
+inline void ExpectKeyboardStartsOn(wxWindow* owner, const std::vector<DialogCase>& cases,
+                                   const std::vector<FirstFocusCase>& starts) {
+    for (const FirstFocusCase& f : starts) {
         SCOPED_TRACE(f.dialog);
         const auto c = std::find_if(cases.begin(), cases.end(),
                                     [&](const DialogCase& d) { return std::string(d.name) == f.dialog; });
         ASSERT_NE(c, cases.end());
         wxDialog* dialog = c->make(owner);
-        TypeIntoModal typing({{0, '7'}, {0, '3'}, {0, WXK_ESCAPE}});
+        auto* entry = dynamic_cast<wxTextEntry*>(dialog->FindWindow(f.control));
+        const bool typed = entry && entry->IsEditable();
+        std::vector<Key> keys{{0, WXK_ESCAPE}};
+        if (typed) keys.insert(keys.begin(), {{0, '7'}, {0, '3'}});
+        TypeIntoModal typing(keys);
         dialog->ShowModal();
         EXPECT_FALSE(typing.TimedOut());
-        auto* entry = dynamic_cast<wxTextEntry*>(dialog->FindWindow(f.field));
-        EXPECT_EQ(entry ? entry->GetValue().utf8_string() : "(no entry field)", "73");
+        const wxWindow* focus = typing.FocusAtFirstKey();
+        EXPECT_EQ(focus ? focus->GetId() : wxID_NONE, f.control)
+            << "keyboard on " << (focus ? focus->GetClassInfo()->GetClassName() : L"nothing") << " "
+            << (focus ? focus->GetLabel().utf8_string() : "");
+        if (typed) {
+            EXPECT_EQ(entry->GetValue().utf8_string(), "73");
+        }
         dialog->Destroy();
         Flush();
     }
 }
 
+// Runs `dialog` (a group of radio buttons with OK) over `owner` and types
+// `arrow` then Enter into it, as soon as it shows; expects the keyboard to
+// start on the checked button and the arrow to check another one, which OK
+// takes.  Returns the button checked at the end (null when none).
+inline wxRadioButton* ChooseWithArrow(wxDialog* dialog, wxWindow* owner, int arrow) {
+    EXPECT_EQ(dialog->GetParent(), owner);
+    wxRadioButton* before = nullptr;
+    wxRadioButton* after = nullptr;
+    auto checked = [dialog] {
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* radio = dynamic_cast<wxRadioButton*>(child); radio && radio->GetValue()) return radio;
+        return static_cast<wxRadioButton*>(nullptr);
+    };
+    {
+        TypeIntoModal typing({{0, arrow}, {0, WXK_RETURN}});
+        dialog->Bind(wxEVT_SHOW, [&](wxShowEvent& e) {
+            e.Skip();
+            if (e.IsShown()) before = checked();
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+        EXPECT_FALSE(typing.TimedOut());
+        EXPECT_EQ(typing.FocusAtFirstKey(), before);
+        after = checked();
+    }
+    EXPECT_NE(before, nullptr);
+    EXPECT_NE(after, before);
+    return after;
+}
+
 // A shown stand-in for a program's main window, titled `title`, for the
 // dialogs of a table to open over.
 inline wxFrame* ShowOwnerFrame(const char* title) {
-    // Dialogs keep with their owner as in every program of the suite.
-    KeepDialogsWithTheirOwner();
     auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(120, 80), wxSize(900, 640));
     frame->Show();
     WaitUntilPlaced(frame);

@@ -19,6 +19,7 @@
 #include <wx/window.h>
 
 #include "Pictures.h"
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/Screens.h"
 
 namespace hq::ui::test {
@@ -48,6 +49,8 @@ public:
         });
         loop_ = new wxEventLoop;
         wxEventLoopBase::SetActive(loop_);
+        // Dialogs keep with their owner as in every program of the suite.
+        KeepDialogsWithTheirOwner();
     }
     void TearDown() override {
         wxEventLoopBase::SetActive(nullptr);
@@ -62,6 +65,23 @@ public:
 private:
     inline static std::filesystem::path folder_;
     wxEventLoop* loop_ = nullptr;
+};
+
+// While it lives, the file and folder choosers the program opens do not
+// show: each is answered by `answer` (hq::ui::AnswerChoosers).
+class ChooserAnswers {
+public:
+    explicit ChooserAnswers(ChooserAnswer answer) { AnswerChoosers(std::move(answer)); }
+    // Each chooser in turn gets the next path; one more cancels.
+    explicit ChooserAnswers(std::vector<std::string> paths)
+        : ChooserAnswers([paths = std::move(paths), next = std::size_t{0}](
+                             const std::string&) mutable -> std::optional<std::vector<std::string>> {
+              if (next >= paths.size()) return std::nullopt;
+              return std::vector<std::string>{paths[next++]};
+          }) {}
+    ~ChooserAnswers() { AnswerChoosers({}); }
+    ChooserAnswers(const ChooserAnswers&) = delete;
+    ChooserAnswers& operator=(const ChooserAnswers&) = delete;
 };
 
 // Lets pending window events run (pending deletions included).

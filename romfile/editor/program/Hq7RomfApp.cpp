@@ -11,15 +11,16 @@
 #include <string>
 
 #include <wx/app.h>
-#include <wx/image.h>
 
 #include "RomfMainFrame.h"
 #include "WorksheetViewWindow.h"
 #include "WxRomfDialogs.h"
 #include "hq/Paths.h"
 #include "hq/UnitBoard.h"
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/StartReport.h"
+#include "hq/ui/StartUp.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ public:
 class CHq7RomfApp : public wxApp {
 public:
     bool OnInit() override {
-        SetAppName(hq::romf::kProgramName);
-        SetVendorName(hq::romf::kVendorName);
-        SetAppDisplayName(hq::romf::kProgramName);
-        wxInitAllImageHandlers();
-        hq::ui::InitProfile(hq::romf::kProgramName);
+        hq::ui::StartWindowLibrary(hq::romf::kProgramName);
 
         std::string file;
         for (const std::string& arg : hq::ui::ProgramArguments(argv.GetArguments(), closeAfterStart_)) {
@@ -88,8 +85,10 @@ public:
 private:
     void AfterStart(CRomfMainFrame& frame) {
         if (!saveAs_.empty()) {
-            frame.Dialogs().scriptedSavePaths.push_back(saveAs_);
+            // The save chooser is answered with the path instead of shown.
+            hq::ui::AnswerChoosers([this](const std::string&) { return std::optional(std::vector{saveAs_}); });
             const int saved = frame.Document().OnFileSaveAs();
+            hq::ui::AnswerChoosers({});
             std::printf("saved: %d %s\n", saved, frame.Document().Doc().PathName.c_str());
             std::fflush(stdout);
         }

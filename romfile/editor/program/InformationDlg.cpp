@@ -25,7 +25,6 @@ CInformationDlg::CInformationDlg(wxWindow* parent, const std::string& text)
     column->Add(edit, 1, wxALL | wxEXPAND, 8);
     column->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL | wxALIGN_CENTER, 8);
     SetSizerAndFit(column);
-    CentreOnParent();
     hq::ui::DialogKeys(this);
     // The text opens at its first line ("Target Device ..."): the control
     // puts its caret after the text it was given, and scrolls there once it
@@ -50,6 +49,5 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Hq7Ro
     row->Add(texts, 1, wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 12);
     row->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 12);
     SetSizerAndFit(row);
-    CentreOnParent();
     hq::ui::DialogKeys(this);
 }

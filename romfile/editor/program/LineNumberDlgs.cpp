@@ -16,13 +16,8 @@ namespace {
 void Arrange(wxDialog* dialog, wxSizer* row) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(row, 0, wxALL, 12);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(dialog, wxID_OK, "OK"));
-    buttons->AddButton(new wxButton(dialog, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
+    column->Add(dialog->CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 8);
     dialog->SetSizerAndFit(column);
-    dialog->CentreOnParent();
     hq::ui::DialogKeys(dialog);
 }
 
@@ -48,7 +43,7 @@ void CAddNoDlg::Accept() { hq::AcceptAddNo(data, value->GetValue().utf8_string()
 CInputNoDlg::CInputNoDlg(wxWindow* parent, const hq::InputNoData& initial, hq::UserPrompt* prompt)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8(hq::InputNoCaption(initial.Mode))),
       data(initial),
-      prompt_(prompt) {
+      prompt_(this, prompt) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     label = new wxStaticText(this, 1002, wxString::FromUTF8(hq::InputNoLabel(data.Mode)));
     value = new wxTextCtrl(this, 1044, "", wxDefaultPosition, wxSize(80, -1));
@@ -66,7 +61,5 @@ CInputNoDlg::CInputNoDlg(wxWindow* parent, const hq::InputNoData& initial, hq::U
 }
 
 bool CInputNoDlg::Accept() {
-    hq::ui::WxUserPrompt boxes(this);
-    hq::UserPrompt& prompt = prompt_ ? *prompt_ : boxes;
-    return hq::AcceptInputNo(data, value->GetValue().utf8_string(), prompt);
+    return hq::AcceptInputNo(data, value->GetValue().utf8_string(), prompt_);
 }

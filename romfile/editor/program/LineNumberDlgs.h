@@ -5,6 +5,7 @@
 
 #include <wx/dialog.h>
 
+#include "DialogPrompt.h"
 #include "hq/romf/LineDialogs.h"
 
 class wxStaticText;
@@ -33,5 +34,5 @@ public:
     bool Accept();
 
 private:
-    hq::UserPrompt* prompt_;
+    DialogPrompt prompt_;
 };

@@ -10,7 +10,7 @@
 #include "hq/ui/WxPrompt.h"
 
 CNoiseReductionDlg::CNoiseReductionDlg(wxWindow* parent, const hq::NoiseReductionForm& initial, hq::UserPrompt* prompt)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(initial.Caption())), form(initial), prompt_(prompt) {
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(initial.Caption())), form(initial), prompt_(this, prompt) {
     auto* grid = new wxFlexGridSizer(3, wxSize(8, 8));
     grid->Add(new wxStaticText(this, wxID_ANY, "Granular Noise Reduction:"), 0, wxALIGN_CENTER_VERTICAL);
     enable = new wxRadioButton(this, 1079, "Enable", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -33,11 +33,7 @@ CNoiseReductionDlg::CNoiseReductionDlg(wxWindow* parent, const hq::NoiseReductio
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxALL, 12);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
+    column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 8);
     SetSizerAndFit(column);
 
     enable->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnEnable(true); });
@@ -53,7 +49,6 @@ CNoiseReductionDlg::CNoiseReductionDlg(wxWindow* parent, const hq::NoiseReductio
         level->ChangeValue(wxString::FromUTF8(form.LevelText()));
     }
     ShowForm();
-    CentreOnParent();
     hq::ui::DialogKeys(this);
 }
 
@@ -71,17 +66,12 @@ void CNoiseReductionDlg::ShowForm() {
     level->Enable(form.EditsEnabled());
 }
 
-void CNoiseReductionDlg::OnEnable(bool enabled) {
-    form.Enabled = enabled ? 1 : 0;
-    if (form.EditsEnabled()) {
-        frequency->ChangeValue(wxString::FromUTF8(form.FrequencyText()));
-        level->ChangeValue(wxString::FromUTF8(form.LevelText()));
-    }
-    ShowForm();
-}
+void CNoiseReductionDlg::OnEnable(bool enabled) { Choose(form.Enabled, enabled); }
 
-void CNoiseReductionDlg::OnGlobal(bool isGlobal) {
-    form.Global = isGlobal ? 1 : 0;
+void CNoiseReductionDlg::OnGlobal(bool isGlobal) { Choose(form.Global, isGlobal); }
+
+void CNoiseReductionDlg::Choose(std::int32_t& choice, bool on) {
+    choice = on ? 1 : 0;
     if (form.EditsEnabled()) {
         frequency->ChangeValue(wxString::FromUTF8(form.FrequencyText()));
         level->ChangeValue(wxString::FromUTF8(form.LevelText()));
@@ -92,9 +82,6 @@ void CNoiseReductionDlg::OnGlobal(bool isGlobal) {
 bool CNoiseReductionDlg::Accept() {
     const auto fault = form.Accept(frequency->GetValue().utf8_string(), level->GetValue().utf8_string());
     if (!fault) return true;
-    if (prompt_)
-        prompt_->Error(*fault);
-    else
-        hq::ui::MessageBox(*fault, hq::MsgIcon::Stop, hq::MsgButtons::Ok, this);
+    prompt_.Error(*fault);
     return false;
 }

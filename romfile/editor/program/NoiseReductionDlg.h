@@ -5,6 +5,7 @@
 
 #include <wx/dialog.h>
 
+#include "DialogPrompt.h"
 #include "hq/romf/NoiseReductionForm.h"
 #include "hq/Prompt.h"
 
@@ -32,7 +33,9 @@ public:
     bool Accept();
 
 private:
+    // A pair of radios set to `on`: the edits show the values that now apply.
+    void Choose(std::int32_t& choice, bool on);
     // The radios and fields as the form has them.
     void ShowForm();
-    hq::UserPrompt* prompt_;
+    DialogPrompt prompt_;
 };

@@ -11,6 +11,7 @@
 
 #include "hq/ui/WxChooser.h"
 #include "hq/ui/DialogKeys.h"
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::optional<std::string> ChooseVoiceFile(wxWindow* parent, const std::string& 
     wxFileDialog dialog(parent, Wx(std::string(hq::kVoiceFileTitle)), Wx(folder), wxEmptyString,
                         hq::ui::WxChooserWildcard(hq::kVoiceFileFilter), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return dialog.GetPath().utf8_string();
+    return hq::ui::ChosenPaths(dialog).front();
 }
 
 CRegisterDlg::CRegisterDlg(wxWindow* parent, const hq::RegisterDialogData& initial, FileChooser chooser,
@@ -56,7 +57,7 @@ CRegisterDlg::CRegisterDlg(wxWindow* parent, const hq::RegisterDialogData& initi
     : wxDialog(parent, wxID_ANY, "Register"),
       data(initial),
       chooser_(chooser ? std::move(chooser) : ChooseVoiceFile),
-      prompt_(prompt) {
+      prompt_(this, prompt) {
     auto* column = new wxBoxSizer(wxVERTICAL);
 
     auto* top = new wxFlexGridSizer(2, wxSize(8, 6));
@@ -128,11 +129,7 @@ CRegisterDlg::CRegisterDlg(wxWindow* parent, const hq::RegisterDialogData& initi
     attribute->Add(rowB, 0, wxALL, 4);
     column->Add(attribute, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
+    column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 8);
     SetSizerAndFit(column);
 
     // Opening: the phrase, its range and the title.
@@ -171,7 +168,6 @@ CRegisterDlg::CRegisterDlg(wxWindow* parent, const hq::RegisterDialogData& initi
     }, wxID_OK);
     // A line without a file asks for one as soon as the dialog shows.
     if (data.Path.empty()) CallAfter([this] { OnSelectFile(); });
-    CentreOnParent();
     hq::ui::DialogKeys(this);
 }
 
@@ -199,8 +195,7 @@ void CRegisterDlg::FillMethods() {
 void CRegisterDlg::OnSelectFile() {
     const auto chosen = chooser_(this, data.Folder);
     if (!chosen) return;
-    hq::ui::WxUserPrompt boxes(this);
-    switch (hq::ChooseRegisterFile(data, *chosen, prompt_ ? *prompt_ : boxes)) {
+    switch (hq::ChooseRegisterFile(data, *chosen, prompt_)) {
     case hq::ChosenFile::Voice:
         ShowFileInfo();
         FillMethods();
@@ -223,6 +218,5 @@ bool CRegisterDlg::Accept() {
     inputs.methodEnabled = method->IsEnabled();
     inputs.methodItem = method->GetSelection();
     inputs.silence = silence->GetValue().utf8_string();
-    hq::ui::WxUserPrompt boxes(this);
-    return hq::AcceptRegister(data, inputs, prompt_ ? *prompt_ : boxes);
+    return hq::AcceptRegister(data, inputs, prompt_);
 }

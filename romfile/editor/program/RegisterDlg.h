@@ -12,6 +12,7 @@
 
 #include <wx/dialog.h>
 
+#include "DialogPrompt.h"
 #include "hq/romf/LineDialogs.h"
 
 class wxChoice;
@@ -56,7 +57,7 @@ private:
     void FillMethods();
 
     FileChooser chooser_;
-    hq::UserPrompt* prompt_;
+    DialogPrompt prompt_;
 };
 
 // The program's file chooser for the Register dialog.

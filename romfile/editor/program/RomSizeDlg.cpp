@@ -47,7 +47,6 @@ CRomSizeDlg::CRomSizeDlg(wxWindow* parent, const std::array<bool, hq::kRomSizeCo
         Selection = first;
     if (Selection >= 0) buttons_[static_cast<std::size_t>(Selection)]->SetValue(true);
     Updating = 0;
-    CentreOnParent();
     hq::ui::DialogKeys(this);
 }
 

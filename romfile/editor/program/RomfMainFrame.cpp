@@ -22,7 +22,6 @@
 #include "hq/ui/KeyRouting.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/WindowTitle.h"
-#include "hq/ui/ModalDialogs.h"
 
 using namespace romf;
 
@@ -82,7 +81,6 @@ CRomfMainFrame::CRomfMainFrame(CUnitBoard& board, hq::SettingsStore& settings, h
       windowPrompt_(this) {
     SetMenuBar(BuildMenuBar(&fileMenu_));
     hq::ui::InstallAccelerators(this, AcceleratorEntries());
-    hq::ui::KeepDialogsWithTheirOwner();
 
     dialogs_ = std::make_unique<WxRomfDialogs>(this, prompt);
     doc_ = std::make_unique<hq::CHq7RomfDoc>(settings, prompt ? *prompt : windowPrompt_, *dialogs_, options);

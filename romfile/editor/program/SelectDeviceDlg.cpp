@@ -24,7 +24,7 @@ wxStaticText* Label(wxWindow* parent, const char* text) { return new wxStaticTex
 }  // namespace
 
 CSelectDeviceDlg::CSelectDeviceDlg(wxWindow* parent, const hq::SelectDeviceValues& initial, hq::UserPrompt* prompt)
-    : wxDialog(parent, wxID_ANY, "Select Device"), values(initial), prompt_(prompt) {
+    : wxDialog(parent, wxID_ANY, "Select Device"), values(initial), prompt_(this, prompt) {
     auto* grid = new wxFlexGridSizer(3, wxSize(8, 8));
     grid->AddGrowableCol(1);
 
@@ -83,11 +83,7 @@ CSelectDeviceDlg::CSelectDeviceDlg(wxWindow* parent, const hq::SelectDeviceValue
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 1, wxALL | wxEXPAND, 12);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
+    column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 8);
     SetSizerAndFit(column);
 
     device->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnDeviceChanged(); });
@@ -110,7 +106,6 @@ CSelectDeviceDlg::CSelectDeviceDlg(wxWindow* parent, const hq::SelectDeviceValue
     ShowFrequency();
     ValidateAndRefresh();
     Updating = 0;
-    CentreOnParent();
     hq::ui::DialogKeys(this);
 }
 
@@ -188,9 +183,6 @@ bool CSelectDeviceDlg::Accept() {
     const auto fault = hq::CheckDeviceOk(values, serialRom->IsEnabled() ? companion : 0);
     if (!fault) return true;
     if (fault->empty()) return false;
-    if (prompt_)
-        prompt_->Show(*fault, hq::MsgIcon::None, hq::MsgButtons::Ok);
-    else
-        hq::ui::MessageBox(*fault, hq::MsgIcon::None, hq::MsgButtons::Ok, this);
+    prompt_.Show(*fault, hq::MsgIcon::None, hq::MsgButtons::Ok);
     return false;
 }

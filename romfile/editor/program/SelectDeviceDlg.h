@@ -7,6 +7,7 @@
 
 #include <wx/dialog.h>
 
+#include "DialogPrompt.h"
 #include "hq/Prompt.h"
 #include "hq/romf/SelectDeviceModel.h"
 
@@ -48,5 +49,5 @@ private:
     void ApplyControls(const hq::DeviceControlState& state);
     void ShowFrequency();
     void ValidateAndRefresh();
-    hq::UserPrompt* prompt_;
+    DialogPrompt prompt_;
 };

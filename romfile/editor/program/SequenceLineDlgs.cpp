@@ -14,13 +14,8 @@
 namespace {
 
 void AddButtons(wxDialog* dialog, wxSizer* column) {
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(dialog, wxID_OK, "OK"));
-    buttons->AddButton(new wxButton(dialog, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
+    column->Add(dialog->CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 8);
     dialog->SetSizerAndFit(column);
-    dialog->CentreOnParent();
     hq::ui::DialogKeys(dialog);
 }
 
@@ -34,7 +29,7 @@ void Fill(wxChoice* choice, const std::vector<std::string>& items, std::int32_t 
 
 CSilenceLineDlg::CSilenceLineDlg(wxWindow* parent, const hq::SilenceDialogData& initial,
                                  hq::UserPrompt* prompt)
-    : wxDialog(parent, wxID_ANY, "Insert Silence"), data(initial), prompt_(prompt) {
+    : wxDialog(parent, wxID_ANY, "Insert Silence"), data(initial), prompt_(this, prompt) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_ANY, "Length :"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
@@ -67,13 +62,11 @@ CSilenceLineDlg::CSilenceLineDlg(wxWindow* parent, const hq::SilenceDialogData& 
 }
 
 bool CSilenceLineDlg::Accept() {
-    hq::ui::WxUserPrompt boxes(this);
-    hq::UserPrompt& prompt = prompt_ ? *prompt_ : boxes;
-    return hq::AcceptSilence(data, length->GetValue().utf8_string(), prompt);
+    return hq::AcceptSilence(data, length->GetValue().utf8_string(), prompt_);
 }
 
 CBeepLineDlg::CBeepLineDlg(wxWindow* parent, const hq::BeepDialogData& initial, hq::UserPrompt* prompt)
-    : wxDialog(parent, wxID_ANY, "Insert Beep"), data(initial), prompt_(prompt) {
+    : wxDialog(parent, wxID_ANY, "Insert Beep"), data(initial), prompt_(this, prompt) {
     auto* grid = new wxFlexGridSizer(3, wxSize(8, 6));
     grid->Add(new wxStaticText(this, wxID_ANY, "Frequency :"), 0, wxALIGN_CENTER_VERTICAL);
     frequency = new wxChoice(this, 1083, wxDefaultPosition, wxSize(110, -1));
@@ -116,8 +109,6 @@ CBeepLineDlg::CBeepLineDlg(wxWindow* parent, const hq::BeepDialogData& initial, 
 }
 
 bool CBeepLineDlg::Accept() {
-    hq::ui::WxUserPrompt boxes(this);
-    hq::UserPrompt& prompt = prompt_ ? *prompt_ : boxes;
     return hq::AcceptBeep(data, frequency->GetSelection(), type->GetSelection(), length->GetValue().utf8_string(),
-                          level->GetSelection(), prompt);
+                          level->GetSelection(), prompt_);
 }

@@ -7,6 +7,7 @@
 
 #include <wx/dialog.h>
 
+#include "DialogPrompt.h"
 #include "hq/romf/LineDialogs.h"
 
 class wxChoice;
@@ -25,7 +26,7 @@ public:
     bool Accept();
 
 private:
-    hq::UserPrompt* prompt_;
+    DialogPrompt prompt_;
 };
 
 class CBeepLineDlg : public wxDialog {
@@ -41,5 +42,5 @@ public:
     bool Accept();
 
 private:
-    hq::UserPrompt* prompt_;
+    DialogPrompt prompt_;
 };

@@ -24,13 +24,6 @@ std::uint32_t FromColour(const wxColour& c) {
            (static_cast<std::uint32_t>(c.Blue()) << 16);
 }
 
-void Refuse(wxWindow* page, hq::UserPrompt* prompt, const std::string& message) {
-    if (prompt)
-        prompt->Error(message);
-    else
-        hq::ui::MessageBox(message, hq::MsgIcon::Stop, hq::MsgButtons::Ok, page);
-}
-
 // A colour swatch: filled with its colour whenever it paints.
 class Swatch : public wxWindow {
 public:
@@ -55,7 +48,7 @@ private:
 // ---- "Create" ----------------------------------------------------------------
 
 CSetupPage1::CSetupPage1(wxWindow* parent, hq::SetupValues& values, hq::UserPrompt* prompt)
-    : wxPanel(parent, wxID_ANY), values_(values), prompt_(prompt) {
+    : wxPanel(parent, wxID_ANY), values_(values), prompt_(this, prompt) {
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 10));
     grid->AddGrowableCol(1);
     auto withUnit = [this](wxWindow* edit, const char* unit) {
@@ -101,7 +94,7 @@ bool CSetupPage1::Leave() {
     const auto fault = hq::LeaveCreatePage(playBuffer->GetValue().utf8_string(), blankData->GetValue().utf8_string(),
                                            title->GetValue().utf8_string(), values_);
     if (!fault) return true;
-    Refuse(this, prompt_, *fault);
+    prompt_.Error(*fault);
     return false;
 }
 
@@ -156,7 +149,7 @@ void CSetupPage2::ChooseColour(int i) {
 // ---- "View" ------------------------------------------------------------------
 
 CSetupPage3::CSetupPage3(wxWindow* parent, hq::SetupValues& values, hq::UserPrompt* prompt)
-    : wxPanel(parent, wxID_ANY), values_(values), prompt_(prompt) {
+    : wxPanel(parent, wxID_ANY), values_(values), prompt_(this, prompt) {
     auto* grid = new wxFlexGridSizer(4, wxSize(10, 4));
     grid->AddSpacer(0);
     grid->Add(new wxStaticText(this, wxID_ANY, "View"), 0, wxALIGN_CENTER);
@@ -228,7 +221,7 @@ bool CSetupPage3::Leave() {
         if (sel != wxNOT_FOUND) values_.dispInfo[k].ColumnId = 10 * static_cast<int>(k + 1) + sel;
     }
     if (hq::AnyColumnShown(values_.dispInfo)) return true;
-    Refuse(this, prompt_, hq::kMsgSelectContents);
+    prompt_.Error(hq::kMsgSelectContents);
     return false;
 }
 
@@ -245,7 +238,6 @@ CSetupSheet::CSetupSheet(wxWindow* parent, const hq::SetupValues& initial, hq::U
     book->AddPage(colour, "Color");
     book->AddPage(view, "View");
     LayoutDialog();
-    CentreOnParent();
     hq::ui::DialogKeys(this);
 
     // A page that refuses to be left keeps the user on it.

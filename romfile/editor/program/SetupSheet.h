@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 #include <wx/propdlg.h>
 
+#include "DialogPrompt.h"
 #include "hq/Prompt.h"
 #include "hq/romf/SetupPages.h"
 
@@ -30,7 +31,7 @@ public:
 
 private:
     hq::SetupValues& values_;
-    hq::UserPrompt* prompt_;
+    DialogPrompt prompt_;
 };
 
 class CSetupPage2 : public wxPanel {
@@ -59,7 +60,7 @@ public:
 private:
     void ShowOrders();
     hq::SetupValues& values_;
-    hq::UserPrompt* prompt_;
+    DialogPrompt prompt_;
 };
 
 class CSetupSheet : public wxPropertySheetDialog {

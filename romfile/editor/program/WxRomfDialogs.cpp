@@ -1,7 +1,6 @@
 #include "WxRomfDialogs.h"
 
 #include <wx/app.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
@@ -10,6 +9,7 @@
 #include "RomSizeDlg.h"
 #include "SelectDeviceDlg.h"
 #include "SetupSheet.h"
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/WxChooser.h"
 #include "hq/ui/WxPrompt.h"
 
@@ -31,15 +31,10 @@ std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::FileChoice& c
                         wxString::FromUTF8(choice.initialName), hq::ui::WxChooserWildcard(choice.filter),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return dialog.GetPath().utf8_string();
+    return hq::ui::ChosenPaths(dialog).front();
 }
 
 std::optional<std::string> WxRomfDialogs::ChooseSaveFile(const hq::FileChoice& choice) {
-    if (!scriptedSavePaths.empty()) {
-        std::string path = scriptedSavePaths.front();
-        scriptedSavePaths.pop_front();
-        return path;
-    }
     wxFileDialog dialog(owner_, wxString::FromUTF8(choice.title), wxString::FromUTF8(choice.initialFolder),
                         wxString::FromUTF8(choice.initialName), hq::ui::WxChooserWildcard(choice.filter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -47,12 +42,8 @@ std::optional<std::string> WxRomfDialogs::ChooseSaveFile(const hq::FileChoice& c
     return hq::ui::SaveChooserPath(dialog, choice.filter);
 }
 
-std::optional<std::string> WxRomfDialogs::ChooseFolder(const std::string& title) {
-    wxDirDialog dialog(owner_, wxString::FromUTF8(title), wxEmptyString, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    const std::string path = dialog.GetPath().utf8_string();
-    if (path.empty()) return std::nullopt;
-    return path;
+std::optional<std::string> WxRomfDialogs::ChooseFolder(const std::string& title, const std::string& startFolder) {
+    return folders_.Choose(owner_, title, startFolder);
 }
 
 bool WxRomfDialogs::SelectDevice(hq::SelectDeviceValues& values) {
@@ -109,11 +100,6 @@ bool WxRomfDialogs::AskVoiceNoiseReduction(const std::string& voiceName, int32_t
 }
 
 bool WxRomfDialogs::ChooseHexFile(const std::string& initialFolder, std::string& chosenPath) {
-    if (!scriptedHexPaths.empty()) {
-        chosenPath = scriptedHexPaths.front();
-        scriptedHexPaths.pop_front();
-        return true;
-    }
     constexpr const char* kHexFilter = "HEX file (*.hex) | *.hex ||";
     wxFileDialog dialog(owner_, "Make ROM File", wxString::FromUTF8(initialFolder), "*.hex",
                         hq::ui::WxChooserWildcard(kHexFilter), wxFD_SAVE);
@@ -150,7 +136,7 @@ std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::OpenFileReque
         wxFileDialog dialog(owner_, wxString::FromUTF8(request.title), wxEmptyString, wxEmptyString,
                             hq::ui::WxChooserWildcard(request.filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-        return dialog.GetPath().utf8_string();
+        return hq::ui::ChosenPaths(dialog).front();
     });
 }
 

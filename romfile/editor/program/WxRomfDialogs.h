@@ -3,13 +3,13 @@
 // HEX-file and ROM-size questions with its progress dialog.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "hq/romf/RomfUi.h"
 #include "hq/ui/LongWorkWindow.h"
+#include "hq/ui/WxChooser.h"
 
 class wxWindow;
 
@@ -28,15 +28,10 @@ public:
         : owner_(owner), prompt_(prompt), romFileWork_(owner, RomProgressLook()) {}
     ~WxRomfDialogs() override;
 
-    // Paths given in place of the save dialog's and the HEX file dialog's
-    // answers, in turn (the program's --save-as option, window tests).
-    std::deque<std::string> scriptedSavePaths;
-    std::deque<std::string> scriptedHexPaths;
-
     // RomfDialogs
     std::optional<std::string> ChooseOpenFile(const hq::FileChoice& choice) override;
     std::optional<std::string> ChooseSaveFile(const hq::FileChoice& choice) override;
-    std::optional<std::string> ChooseFolder(const std::string& title) override;
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;
     bool SelectDevice(hq::SelectDeviceValues& values) override;
     bool Setup(hq::SetupValues& values) override;
     void ShowInformation(const std::string& text) override;
@@ -77,4 +72,5 @@ private:
     wxWindow* owner_;
     hq::UserPrompt* prompt_;
     hq::ui::LongWork romFileWork_;  // Create ROM File's
+    hq::ui::FolderChooser folders_;
 };

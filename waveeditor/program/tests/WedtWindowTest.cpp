@@ -15,6 +15,7 @@
 #include <wx/config.h>
 #include <wx/dnd.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include "EditDlgs.h"
@@ -175,6 +176,26 @@ TEST_F(WedtWindow, UnitThatCannotBeConfiguredClosesTheWindow) {
                                                         (folder_.Path() / "missing.bin").string() +
                                                         "\nThe file does not exist."});
     EXPECT_TRUE(program.Closed());
+}
+
+// On a 1024-pixel screen the window at its full width shows every tool of
+// its tool bar, none behind the overflow arrow.
+TEST_F(WedtWindow, EveryToolFitsAWindow1024PixelsWide) {
+    TestProgram program(board_, &prompt_);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({}));
+    Flush();
+    wxFrame* frame = program.Frame();
+    frame->SetSize(0, 0, 1024, 700);
+    hq::ui::test::WaitUntilPlaced(frame);
+    wxToolBar* tools = frame->GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->GetToolsCount(), 33u);  // 26 tools and 7 separators
+    // The bar's natural width (every tool shown) within its window.
+    EXPECT_LE(tools->GetBestSize().x, frame->GetClientSize().x);
+    EXPECT_LE(frame->GetClientSize().x, 1024);
+    program.Frame()->Close(true);
+    Flush();
 }
 
 TEST_F(WedtWindow, WindowStaysWhileAStreamRunsAndOpensNothing) {
@@ -429,6 +450,29 @@ TEST_F(WedtWindow, KeysComeBackAfterEveryDialogAndBoxAndStopReachesPlayback) {
     hq::ui::test::Flush();
 }
 
+int RateButtonId(int rate) {
+    for (const RateButton& b : SamplingFsButtons())
+        if (b.rate == rate) return b.id;
+    return wxID_NONE;
+}
+
+// A keyboard user chooses a rate: the dialog opens on the checked rate and
+// an arrow moves to another, which OK takes.
+TEST_F(WedtWindow, ArrowsChooseTheSamplingRate) {
+    wxFrame* frame = ShowOwnerFrame("Hq7Wedt");
+    auto* dialog = new CSamplingFsDlg(frame, 8000);
+    wxRadioButton* chosen = ChooseWithArrow(dialog, frame, WXK_DOWN);
+    ASSERT_NE(chosen, nullptr);
+    int rate = 0;
+    for (const RateButton& b : SamplingFsButtons())
+        if (b.id == chosen->GetId()) rate = b.rate;
+    EXPECT_EQ(dialog->rate, rate);
+    EXPECT_NE(rate, SamplingFsStartFor(8000).checkedRate);
+    dialog->Destroy();
+    frame->Destroy();
+    Flush();
+}
+
 TEST_F(WedtWindow, EnterAndEscapeInEveryDialog) {
     wxFrame* frame = ShowOwnerFrame("Hq7Wedt");
     const std::vector<std::int16_t> samples = {0, 1000, -2000, 16384};
@@ -459,12 +503,16 @@ TEST_F(WedtWindow, EnterAndEscapeInEveryDialog) {
         {"Select Channel", [](wxWindow* p) { return new CSelectChannelDlg(p); }},
     };
     ExpectEnterAndEscape(frame, cases);
-    hq::ui::test::ExpectTypingStartsIn(frame, cases,
-                                       {{"Amplitude", IDC_AMP_RATIO},
-                                        {"Insert Silence", IDC_SILENCE_LENGTH},
-                                        {"Wave Properties", IDC_WAVE_FREQUENCY},
-                                        {"Pitch", IDC_PITCH_RATIO},
-                                        {"Setup", IDC_SETUP_MEMORY}});
+    // The keyboard starts on the first control that takes input: a field,
+    // a list, or the checked button of a radio group.
+    hq::ui::test::ExpectKeyboardStartsOn(frame, cases,
+                                         {{"Amplitude", IDC_AMP_RATIO},
+                                          {"Sampling Fs", RateButtonId(SamplingFsStartFor(8000).checkedRate)},
+                                          {"Insert Silence", IDC_SILENCE_TIME},
+                                          {"Wave Properties", IDC_WAVE_TYPE},
+                                          {"Pitch", IDC_PITCH_RATIO},
+                                          {"Setup", IDC_SETUP_FS},
+                                          {"Select Channel", CSelectChannelDlg::IDC_L_CHANNEL}});
     {
         SCOPED_TRACE("Monitoring: Enter records, Escape cancels; a disabled Record ignores Enter");
         auto* monitoring = new CMonitoringDlg(frame, 8000);

@@ -93,15 +93,6 @@ WindowRect ReachableOr(const WindowRect& stored, const WindowRect& fallback,
     return IsReachable(stored, screens) ? stored : fallback;
 }
 
-WindowRect FitInto(const WindowRect& wanted, const WindowRect& area) {
-    if (area.Width() <= 0 || area.Height() <= 0) return wanted;
-    const int width = std::min(wanted.Width(), area.Width());
-    const int height = std::min(wanted.Height(), area.Height());
-    const int left = std::clamp(wanted.left, area.left, area.right - width);
-    const int top = std::clamp(wanted.top, area.top, area.bottom - height);
-    return {left, top, left + width, top + height};
-}
-
 WindowPos ReachablePosOr(const WindowPos& stored, int width, int height, const WindowPos& fallback,
                          const std::vector<WindowRect>& screens) {
     if (screens.empty()) return stored;

@@ -1,10 +1,8 @@
 #include "hq/ui/DialogKeys.h"
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
-#include <wx/textentry.h>
 
 namespace hq::ui {
 
@@ -38,29 +36,6 @@ void EndWith(wxDialog* dialog, int id) {
     if (dialog->IsModal()) dialog->EndModal(id);
 }
 
-// Shown and enabled with all its parents up to the dialog: the controls of
-// a hidden page or a disabled group are out.
-bool Usable(const wxWindow* window) { return window->IsShown() && window->IsThisEnabled(); }
-
-// A field the user types into: an edit or an editable combo box, not a
-// read-only text.
-bool IsEntryField(wxWindow* window) {
-    auto* entry = dynamic_cast<wxTextEntry*>(window);
-    return entry && entry->IsEditable() && window->AcceptsFocusFromKeyboard();
-}
-
-// The first control below `parent`, in tab order, that `wanted` accepts.
-wxWindow* FirstInTabOrder(wxWindow* parent, bool (*wanted)(wxWindow*)) {
-    for (wxWindow* child : parent->GetChildren()) {
-        if (child->IsTopLevel() || !Usable(child)) continue;
-        if (wanted(child)) return child;
-        if (wxWindow* inner = FirstInTabOrder(child, wanted)) return inner;
-    }
-    return nullptr;
-}
-
-bool TakesFocus(wxWindow* window) { return window->AcceptsFocusFromKeyboard() && window->GetChildren().empty(); }
-
 }  // namespace
 
 void DialogKeys(wxDialog* dialog, int defaultId, int cancelId) {
@@ -69,10 +44,6 @@ void DialogKeys(wxDialog* dialog, int defaultId, int cancelId) {
         dialog->SetAffirmativeId(defaultId);
     }
     dialog->SetEscapeId(cancelId);
-    dialog->Bind(wxEVT_INIT_DIALOG, [dialog](wxInitDialogEvent& event) {
-        event.Skip();
-        if (wxWindow* first = FirstFocus(dialog)) first->SetFocus();
-    });
     dialog->Bind(wxEVT_CHAR_HOOK, [dialog, defaultId, cancelId](wxKeyEvent& key) {
         const int code = key.GetKeyCode();
         const bool plain = !key.ControlDown() && !key.AltDown();
@@ -90,33 +61,6 @@ void DialogKeys(wxDialog* dialog, int defaultId, int cancelId) {
         }
         key.Skip();
     });
-}
-
-wxWindow* FirstFocus(wxDialog* dialog) {
-    if (wxWindow* entry = FirstInTabOrder(dialog, IsEntryField)) return entry;
-    if (wxWindow* button = dialog->GetDefaultItem(); button && Usable(button) && button->IsEnabled()) return button;
-    return FirstInTabOrder(dialog, TakesFocus);
-}
-
-wxWindow* DialogOwner(wxWindow* preferred) {
-    // The newest modal dialog on the screen holds the user.
-    wxWindow* modal = nullptr;
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<wxDialog*>(window);
-        if (dialog && dialog->IsModal() && dialog->IsShown() && !dialog->IsBeingDeleted()) modal = dialog;
-    }
-    if (modal) return modal;
-    if (preferred) {
-        wxWindow* top = wxGetTopLevelParent(preferred);
-        if (top && top->IsShown() && !top->IsBeingDeleted()) return top;
-    }
-    if (wxTheApp) {
-        wxWindow* main = wxTheApp->GetTopWindow();
-        if (main && main->IsShown() && !main->IsBeingDeleted()) return main;
-    }
-    for (wxWindow* window : wxTopLevelWindows)
-        if (window->IsShown() && !window->IsBeingDeleted()) return window;
-    return nullptr;
 }
 
 }  // namespace hq::ui

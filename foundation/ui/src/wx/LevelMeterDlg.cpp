@@ -1,7 +1,5 @@
 #include "hq/ui/LevelMeterDlg.h"
 
-#include "hq/ui/KeyRouting.h"
-
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
@@ -91,20 +89,6 @@ void LevelBarWindow::PaintBar(wxDC& dc, int peak, const wxSize& client) {
     fill(0, s.greenEnd, kGreen);
     fill(s.redBegin, s.redEnd, kRed);
     fill(s.greyBegin, s.width, kGrey);
-}
-
-ToolDialog::ToolDialog(wxWindow* parent, const wxString& title)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
-    PassKeysToOwner(this);
-}
-
-bool ToolDialog::Show(bool show) {
-    // ShowWithoutActivating() comes back here through Show(true).
-    if (!show || IsShown() || showing_) return wxDialog::Show(show);
-    showing_ = true;
-    ShowWithoutActivating();
-    showing_ = false;
-    return true;
 }
 
 }  // namespace hq::ui

@@ -10,8 +10,8 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/DisplayText.h"
-#include "hq/ui/KeyRouting.h"
 #include "hq/ui/ProgressBar.h"
 
 namespace hq::ui {

@@ -2,14 +2,18 @@
 
 #include <vector>
 
+#include <wx/stopwatch.h>
+
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
 
 using namespace hq::ui;
 
 CPersistentFrame::CPersistentFrame(wxDocManager* manager, const wxString& title, long style)
-    : wxDocParentFrame(manager, nullptr, wxID_ANY, title,
-                       wxPoint(kDefaultFrameRect.left, kDefaultFrameRect.top),
+    // No position yet: the one restored on the first Show() is then always
+    // a move, which the window manager is asked for (a window that never
+    // asked for its place is put where the window manager likes).
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition,
                        wxSize(kDefaultFrameRect.Width(), kDefaultFrameRect.Height()), style) {
     Bind(wxEVT_CLOSE_WINDOW, &CPersistentFrame::OnClose, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });
@@ -64,7 +68,9 @@ void CPersistentFrame::RestorePlacement() {
     LoadBarState();
     normalRect_ = previousRect_ = rect;
     wasMaximized_ = plan.restoreToMaximized;
+    placing_ = true;
     SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    Bind(wxEVT_IDLE, &CPersistentFrame::OnPlacingIdle, this);
     firstActivation = false;
     switch (plan.show) {
         case ShowState::Maximized:
@@ -80,6 +86,31 @@ void CPersistentFrame::RestorePlacement() {
             wxDocParentFrame::Show(true);
             break;
     }
+}
+
+void CPersistentFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+    if (placing_) {
+        if (x != wxDefaultCoord) asked_.x = x;
+        if (y != wxDefaultCoord) asked_.y = y;
+    }
+    wxDocParentFrame::DoSetSize(x, y, width, height, sizeFlags);
+}
+
+void CPersistentFrame::OnPlacingIdle(wxIdleEvent& event) {
+    // The first window of a program is mapped only once the window manager
+    // has told its frame size, and may then be put at the corner of the
+    // screen instead of where it asked to be.  During its first second on
+    // the screen it asks again whenever it is elsewhere than it last asked
+    // (a normal window only); after that it stays where the user puts it.
+    event.Skip();
+    if (!IsShownOnScreen() || !IsLaidOut(this)) return;
+    if (!placingClock_) placingClock_.emplace();
+    if (placingClock_->Time() <= 1000) {
+        if (!IsIconized() && !IsMaximized() && !IsFullScreen() && GetPosition() != asked_) Move(asked_);
+        return;
+    }
+    placing_ = false;
+    Unbind(wxEVT_IDLE, &CPersistentFrame::OnPlacingIdle, this);
 }
 
 void CPersistentFrame::SavePlacement() {

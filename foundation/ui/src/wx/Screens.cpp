@@ -13,12 +13,6 @@ std::vector<WindowRect> ScreenRects() {
     return screens;
 }
 
-WindowRect PrimaryWorkArea() {
-    if (wxDisplay::GetCount() == 0) return {};
-    const wxRect r = wxDisplay(0u).GetClientArea();
-    return {r.x, r.y, r.x + r.width, r.y + r.height};
-}
-
 wxPoint ReachablePosition(const WindowPos& stored, const wxSize& size, const WindowPos& fallback) {
     const WindowPos pos = ReachablePosOr(stored, size.x, size.y, fallback, ScreenRects());
     return {pos.left, pos.top};
@@ -27,20 +21,6 @@ wxPoint ReachablePosition(const WindowPos& stored, const wxSize& size, const Win
 bool IsLaidOut(const wxWindow* window) {
     const wxSize client = window->GetClientSize();
     return client.x > 1 && client.y > 1;
-}
-
-bool CentreWhileSettling::Update() {
-    if (centred_ && clock_.Time() > 1000) return false;
-    wxWindow* owner = window_->GetParent();
-    const wxSize size = window_->GetSize();
-    const wxRect ownerRect = owner ? owner->GetScreenRect() : wxRect();
-    if (centred_ && size == size_ && ownerRect == owner_) return true;
-    if (!centred_) clock_.Start();
-    centred_ = true;
-    size_ = size;
-    owner_ = ownerRect;
-    if (owner) window_->CentreOnParent();
-    return true;
 }
 
 }  // namespace hq::ui

@@ -1,6 +1,14 @@
 #include "hq/ui/WxChooser.h"
 
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <wx/dirdlg.h>
+#include <wx/utils.h>
+
 #include "hq/ui/ChooserFilter.h"
+#include "hq/ui/DialogPlacement.h"
 
 namespace hq::ui {
 
@@ -8,7 +16,23 @@ wxString WxChooserWildcard(std::string_view filter) { return wxString::FromUTF8(
 
 std::string SaveChooserPath(const wxFileDialog& dialog, std::string_view filter) {
     const int choice = dialog.GetFilterIndex();
-    return SaveChooserName(dialog.GetPath().utf8_string(), filter, choice > 0 ? static_cast<std::size_t>(choice) : 0);
+    const std::vector<std::string> paths = ChosenPaths(dialog);
+    return SaveChooserName(paths.empty() ? std::string() : paths.front(), filter,
+                           choice > 0 ? static_cast<std::size_t>(choice) : 0);
+}
+
+std::optional<std::string> FolderChooser::Choose(wxWindow* owner, const std::string& title,
+                                                 const std::string& startFolder) {
+    std::string start = !last_.empty() ? last_ : startFolder;
+    std::error_code ec;
+    if (start.empty() || !std::filesystem::is_directory(start, ec)) start = wxGetHomeDir().utf8_string();
+    wxDirDialog dialog(owner, wxString::FromUTF8(title), wxString::FromUTF8(start),
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    const std::vector<std::string> paths = ChosenPaths(dialog);
+    if (paths.empty() || paths.front().empty()) return std::nullopt;
+    last_ = paths.front();
+    return last_;
 }
 
 }  // namespace hq::ui

@@ -1,6 +1,7 @@
 #include "hq/ui/WxPrompt.h"
 
 #include "hq/ui/DialogKeys.h"
+#include "hq/ui/DialogPlacement.h"
 
 #include <algorithm>
 #include <vector>
@@ -105,11 +106,11 @@ MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons, 
 
 MsgAnswer MessageBox(const std::string& text, const wxString& caption, MsgIcon icon, MsgButtons buttons,
                      wxWindow* parent) {
-    // The box is laid out here rather than by the desktop, so that it opens
-    // centred on its owner with or without a window manager.
+    // The box is laid out here rather than by the desktop, so that the modal
+    // hook places it on its owner with or without a window manager.
     wxWindow* owner = DialogOwner(parent);
     wxGenericMessageDialog dialog(owner, FitMessageText(DisplayText(text), owner), caption,
-                                  MessageStyle(icon, buttons) | wxCENTRE);
+                                  MessageStyle(icon, buttons));
     const int defaultId = buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? wxID_OK : wxID_YES;
     DialogKeys(&dialog, defaultId, MessageEscapeId(buttons));
     return AnswerFromId(dialog.ShowModal());

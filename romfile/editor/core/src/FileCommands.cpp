@@ -90,7 +90,7 @@ int CHq7RomfDoc::OnFileSaveAs() {
 }
 
 void CHq7RomfDoc::OnFileCopyVoice() {
-    const std::optional<std::string> chosen = dialogs_.ChooseFolder(kFolderTitle);
+    const std::optional<std::string> chosen = dialogs_.ChooseFolder(kFolderTitle, FolderOf(doc_.PathName));
     if (!chosen || chosen->empty()) return;
     const std::filesystem::path destination(*chosen);
 

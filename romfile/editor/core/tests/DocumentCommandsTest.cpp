@@ -489,9 +489,12 @@ TEST(RomfDocument, CopyVoice) {
     lines[2] = Voice(f.Path("gone.pcm"), 2);     // missing
     lines[3] = Voice(f.Path("out/here.pcm"), 3); // already in the destination
 
+    // The folder chooser opens in the worksheet's folder.
+    f.doc->Doc().PathName = f.Path("sheet.rmf");
     f.dialogs.folderAnswers.push_back(std::nullopt);
     f.doc->OnFileCopyVoice();
     EXPECT_TRUE(f.prompt.messages.empty());
+    EXPECT_EQ(f.dialogs.folderStarts, (std::vector<std::string>{f.Path("")}));
 
     f.dialogs.folderAnswers.push_back(f.Path("out"));
     f.doc->OnFileCopyVoice();

@@ -22,6 +22,7 @@ class ScriptedDialogs : public RomfDialogs, public MakeRomUi, public OpenFileCho
 public:
     // Answers in turn; an empty queue cancels.
     std::deque<std::optional<std::string>> openAnswers, saveAnswers, folderAnswers, infAnswers;
+    std::vector<std::string> folderStarts;  // where each folder chooser opened
     std::function<bool(SelectDeviceValues&)> selectDevice;
     std::function<bool(SetupValues&)> setup;
     // Create ROM File.
@@ -45,7 +46,10 @@ public:
         saved.push_back(choice);
         return Next(saveAnswers);
     }
-    std::optional<std::string> ChooseFolder(const std::string&) override { return Next(folderAnswers); }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string& startFolder) override {
+        folderStarts.push_back(startFolder);
+        return Next(folderAnswers);
+    }
     bool SelectDevice(SelectDeviceValues& values) override {
         deviceShown.push_back(values);
         return selectDevice && selectDevice(values);

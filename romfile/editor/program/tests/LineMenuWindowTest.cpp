@@ -105,8 +105,10 @@ TEST_F(LineMenus, RegisterAWavFileAndSave) {
     EXPECT_TRUE(frame_->Document().IsModified());
 
     const std::string saved = folder_ / "registered.rmf";
-    frame_->Dialogs().scriptedSavePaths.push_back(saved);
-    Command(romf::ID_FILE_SAVE_AS);
+    {
+        const hq::ui::test::ChooserAnswers answers({saved});
+        Command(romf::ID_FILE_SAVE_AS);
+    }
     hq::WorksheetDocument back;
     hq::SilentPrompt quiet;
     ASSERT_EQ(hq::ReadWorksheet(back, saved, quiet), 1);

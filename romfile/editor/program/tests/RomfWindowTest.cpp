@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include <wx/filedlg.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -60,6 +61,7 @@ namespace {
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
 
 namespace fs = std::filesystem;
+using hq::ui::test::ChooserAnswers;
 using hq::ui::test::Flush;
 
 // A picture of `window` on the screen, when pictures are kept.
@@ -208,8 +210,10 @@ TEST_F(RomfWindow, MainFrameMenusAndDocumentCommands) {
 
     // File > Save As through the menu.
     const std::string copy = folder_ / "copy.rmf";
-    frame->Dialogs().scriptedSavePaths.push_back(copy);
-    Command(frame, romf::ID_FILE_SAVE_AS);
+    {
+        const ChooserAnswers answers({copy});
+        Command(frame, romf::ID_FILE_SAVE_AS);
+    }
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(frame->GetTitle(), "copy - Halcyra3 ROM File Editor");
     EXPECT_EQ(MenuLabel(frame, romf::ID_FILE_MRU_FILE1), "1 " + copy);
@@ -279,7 +283,7 @@ TEST_F(RomfWindow, CreateRomFileFromTheMenu) {
     ASSERT_TRUE(frame->OpenFile(sheet));
     frame->UpdateWindowUI();
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(romf::ID_CREATE_ROM_FILE));
-    frame->Dialogs().scriptedHexPaths.push_back(folder_ / "voice.hex");
+    const ChooserAnswers hexFile({folder_ / "voice.hex"});
     DialogAnswerer answerer;
     Command(frame, romf::ID_CREATE_ROM_FILE);
     EXPECT_EQ(answerer.titles, (std::vector<std::string>{"Granular Noise Reduction", "ROM Size"}));
@@ -314,7 +318,7 @@ TEST_F(RomfWindow, CreateRomFileProgressIsPaintedWhileALargeWorksheetIsBuilt) {
     hq::SilentPrompt silent;
     ASSERT_EQ(hq::WriteWorksheet(doc, sheet, silent), 1);
     ASSERT_TRUE(frame->OpenFile(sheet));
-    frame->Dialogs().scriptedHexPaths.push_back(folder_ / "large.hex");
+    const ChooserAnswers hexFile({folder_ / "large.hex"});
     // OK in every dialog; the largest ROM that the chip takes.
     class Answer : public wxModalDialogHook {
     public:
@@ -323,6 +327,7 @@ TEST_F(RomfWindow, CreateRomFileProgressIsPaintedWhileALargeWorksheetIsBuilt) {
 
     protected:
         int Enter(wxDialog* dialog) override {
+            if (dynamic_cast<wxFileDialog*>(dialog)) return wxID_NONE;  // the chooser answers give its file
             if (auto* size = dynamic_cast<CRomSizeDlg*>(dialog)) {
                 for (int i = 0; i < hq::kRomSizeCount; ++i)
                     if (size->Available[static_cast<std::size_t>(i)]) size->Selection = i;
@@ -652,17 +657,35 @@ TEST_F(RomfWindow, EnterAndEscapeInEveryDialog) {
         {"About Hq7Romf", [](wxWindow* p) { return new CAboutDlg(p); }},
     };
     ExpectEnterAndEscape(frame, cases);
-    // Typing at once goes to the first entry field (by its control id).
-    hq::ui::test::ExpectTypingStartsIn(frame, cases,
-                                       {{"Register", 1042},
-                                        {"Add User No.", 1056},
-                                        {"Input User Address", 1044},
-                                        {"Insert Silence", 1004},
-                                        {"Insert Beep", 1004},
-                                        {"Granular Noise Reduction", 1083},
-                                        {"Select Device", 1074},
-                                        {"Setup", 1002}});
+    // The keyboard starts on the first control that takes input (by its
+    // control id): a field, a list, or the checked button of a radio group.
+    hq::ui::test::ExpectKeyboardStartsOn(frame, cases,
+                                         {{"Register", 1042},
+                                          {"Add User No.", 1056},
+                                          {"Input User Address", 1044},
+                                          {"Insert Silence", 1004},
+                                          {"Insert Beep", 1083},
+                                          {"Granular Noise Reduction", 1079},
+                                          {"Select Device", 1000},
+                                          {"Setup", 1002},
+                                          {"ROM Size", 1061},
+                                          {"Information", wxID_OK},
+                                          {"About Hq7Romf", wxID_OK}});
     EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
+    frame->Destroy();
+    Flush();
+}
+
+// A keyboard user chooses a size: the dialog opens on the checked size and
+// Down moves to the next one.
+TEST_F(RomfWindow, ArrowsChooseTheRomSize) {
+    wxFrame* frame = ShowOwnerFrame("Hq7Romf");
+    std::array<bool, hq::kRomSizeCount> sizes{};
+    sizes.fill(true);
+    auto* dialog = new CRomSizeDlg(frame, sizes, 2);
+    EXPECT_EQ(ChooseWithArrow(dialog, frame, WXK_DOWN), dialog->Button(3));
+    EXPECT_EQ(dialog->Selection, 3);
+    dialog->Destroy();
     frame->Destroy();
     Flush();
 }

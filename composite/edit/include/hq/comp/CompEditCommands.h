@@ -52,7 +52,8 @@ public:
     // The same dialog for one file.
     virtual std::optional<std::string> ChooseVoiceFile(const std::string& title, const std::string& folder) = 0;
     // The folder browser; nullopt when cancelled.
-    virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;
+    // Opens in the folder chosen last, else in `startFolder`.
+    virtual std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) = 0;
 };
 
 class CompEditCommands {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <wx/accel.h>
-#include <wx/weakref.h>
 
 class wxKeyEvent;
 class wxTopLevelWindow;
@@ -37,36 +36,5 @@ void InstallAccelerators(wxTopLevelWindow* window, std::vector<wxAcceleratorEntr
 // whichever of the two has the keyboard; keys the owner does not take go
 // their usual way in the tool window.  Nothing reaches a disabled owner.
 void PassKeysToOwner(wxTopLevelWindow* tool);
-
-// Notes, from now on, which window of each top-level window had the
-// keyboard focus last (once; later calls do nothing).  FocusKeeper uses it.
-void TrackFocus();
-
-// Disabling the windows for a while (work that takes no input, a progress
-// window over them) takes the keyboard focus from them, and a window left
-// without a focused child gives its keys to the menu bar's mnemonics and
-// none to its table.  Made before the windows are disabled, a keeper gives
-// the focus back where it was once they take input again, and the
-// activation to its window if that window had it.
-//
-// A window left without a focused child (the focus is on its way back from
-// a dialog, or the disabling took it) counts as focused where its focus
-// was last, as TrackFocus() noted it.
-class FocusKeeper {
-public:
-    // `owner`: the window whose focus to keep when no window has the focus
-    // now (default: the active top-level window, else the program's).
-    explicit FocusKeeper(wxWindow* owner = nullptr);
-    ~FocusKeeper() { Restore(); }
-    FocusKeeper(const FocusKeeper&) = delete;
-    FocusKeeper& operator=(const FocusKeeper&) = delete;
-    // Gives the focus back (once; the windows must take input again).
-    void Restore();
-
-private:
-    wxWeakRef<wxWindow> window_;
-    wxWeakRef<wxTopLevelWindow> top_;
-    bool wasActive_ = false;
-};
 
 }  // namespace hq::ui

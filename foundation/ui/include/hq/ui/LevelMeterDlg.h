@@ -9,6 +9,7 @@
 
 #include <wx/dialog.h>
 
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/OutputLevel.h"
 
 class wxDC;
@@ -30,19 +31,6 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     int peak_ = 0;
-};
-
-// A modeless tool window beside a program's window: it shows without
-// taking the keyboard from that window and passes the program's keys on to
-// it (PassKeysToOwner), so that Stop and the other keys of the program
-// work while it shows, even after a click into it.
-class ToolDialog : public wxDialog {
-public:
-    ToolDialog(wxWindow* parent, const wxString& title);
-    bool Show(bool show = true) override;
-
-private:
-    bool showing_ = false;
 };
 
 }  // namespace hq::ui

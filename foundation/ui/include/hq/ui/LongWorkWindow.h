@@ -15,8 +15,8 @@
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/LongWork.h"
-#include "hq/ui/Screens.h"
 
 class CProgressBar;
 class wxStaticText;

@@ -3,7 +3,10 @@
 // "Window Size", and restores them when it is first shown.
 #pragma once
 
+#include <optional>
+
 #include <wx/docview.h>
+#include <wx/stopwatch.h>
 
 #include "hq/ui/Placement.h"
 
@@ -23,16 +26,24 @@ public:
     void SavePlacement();
 
 protected:
+    // Notes where the window asks to be while its first placement settles.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
     // Bar layout: the main frame keeps which bars are shown.
     virtual void LoadBarState() {}
     virtual void SaveBarState() {}
 
 private:
     void RestorePlacement();
+    void OnPlacingIdle(wxIdleEvent& event);
     void TrackNormalRect();
     void OnClose(wxCloseEvent& event);
 
     bool firstActivation = true;
+    // While the first placement settles: where the window last asked to be.
+    bool placing_ = false;
+    wxPoint asked_;
+    std::optional<wxStopWatch> placingClock_;
     hq::ui::WindowRect normalRect_ = hq::ui::kDefaultFrameRect;
     // The one before, for a size event that arrives before the window
     // reports itself maximized.

@@ -84,11 +84,6 @@ bool IsReachable(const WindowRect& rect, const std::vector<WindowRect>& screens)
 WindowRect ReachableOr(const WindowRect& stored, const WindowRect& fallback,
                        const std::vector<WindowRect>& screens);
 
-// `wanted` moved, and where it is larger shrunk, so that all of it lies in
-// `area` (a screen's work area): a first start on a small screen still shows
-// the whole window.  An area without size leaves `wanted` as it is.
-WindowRect FitInto(const WindowRect& wanted, const WindowRect& area);
-
 // The stored position of a window `width` x `height` when the window is
 // reachable there, else `fallback`; with no screen known, `stored`.
 WindowPos ReachablePosOr(const WindowPos& stored, int width, int height, const WindowPos& fallback,

@@ -1,19 +1,34 @@
 // The programs' file choosers on wxWidgets: every chooser takes its filter
 // as the programs write it ("HEX Files (*.hex)|*.hex||") through
-// WxChooserWildcard, and every save chooser gives its path through
-// SaveChooserPath.
+// WxChooserWildcard, every chooser gives its paths through ChosenPaths
+// (hq/ui/DialogPlacement.h, where tests answer them) and every save chooser
+// through SaveChooserPath.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <wx/filedlg.h>
 #include <wx/string.h>
 
+#include "hq/ui/DialogPlacement.h"
+
 namespace hq::ui {
 
 // ChooserWildcard as the chooser takes it.
 wxString WxChooserWildcard(std::string_view filter);
+
+// A folder chooser that opens in a folder, never on the desktop's recent
+// places: the folder chosen last with it, else `startFolder` (the
+// document's), else the user's home folder.
+class FolderChooser {
+public:
+    std::optional<std::string> Choose(wxWindow* owner, const std::string& title, const std::string& startFolder);
+
+private:
+    std::string last_;
+};
 
 // The path the closed chooser gave, named as the user typed it
 // (SaveChooserName with the chooser's chosen filter).

@@ -36,7 +36,6 @@ public:
 
 namespace romf {
 inline constexpr const char* kProgramName = "Hq7Romf";
-inline constexpr const char* kVendorName = "QUVO";
 inline constexpr const char* kConfigSection = "Config";
 inline constexpr const char* kDeviceSection = "Device";
 inline constexpr int kMinPlayBuffer = 0x100000;

@@ -26,7 +26,8 @@ public:
     // A name without an extension comes back with the filter's.
     virtual std::optional<std::string> ChooseSaveFile(const FileChoice& choice) = 0;
     // The folder browser; nothing when cancelled or no file-system folder.
-    virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;
+    // Opens in the folder chosen last, else in `startFolder`.
+    virtual std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) = 0;
     // "Select Device" and "Setup": false on Cancel, values changed on OK.
     virtual bool SelectDevice(SelectDeviceValues& values) = 0;
     virtual bool Setup(SetupValues& values) = 0;

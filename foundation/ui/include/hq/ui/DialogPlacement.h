@@ -1,0 +1,131 @@
+// Where the programs' dialogs and tool windows open, and where the keyboard
+// is while they show and after they close, as on the original platform,
+// with or without a window manager.
+//
+// Every modal dialog (the programs' own dialogs, message boxes, file
+// choosers) goes through one hook, KeepDialogsWithTheirOwner():
+// - it belongs to the window it was opened over, is centred on it once
+//   both are on the screen (a box opened while the main window is still
+//   being mapped at start-up is placed and raised once that window is up)
+//   and stays above it; no dialog places itself;
+// - it opens with the keyboard on FirstFocus;
+// - no tool tip of the windows behind it stays up while it shows;
+// - when it closes, the keyboard goes back where it was before it opened
+//   (the view or the control that had it), so that the program's keys work
+//   again at once, without a click.
+// Tool windows beside a program's window (the level meter) are ToolDialogs
+// placed by PlaceToolWindow.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/stopwatch.h>
+#include <wx/weakref.h>
+
+class wxTopLevelWindow;
+
+namespace hq::ui {
+
+// Puts the rules above in force for every modal dialog the program shows
+// from now on (once; later calls do nothing).  StartWindowLibrary calls it.
+void KeepDialogsWithTheirOwner();
+
+// The paths a file or folder chooser ended with, once its ShowModal()
+// returned wxID_OK (a single path unless it takes several): what the user
+// chose, or the answer given through AnswerChoosers.
+std::vector<std::string> ChosenPaths(const wxDialog& chooser);
+
+// Window tests answer the file and folder choosers in place of the user:
+// while an answer is set, a chooser about to show (wxFileDialog,
+// wxDirDialog) does not show; ShowModal() returns wxID_OK with the paths
+// `answer` gives for it, asked with the chooser's title (ChosenPaths), or
+// wxID_CANCEL for nullopt.  An empty function gives the choosers back to
+// the user.
+using ChooserAnswer = std::function<std::optional<std::vector<std::string>>(const std::string& title)>;
+void AnswerChoosers(ChooserAnswer answer);
+
+// Where the keyboard starts in `dialog`, as Windows gives the first tab stop
+// the focus: the first control in tab order that takes input (an entry
+// field, a list, a check box, or the checked button of a radio group, so
+// that the arrows change the choice); without one the default button.
+// Null without either: the toolkit's own choice stands (a window of
+// drawn buttons, such as the launcher).
+wxWindow* FirstFocus(wxDialog* dialog);
+
+// The window a dialog or message box opened now should belong to: the
+// modal dialog the user is working in, else the top-level window of
+// `preferred` when it is shown, else the program's main window; null when
+// no window is shown.
+wxWindow* DialogOwner(wxWindow* preferred = nullptr);
+
+// Disabling the windows for a while (work that takes no input, a progress
+// window over them) takes the keyboard focus from them, and a window left
+// without a focused child gives its keys to the menu bar's mnemonics and
+// none to its accelerator table.  Made before the windows are disabled, a
+// keeper gives the focus back where it was once they take input again, and
+// the activation to its window if that window had it.
+//
+// A window left without a focused child (the focus is on its way back from
+// a dialog, or the disabling took it) counts as focused where its focus
+// was last (noted from KeepDialogsWithTheirOwner() on).
+class FocusKeeper {
+public:
+    // `owner`: the window whose focus to keep when no window has the focus
+    // now (default: the active top-level window, else the program's).
+    explicit FocusKeeper(wxWindow* owner = nullptr);
+    ~FocusKeeper() { Restore(); }
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+    // Gives the focus back (once; the windows must take input again).
+    void Restore();
+
+private:
+    wxWeakRef<wxWindow> window_;
+    wxWeakRef<wxTopLevelWindow> top_;
+    bool wasActive_ = false;
+};
+
+// Keeps a new window centred over its owner while the two settle.  A window
+// just mapped learns its real size late on a loaded machine (the toolkit
+// reports the bare frame first), and an owner just shown may still be moved
+// and sized by the window manager; so during its first second on the
+// screen the window is centred again whenever its size or its owner's place
+// changes.  After that it is left where the user puts it.
+class CentreWhileSettling {
+public:
+    explicit CentreWhileSettling(wxWindow* window) : window_(window) {}
+    // Centres the window the first time, and again when its size or its
+    // owner's place has changed since; false once the first second is over.
+    bool Update();
+
+private:
+    wxWindow* window_;
+    bool centred_ = false;
+    wxSize size_;
+    wxRect owner_;
+    wxStopWatch clock_;
+};
+
+// A modeless tool window beside a program's window: it shows without
+// taking the keyboard from that window and passes the program's keys on to
+// it (PassKeysToOwner), so that Stop and the other keys of the program
+// work while it shows, even after a click into it.
+class ToolDialog : public wxDialog {
+public:
+    ToolDialog(wxWindow* parent, const wxString& title);
+    bool Show(bool show = true) override;
+
+private:
+    bool showing_ = false;
+};
+
+// Puts a tool window where it opens: at `stored` (where the user left it)
+// when that lies on a screen, else centred over its owner and `shiftDown`
+// pixels lower, so that it leaves the owner's tool bar free.
+void PlaceToolWindow(wxTopLevelWindow* tool, int shiftDown, std::optional<wxPoint> stored = std::nullopt);
+
+}  // namespace hq::ui
