@@ -59,6 +59,7 @@ CHq7Dlg::CHq7Dlg(CUnitBoard& board, std::filesystem::path folder, std::filesyste
     const PixelRect skinRect = DluToPixels(kSkinRect);
     const wxSize size(skinRect.width, skinRect.height);
     SetClientSize(size);
+    placing_.Start();
     SetPosition(RestoredPosition(GetSize()));
     skin_ = DrawSkin(size);
     if (skin_.IsOk()) {
@@ -148,6 +149,11 @@ void CHq7Dlg::OnPaint(wxPaintEvent&) {
         dc.SetBackground(wxBrush(kSkinFace));
         dc.Clear();
     }
+}
+
+void CHq7Dlg::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+    placing_.Ask(x, y);
+    wxDialog::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 // The window is dragged by any point of its surface.

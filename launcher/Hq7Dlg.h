@@ -14,6 +14,8 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include "hq/ui/DialogPlacement.h"
+
 class CUnitBoard;
 
 namespace hq7 {
@@ -51,6 +53,10 @@ public:
     // "Window Position"/"Pos" from the window's place.
     void SavePosition();
 
+protected:
+    // Notes where the window asks to be while its first placement settles.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
 private:
     void LoadFpga();
     void OnButton(wxCommandEvent& event);
@@ -70,4 +76,5 @@ private:
     std::array<hq7::SkinButton*, 6> buttons_{};
     bool dragging_ = false;
     wxPoint dragOffset_;
+    hq::ui::KeepPlaceWhileSettling placing_{this};
 };

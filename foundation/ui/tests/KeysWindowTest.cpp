@@ -13,11 +13,16 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
+#include "Toolkit.h"
 #include "WxKeys.h"
 #include "WxTestEnv.h"
 #include "hq/ui/DialogKeys.h"
 #include "hq/ui/KeyRouting.h"
+#include "hq/ui/Screens.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -346,3 +351,35 @@ TEST(MessageBoxes, BelongToTheModalDialogInUse) {
 }
 
 }  // namespace
+
+// A tool tip that shows when a modal box opens is taken down: it would
+// stand over the box while the user answers it.
+TEST(ModalBoxes, NoToolTipStaysOverThem) {
+    wxFrame* owner = new wxFrame(nullptr, wxID_ANY, "Owner", wxPoint(100, 100), wxSize(500, 400));
+    wxToolBar* bar = owner->CreateToolBar();
+    bar->AddTool(wxID_OPEN, "Open", wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR), "Opens a file");
+    bar->Realize();
+    owner->Show();
+    WaitUntilPlaced(owner);
+    // The pointer rests on the tool until its tip shows.
+    wxUIActionSimulator().MouseMove(bar->GetScreenRect().GetPosition() + wxPoint(12, bar->GetSize().y / 2));
+    ASSERT_TRUE(PumpUntil([] { return ToolTipShown(); })) << "no tool tip showed";
+
+    bool tipOverBox = true;
+    {
+        wxDialog box(owner, wxID_ANY, "Box");
+        new wxButton(&box, wxID_OK, "OK", wxPoint(10, 10));
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!box.IsShownOnScreen() || !IsLaidOut(&box)) return;
+            tipOverBox = ToolTipShown();
+            box.EndModal(wxID_OK);
+        });
+        watch.Start(10);
+        box.ShowModal();
+        watch.Stop();
+    }
+    EXPECT_FALSE(tipOverBox);
+    owner->Destroy();
+    Flush();
+}

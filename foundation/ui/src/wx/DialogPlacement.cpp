@@ -15,6 +15,7 @@
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
 
+#include "Toolkit.h"
 #include "hq/ui/KeyRouting.h"
 #include "hq/ui/Screens.h"
 
@@ -162,6 +163,37 @@ bool CentreWhileSettling::Update() {
     return true;
 }
 
+KeepPlaceWhileSettling::~KeepPlaceWhileSettling() {
+    if (settling_) window_->Unbind(wxEVT_IDLE, &KeepPlaceWhileSettling::OnIdle, this);
+}
+
+void KeepPlaceWhileSettling::Start() {
+    if (settling_ || clock_) return;
+    settling_ = true;
+    asked_ = window_->GetPosition();
+    window_->Bind(wxEVT_IDLE, &KeepPlaceWhileSettling::OnIdle, this);
+}
+
+void KeepPlaceWhileSettling::Ask(int x, int y) {
+    if (!settling_) return;
+    if (x != wxDefaultCoord) asked_.x = x;
+    if (y != wxDefaultCoord) asked_.y = y;
+}
+
+void KeepPlaceWhileSettling::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (!window_->IsShownOnScreen() || !IsLaidOut(window_)) return;
+    if (!clock_) clock_.emplace();
+    if (clock_->Time() <= 1000) {
+        if (!window_->IsIconized() && !window_->IsMaximized() && !window_->IsFullScreen() &&
+            window_->GetPosition() != asked_)
+            window_->Move(asked_);
+        return;
+    }
+    settling_ = false;
+    window_->Unbind(wxEVT_IDLE, &KeepPlaceWhileSettling::OnIdle, this);
+}
+
 ToolDialog::ToolDialog(wxWindow* parent, const wxString& title)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
     PassKeysToOwner(this);
@@ -281,6 +313,7 @@ protected:
             return wxID_OK;
         }
         answered.erase(dialog);  // the user answers this one
+        HideToolTips();  // none of the windows behind stays over the box
         auto* owner = dynamic_cast<wxTopLevelWindow*>(
             dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr);
         open_.push_back({dialog, std::make_unique<FocusKeeper>(owner), std::make_unique<Placer>(dialog, owner)});

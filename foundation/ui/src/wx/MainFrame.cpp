@@ -1,48 +1,12 @@
 #include "hq/ui/MainFrame.h"
 
-#ifdef __WXGTK__
-#include <dlfcn.h>
-#endif
-
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include "Toolkit.h"
 #include "hq/ui/Profile.h"
 
 using namespace hq::ui;
-
-namespace {
-
-// The tool bars' buttons as small as the programs' 16 x 15 pictures: the
-// desktop theme pads each tool button to about twice that, and the wave
-// editor's tool bar then no longer fits a 1024-pixel screen (its last
-// tools go behind the overflow arrow).  The window library has no call for
-// it, so the toolkit's style sheet is given the rule directly, through the
-// toolkit functions already loaded with the window library.
-void CompactToolBars() {
-#ifdef __WXGTK__
-    static const bool done = [] {
-        using NewProvider = void* (*)();
-        using LoadData = int (*)(void*, const char*, long, void**);
-        using DefaultScreen = void* (*)();
-        using AddProvider = void (*)(void*, void*, unsigned);
-        auto* create = reinterpret_cast<NewProvider>(dlsym(RTLD_DEFAULT, "gtk_css_provider_new"));
-        auto* load = reinterpret_cast<LoadData>(dlsym(RTLD_DEFAULT, "gtk_css_provider_load_from_data"));
-        auto* screen = reinterpret_cast<DefaultScreen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
-        auto* add = reinterpret_cast<AddProvider>(dlsym(RTLD_DEFAULT, "gtk_style_context_add_provider_for_screen"));
-        if (!create || !load || !screen || !add || !screen()) return false;
-        void* provider = create();
-        load(provider, "toolbar { padding: 0; } toolbar button { padding: 2px; min-width: 0; min-height: 0; }", -1,
-             nullptr);
-        constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
-        add(screen(), provider, kApplicationPriority);
-        return true;
-    }();
-    (void)done;
-#endif
-}
-
-}  // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title, const MainFrameSpec& spec,
                        long style)

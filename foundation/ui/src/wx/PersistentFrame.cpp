@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include <wx/stopwatch.h>
 
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
@@ -68,9 +67,8 @@ void CPersistentFrame::RestorePlacement() {
     LoadBarState();
     normalRect_ = previousRect_ = rect;
     wasMaximized_ = plan.restoreToMaximized;
-    placing_ = true;
+    placing_.Start();
     SetSize(rect.left, rect.top, rect.Width(), rect.Height());
-    Bind(wxEVT_IDLE, &CPersistentFrame::OnPlacingIdle, this);
     firstActivation = false;
     switch (plan.show) {
         case ShowState::Maximized:
@@ -89,28 +87,8 @@ void CPersistentFrame::RestorePlacement() {
 }
 
 void CPersistentFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
-    if (placing_) {
-        if (x != wxDefaultCoord) asked_.x = x;
-        if (y != wxDefaultCoord) asked_.y = y;
-    }
+    placing_.Ask(x, y);
     wxDocParentFrame::DoSetSize(x, y, width, height, sizeFlags);
-}
-
-void CPersistentFrame::OnPlacingIdle(wxIdleEvent& event) {
-    // The first window of a program is mapped only once the window manager
-    // has told its frame size, and may then be put at the corner of the
-    // screen instead of where it asked to be.  During its first second on
-    // the screen it asks again whenever it is elsewhere than it last asked
-    // (a normal window only); after that it stays where the user puts it.
-    event.Skip();
-    if (!IsShownOnScreen() || !IsLaidOut(this)) return;
-    if (!placingClock_) placingClock_.emplace();
-    if (placingClock_->Time() <= 1000) {
-        if (!IsIconized() && !IsMaximized() && !IsFullScreen() && GetPosition() != asked_) Move(asked_);
-        return;
-    }
-    placing_ = false;
-    Unbind(wxEVT_IDLE, &CPersistentFrame::OnPlacingIdle, this);
 }
 
 void CPersistentFrame::SavePlacement() {

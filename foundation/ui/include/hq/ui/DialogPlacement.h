@@ -110,6 +110,36 @@ private:
     wxStopWatch clock_;
 };
 
+// Keeps a program's first window where it asked to be while it settles.
+// Such a window is mapped only once the window manager has told its frame
+// size, and may then be put at the corner of the screen instead of where
+// it asked; so during its first second on the screen (shown and laid out)
+// it is moved back whenever it is elsewhere than it last asked (a normal
+// window only: not minimised, maximised or full screen).  After that it
+// stays where the user puts it.
+class KeepPlaceWhileSettling {
+public:
+    explicit KeepPlaceWhileSettling(wxTopLevelWindow* window) : window_(window) {}
+    ~KeepPlaceWhileSettling();
+    KeepPlaceWhileSettling(const KeepPlaceWhileSettling&) = delete;
+    KeepPlaceWhileSettling& operator=(const KeepPlaceWhileSettling&) = delete;
+
+    // From now until the first second on the screen is over, the window is
+    // held where it asks to be (Ask).
+    void Start();
+    // The window asks for a place (from its DoSetSize; wxDefaultCoord
+    // keeps that coordinate); noted only while it settles.
+    void Ask(int x, int y);
+
+private:
+    void OnIdle(wxIdleEvent& event);
+
+    wxTopLevelWindow* window_;
+    bool settling_ = false;
+    wxPoint asked_;
+    std::optional<wxStopWatch> clock_;
+};
+
 // A modeless tool window beside a program's window: it shows without
 // taking the keyboard from that window and passes the program's keys on to
 // it (PassKeysToOwner), so that Stop and the other keys of the program

@@ -3,11 +3,10 @@
 // "Window Size", and restores them when it is first shown.
 #pragma once
 
-#include <optional>
 
 #include <wx/docview.h>
-#include <wx/stopwatch.h>
 
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/Placement.h"
 
 class CPersistentFrame : public wxDocParentFrame {
@@ -35,15 +34,11 @@ protected:
 
 private:
     void RestorePlacement();
-    void OnPlacingIdle(wxIdleEvent& event);
     void TrackNormalRect();
     void OnClose(wxCloseEvent& event);
 
     bool firstActivation = true;
-    // While the first placement settles: where the window last asked to be.
-    bool placing_ = false;
-    wxPoint asked_;
-    std::optional<wxStopWatch> placingClock_;
+    hq::ui::KeepPlaceWhileSettling placing_{this};
     hq::ui::WindowRect normalRect_ = hq::ui::kDefaultFrameRect;
     // The one before, for a size event that arrives before the window
     // reports itself maximized.

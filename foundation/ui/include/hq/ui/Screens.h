@@ -1,7 +1,6 @@
 // The screens of the display and a window's place on them: a stored
-// position that may lie off every screen, whether the toolkit has laid a
-// window out yet, and a new window kept centred over its owner while the
-// two settle.
+// position that may lie off every screen, and whether the toolkit has laid
+// a window out yet.
 #pragma once
 
 #include <vector>

@@ -1,0 +1,50 @@
+#include "Toolkit.h"
+
+#include <cstring>
+
+#include <gtk/gtk.h>
+
+namespace hq::ui {
+
+namespace {
+
+// The windows GTK shows its tool tips in.
+template <typename Visit>
+void ForEachToolTipWindow(Visit visit) {
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+        auto* widget = static_cast<GtkWidget*>(w->data);
+        if (std::strcmp(G_OBJECT_TYPE_NAME(widget), "GtkTooltipWindow") == 0) visit(widget);
+    }
+    g_list_free(windows);
+}
+
+}  // namespace
+
+void CompactToolBars() {
+    static const bool done = [] {
+        GdkScreen* screen = gdk_screen_get_default();
+        if (!screen) return false;
+        GtkCssProvider* provider = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(
+            provider, "toolbar { padding: 0; } toolbar button { padding: 2px; min-width: 0; min-height: 0; }", -1,
+            nullptr);
+        gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(provider);
+        return true;
+    }();
+    (void)done;
+}
+
+void HideToolTips() {
+    ForEachToolTipWindow([](GtkWidget* window) { gtk_widget_hide(window); });
+}
+
+bool ToolTipShown() {
+    bool shown = false;
+    ForEachToolTipWindow([&](GtkWidget* window) { shown = shown || gtk_widget_get_visible(window); });
+    return shown;
+}
+
+}  // namespace hq::ui

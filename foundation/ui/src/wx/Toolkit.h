@@ -1,0 +1,20 @@
+// What the window library asks of the toolkit beneath wxWidgets (GTK 3)
+// directly, where wxWidgets has no call for it.
+#pragma once
+
+namespace hq::ui {
+
+// The tool bars' buttons as small as the programs' 16 x 15 pictures: the
+// desktop theme pads each tool button to about twice that, and the wave
+// editor's tool bar then no longer fits a 1024-pixel screen (its last tools
+// go behind the overflow arrow).  Once per program, before the first tool
+// bar is made.
+void CompactToolBars();
+
+// Takes down every tool tip on the screen (a modal box opens over it).
+void HideToolTips();
+
+// A tool tip shows on the screen.
+bool ToolTipShown();
+
+}  // namespace hq::ui
