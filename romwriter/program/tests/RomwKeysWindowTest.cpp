@@ -51,14 +51,18 @@ TEST_F(RomwKeys, TypingAtOnceFillsTheHexFileBox) {
     EXPECT_EQ(static_cast<wxTextCtrl*>(main_->FindWindow(IDC_HEX_FILE))->GetValue(), "73");
 }
 
-TEST_F(RomwKeys, EnterAndEscapeInSelectRomAndAbout) {
+TEST_F(RomwKeys, EnterAndEscapeAndTheFirstInputInSelectRomAndAbout) {
     main_->Show();
     hq::ui::test::WaitUntilPlaced(main_.get());
-    hq::ui::test::ExpectEnterAndEscape(main_.get(), "Select ROM", [&](wxWindow* owner) {
-        return new CSelectRomDlg(owner, folder_ / "roms.hqw", "RUV OTP", "KVK33P18");
-    });
-    hq::ui::test::ExpectEnterAndEscape(main_.get(), "About Hq7Romw",
-                                       [](wxWindow* owner) { return new CAboutDlg(owner); });
+    const std::vector<hq::ui::test::DialogCase> cases = {
+        {"Select ROM",
+         [&](wxWindow* owner) { return new CSelectRomDlg(owner, folder_ / "roms.hqw", "RUV OTP", "KVK33P18"); }},
+        {"About Hq7Romw", [](wxWindow* owner) { return new CAboutDlg(owner); }},
+    };
+    hq::ui::test::ExpectEnterAndEscape(main_.get(), cases);
+    // Select ROM starts on its first list, the ROM size; About on its OK.
+    hq::ui::test::ExpectKeyboardStartsOn(main_.get(), cases,
+                                         {{"Select ROM", IDC_ROM_GROUP_COMBO}, {"About Hq7Romw", wxID_OK}});
     main_->Hide();
 }
 

@@ -7,6 +7,7 @@
 #include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/eventfilter.h>
@@ -98,9 +99,11 @@ bool Usable(const wxWindow* window) { return window->IsShown() && window->IsThis
 bool TakesFocus(wxWindow* window) { return window->AcceptsFocusFromKeyboard() && window->GetChildren().empty(); }
 
 // A control the user gives input to: an entry field that is not read-only,
-// a list, a check box, the checked button of a radio group; not a push
-// button, not a radio button that is not the group's choice.
+// a list (a read-only combo box is one), a check box, the checked button of
+// a radio group; not a push button, not a radio button that is not the
+// group's choice.
 bool TakesInput(wxWindow* window) {
+    if (dynamic_cast<wxComboBox*>(window)) return TakesFocus(window);
     if (auto* entry = dynamic_cast<wxTextEntry*>(window)) return entry->IsEditable() && window->AcceptsFocusFromKeyboard();
     if (auto* radio = dynamic_cast<wxRadioButton*>(window)) return radio->GetValue() && TakesFocus(window);
     if (dynamic_cast<wxCheckBox*>(window)) return TakesFocus(window);
