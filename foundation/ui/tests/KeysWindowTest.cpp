@@ -147,28 +147,25 @@ TEST(DialogKeys, EnterPressesTheDefaultButtonAndEscapeCancels) {
     wxFrame* owner = new wxFrame(nullptr, wxID_ANY, "Owner", wxPoint(100, 100), wxSize(600, 400));
     owner->Show();
     WaitUntilPlaced(owner);
+    // The keyboard starts in the edit; Tab moves it on as a user does.
     struct Case {
         const char* what;
         std::vector<Key> keys;
-        int focus;  // 0 the edit, 1 OK, 2 Cancel
         bool okEnabled;
         int result;
     };
     const Case cases[] = {
-        {"Enter in the edit", {{0, WXK_RETURN}}, 0, true, wxID_OK},
-        {"keypad Enter", {{0, WXK_NUMPAD_ENTER}}, 0, true, wxID_OK},
-        {"Escape", {{0, WXK_ESCAPE}}, 0, true, wxID_CANCEL},
-        {"Enter on the focused Cancel button", {{0, WXK_RETURN}}, 2, true, wxID_CANCEL},
-        {"Enter while OK is disabled, then Escape", {{0, WXK_RETURN}, {0, WXK_ESCAPE}}, 0, false, wxID_CANCEL},
+        {"Enter in the edit", {{0, WXK_RETURN}}, true, wxID_OK},
+        {"keypad Enter", {{0, WXK_NUMPAD_ENTER}}, true, wxID_OK},
+        {"Escape", {{0, WXK_ESCAPE}}, true, wxID_CANCEL},
+        {"Enter on the focused Cancel button", {{0, WXK_TAB}, {0, WXK_TAB}, {0, WXK_RETURN}}, true, wxID_CANCEL},
+        {"Enter while OK is disabled, then Escape", {{0, WXK_RETURN}, {0, WXK_ESCAPE}}, false, wxID_CANCEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditDialog dialog(owner);
         dialog.ok->Enable(c.okEnabled);
-        TypeIntoModal keys(c.keys, [&](wxDialog&) {
-            wxWindow* focus[] = {dialog.edit, dialog.ok, dialog.cancel};
-            focus[c.focus]->SetFocus();
-        });
+        TypeIntoModal keys(c.keys);
         EXPECT_EQ(dialog.ShowModal(), c.result);
         EXPECT_FALSE(keys.TimedOut());
         EXPECT_EQ(dialog.oks, c.result == wxID_OK ? 1 : 0);
