@@ -15,8 +15,7 @@ std::optional<std::string> WxCompFileChooser::ChooseOpenFile(const std::string& 
     wxFileDialog dlg(parent_, wxString::FromUTF8(title), wxString::FromUTF8(folder), wxEmptyString,
                      hq::ui::WxChooserWildcard(kWorksheetFilter),
                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dlg.ShowModal() != wxID_OK) return std::nullopt;
-    return hq::ui::ChosenPaths(dlg).front();
+    return hq::ui::RunChooser(dlg);
 }
 
 std::optional<std::string> WxCompFileChooser::ChooseSaveFile(const std::string& title, const std::string& folder,

@@ -20,12 +20,10 @@
 #include "hq/ui/DialogKeys.h"
 #include "hq/ui/DisplayText.h"
 #include "hq/ui/LongWorkWindow.h"
-#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/ProgressBar.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
 #include "hq/ui/WxChooser.h"
-#include "hq/ui/DialogKeys.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {

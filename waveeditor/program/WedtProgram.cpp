@@ -489,7 +489,7 @@ bool CWedtProgram::ChooseFile(FileDialogSpec& spec, std::string& path) {
     dialog.SetFilterIndex(spec.filterIndex);
     if (dialog.ShowModal() != wxID_OK) return false;
     spec.filterIndex = dialog.GetFilterIndex();
-    path = spec.save ? ui::SaveChooserPath(dialog, spec.filter) : ui::ChosenPaths(dialog).front();
+    path = spec.save ? ui::SaveChooserPath(dialog, spec.filter) : ui::FirstChosenPath(dialog);
     return true;
 }
 

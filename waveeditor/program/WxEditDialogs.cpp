@@ -53,9 +53,9 @@ public:
         wxFileDialog dialog(parent_, "Select Insert Voice File", wxString::FromUTF8(folder), wxEmptyString,
                             hq::ui::WxChooserWildcard("Hq7 Voice Files (*.wav;*.pcm)|*.wav;*.pcm||"),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK) return false;
-        path = hq::ui::ChosenPaths(dialog).front();
-        return !path.empty();
+        const std::optional<std::string> chosen = hq::ui::RunChooser(dialog);
+        if (chosen) path = *chosen;
+        return chosen.has_value();
     }
 
 private:

@@ -48,8 +48,7 @@ void BindRadios(std::array<wxRadioButton*, N>& radios, std::int32_t& member) {
 std::optional<std::string> ChooseVoiceFile(wxWindow* parent, const std::string& folder) {
     wxFileDialog dialog(parent, Wx(std::string(hq::kVoiceFileTitle)), Wx(folder), wxEmptyString,
                         hq::ui::WxChooserWildcard(hq::kVoiceFileFilter), wxFD_OPEN);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return hq::ui::ChosenPaths(dialog).front();
+    return hq::ui::RunChooser(dialog);
 }
 
 CRegisterDlg::CRegisterDlg(wxWindow* parent, const hq::RegisterDialogData& initial, FileChooser chooser,

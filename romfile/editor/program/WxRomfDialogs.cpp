@@ -30,8 +30,7 @@ std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::FileChoice& c
     wxFileDialog dialog(owner_, wxString::FromUTF8(choice.title), wxString::FromUTF8(choice.initialFolder),
                         wxString::FromUTF8(choice.initialName), hq::ui::WxChooserWildcard(choice.filter),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return hq::ui::ChosenPaths(dialog).front();
+    return hq::ui::RunChooser(dialog);
 }
 
 std::optional<std::string> WxRomfDialogs::ChooseSaveFile(const hq::FileChoice& choice) {
@@ -135,8 +134,7 @@ std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::OpenFileReque
     return hq::ui::OnWindowThreadValue([&]() -> std::optional<std::string> {
         wxFileDialog dialog(owner_, wxString::FromUTF8(request.title), wxEmptyString, wxEmptyString,
                             hq::ui::WxChooserWildcard(request.filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-        return hq::ui::ChosenPaths(dialog).front();
+        return hq::ui::RunChooser(dialog);
     });
 }
 

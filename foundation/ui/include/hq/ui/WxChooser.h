@@ -19,6 +19,13 @@ namespace hq::ui {
 // ChooserWildcard as the chooser takes it.
 wxString WxChooserWildcard(std::string_view filter);
 
+// The first path the closed chooser gave ("" when it gave none).
+std::string FirstChosenPath(const wxDialog& chooser);
+
+// Runs an open chooser (a file or a folder): the path chosen, or nullopt
+// when the user cancelled or it gave none.
+std::optional<std::string> RunChooser(wxDialog& chooser);
+
 // A folder chooser that opens in a folder, never on the desktop's recent
 // places: the folder chosen last with it, else `startFolder` (the
 // document's), else the user's home folder.
