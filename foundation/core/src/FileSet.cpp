@@ -26,6 +26,35 @@ constexpr std::uintmax_t kLargestJournal = 1u << 20;
 
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
+// Folders and files are told apart by what they are, not by how they are
+// spelled: a folder reached through a symlink, through "..", or as a
+// relative path is the same folder.
+
+// The same folder: the same device and inode.
+bool SameFolder(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The same file, symlinks followed: the same device and inode when both are
+// there, else the same fully resolved path.
+bool SameFile(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ea, eb;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b), eb);
+    return !ea && !eb && ca == cb;
+}
+
+bool IsFileOrLink(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    return fs::is_regular_file(status) || fs::is_symlink(status);
+}
+
 // One entry of a journal: a temporary file renamed over its target, or
 // (temp empty) a target that the set removes.
 struct JournalEntry {
@@ -40,7 +69,8 @@ struct Journal {
 
 // A journal's entries.  Only a temporary file of the journal's own process,
 // beside its target and named after it, is taken, and only a removal in
-// the journal's own folder: a journal cannot move or remove any other file.
+// the journal's own folder (by whatever path the journal names it): a
+// journal cannot move or remove any other file.
 std::vector<JournalEntry> JournalEntries(std::string_view body, int pid, const fs::path& journalFolder) {
     std::vector<JournalEntry> entries;
     const std::string marker = ".tmp" + std::to_string(pid) + "_";
@@ -54,7 +84,8 @@ std::vector<JournalEntry> JournalEntries(std::string_view body, int pid, const f
         body.remove_prefix(b + 1);
         if (target.empty() || !target.has_filename()) continue;
         if (temp.empty()) {
-            if (target.is_absolute() && target.lexically_normal().parent_path() == journalFolder) entries.push_back({temp, target});
+            if (target.is_absolute() && SameFolder(target.parent_path(), journalFolder))
+                entries.push_back({temp, target});
             continue;
         }
         const std::string name = temp.filename().string();
@@ -74,18 +105,12 @@ bool ReadJournal(const fs::path& file, int pid, bool mineOnly, Journal& journal)
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(file, bytes, kLargestJournal)) return false;
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (text.substr(0, kJournalHead.size()) != kJournalHead) return false;  // not a journal of ours
+    if (!text.starts_with(kJournalHead)) return false;  // not a journal of ours
     text.remove_prefix(kJournalHead.size());
-    journal.complete = text.size() >= kJournalEnd.size() && text.substr(text.size() - kJournalEnd.size()) == kJournalEnd;
+    journal.complete = text.ends_with(kJournalEnd);
     if (journal.complete) text.remove_suffix(kJournalEnd.size());
-    journal.entries = JournalEntries(text, pid, fs::absolute(file).lexically_normal().parent_path());
+    journal.entries = JournalEntries(text, pid, FolderOf(file));
     return true;
-}
-
-bool IsFileOrLink(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    return fs::is_regular_file(status) || fs::is_symlink(status);
 }
 
 // The entry is still to be carried out.
@@ -95,34 +120,45 @@ bool Pending(const JournalEntry& entry) {
     return fs::is_regular_file(fs::symlink_status(entry.temp, ec));  // not renamed yet
 }
 
-void RecoverJournal(const fs::path& file, int pid) {
+// The entry is work the journal's run left undone.  Every temporary file
+// was complete before the journal was: once the end mark is there, the
+// renames and removals are to be finished.  Without it the run never began
+// them, and only its temporary files are to go.
+bool Undone(const Journal& journal, const JournalEntry& entry) {
+    return Pending(entry) && (journal.complete || !entry.temp.empty());
+}
+
+// Carries out what the journal's run left undone, then removes the journal.
+// A journal whose work the system refused in part stays for the next
+// recovery; for a set whose renames may have begun, the first file refused
+// is returned with the reason (the temporary files of a run that committed
+// nothing keep the old set whole, wherever they are left).
+FileSet::Leftover RecoverJournal(const fs::path& file, int pid) {
     Journal journal;
-    if (!ReadJournal(file, pid, true, journal)) return;
-    std::error_code ec;
+    if (!ReadJournal(file, pid, true, journal)) return {};
+    FileSet::Leftover left;
+    bool undone = false;
     for (const JournalEntry& entry : journal.entries) {
-        if (!Pending(entry)) continue;  // carried out already, or never begun
-        // Every temporary file was complete before the journal was: the
-        // killed run's renames and removals are finished.  Without the end
-        // mark the run never began them, and its files go.
+        if (!Undone(journal, entry)) continue;  // carried out already, or never begun
+        std::error_code ec;
         if (entry.temp.empty()) {
-            if (journal.complete) fs::remove(entry.target, ec);
+            fs::remove(entry.target, ec);
         } else if (journal.complete) {
             fs::rename(entry.temp, entry.target, ec);
         } else {
             fs::remove(entry.temp, ec);
         }
         SyncFolder(FolderOf(entry.target));
+        if (Undone(journal, entry)) {
+            undone = true;
+            if (journal.complete && left.file.empty()) left = {entry.target, ec};
+        }
     }
+    if (undone) return left;
+    std::error_code ec;
     fs::remove(file, ec);
     SyncFolder(FolderOf(file));
-}
-
-// The same path, however it is written.
-bool SamePath(const fs::path& a, const fs::path& b) {
-    std::error_code ea, eb;
-    const fs::path ca = fs::weakly_canonical(fs::absolute(a), ea);
-    const fs::path cb = fs::weakly_canonical(fs::absolute(b), eb);
-    return !ea && !eb && ca == cb;
+    return {};
 }
 
 }  // namespace
@@ -207,7 +243,7 @@ bool FileSet::Commit() {
     // of the set: that is the new file itself.
     std::erase_if(removals_, [&](const fs::path& target) {
         return !IsFileOrLink(target) || std::any_of(files_.begin(), files_.end(), [&](const auto& file) {
-                   return SamePath(target, file->ResolvedTarget());
+                   return SameFile(target, file->ResolvedTarget());
                });
     });
     if (!WriteJournal()) {
@@ -248,21 +284,32 @@ bool FileSet::Commit() {
 }
 
 fs::path FileSet::UnfinishedSetOf(const fs::path& file) {
-    std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
-        const int pid = TemporaryOwner(it->path());
-        Journal journal;
-        // Without its end mark no rename had begun: the set is whole.
-        if (pid == 0 || !ReadJournal(it->path(), pid, false, journal) || !journal.complete) continue;
-        const auto& entries = journal.entries;
-        if (std::any_of(entries.begin(), entries.end(), Pending) &&
-            std::any_of(entries.begin(), entries.end(), [&](const JournalEntry& e) { return SamePath(e.target, file); }))
-            return it->path();
+    // The journal lies in the folder the set was written to: the one file
+    // is named in, or, for a symlink to a file of the set, the one of the
+    // file it leads to.
+    std::vector<fs::path> folders{FolderOf(file)};
+    std::error_code resolveError;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(file), resolveError);
+    if (!resolveError && !SameFolder(FolderOf(resolved), folders.front())) folders.push_back(FolderOf(resolved));
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const int pid = TemporaryOwner(it->path());
+            Journal journal;
+            // Without its end mark no rename had begun: the set is whole.
+            if (pid == 0 || !ReadJournal(it->path(), pid, false, journal) || !journal.complete) continue;
+            const auto& entries = journal.entries;
+            if (std::any_of(entries.begin(), entries.end(), Pending) &&
+                std::any_of(entries.begin(), entries.end(),
+                            [&](const JournalEntry& e) { return SameFile(e.target, file); }))
+                return it->path();
+        }
     }
     return {};
 }
 
-void FileSet::RecoverFolder(const fs::path& folder, std::string_view extension) {
+FileSet::Leftover FileSet::RecoverFolder(const fs::path& folder, std::string_view extension) {
+    Leftover first;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         // "<name><extension>.tmp<pid>_<n>", of a process that no longer runs.
@@ -270,8 +317,11 @@ void FileSet::RecoverFolder(const fs::path& folder, std::string_view extension) 
         const std::size_t tmp = name.rfind(".tmp");
         if (tmp == std::string::npos || !std::string_view(name).substr(0, tmp).ends_with(extension)) continue;
         const int pid = StaleTemporaryOwner(it->path(), it->path().parent_path() / name.substr(0, tmp));
-        if (pid != 0) RecoverJournal(it->path(), pid);
+        if (pid == 0) continue;
+        Leftover left = RecoverJournal(it->path(), pid);
+        if (first.file.empty()) first = std::move(left);
     }
+    return first;
 }
 
 }  // namespace hq

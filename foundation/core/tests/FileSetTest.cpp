@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "hq/EndedProcess.h"
 #include "hq/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -22,14 +24,6 @@ std::string Read(const fs::path& p) {
 }
 
 void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-// The id of a process that has ended.
-int DeadPid() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
 
 std::size_t Entries(const fs::path& dir) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
@@ -56,7 +50,7 @@ TEST(FileSet, ATargetThatCannotBeReplacedLeavesEveryTargetAsItWas) {
 TEST(FileSet, RecoverFinishesAKilledRunsRenamesAndMovesNoOtherFile) {
     hq::test::TestFolder dir("hq_fileset_");
     const fs::path d = fs::absolute(dir.Path());
-    const std::string pid = std::to_string(DeadPid());
+    const std::string pid = std::to_string(hq::test::EndedProcessId());
     Put(d / "a", "old a");
     Put(d / "b", "old b");
     Put(d / ("b.tmp" + pid + "_2"), "new b");  // "a" was renamed before the kill
@@ -81,7 +75,7 @@ TEST(FileSet, RecoverFinishesAKilledRunsRenamesAndMovesNoOtherFile) {
 TEST(FileSet, RecoverFolderFinishesTheSetsOfEveryNameOfItsKindAndNoOther) {
     hq::test::TestFolder dir("hq_fileset_");
     const fs::path d = fs::absolute(dir.Path());
-    const std::string dead = std::to_string(DeadPid());
+    const std::string dead = std::to_string(hq::test::EndedProcessId());
     const std::string alive = std::to_string(::getpid());
     struct Set {
         const char* journal;
@@ -113,7 +107,7 @@ TEST(FileSet, RecoverFolderFinishesTheSetsOfEveryNameOfItsKindAndNoOther) {
 TEST(FileSet, AJournalWithoutItsEndMeansTheRenamesNeverBegan) {
     hq::test::TestFolder dir("hq_fileset_");
     const fs::path d = fs::absolute(dir.Path());
-    const std::string pid = std::to_string(DeadPid());
+    const std::string pid = std::to_string(hq::test::EndedProcessId());
     Put(d / "a", "old a");
     Put(d / ("a.tmp" + pid + "_1"), "new a");
     Put(d / ("x.SET.tmp" + pid + "_9"),
@@ -169,6 +163,41 @@ TEST(FileSet, ARemovalNeverTakesAFileOfTheSet) {
     EXPECT_EQ(Read(d / "elsewhere" / "kept"), "kept");
 }
 
+// A rename the system refuses (its target has become a folder) keeps the
+// journal, and the set stays unfinished to its readers, until a later
+// recovery can finish it.
+TEST(FileSet, RecoveryKeepsTheJournalOfWorkItCouldNotFinish) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    const std::string pid = std::to_string(hq::test::EndedProcessId());
+    const fs::path journal = d / ("x.SET.tmp" + pid + "_9");
+    fs::create_directory(d / "a");
+    Put(d / "a" / "inside", "");
+    Put(d / ("a.tmp" + pid + "_1"), "new a");
+    Put(d / ("b.tmp" + pid + "_2"), "new b");
+    Put(d / "b", "old b");
+    Put(d / "b.BIN", "old image");
+    std::string text = "HQ7 FILE SET 1\n";
+    for (const char* name : {"a", "b"})
+        text += (d / (std::string(name) + ".tmp" + pid + (name[0] == 'a' ? "_1" : "_2"))).string() + '\0' +
+                (d / name).string() + '\0';
+    Put(journal, text + '\0' + (d / "b.BIN").string() + '\0' + "END\n");
+
+    const hq::FileSet::Leftover left = hq::FileSet::RecoverFolder(d, ".SET");
+    EXPECT_EQ(left.file, d / "a");
+    EXPECT_EQ(left.error, std::errc::is_a_directory);
+    EXPECT_EQ(Read(d / "b"), "new b");
+    EXPECT_FALSE(fs::exists(d / "b.BIN"));
+    EXPECT_TRUE(fs::exists(journal));
+    EXPECT_EQ(hq::FileSet::UnfinishedSetOf(d / "b"), journal);
+
+    fs::remove_all(d / "a");
+    EXPECT_TRUE(hq::FileSet::RecoverFolder(d, ".SET").file.empty());
+    EXPECT_EQ(Read(d / "a"), "new a");
+    EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "b").empty());
+    EXPECT_EQ(Entries(d), 2u);
+}
+
 // Where a run was killed decides what a reader of the set is told and what
 // the next run does: killed once the journal was complete, the set is
 // unfinished until it is recovered, and recovery renames and removes what
@@ -190,7 +219,7 @@ TEST(FileSet, AnUnfinishedSetIsSeenByItsReadersUntilItIsRecovered) {
         SCOPED_TRACE(c.what);
         hq::test::TestFolder dir("hq_fileset_");
         const fs::path d = fs::absolute(dir.Path());
-        const std::string pid = std::to_string(DeadPid());
+        const std::string pid = std::to_string(hq::test::EndedProcessId());
         const fs::path temp = d / ("a.tmp" + pid + "_1");
         Put(d / "a", c.aRenamed ? "new a" : "old a");
         if (!c.aRenamed) Put(temp, "new a");
@@ -212,6 +241,82 @@ TEST(FileSet, AnUnfinishedSetIsSeenByItsReadersUntilItIsRecovered) {
         EXPECT_EQ(Read(d / "a"), c.complete ? "new a" : "old a");
         EXPECT_EQ(fs::exists(d / "a.BIN"), !c.complete);
         EXPECT_EQ(Entries(d), c.complete ? 2u : 3u);  // no journal, no temporary file
+    }
+}
+
+// Where CommitKilledAt ends its run.
+hq::FileSetStep g_killStep;
+std::size_t g_killIndex = 0;
+
+// Writes the set `fill` makes in a child process ended at `step` and
+// `index`, as a run killed at that moment; true when it ended there.
+template <typename Fill>
+bool CommitKilledAt(hq::FileSetStep step, std::size_t index, Fill fill) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        g_killStep = step;
+        g_killIndex = index;
+        hq::FileSet::SetStepHook([](hq::FileSetStep at, std::size_t i) -> bool {
+            if (at == g_killStep && i == g_killIndex) ::_exit(0);
+            return true;
+        });
+        fill();
+        ::_exit(3);  // never reached: the hook ends the run
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A set written into a folder reached through a symlink is the same set
+// under the folder's other name: killed once its journal was complete, its
+// files are unfinished to readers under either name (and through a symlink
+// to one of them from elsewhere), and recovery of the folder under either
+// name finishes it whole.
+TEST(FileSet, ASetInALinkedFolderIsOneSetUnderEitherName) {
+    struct Case {
+        const char* writtenIn;
+        const char* recoveredIn;
+        hq::FileSetStep step;
+        std::size_t index;
+    } cases[] = {
+        {"real", "link", hq::FileSetStep::Journaled, 0}, {"link", "real", hq::FileSetStep::Journaled, 0},
+        {"real", "link", hq::FileSetStep::Renamed, 1},   {"link", "real", hq::FileSetStep::Renamed, 1},
+        {"real", "link", hq::FileSetStep::Removed, 0},   {"link", "real", hq::FileSetStep::Removed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.writtenIn) + " then " + c.recoveredIn + ", step " +
+                     std::to_string(static_cast<int>(c.step)) + " " + std::to_string(c.index));
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        fs::create_directories(d / "real");
+        fs::create_directories(d / "elsewhere");
+        fs::create_directory_symlink("real", d / "link");
+        Put(d / "real" / "OUT1.HEX", "old unit 1");
+        Put(d / "real" / "OUT2.HEX", "old unit 2");
+        Put(d / "real" / "OUT.INF", "old info");
+        fs::create_symlink(d / "link" / "OUT2.HEX", d / "elsewhere" / "pick.hex");
+        const fs::path w = d / c.writtenIn;
+        ASSERT_TRUE(CommitKilledAt(c.step, c.index, [&] {
+            hq::FileSet set(w / "OUT.SET");
+            hq::AtomicFile* hex = set.Add(w / "OUT.HEX");
+            hq::AtomicFile* info = set.Add(w / "OUT.INF");
+            if (hex && info && hex->Write(std::string("new unit")) && info->Write(std::string("new info"))) {
+                set.Remove(w / "OUT1.HEX");
+                set.Remove(w / "OUT2.HEX");
+                set.Commit();
+            }
+        }));
+        const std::vector<fs::path> readers{d / "real" / "OUT2.HEX", d / "link" / "OUT2.HEX",
+                                            d / "elsewhere" / "pick.hex", d / "real" / "OUT.INF",
+                                            d / "link" / "OUT.INF"};
+        for (const fs::path& reader : readers) EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(reader).empty()) << reader;
+
+        EXPECT_TRUE(hq::FileSet::RecoverFolder(d / c.recoveredIn, ".SET").file.empty());
+        EXPECT_EQ(Read(d / "real" / "OUT.HEX"), "new unit");
+        EXPECT_EQ(Read(d / "real" / "OUT.INF"), "new info");
+        EXPECT_EQ(Entries(d / "real"), 2u);  // no unit of the old set, no journal, no temporary file
+        for (const fs::path& reader : readers) EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(reader).empty()) << reader;
     }
 }
 

@@ -547,6 +547,72 @@ TEST(RomWriterCommands, AHexFileOfAnUnfinishedSetIsRefused) {
     EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0042"});
 }
 
+// A folder reached through a symlink: Create ROM File wrote one unit over
+// a set of two through one name of the folder and was killed after its
+// last rename, before it removed the old units.  Under either name of the
+// folder every file of the set is refused, until the next Create ROM File
+// recovers the folder (through the other name): then the old units are
+// gone and the new one loads.
+TEST(RomWriterCommands, AnUnfinishedSetInALinkedFolderIsRefusedUnderEitherName) {
+    struct Case {
+        const char* writtenIn;
+        const char* readIn;
+    } cases[] = {{"real", "link"}, {"link", "real"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("written in ") + c.writtenIn + ", read in " + c.readIn);
+        TestFolder top;
+        std::filesystem::create_directory(top.Path() / "real");
+        std::filesystem::create_directory_symlink("real", top.Path() / "link");
+        top.WriteText("real/OUT1.HEX", ":0100000041BE\n:00000001FF\n");
+        top.WriteText("real/OUT2.HEX", ":0100000041BE\n:00000001FF\n");
+        top.WriteText("real/OUT.INF", "old");
+        const std::filesystem::path written = top.Path() / c.writtenIn;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            hq::FileSet::SetStepHook([](hq::FileSetStep step, std::size_t index) -> bool {
+                if (step == hq::FileSetStep::Renamed && index == 1) ::_exit(0);
+                return true;
+            });
+            hq::FileSet files(written / "OUT.SET");
+            hq::AtomicFile* hex = files.Add(written / "OUT.HEX");
+            hq::AtomicFile* inf = files.Add(written / "OUT.INF");
+            if (hex && inf && hex->Write(std::string_view(":0100000042BD\n:00000001FF\n")) &&
+                inf->Write(std::string_view("new"))) {
+                files.Remove(written / "OUT1.HEX");
+                files.Remove(written / "OUT2.HEX");
+                files.Commit();
+            }
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        EngineBench b;
+        b.engine.romName = "";
+        for (const char* folder : {"real", "link"}) {
+            for (const char* name : {"OUT.HEX", "OUT2.HEX"}) {
+                b.prompt.messages.clear();
+                b.engine.hexFile = top / (std::string(folder) + "/" + name);
+                b.engine.OnCheckSum();
+                EXPECT_EQ(b.prompt.FirstLines(), Strings{"Incomplete HEX file set error"}) << b.engine.hexFile;
+                EXPECT_EQ(b.engine.DataSize(), 0u);
+            }
+        }
+
+        hq::FileSet::RecoverFolder(top.Path() / c.readIn, ".SET");  // as the next Create ROM File does
+        b.prompt.messages.clear();
+        b.engine.hexFile = top / (std::string(c.readIn) + "/OUT2.HEX");
+        b.engine.OnCheckSum();
+        EXPECT_EQ(b.prompt.FirstLines(), Strings{"Err1 : <" + b.engine.hexFile + ">"});
+        b.prompt.messages.clear();
+        b.engine.hexFile = top / (std::string(c.readIn) + "/OUT.HEX");
+        b.engine.OnCheckSum();
+        EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0042"});
+    }
+}
+
 TEST(RomWriterCommands, AHexFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
     EngineBench b;
     for (const auto& file : hq::test::MakeNonRegularFiles(b.folder.Path(), "image.hex")) {

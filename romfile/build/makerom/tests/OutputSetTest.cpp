@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -369,6 +370,90 @@ TEST(MakeRomOutputSet, ARunFinishesEveryUnfinishedSetOfItsFolder) {
     ASSERT_EQ(run.Go(2), MakeRomOutcome::Done) << run.prompt.Last();
     EXPECT_EQ(FolderFiles(folder.Path()), With(With(MadeAlone(2, 2, "out.hex"), MadeAlone(1, 0, "other.hex")),
                                                MadeAlone(2, 0, "new.hex")));
+}
+
+// ---- a folder reached through a symlink: "real" and "link" name one
+// folder.  Three units are made through one name, then one unit through
+// the same name, killed at every step; readers under either name are told
+// the set is unfinished while work is left, and the next run under another
+// name, through the folder's other name, makes the new set whole.
+TEST(MakeRomOutputSet, ARunKilledInALinkedFolderIsRecoveredThroughItsOtherName) {
+    const Files before = With(MadeAlone(1, 0), kBystanders);
+    const Files after = With(MadeAlone(2, 2), kBystanders);
+    std::size_t written = 0, removed = 0;
+    for (const auto& [name, bytes] : after) written += kBystanders.count(name) ? 0 : 1;
+    for (const auto& [name, bytes] : before) removed += after.count(name) ? 0 : 1;
+    std::vector<StepCase> steps{{FileSetStep::Finished, 0, false}, {FileSetStep::Journaled, 0, true}};
+    for (std::size_t i = 0; i < written; ++i) steps.push_back({FileSetStep::Renamed, i, true});
+    for (std::size_t i = 0; i < removed; ++i) steps.push_back({FileSetStep::Removed, i, true});
+    struct Names {
+        const char* killed;  // the folder's name the killed run wrote through
+        const char* next;    // the one the next run and the readers use
+    };
+    for (const Names names : {Names{"real", "link"}, Names{"link", "real"}}) {
+        for (const StepCase& step : steps) {
+            const bool last = step.step == FileSetStep::Removed && step.index + 1 == removed;
+            SCOPED_TRACE(std::string(names.killed) + " then " + names.next + ", step " +
+                         std::to_string(static_cast<int>(step.step)) + " " + std::to_string(step.index));
+            TestFolder folder("hq_makerom_");
+            fs::create_directory(folder.Path() / "real");
+            fs::create_directory_symlink("real", folder.Path() / "link");
+            const fs::path real = folder.Path() / "real";
+            for (const auto& [name, bytes] : kBystanders) std::ofstream(real / name, std::ios::binary) << bytes;
+            const std::string killed = std::string(names.killed) + "/out.hex";
+            {
+                SetRun run(folder);
+                run.chosen = killed;
+                ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
+            }
+            ASSERT_TRUE(RunKilledAt(folder, step.step, step.index, 1, 2, killed));
+            for (const char* reader : {"real/OUT3.HEX", "link/OUT3.HEX", "link/OUT.INF"}) {
+                if (!fs::exists(folder / reader)) continue;
+                EXPECT_EQ(FileSet::UnfinishedSetOf(folder / reader).empty(), !step.renamesBegun || last) << reader;
+            }
+
+            SetRun next(folder);
+            next.chosen = std::string(names.next) + "/new.hex";
+            EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+            EXPECT_EQ(FolderFiles(real), step.renamesBegun ? after : before);
+            for (const char* reader : {"real/OUT.INF", "link/OUT.INF"})
+                EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / reader).empty()) << reader;
+        }
+    }
+}
+
+// Recovery that the system refuses part way (here a file of the set has
+// become a folder) keeps the killed run's journal and temporary files: the
+// next Create ROM File into the folder stops and names the file in the way,
+// and once it is out of the way the run after makes the set whole.
+TEST(MakeRomOutputSet, ARecoveryTheSystemRefusesStopsTheRunAndKeepsTheJournal) {
+    TestFolder folder("hq_makerom_");
+    {
+        SetRun run(folder);
+        ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
+    }
+    ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Journaled, 0));
+    fs::remove(folder.Path() / "OUT2.HEX");
+    fs::create_directory(folder.Path() / "OUT2.HEX");
+    folder.WriteText("OUT2.HEX/inside", "");
+
+    SetRun next(folder);
+    next.chosen = "new.hex";
+    EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);
+    EXPECT_EQ(next.prompt.Texts(), std::vector<std::string>{"File write error.\n" + (folder / "OUT2.HEX") +
+                                                             "\nAn earlier Create ROM File into this folder was "
+                                                             "stopped while it replaced its files, and they could "
+                                                             "not be finished.\nIt is a folder, not a file."});
+    const Files kept = FolderFiles(folder.Path());
+    for (const std::string prefix : {"OUT.SET.tmp", "OUT2.HEX.tmp"}) {
+        const auto named = [&](const auto& file) { return file.first.starts_with(prefix); };
+        EXPECT_EQ(std::count_if(kept.begin(), kept.end(), named), 1) << prefix;
+    }
+    EXPECT_FALSE(FileSet::UnfinishedSetOf(folder / "OUT1.HEX").empty());
+
+    fs::remove_all(folder.Path() / "OUT2.HEX");
+    EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+    EXPECT_EQ(FolderFiles(folder.Path()), TheSets().second);
 }
 
 }  // namespace
