@@ -37,6 +37,12 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// The same name in the same folder: the entry itself, not what a symlink of
+// that name leads to.
+bool SameEntry(const fs::path& a, const fs::path& b) {
+    return a.filename() == b.filename() && SameFolder(FolderOf(a), FolderOf(b));
+}
+
 // The same file, symlinks followed: the same device and inode when both are
 // there, else the same fully resolved path.
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -49,10 +55,11 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return !ea && !eb && ca == cb;
 }
 
-bool IsFileOrLink(const fs::path& path) {
+// A regular file itself, never a symlink: the only kind of file an earlier
+// set wrote under its names, and so the only kind a set removes.
+bool IsRegularFile(const fs::path& path) {
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    return fs::is_regular_file(status) || fs::is_symlink(status);
+    return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
 // One entry of a journal: a temporary file renamed over its target, or
@@ -113,12 +120,9 @@ bool ReadJournal(const fs::path& file, int pid, bool mineOnly, Journal& journal)
     return true;
 }
 
-// The entry is still to be carried out.
-bool Pending(const JournalEntry& entry) {
-    std::error_code ec;
-    if (entry.temp.empty()) return IsFileOrLink(entry.target);
-    return fs::is_regular_file(fs::symlink_status(entry.temp, ec));  // not renamed yet
-}
+// The entry is still to be carried out: a temporary file not yet renamed,
+// or a file to remove that is still there as the earlier set wrote it.
+bool Pending(const JournalEntry& entry) { return IsRegularFile(entry.temp.empty() ? entry.target : entry.temp); }
 
 // The entry is work the journal's run left undone.  Every temporary file
 // was complete before the journal was: once the end mark is there, the
@@ -239,11 +243,13 @@ bool FileSet::Commit() {
     for (std::size_t i = 0; i < files_.size(); ++i)
         if (!files_[i]->TargetReplaceable()) return Failed(i, files_[i]->Target(), {});
     failed_ = files_.size();
-    // Only what is there is removed, and never a name that leads to a file
-    // of the set: that is the new file itself.
+    // Only what the earlier set wrote is removed: a regular file of one of
+    // the names, never a symlink (whatever it leads to), and never the file
+    // that a file of the set replaces (a name another name's symlink leads
+    // to).
     std::erase_if(removals_, [&](const fs::path& target) {
-        return !IsFileOrLink(target) || std::any_of(files_.begin(), files_.end(), [&](const auto& file) {
-                   return SameFile(target, file->ResolvedTarget());
+        return !IsRegularFile(target) || std::any_of(files_.begin(), files_.end(), [&](const auto& file) {
+                   return SameEntry(target, file->ResolvedTarget());
                });
     });
     if (!WriteJournal()) {

@@ -138,29 +138,58 @@ TEST(FileSet, ARemovedFileGoesWithTheRenamesAndAFolderStays) {
     EXPECT_EQ(Entries(d), 2u);
 }
 
-// A name to remove that leads to a file the set writes (through a symlink
-// either way) is that file: it stays.  A symlink to a file outside the set
-// goes, its file stays.
-TEST(FileSet, ARemovalNeverTakesAFileOfTheSet) {
+// A removal takes only what an earlier set wrote, a regular file of the
+// name: never a symlink, wherever it leads (to a file the set writes, to a
+// file outside the set, to nothing), and never the file that a file of the
+// set replaces through a symlink of another name.
+TEST(FileSet, ARemovalTakesOnlyARegularFileAndNeverASymlink) {
     hq::test::TestFolder dir("hq_fileset_");
     const fs::path d = fs::absolute(dir.Path());
     fs::create_directory(d / "elsewhere");
-    Put(d / "OUT.HEX", "old one unit");
-    fs::create_symlink("OUT.HEX", d / "OUT1.HEX");
-    Put(d / "NEW.HEX", "old");
-    fs::create_symlink("NEW.HEX", d / "NEW1.HEX");
     Put(d / "elsewhere" / "kept", "kept");
-    fs::create_symlink(d / "elsewhere" / "kept", d / "OUT2.HEX");
+    Put(d / "OUT.HEX", "old one unit");
+    fs::create_symlink("OUT.HEX", d / "OUT1.HEX");  // written through: replaces OUT.HEX
+    Put(d / "NEW.HEX", "old");
+    fs::create_symlink("NEW.HEX", d / "NEW1.HEX");  // to a file the set writes
+    fs::create_hard_link(d / "NEW.HEX", d / "NEW2.HEX");  // the old file under another name
+    fs::create_symlink("ONE.HEX", d / "ONE1.HEX");  // to a file the set writes, not there before
+    fs::create_symlink(d / "elsewhere" / "kept", d / "OUT2.HEX");  // to a file outside the set
+    fs::create_symlink("nothing", d / "OUT3.HEX");  // to nothing
+    Put(d / "OUT4.HEX", "old unit 4");
     hq::FileSet set(d / "x.SET");
-    ASSERT_TRUE(set.Add(d / "OUT1.HEX")->Write(std::string("new unit 1")));  // written through the link
+    ASSERT_TRUE(set.Add(d / "OUT1.HEX")->Write(std::string("new unit 1")));
     ASSERT_TRUE(set.Add(d / "NEW.HEX")->Write(std::string("new")));
-    for (const char* name : {"OUT.HEX", "NEW1.HEX", "OUT2.HEX"}) set.Remove(d / name);
+    ASSERT_TRUE(set.Add(d / "ONE.HEX")->Write(std::string("one")));
+    for (const char* name : {"OUT.HEX", "NEW1.HEX", "NEW2.HEX", "ONE1.HEX", "OUT2.HEX", "OUT3.HEX", "OUT4.HEX"})
+        set.Remove(d / name);
     ASSERT_TRUE(set.Commit());
     EXPECT_EQ(Read(d / "OUT.HEX"), "new unit 1");
     EXPECT_EQ(Read(d / "OUT1.HEX"), "new unit 1");
     EXPECT_EQ(Read(d / "NEW1.HEX"), "new");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(d / "OUT2.HEX")));
-    EXPECT_EQ(Read(d / "elsewhere" / "kept"), "kept");
+    EXPECT_FALSE(fs::exists(d / "NEW2.HEX"));
+    EXPECT_EQ(Read(d / "ONE1.HEX"), "one");
+    EXPECT_TRUE(fs::is_symlink(d / "OUT2.HEX"));
+    EXPECT_EQ(Read(d / "OUT2.HEX"), "kept");
+    EXPECT_TRUE(fs::is_symlink(d / "OUT3.HEX"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(d / "OUT4.HEX")));
+    for (const char* name : {"OUT1.HEX", "NEW1.HEX", "ONE1.HEX"}) EXPECT_TRUE(fs::is_symlink(d / name)) << name;
+}
+
+// A journal that names a symlink among its removals (as a run of an earlier
+// version could write): recovery keeps the link and finishes the rest.
+TEST(FileSet, RecoveryKeepsASymlinkAJournalNamesForRemoval) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    const std::string pid = std::to_string(hq::test::EndedProcessId());
+    Put(d / "OUT.HEX", "new");
+    fs::create_symlink("OUT.HEX", d / "OUT1.HEX");
+    Put(d / "OUT2.HEX", "old unit 2");
+    Put(d / ("OUT.SET.tmp" + pid + "_5"), std::string("HQ7 FILE SET 1\n") + '\0' + (d / "OUT1.HEX").string() + '\0' +
+                                                 '\0' + (d / "OUT2.HEX").string() + '\0' + "END\n");
+    EXPECT_TRUE(hq::FileSet::RecoverFolder(d, ".SET").file.empty());
+    EXPECT_TRUE(fs::is_symlink(d / "OUT1.HEX"));
+    EXPECT_FALSE(fs::exists(d / "OUT2.HEX"));
+    EXPECT_EQ(Entries(d), 2u);
 }
 
 // A rename the system refuses (its target has become a folder) keeps the

@@ -16,7 +16,7 @@
 // set that the new one does not write, such as a binary image that is not
 // kept or HEX files of more ROM units): they go after the renames,
 // announced in the same journal, so that no file of the earlier set stays
-// beside the new ones.
+// beside the new ones.  Only regular files are removed, never a symlink.
 //
 // Folders and files are matched by what they are (device and inode), not
 // by how a path spells them: a set written into a folder reached through a
@@ -56,9 +56,10 @@ public:
     // Adds a file of the set and opens its temporary file; nullptr when it
     // cannot be created.
     AtomicFile* Add(const std::filesystem::path& target);
-    // Names a file that the commit removes when it is there (a file or a
-    // symlink, never a folder); it must lie in the journal's folder.  A name
-    // that leads to a file of the set (through a symlink) is left alone.
+    // Names a file that the commit removes when it is there as a regular
+    // file (what an earlier set wrote); it must lie in the journal's folder.
+    // A symlink of that name is neither removed nor followed, and a name
+    // whose file a file of the set replaces is left alone.
     void Remove(const std::filesystem::path& target);
 
     // Finishes every file, checks every target, writes the journal,

@@ -27,11 +27,12 @@ using namespace hq::test;
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 
-// The files of the folder by name, with their contents.
+// The files of the folder by name, with their contents (symlinks and
+// folders left out).
 Files FolderFiles(const fs::path& folder) {
     Files files;
     for (const auto& e : fs::directory_iterator(folder)) {
-        if (!e.is_regular_file()) continue;
+        if (!e.is_regular_file() || e.is_symlink()) continue;
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(ReadWholeFile(e.path(), bytes));
         files[e.path().filename().string()] = std::string(bytes.begin(), bytes.end());
@@ -418,6 +419,56 @@ TEST(MakeRomOutputSet, ARunKilledInALinkedFolderIsRecoveredThroughItsOtherName) 
             EXPECT_EQ(FolderFiles(real), step.renamesBegun ? after : before);
             for (const char* reader : {"real/OUT.INF", "link/OUT.INF"})
                 EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / reader).empty()) << reader;
+        }
+    }
+}
+
+// Symlinks of the set's names are no files the earlier set wrote: a run
+// that writes fewer units keeps every one of them, whether it leads to a
+// file of the new set (there before the run or not), to a file outside the
+// set, or to nothing; so does the next run after one killed before its
+// removals.
+TEST(MakeRomOutputSet, ASymlinkOfTheSetsNamesIsNeverRemoved) {
+    struct Case {
+        const char* what;
+        const char* link;
+        const char* to;
+        bool earlierOneUnit;  // OUT.HEX was there before the run
+        const char* reads;    // what the link leads to afterwards
+    } cases[] = {
+        {"to the new HEX file, not there before", "OUT1.HEX", "OUT.HEX", false, "OUT.HEX"},
+        {"to the new HEX file, there before", "OUT1.HEX", "OUT.HEX", true, "OUT.HEX"},
+        {"to a file outside the set", "OUT2.HEX", "elsewhere/kept.hex", false, "elsewhere/kept.hex"},
+        {"to nothing", "OUT3.HEX", "nothing.hex", false, nullptr},
+    };
+    const Files after = MadeAlone(2, 2);
+    for (const bool killed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (killed ? ", killed before its removals" : ""));
+            TestFolder folder("hq_makerom_");
+            fs::create_directory(folder.Path() / "elsewhere");
+            folder.WriteText("elsewhere/kept.hex", "kept");
+            if (c.earlierOneUnit) {
+                SetRun run(folder);
+                ASSERT_EQ(run.Go(1, 2), MakeRomOutcome::Done);
+            }
+            fs::create_symlink(c.to, folder.Path() / c.link);
+            if (killed) {
+                ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Renamed, after.size() - 1, 1, 2));
+                SetRun next(folder);
+                next.chosen = "new.hex";
+                EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+            } else {
+                SetRun run(folder);
+                ASSERT_EQ(run.Go(2, 2), MakeRomOutcome::Done) << run.prompt.Last();
+            }
+            EXPECT_TRUE(fs::is_symlink(folder.Path() / c.link));
+            EXPECT_EQ(fs::read_symlink(folder.Path() / c.link).string(), c.to);
+            if (c.reads) {
+                EXPECT_TRUE(fs::equivalent(folder.Path() / c.link, folder.Path() / c.reads));
+            }
+            EXPECT_EQ(FolderFiles(folder.Path()), after);
+            EXPECT_EQ(FolderFiles(folder.Path() / "elsewhere"), (Files{{"kept.hex", "kept"}}));
         }
     }
 }
