@@ -103,21 +103,31 @@ std::vector<JournalEntry> JournalEntries(std::string_view body, int pid, const f
     return entries;
 }
 
-// Reads the journal file `file` of process pid; false when it is not a
-// journal (or, with mineOnly, not one of this user's).
-bool ReadJournal(const fs::path& file, int pid, bool mineOnly, Journal& journal) {
+// What a file named as a journal holds.
+enum class JournalKind {
+    None,      // no journal of ours: another content, or (mineOnly) another user's
+    CutShort,  // cut off before its header was whole: its run had committed nothing
+    Whole,     // a header, then entries (and the end mark once complete)
+};
+
+// Reads the journal file `file` of process pid.
+JournalKind ReadJournal(const fs::path& file, int pid, bool mineOnly, Journal& journal) {
     struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (mineOnly && st.st_uid != ::geteuid()) return false;
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return JournalKind::None;
+    if (mineOnly && st.st_uid != ::geteuid()) return JournalKind::None;
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(file, bytes, kLargestJournal)) return false;
+    if (!ReadWholeFile(file, bytes, kLargestJournal)) return JournalKind::None;
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!text.starts_with(kJournalHead)) return false;  // not a journal of ours
+    // A run killed while it wrote the header's first bytes leaves them alone
+    // (or an empty file): a journal that never named a file.
+    if (text.size() < kJournalHead.size())
+        return kJournalHead.starts_with(text) ? JournalKind::CutShort : JournalKind::None;
+    if (!text.starts_with(kJournalHead)) return JournalKind::None;
     text.remove_prefix(kJournalHead.size());
     journal.complete = text.ends_with(kJournalEnd);
     if (journal.complete) text.remove_suffix(kJournalEnd.size());
     journal.entries = JournalEntries(text, pid, FolderOf(file));
-    return true;
+    return JournalKind::Whole;
 }
 
 // The entry is still to be carried out: a temporary file not yet renamed,
@@ -139,7 +149,7 @@ bool Undone(const Journal& journal, const JournalEntry& entry) {
 // nothing keep the old set whole, wherever they are left).
 FileSet::Leftover RecoverJournal(const fs::path& file, int pid) {
     Journal journal;
-    if (!ReadJournal(file, pid, true, journal)) return {};
+    if (ReadJournal(file, pid, true, journal) == JournalKind::None) return {};
     FileSet::Leftover left;
     bool undone = false;
     for (const JournalEntry& entry : journal.entries) {
@@ -303,7 +313,8 @@ fs::path FileSet::UnfinishedSetOf(const fs::path& file) {
             const int pid = TemporaryOwner(it->path());
             Journal journal;
             // Without its end mark no rename had begun: the set is whole.
-            if (pid == 0 || !ReadJournal(it->path(), pid, false, journal) || !journal.complete) continue;
+            if (pid == 0 || ReadJournal(it->path(), pid, false, journal) != JournalKind::Whole || !journal.complete)
+                continue;
             const auto& entries = journal.entries;
             if (std::any_of(entries.begin(), entries.end(), Pending) &&
                 std::any_of(entries.begin(), entries.end(),

@@ -192,6 +192,40 @@ TEST(FileSet, RecoveryKeepsASymlinkAJournalNamesForRemoval) {
     EXPECT_EQ(Entries(d), 2u);
 }
 
+// A run killed while it wrote its journal's first line leaves that line cut
+// short, or an empty file: it had named nothing and committed nothing, and
+// recovery clears it away.  Other files of a journal's name stay, as does
+// the journal of a run still going.
+TEST(FileSet, AJournalCutOffBeforeItsHeaderIsClearedAway) {
+    const std::string dead = std::to_string(hq::test::EndedProcessId());
+    const std::string alive = std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string pid;
+        bool cleared;
+    } cases[] = {
+        {"empty", "", dead, true},
+        {"its first bytes", "HQ7 FIL", dead, true},
+        {"all but the line end", "HQ7 FILE SET 1", dead, true},
+        {"the header alone", "HQ7 FILE SET 1\n", dead, true},
+        {"another content", "HQ7 FILM", dead, false},
+        {"a run still going", "HQ7 FIL", alive, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        Put(d / "OUT.HEX", "old");
+        const fs::path journal = d / ("OUT.SET.tmp" + c.pid + "_482913");
+        Put(journal, c.text);
+        EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "OUT.HEX").empty());
+        EXPECT_TRUE(hq::FileSet::RecoverFolder(d, ".SET").file.empty());
+        EXPECT_EQ(fs::exists(journal), !c.cleared);
+        EXPECT_EQ(Read(d / "OUT.HEX"), "old");
+    }
+}
+
 // A rename the system refuses (its target has become a folder) keeps the
 // journal, and the set stays unfinished to its readers, until a later
 // recovery can finish it.

@@ -8,9 +8,10 @@
 // target ("<journal>.tmp<pid>_<n>", flushed to disk), so that a run killed
 // while renaming is finished by the next one: RecoverFolder renames what
 // that run had left, and removes the journal once all of it is done.  A
-// run killed before its journal was complete leaves the old files as they
-// were; its temporary files are removed by the next run
-// (RemoveStaleTemporaries).
+// run killed before its journal was complete (even before the journal's
+// first line was whole) leaves the old files as they were; its journal and
+// temporary files are removed by the next run (RecoverFolder,
+// RemoveStaleTemporaries).
 //
 // A set may also name files that the commit removes (files of the earlier
 // set that the new one does not write, such as a binary image that is not

@@ -17,6 +17,7 @@
 #include "FakeMakeRomUi.h"
 #include "MakeRomTestSupport.h"
 #include "hq/AtomicFile.h"
+#include "hq/EndedProcess.h"
 #include "hq/FileSet.h"
 #include "hq/RecordingPrompt.h"
 
@@ -420,6 +421,33 @@ TEST(MakeRomOutputSet, ARunKilledInALinkedFolderIsRecoveredThroughItsOtherName) 
             for (const char* reader : {"real/OUT.INF", "link/OUT.INF"})
                 EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / reader).empty()) << reader;
         }
+    }
+}
+
+// A run killed while it wrote its journal's first line leaves an empty
+// journal, or one cut inside its header, with the temporary files it had
+// written: the next run, under any name, clears them all away as those of
+// any run killed before its journal was complete.
+TEST(MakeRomOutputSet, AJournalCutOffInItsHeaderIsClearedByTheNextRun) {
+    for (const char* chosen : {"out.hex", "new.hex"}) {
+        SCOPED_TRACE(chosen);
+        TestFolder folder("hq_makerom_");
+        {
+            SetRun run(folder);
+            ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
+        }
+        const std::string empty = std::to_string(test::EndedProcessId());
+        const std::string cut = std::to_string(test::EndedProcessId());
+        folder.WriteText("OUT.SET.tmp" + empty + "_731204", "");
+        folder.WriteText("OUT1.HEX.tmp" + empty + "_88231", ":2000000011");
+        folder.WriteText("OUT.SET.tmp" + cut + "_5", "HQ7 FIL");
+        folder.WriteText("OUT.INF.tmp" + cut + "_402", "ROM");
+        SetRun run(folder);
+        run.chosen = chosen;
+        ASSERT_EQ(run.Go(2), MakeRomOutcome::Done) << run.prompt.Last();
+        EXPECT_EQ(FolderFiles(folder.Path()), std::string(chosen) == "out.hex"
+                                                  ? TheSets().second
+                                                  : With(TheSets().first, MadeAlone(2, 0, chosen)));
     }
 }
 
