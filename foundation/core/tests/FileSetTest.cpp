@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hq/EndedProcess.h"
+#include "hq/KilledRun.h"
 #include "hq/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -307,30 +306,6 @@ TEST(FileSet, AnUnfinishedSetIsSeenByItsReadersUntilItIsRecovered) {
     }
 }
 
-// Where CommitKilledAt ends its run.
-hq::FileSetStep g_killStep;
-std::size_t g_killIndex = 0;
-
-// Writes the set `fill` makes in a child process ended at `step` and
-// `index`, as a run killed at that moment; true when it ended there.
-template <typename Fill>
-bool CommitKilledAt(hq::FileSetStep step, std::size_t index, Fill fill) {
-    const pid_t child = ::fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        g_killStep = step;
-        g_killIndex = index;
-        hq::FileSet::SetStepHook([](hq::FileSetStep at, std::size_t i) -> bool {
-            if (at == g_killStep && i == g_killIndex) ::_exit(0);
-            return true;
-        });
-        fill();
-        ::_exit(3);  // never reached: the hook ends the run
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // A set written into a folder reached through a symlink is the same set
 // under the folder's other name: killed once its journal was complete, its
 // files are unfinished to readers under either name (and through a symlink
@@ -360,7 +335,7 @@ TEST(FileSet, ASetInALinkedFolderIsOneSetUnderEitherName) {
         Put(d / "real" / "OUT.INF", "old info");
         fs::create_symlink(d / "link" / "OUT2.HEX", d / "elsewhere" / "pick.hex");
         const fs::path w = d / c.writtenIn;
-        ASSERT_TRUE(CommitKilledAt(c.step, c.index, [&] {
+        ASSERT_TRUE(hq::test::KilledAtStep(c.step, c.index, [&] {
             hq::FileSet set(w / "OUT.SET");
             hq::AtomicFile* hex = set.Add(w / "OUT.HEX");
             hq::AtomicFile* info = set.Add(w / "OUT.INF");

@@ -5,9 +5,6 @@
 // what a killed run left.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
@@ -17,8 +14,8 @@
 #include "FakeMakeRomUi.h"
 #include "MakeRomTestSupport.h"
 #include "hq/AtomicFile.h"
-#include "hq/EndedProcess.h"
 #include "hq/FileSet.h"
+#include "hq/KilledRun.h"
 #include "hq/RecordingPrompt.h"
 
 namespace hq {
@@ -90,36 +87,22 @@ const Sets& TheSets() {
     return sets;
 }
 
-// Where the test stops a run, and how.
+// Where the test fails a run's write.
 FileSetStep g_step;
 std::size_t g_index = 0;
-bool g_kill = false;
 
-bool StopAt(FileSetStep step, std::size_t index) {
-    if (step != g_step || index != g_index) return true;
-    if (g_kill) ::_exit(0);  // as a run killed at this moment
-    return false;            // as a write failing at this moment
-}
+bool StopAt(FileSetStep step, std::size_t index) { return step != g_step || index != g_index; }
 
-// Runs generation 2 in a child process that the step hook kills at `step`
-// and `index`, as a run killed at that moment; true when it ended there.
+// Runs generation 2 in a child process killed at `step` and `index`; true
+// when it ended there.
 bool RunKilledAt(TestFolder& folder, FileSetStep step, std::size_t index, int32_t binaryMake = 1,
                  int32_t romSize = 0, const std::string& chosen = "out.hex") {
-    const pid_t child = ::fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        g_step = step;
-        g_index = index;
-        g_kill = true;
-        FileSet::SetStepHook(&StopAt);
+    return KilledAtStep(step, index, [&] {
         SetRun run(folder);
         run.binaryMake = binaryMake;
         run.chosen = chosen;
         run.Go(2, romSize);
-        ::_exit(3);  // never reached: the hook ends the run
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    });
 }
 
 // The first lines of the over-write question for the earlier set (answered
@@ -153,8 +136,6 @@ TEST(MakeRomOutputSet, EveryOutputDiffersBetweenTheTwoSets) {
 
 TEST(MakeRomOutputSet, AFailingOutputIsReportedAndReplacesNothing) {
     const Sets& sets = TheSets();
-    FileSet::SetStepHook(&StopAt);
-    g_kill = false;
     for (const StepCase& c : EveryStep()) {
         if (c.step == FileSetStep::Renamed) continue;  // a rename is not a write that can fail part way
         TestFolder folder("hq_makerom_");
