@@ -26,6 +26,42 @@ constexpr std::uintmax_t kLargestJournal = 1u << 20;
 
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
+// Folders and files are told apart by what they are, not by how they are
+// spelled: a folder reached through a symlink, through "..", or as a
+// relative path is the same folder.
+
+// The same folder: the same device and inode.
+bool SameFolder(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The same name in the same folder: the entry itself, not what a symlink of
+// that name leads to.
+bool SameEntry(const fs::path& a, const fs::path& b) {
+    return a.filename() == b.filename() && SameFolder(FolderOf(a), FolderOf(b));
+}
+
+// The same file, symlinks followed: the same device and inode when both are
+// there, else the same fully resolved path.
+bool SameFile(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ea, eb;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b), eb);
+    return !ea && !eb && ca == cb;
+}
+
+// A regular file itself, never a symlink: the only kind of file an earlier
+// set wrote under its names, and so the only kind a set removes.
+bool IsRegularFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
 // One entry of a journal: a temporary file renamed over its target, or
 // (temp empty) a target that the set removes.
 struct JournalEntry {
@@ -40,7 +76,8 @@ struct Journal {
 
 // A journal's entries.  Only a temporary file of the journal's own process,
 // beside its target and named after it, is taken, and only a removal in
-// the journal's own folder: a journal cannot move or remove any other file.
+// the journal's own folder (by whatever path the journal names it): a
+// journal cannot move or remove any other file.
 std::vector<JournalEntry> JournalEntries(std::string_view body, int pid, const fs::path& journalFolder) {
     std::vector<JournalEntry> entries;
     const std::string marker = ".tmp" + std::to_string(pid) + "_";
@@ -54,7 +91,8 @@ std::vector<JournalEntry> JournalEntries(std::string_view body, int pid, const f
         body.remove_prefix(b + 1);
         if (target.empty() || !target.has_filename()) continue;
         if (temp.empty()) {
-            if (target.is_absolute() && target.lexically_normal().parent_path() == journalFolder) entries.push_back({temp, target});
+            if (target.is_absolute() && SameFolder(target.parent_path(), journalFolder))
+                entries.push_back({temp, target});
             continue;
         }
         const std::string name = temp.filename().string();
@@ -65,64 +103,76 @@ std::vector<JournalEntry> JournalEntries(std::string_view body, int pid, const f
     return entries;
 }
 
-// Reads the journal file `file` of process pid; false when it is not a
-// journal (or, with mineOnly, not one of this user's).
-bool ReadJournal(const fs::path& file, int pid, bool mineOnly, Journal& journal) {
+// What a file named as a journal holds.
+enum class JournalKind {
+    None,      // no journal of ours: another content, or (mineOnly) another user's
+    CutShort,  // cut off before its header was whole: its run had committed nothing
+    Whole,     // a header, then entries (and the end mark once complete)
+};
+
+// Reads the journal file `file` of process pid.
+JournalKind ReadJournal(const fs::path& file, int pid, bool mineOnly, Journal& journal) {
     struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (mineOnly && st.st_uid != ::geteuid()) return false;
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return JournalKind::None;
+    if (mineOnly && st.st_uid != ::geteuid()) return JournalKind::None;
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(file, bytes, kLargestJournal)) return false;
+    if (!ReadWholeFile(file, bytes, kLargestJournal)) return JournalKind::None;
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (text.substr(0, kJournalHead.size()) != kJournalHead) return false;  // not a journal of ours
+    // A run killed while it wrote the header's first bytes leaves them alone
+    // (or an empty file): a journal that never named a file.
+    if (text.size() < kJournalHead.size())
+        return kJournalHead.starts_with(text) ? JournalKind::CutShort : JournalKind::None;
+    if (!text.starts_with(kJournalHead)) return JournalKind::None;
     text.remove_prefix(kJournalHead.size());
-    journal.complete = text.size() >= kJournalEnd.size() && text.substr(text.size() - kJournalEnd.size()) == kJournalEnd;
+    journal.complete = text.ends_with(kJournalEnd);
     if (journal.complete) text.remove_suffix(kJournalEnd.size());
-    journal.entries = JournalEntries(text, pid, fs::absolute(file).lexically_normal().parent_path());
-    return true;
+    journal.entries = JournalEntries(text, pid, FolderOf(file));
+    return JournalKind::Whole;
 }
 
-bool IsFileOrLink(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    return fs::is_regular_file(status) || fs::is_symlink(status);
+// The entry is still to be carried out: a temporary file not yet renamed,
+// or a file to remove that is still there as the earlier set wrote it.
+bool Pending(const JournalEntry& entry) { return IsRegularFile(entry.temp.empty() ? entry.target : entry.temp); }
+
+// The entry is work the journal's run left undone.  Every temporary file
+// was complete before the journal was: once the end mark is there, the
+// renames and removals are to be finished.  Without it the run never began
+// them, and only its temporary files are to go.
+bool Undone(const Journal& journal, const JournalEntry& entry) {
+    return Pending(entry) && (journal.complete || !entry.temp.empty());
 }
 
-// The entry is still to be carried out.
-bool Pending(const JournalEntry& entry) {
-    std::error_code ec;
-    if (entry.temp.empty()) return IsFileOrLink(entry.target);
-    return fs::is_regular_file(fs::symlink_status(entry.temp, ec));  // not renamed yet
-}
-
-void RecoverJournal(const fs::path& file, int pid) {
+// Carries out what the journal's run left undone, then removes the journal.
+// A journal whose work the system refused in part stays for the next
+// recovery; for a set whose renames may have begun, the first file refused
+// is returned with the reason (the temporary files of a run that committed
+// nothing keep the old set whole, wherever they are left).
+FileSet::Leftover RecoverJournal(const fs::path& file, int pid) {
     Journal journal;
-    if (!ReadJournal(file, pid, true, journal)) return;
-    std::error_code ec;
+    if (ReadJournal(file, pid, true, journal) == JournalKind::None) return {};
+    FileSet::Leftover left;
+    bool undone = false;
     for (const JournalEntry& entry : journal.entries) {
-        if (!Pending(entry)) continue;  // carried out already, or never begun
-        // Every temporary file was complete before the journal was: the
-        // killed run's renames and removals are finished.  Without the end
-        // mark the run never began them, and its files go.
+        if (!Undone(journal, entry)) continue;  // carried out already, or never begun
+        std::error_code ec;
         if (entry.temp.empty()) {
-            if (journal.complete) fs::remove(entry.target, ec);
+            fs::remove(entry.target, ec);
         } else if (journal.complete) {
             fs::rename(entry.temp, entry.target, ec);
         } else {
             fs::remove(entry.temp, ec);
         }
         SyncFolder(FolderOf(entry.target));
+        if (Undone(journal, entry)) {
+            undone = true;
+            if (journal.complete && left.file.empty()) left = {entry.target, ec};
+        }
     }
+    if (undone) return left;
+    std::error_code ec;
     fs::remove(file, ec);
     SyncFolder(FolderOf(file));
-}
-
-// The same path, however it is written.
-bool SamePath(const fs::path& a, const fs::path& b) {
-    std::error_code ea, eb;
-    const fs::path ca = fs::weakly_canonical(fs::absolute(a), ea);
-    const fs::path cb = fs::weakly_canonical(fs::absolute(b), eb);
-    return !ea && !eb && ca == cb;
+    return {};
 }
 
 }  // namespace
@@ -203,11 +253,13 @@ bool FileSet::Commit() {
     for (std::size_t i = 0; i < files_.size(); ++i)
         if (!files_[i]->TargetReplaceable()) return Failed(i, files_[i]->Target(), {});
     failed_ = files_.size();
-    // Only what is there is removed, and never a name that leads to a file
-    // of the set: that is the new file itself.
+    // Only what the earlier set wrote is removed: a regular file of one of
+    // the names, never a symlink (whatever it leads to), and never the file
+    // that a file of the set replaces (a name another name's symlink leads
+    // to).
     std::erase_if(removals_, [&](const fs::path& target) {
-        return !IsFileOrLink(target) || std::any_of(files_.begin(), files_.end(), [&](const auto& file) {
-                   return SamePath(target, file->ResolvedTarget());
+        return !IsRegularFile(target) || std::any_of(files_.begin(), files_.end(), [&](const auto& file) {
+                   return SameEntry(target, file->ResolvedTarget());
                });
     });
     if (!WriteJournal()) {
@@ -248,21 +300,33 @@ bool FileSet::Commit() {
 }
 
 fs::path FileSet::UnfinishedSetOf(const fs::path& file) {
-    std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
-        const int pid = TemporaryOwner(it->path());
-        Journal journal;
-        // Without its end mark no rename had begun: the set is whole.
-        if (pid == 0 || !ReadJournal(it->path(), pid, false, journal) || !journal.complete) continue;
-        const auto& entries = journal.entries;
-        if (std::any_of(entries.begin(), entries.end(), Pending) &&
-            std::any_of(entries.begin(), entries.end(), [&](const JournalEntry& e) { return SamePath(e.target, file); }))
-            return it->path();
+    // The journal lies in the folder the set was written to: the one file
+    // is named in, or, for a symlink to a file of the set, the one of the
+    // file it leads to.
+    std::vector<fs::path> folders{FolderOf(file)};
+    std::error_code resolveError;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(file), resolveError);
+    if (!resolveError && !SameFolder(FolderOf(resolved), folders.front())) folders.push_back(FolderOf(resolved));
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const int pid = TemporaryOwner(it->path());
+            Journal journal;
+            // Without its end mark no rename had begun: the set is whole.
+            if (pid == 0 || ReadJournal(it->path(), pid, false, journal) != JournalKind::Whole || !journal.complete)
+                continue;
+            const auto& entries = journal.entries;
+            if (std::any_of(entries.begin(), entries.end(), Pending) &&
+                std::any_of(entries.begin(), entries.end(),
+                            [&](const JournalEntry& e) { return SameFile(e.target, file); }))
+                return it->path();
+        }
     }
     return {};
 }
 
-void FileSet::RecoverFolder(const fs::path& folder, std::string_view extension) {
+FileSet::Leftover FileSet::RecoverFolder(const fs::path& folder, std::string_view extension) {
+    Leftover first;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         // "<name><extension>.tmp<pid>_<n>", of a process that no longer runs.
@@ -270,8 +334,11 @@ void FileSet::RecoverFolder(const fs::path& folder, std::string_view extension) 
         const std::size_t tmp = name.rfind(".tmp");
         if (tmp == std::string::npos || !std::string_view(name).substr(0, tmp).ends_with(extension)) continue;
         const int pid = StaleTemporaryOwner(it->path(), it->path().parent_path() / name.substr(0, tmp));
-        if (pid != 0) RecoverJournal(it->path(), pid);
+        if (pid == 0) continue;
+        Leftover left = RecoverJournal(it->path(), pid);
+        if (first.file.empty()) first = std::move(left);
     }
+    return first;
 }
 
 }  // namespace hq

@@ -3,9 +3,6 @@
 // addresses, the HEX files in and out, the check sum, and Stop.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -19,6 +16,7 @@
 #include "hq/FileSet.h"
 #include "hq/NonRegularFiles.h"
 #include "hq/IntelHex.h"
+#include "hq/KilledRun.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/RomWriterEngine.h"
 
@@ -502,6 +500,24 @@ TEST(RomWriterCommands, HexFileProblems) {
     }
 }
 
+// Writes the set Create ROM File writes for one ROM unit into folder
+// (OUT.HEX, holding the byte 0x42, and OUT.INF), removing the files named
+// `removed`, in a child process killed at `step` and `index`; true when it
+// ended there.
+bool WriteSetKilledAt(const std::filesystem::path& folder, hq::FileSetStep step, std::size_t index,
+                      const Strings& removed = {}) {
+    return hq::test::KilledAtStep(step, index, [&] {
+        hq::FileSet files(folder / "OUT.SET");
+        hq::AtomicFile* hex = files.Add(folder / "OUT.HEX");
+        hq::AtomicFile* inf = files.Add(folder / "OUT.INF");
+        if (hex && inf && hex->Write(std::string_view(":0100000042BD\n:00000001FF\n")) &&
+            inf->Write(std::string_view("new"))) {
+            for (const std::string& name : removed) files.Remove(folder / name);
+            files.Commit();
+        }
+    });
+}
+
 // The HEX file of a Create ROM File run killed while it replaced its files
 // (here: its journal complete, no file renamed yet) is part of a set of two
 // runs: the ROM writer loads nothing and says to run Create ROM File again,
@@ -510,24 +526,7 @@ TEST(RomWriterCommands, AHexFileOfAnUnfinishedSetIsRefused) {
     TestFolder set;
     set.WriteText("OUT.HEX", ":0100000041BE\n:00000001FF\n");
     set.WriteText("OUT.INF", "old");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        hq::FileSet::SetStepHook([](hq::FileSetStep step, std::size_t) -> bool {
-            if (step == hq::FileSetStep::Journaled) ::_exit(0);
-            return true;
-        });
-        hq::FileSet files(set / "OUT.SET");
-        hq::AtomicFile* hex = files.Add(set / "OUT.HEX");
-        hq::AtomicFile* inf = files.Add(set / "OUT.INF");
-        if (hex && inf && hex->Write(std::string_view(":0100000042BD\n:00000001FF\n")) &&
-            inf->Write(std::string_view("new")))
-            files.Commit();
-        ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(WriteSetKilledAt(set.Path(), hq::FileSetStep::Journaled, 0));
 
     EngineBench b;
     b.engine.romName = "";
@@ -545,6 +544,53 @@ TEST(RomWriterCommands, AHexFileOfAnUnfinishedSetIsRefused) {
     b.prompt.messages.clear();
     b.engine.OnCheckSum();
     EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0042"});
+}
+
+// A folder reached through a symlink: Create ROM File wrote one unit over
+// a set of two through one name of the folder and was killed after its
+// last rename, before it removed the old units.  Under either name of the
+// folder every file of the set is refused, until the next Create ROM File
+// recovers the folder (through the other name): then the old units are
+// gone and the new one loads.
+TEST(RomWriterCommands, AnUnfinishedSetInALinkedFolderIsRefusedUnderEitherName) {
+    struct Case {
+        const char* writtenIn;
+        const char* readIn;
+    } cases[] = {{"real", "link"}, {"link", "real"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("written in ") + c.writtenIn + ", read in " + c.readIn);
+        TestFolder top;
+        std::filesystem::create_directory(top.Path() / "real");
+        std::filesystem::create_directory_symlink("real", top.Path() / "link");
+        top.WriteText("real/OUT1.HEX", ":0100000041BE\n:00000001FF\n");
+        top.WriteText("real/OUT2.HEX", ":0100000041BE\n:00000001FF\n");
+        top.WriteText("real/OUT.INF", "old");
+        // Killed after its last rename, OUT.INF.
+        ASSERT_TRUE(
+            WriteSetKilledAt(top.Path() / c.writtenIn, hq::FileSetStep::Renamed, 1, {"OUT1.HEX", "OUT2.HEX"}));
+
+        EngineBench b;
+        b.engine.romName = "";
+        for (const char* folder : {"real", "link"}) {
+            for (const char* name : {"OUT.HEX", "OUT2.HEX"}) {
+                b.prompt.messages.clear();
+                b.engine.hexFile = top / (std::string(folder) + "/" + name);
+                b.engine.OnCheckSum();
+                EXPECT_EQ(b.prompt.FirstLines(), Strings{"Incomplete HEX file set error"}) << b.engine.hexFile;
+                EXPECT_EQ(b.engine.DataSize(), 0u);
+            }
+        }
+
+        hq::FileSet::RecoverFolder(top.Path() / c.readIn, ".SET");  // as the next Create ROM File does
+        b.prompt.messages.clear();
+        b.engine.hexFile = top / (std::string(c.readIn) + "/OUT2.HEX");
+        b.engine.OnCheckSum();
+        EXPECT_EQ(b.prompt.FirstLines(), Strings{"Err1 : <" + b.engine.hexFile + ">"});
+        b.prompt.messages.clear();
+        b.engine.hexFile = top / (std::string(c.readIn) + "/OUT.HEX");
+        b.engine.OnCheckSum();
+        EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0042"});
+    }
 }
 
 TEST(RomWriterCommands, AHexFileThatIsNoRegularFileIsRefusedWithoutWaiting) {

@@ -7,15 +7,21 @@
 // The renames are announced first in a journal file beside the first
 // target ("<journal>.tmp<pid>_<n>", flushed to disk), so that a run killed
 // while renaming is finished by the next one: RecoverFolder renames what
-// that run had left, and removes the journal.  A run killed before its
-// journal was complete leaves the old files as they were; its temporary
-// files are removed by the next run (RemoveStaleTemporaries).
+// that run had left, and removes the journal once all of it is done.  A
+// run killed before its journal was complete (even before the journal's
+// first line was whole) leaves the old files as they were; its journal and
+// temporary files are removed by the next run (RecoverFolder,
+// RemoveStaleTemporaries).
 //
 // A set may also name files that the commit removes (files of the earlier
 // set that the new one does not write, such as a binary image that is not
 // kept or HEX files of more ROM units): they go after the renames,
 // announced in the same journal, so that no file of the earlier set stays
-// beside the new ones.
+// beside the new ones.  Only regular files are removed, never a symlink.
+//
+// Folders and files are matched by what they are (device and inode), not
+// by how a path spells them: a set written into a folder reached through a
+// symlink is the same set when its folder is named by another path.
 //
 // Until a killed run is recovered, readers of one of its files can ask
 // whether the file belongs to such an unfinished set (UnfinishedSetOf).
@@ -51,9 +57,10 @@ public:
     // Adds a file of the set and opens its temporary file; nullptr when it
     // cannot be created.
     AtomicFile* Add(const std::filesystem::path& target);
-    // Names a file that the commit removes when it is there (a file or a
-    // symlink, never a folder); it must lie in the journal's folder.  A name
-    // that leads to a file of the set (through a symlink) is left alone.
+    // Names a file that the commit removes when it is there as a regular
+    // file (what an earlier set wrote); it must lie in the journal's folder.
+    // A symlink of that name is neither removed nor followed, and a name
+    // whose file a file of the set replaces is left alone.
     void Remove(const std::filesystem::path& target);
 
     // Finishes every file, checks every target, writes the journal,
@@ -71,12 +78,22 @@ public:
     // refused for what it is (a folder, a read-only file).
     std::error_code Error() const { return error_; }
 
+    // A file of a killed run's set, its renames begun, that recovery could
+    // not rename or remove, and the system's reason; file is empty when
+    // nothing was left.
+    struct Leftover {
+        std::filesystem::path file;
+        std::error_code error;
+    };
+
     // Finishes the commits of killed runs whose journals lie in `folder`,
     // whatever their names, as long as they end in `extension` (journals
     // made from "<name><extension>"), and clears away the journals of runs
     // killed before their journal was complete, with the temporary files
-    // they name.
-    static void RecoverFolder(const std::filesystem::path& folder, std::string_view extension);
+    // they name.  A journal goes only when all of its work is done: one the
+    // system refused in part stays for a later recovery, and the first file
+    // refused of a set whose renames had begun is returned.
+    static Leftover RecoverFolder(const std::filesystem::path& folder, std::string_view extension);
 
     // The journal of an unfinished set that names `file` (a run killed, or
     // still running, between its first rename and its last removal, so that

@@ -66,6 +66,10 @@ int64_t LongestVoice(const WorksheetDocument& doc) {
 constexpr std::string_view kJournalExtension = ".SET";
 std::filesystem::path SetJournalName(const std::string& base) { return base + std::string(kJournalExtension); }
 
+constexpr std::string_view kUnfinishedEarlierSet =
+    "An earlier Create ROM File into this folder was stopped while it replaced its files, and they could not be "
+    "finished.";
+
 // The extensions of the files the command writes beside the HEX files.
 constexpr std::array<std::string_view, 3> kSideFiles{".BIN", ".INF", ".CNT"};
 
@@ -176,7 +180,15 @@ bool MakeRomFile::ChooseOutputs() {
     // files, whatever name it wrote, is finished (or cleared away) first, and
     // the temporary files of killed runs go, before the names are looked at.
     const std::filesystem::path folder(names.folder.empty() ? std::string(".") : names.folder);
-    FileSet::RecoverFolder(folder, kJournalExtension);
+    // A set the system does not let recovery finish keeps its journal and
+    // its temporary files for a later run: the command stops here, before
+    // the clean-up would take them, and says which file is in the way.
+    const FileSet::Leftover left = FileSet::RecoverFolder(folder, kJournalExtension);
+    if (!left.file.empty()) {
+        prompt_.Error(WithDetail(kMsgFileWriteError, PathAndProblem(left.file, WithDetail(kUnfinishedEarlierSet,
+                                                                       WriteProblem(left.file, left.error)))));
+        return false;
+    }
     std::vector<std::filesystem::path> temporaries = OutputsWithTemporaries(folder);
     for (const std::string& name : PossibleOutputs(base_)) temporaries.push_back(name);
     RemoveStaleTemporaries(temporaries);

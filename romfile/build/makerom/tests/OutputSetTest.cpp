@@ -5,9 +5,7 @@
 // what a killed run left.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -17,6 +15,7 @@
 #include "MakeRomTestSupport.h"
 #include "hq/AtomicFile.h"
 #include "hq/FileSet.h"
+#include "hq/KilledRun.h"
 #include "hq/RecordingPrompt.h"
 
 namespace hq {
@@ -26,11 +25,12 @@ using namespace hq::test;
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 
-// The files of the folder by name, with their contents.
+// The files of the folder by name, with their contents (symlinks and
+// folders left out).
 Files FolderFiles(const fs::path& folder) {
     Files files;
     for (const auto& e : fs::directory_iterator(folder)) {
-        if (!e.is_regular_file()) continue;
+        if (!e.is_regular_file() || e.is_symlink()) continue;
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(ReadWholeFile(e.path(), bytes));
         files[e.path().filename().string()] = std::string(bytes.begin(), bytes.end());
@@ -87,36 +87,22 @@ const Sets& TheSets() {
     return sets;
 }
 
-// Where the test stops a run, and how.
+// Where the test fails a run's write.
 FileSetStep g_step;
 std::size_t g_index = 0;
-bool g_kill = false;
 
-bool StopAt(FileSetStep step, std::size_t index) {
-    if (step != g_step || index != g_index) return true;
-    if (g_kill) ::_exit(0);  // as a run killed at this moment
-    return false;            // as a write failing at this moment
-}
+bool StopAt(FileSetStep step, std::size_t index) { return step != g_step || index != g_index; }
 
-// Runs generation 2 in a child process that the step hook kills at `step`
-// and `index`, as a run killed at that moment; true when it ended there.
+// Runs generation 2 in a child process killed at `step` and `index`; true
+// when it ended there.
 bool RunKilledAt(TestFolder& folder, FileSetStep step, std::size_t index, int32_t binaryMake = 1,
                  int32_t romSize = 0, const std::string& chosen = "out.hex") {
-    const pid_t child = ::fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        g_step = step;
-        g_index = index;
-        g_kill = true;
-        FileSet::SetStepHook(&StopAt);
+    return KilledAtStep(step, index, [&] {
         SetRun run(folder);
         run.binaryMake = binaryMake;
         run.chosen = chosen;
         run.Go(2, romSize);
-        ::_exit(3);  // never reached: the hook ends the run
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    });
 }
 
 // The first lines of the over-write question for the earlier set (answered
@@ -150,8 +136,6 @@ TEST(MakeRomOutputSet, EveryOutputDiffersBetweenTheTwoSets) {
 
 TEST(MakeRomOutputSet, AFailingOutputIsReportedAndReplacesNothing) {
     const Sets& sets = TheSets();
-    FileSet::SetStepHook(&StopAt);
-    g_kill = false;
     for (const StepCase& c : EveryStep()) {
         if (c.step == FileSetStep::Renamed) continue;  // a rename is not a write that can fail part way
         TestFolder folder("hq_makerom_");
@@ -369,6 +353,167 @@ TEST(MakeRomOutputSet, ARunFinishesEveryUnfinishedSetOfItsFolder) {
     ASSERT_EQ(run.Go(2), MakeRomOutcome::Done) << run.prompt.Last();
     EXPECT_EQ(FolderFiles(folder.Path()), With(With(MadeAlone(2, 2, "out.hex"), MadeAlone(1, 0, "other.hex")),
                                                MadeAlone(2, 0, "new.hex")));
+}
+
+// ---- a folder reached through a symlink: "real" and "link" name one
+// folder.  Three units are made through one name, then one unit through
+// the same name, killed at every step; readers under either name are told
+// the set is unfinished while work is left, and the next run under another
+// name, through the folder's other name, makes the new set whole.
+TEST(MakeRomOutputSet, ARunKilledInALinkedFolderIsRecoveredThroughItsOtherName) {
+    const Files before = With(MadeAlone(1, 0), kBystanders);
+    const Files after = With(MadeAlone(2, 2), kBystanders);
+    std::size_t written = 0, removed = 0;
+    for (const auto& [name, bytes] : after) written += kBystanders.count(name) ? 0 : 1;
+    for (const auto& [name, bytes] : before) removed += after.count(name) ? 0 : 1;
+    std::vector<StepCase> steps{{FileSetStep::Finished, 0, false}, {FileSetStep::Journaled, 0, true}};
+    for (std::size_t i = 0; i < written; ++i) steps.push_back({FileSetStep::Renamed, i, true});
+    for (std::size_t i = 0; i < removed; ++i) steps.push_back({FileSetStep::Removed, i, true});
+    struct Names {
+        const char* killed;  // the folder's name the killed run wrote through
+        const char* next;    // the one the next run and the readers use
+    };
+    for (const Names names : {Names{"real", "link"}, Names{"link", "real"}}) {
+        for (const StepCase& step : steps) {
+            const bool last = step.step == FileSetStep::Removed && step.index + 1 == removed;
+            SCOPED_TRACE(std::string(names.killed) + " then " + names.next + ", step " +
+                         std::to_string(static_cast<int>(step.step)) + " " + std::to_string(step.index));
+            TestFolder folder("hq_makerom_");
+            fs::create_directory(folder.Path() / "real");
+            fs::create_directory_symlink("real", folder.Path() / "link");
+            const fs::path real = folder.Path() / "real";
+            for (const auto& [name, bytes] : kBystanders) std::ofstream(real / name, std::ios::binary) << bytes;
+            const std::string killed = std::string(names.killed) + "/out.hex";
+            {
+                SetRun run(folder);
+                run.chosen = killed;
+                ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
+            }
+            ASSERT_TRUE(RunKilledAt(folder, step.step, step.index, 1, 2, killed));
+            for (const char* reader : {"real/OUT3.HEX", "link/OUT3.HEX", "link/OUT.INF"}) {
+                if (!fs::exists(folder / reader)) continue;
+                EXPECT_EQ(FileSet::UnfinishedSetOf(folder / reader).empty(), !step.renamesBegun || last) << reader;
+            }
+
+            SetRun next(folder);
+            next.chosen = std::string(names.next) + "/new.hex";
+            EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+            EXPECT_EQ(FolderFiles(real), step.renamesBegun ? after : before);
+            for (const char* reader : {"real/OUT.INF", "link/OUT.INF"})
+                EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / reader).empty()) << reader;
+        }
+    }
+}
+
+// A run killed while it wrote its journal's first line leaves an empty
+// journal, or one cut inside its header, with the temporary files it had
+// written: the next run, under any name, clears them all away as those of
+// any run killed before its journal was complete.
+TEST(MakeRomOutputSet, AJournalCutOffInItsHeaderIsClearedByTheNextRun) {
+    for (const char* chosen : {"out.hex", "new.hex"}) {
+        SCOPED_TRACE(chosen);
+        TestFolder folder("hq_makerom_");
+        {
+            SetRun run(folder);
+            ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
+        }
+        const std::string empty = std::to_string(test::EndedProcessId());
+        const std::string cut = std::to_string(test::EndedProcessId());
+        folder.WriteText("OUT.SET.tmp" + empty + "_731204", "");
+        folder.WriteText("OUT1.HEX.tmp" + empty + "_88231", ":2000000011");
+        folder.WriteText("OUT.SET.tmp" + cut + "_5", "HQ7 FIL");
+        folder.WriteText("OUT.INF.tmp" + cut + "_402", "ROM");
+        SetRun run(folder);
+        run.chosen = chosen;
+        ASSERT_EQ(run.Go(2), MakeRomOutcome::Done) << run.prompt.Last();
+        EXPECT_EQ(FolderFiles(folder.Path()), std::string(chosen) == "out.hex"
+                                                  ? TheSets().second
+                                                  : With(TheSets().first, MadeAlone(2, 0, chosen)));
+    }
+}
+
+// Symlinks of the set's names are no files the earlier set wrote: a run
+// that writes fewer units keeps every one of them, whether it leads to a
+// file of the new set (there before the run or not), to a file outside the
+// set, or to nothing; so does the next run after one killed before its
+// removals.
+TEST(MakeRomOutputSet, ASymlinkOfTheSetsNamesIsNeverRemoved) {
+    struct Case {
+        const char* what;
+        const char* link;
+        const char* to;
+        bool earlierOneUnit;  // OUT.HEX was there before the run
+        const char* reads;    // what the link leads to afterwards
+    } cases[] = {
+        {"to the new HEX file, not there before", "OUT1.HEX", "OUT.HEX", false, "OUT.HEX"},
+        {"to the new HEX file, there before", "OUT1.HEX", "OUT.HEX", true, "OUT.HEX"},
+        {"to a file outside the set", "OUT2.HEX", "elsewhere/kept.hex", false, "elsewhere/kept.hex"},
+        {"to nothing", "OUT3.HEX", "nothing.hex", false, nullptr},
+    };
+    const Files after = MadeAlone(2, 2);
+    for (const bool killed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (killed ? ", killed before its removals" : ""));
+            TestFolder folder("hq_makerom_");
+            fs::create_directory(folder.Path() / "elsewhere");
+            folder.WriteText("elsewhere/kept.hex", "kept");
+            if (c.earlierOneUnit) {
+                SetRun run(folder);
+                ASSERT_EQ(run.Go(1, 2), MakeRomOutcome::Done);
+            }
+            fs::create_symlink(c.to, folder.Path() / c.link);
+            if (killed) {
+                ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Renamed, after.size() - 1, 1, 2));
+                SetRun next(folder);
+                next.chosen = "new.hex";
+                EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+            } else {
+                SetRun run(folder);
+                ASSERT_EQ(run.Go(2, 2), MakeRomOutcome::Done) << run.prompt.Last();
+            }
+            EXPECT_TRUE(fs::is_symlink(folder.Path() / c.link));
+            EXPECT_EQ(fs::read_symlink(folder.Path() / c.link).string(), c.to);
+            if (c.reads) {
+                EXPECT_TRUE(fs::equivalent(folder.Path() / c.link, folder.Path() / c.reads));
+            }
+            EXPECT_EQ(FolderFiles(folder.Path()), after);
+            EXPECT_EQ(FolderFiles(folder.Path() / "elsewhere"), (Files{{"kept.hex", "kept"}}));
+        }
+    }
+}
+
+// Recovery that the system refuses part way (here a file of the set has
+// become a folder) keeps the killed run's journal and temporary files: the
+// next Create ROM File into the folder stops and names the file in the way,
+// and once it is out of the way the run after makes the set whole.
+TEST(MakeRomOutputSet, ARecoveryTheSystemRefusesStopsTheRunAndKeepsTheJournal) {
+    TestFolder folder("hq_makerom_");
+    {
+        SetRun run(folder);
+        ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
+    }
+    ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Journaled, 0));
+    fs::remove(folder.Path() / "OUT2.HEX");
+    fs::create_directory(folder.Path() / "OUT2.HEX");
+    folder.WriteText("OUT2.HEX/inside", "");
+
+    SetRun next(folder);
+    next.chosen = "new.hex";
+    EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);
+    EXPECT_EQ(next.prompt.Texts(), std::vector<std::string>{"File write error.\n" + (folder / "OUT2.HEX") +
+                                                             "\nAn earlier Create ROM File into this folder was "
+                                                             "stopped while it replaced its files, and they could "
+                                                             "not be finished.\nIt is a folder, not a file."});
+    const Files kept = FolderFiles(folder.Path());
+    for (const std::string prefix : {"OUT.SET.tmp", "OUT2.HEX.tmp"}) {
+        const auto named = [&](const auto& file) { return file.first.starts_with(prefix); };
+        EXPECT_EQ(std::count_if(kept.begin(), kept.end(), named), 1) << prefix;
+    }
+    EXPECT_FALSE(FileSet::UnfinishedSetOf(folder / "OUT1.HEX").empty());
+
+    fs::remove_all(folder.Path() / "OUT2.HEX");
+    EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+    EXPECT_EQ(FolderFiles(folder.Path()), TheSets().second);
 }
 
 }  // namespace
