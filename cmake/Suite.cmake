@@ -21,6 +21,20 @@ if(HQ_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# hq_require(<found variable> <what> <Debian package> [<how to build without>]):
+# stops the configure when a package the build needs was not found, naming
+# it and the Debian package that brings it (tools/packages.txt installs
+# them all).
+function(hq_require found what package)
+  if(NOT ${found})
+    set(text "${what} not found: install the Debian package ${package} (tools/packages.txt)")
+    if(ARGN)
+      string(APPEND text ", or configure with ${ARGN}")
+    endif()
+    message(FATAL_ERROR "${text}")
+  endif()
+endfunction()
+
 # Folder that holds the programs and shared libraries of a build, so that
 # the program-folder lookup finds its neighbours the same way as after
 # installation.

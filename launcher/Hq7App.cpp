@@ -15,10 +15,6 @@
 #include "hq/ui/StartProgram.h"
 #include "hq/ui/StartReport.h"
 
-#ifndef HQ_SUPPORT_URL
-#define HQ_SUPPORT_URL ""
-#endif
-
 namespace {
 
 bool OpenPage(const std::string& address) {

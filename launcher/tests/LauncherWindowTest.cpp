@@ -271,7 +271,6 @@ TEST_F(Launcher, KeyColouredPixelsAreOutsideTheShape) {
     EXPECT_FALSE(hq7::DrawButtonPicture("NOSUCHU", wxSize(31, 37)).IsOk());
 }
 
-#ifdef HQ7_PROGRAM
 // The program itself on the emulated unit: it comes up, loads the FPGA
 // image from its folder and ends cleanly.
 TEST_F(Launcher, ProgramStartsOnTheEmulatedUnitAndEndsCleanly) {
@@ -291,7 +290,6 @@ TEST_F(Launcher, ProgramStartsOnTheEmulatedUnitAndEndsCleanly) {
                        wxCONFIG_USE_LOCAL_FILE);
     EXPECT_EQ(saved.Read("/Window Position/Pos", ""), "0010 0010");
 }
-#endif
 
 // Keys as a user types them: Enter presses the focused button (the
 // launcher stays), Escape closes the launcher; the About box answers Enter

@@ -16,7 +16,7 @@
 #include "ClipSupport.h"
 #include "DialogHooks.h"
 #include "hq/ui/LongWorkWindow.h"
-#include "hq/wedt/LongWork.h"
+#include "hq/wedt/DataWork.h"
 #include "WedtMenus.h"
 #include "WedtViewWindow.h"
 #include "hq/ui/Profile.h"

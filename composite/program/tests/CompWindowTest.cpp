@@ -271,7 +271,6 @@ TEST_F(CompWindow, SetupRefusesBadBufferSizesAndPageMapMovesTheView) {
     Flush();
 }
 
-#ifdef HQ7COMP_PROGRAM
 // The program itself: started with the worksheet on its command line on
 // the emulated unit, it opens it, configures the unit and ends cleanly.
 TEST_F(CompWindow, ProgramOpensTheWorksheetOnItsCommandLineAndEndsCleanly) {
@@ -288,7 +287,6 @@ TEST_F(CompWindow, ProgramOpensTheWorksheetOnItsCommandLineAndEndsCleanly) {
         << output;
     EXPECT_TRUE(fs::exists(config / "QUVO" / "Hq7Comp.conf"));
 }
-#endif
 
 
 // ---- keys as a user types them: every key of the accelerator table reaches

@@ -11,10 +11,6 @@
 #include <utility>
 #include <vector>
 
-#ifndef HQ_INSTALL_DATADIR
-#define HQ_INSTALL_DATADIR "/usr/local/share/hq7"
-#endif
-
 namespace hq {
 
 namespace fs = std::filesystem;

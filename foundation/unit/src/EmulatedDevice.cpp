@@ -1,6 +1,11 @@
 // The unit's device: control requests decoded, answered and logged, and
 // its pipes opened.
+#include <algorithm>
+
 #include "EmulatedModel.h"
+#include "hq/Bytes.h"
+#include "hq/RateCodeTable.h"
+#include "hq/UnitDescriptors.h"
 
 namespace hq {
 
@@ -39,7 +44,7 @@ public:
         }
 
         std::unique_lock lock(u_.m);
-        const Duration now = u_.clock->Now();
+        const auto now = u_.clock->Now();
         u_.Advance(now);
         rec.time = now;
         bool ok = !u_.unplugged;
@@ -84,7 +89,7 @@ public:
                 }
                 UnitStreamState s;
                 s.packets = static_cast<std::uint32_t>(u_.pipeBytes / UNIT_STREAM_PACKET_BYTES);
-                for (const AsyncTransfer& t : u_.async)
+                for (const auto& t : u_.async)
                     if (t.active && !t.complete) s.pending = 1;
                 const auto b = s.Encode();
                 std::copy(b.begin(), b.end(), out.begin());
@@ -99,9 +104,7 @@ public:
             }
         }
         rec.ok = ok;
-        // A long session (monitoring for hours) keeps the newest entries.
-        if (u_.log.size() >= kLogLimit) u_.log.erase(u_.log.begin(), u_.log.begin() + kLogLimit / 2);
-        u_.log.push_back(std::move(rec));
+        u_.LogRequest(std::move(rec));
         lock.unlock();
         closing.reset();
         return ok;

@@ -1,10 +1,17 @@
 // The unit's pipes: transfers on the control pipes complete at once, those
 // of the play and record streams when the model has moved their bytes.
+#include <algorithm>
+#include <limits>
+
 #include "EmulatedModel.h"
 
 namespace hq {
 
 namespace {
+
+using Duration = EmulatedUnit::Impl::Duration;
+using AsyncTransfer = EmulatedUnit::Impl::AsyncTransfer;
+constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
 class EmulatedPipe final : public DriverPipe {
 public:
@@ -73,7 +80,7 @@ public:
                 need = u.TimeToComplete(n_);
             }
             if (timeout.count() >= 0 && now - start >= timeout) return kTransferPending;
-            Duration target = now + std::min(need, kSlice);
+            Duration target = now + std::min(need, EmulatedUnit::Impl::kSlice);
             if (timeout.count() >= 0) target = std::min<Duration>(target, start + timeout);
             clock.SleepUntil(target);
         }

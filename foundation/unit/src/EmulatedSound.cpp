@@ -1,12 +1,8 @@
 #include "EmulatedSound.h"
 
-#ifdef HQ_HAVE_ALSA
 #include <alsa/asoundlib.h>
-#endif
 
 namespace hq {
-
-#ifdef HQ_HAVE_ALSA
 
 namespace {
 
@@ -87,12 +83,5 @@ std::unique_ptr<SoundInput> SoundInput::Open(int rate, int channels) {
     snd_pcm_start(pcm);
     return std::make_unique<AlsaInput>(pcm, channels);
 }
-
-#else
-
-std::unique_ptr<SoundOutput> SoundOutput::Open(int, int, bool) { return nullptr; }
-std::unique_ptr<SoundInput> SoundInput::Open(int, int) { return nullptr; }
-
-#endif
 
 }  // namespace hq

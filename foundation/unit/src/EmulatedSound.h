@@ -1,7 +1,6 @@
 // The emulated unit's links to the computer: sound output and input through
-// ALSA (when the suite was built with it and a device opens), and plain
-// 16-bit PCM WAV files for capturing the play stream and feeding the
-// record stream.
+// ALSA (when a device opens), and plain 16-bit PCM WAV files for capturing
+// the play stream and feeding the record stream.
 #pragma once
 
 #include <cstdint>

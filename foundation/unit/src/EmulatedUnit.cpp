@@ -1,5 +1,5 @@
 // The emulated unit's own calls: enumeration, opening its device, and the
-// state the tests read; the model is EmulatedModel.h.
+// state the tests read; the model is EmulatedModel.cpp.
 #include "hq/EmulatedUnit.h"
 
 #include "EmulatedModel.h"
@@ -47,11 +47,6 @@ void EmulatedUnit::SetOptions(EmulatedUnitOptions options) {
 void EmulatedUnit::SetFaults(EmulatedFaults faults) {
     std::lock_guard lock(impl_->m);
     impl_->faults = std::move(faults);
-}
-
-EmulatedFaults EmulatedUnit::Faults() const {
-    std::lock_guard lock(impl_->m);
-    return impl_->faults;
 }
 
 void EmulatedUnit::SetExtension(std::shared_ptr<EmulatedUnitExtension> extension) {

@@ -7,8 +7,7 @@
 
 namespace hq {
 
-// nullptr when libusb cannot be initialised (or the suite was built
-// without it).
+// nullptr when libusb cannot be initialised.
 std::shared_ptr<UnitDriver> MakeLibusbDriver();
 
 }  // namespace hq

@@ -8,15 +8,9 @@
 #include "hq/EmulatedUnit.h"
 #include "hq/UnitDriver.h"
 
-#ifndef HQ_USB_VENDOR_ID
-#define HQ_USB_VENDOR_ID 0x1209
-#endif
-#ifndef HQ_USB_PRODUCT_ID
-#define HQ_USB_PRODUCT_ID 0x0001
-#endif
-
 namespace hq {
 
+// The identifiers are build settings (HQ_USB_VENDOR_ID, HQ_USB_PRODUCT_ID).
 std::uint16_t UnitVendorId() { return HQ_USB_VENDOR_ID; }
 std::uint16_t UnitProductId() { return HQ_USB_PRODUCT_ID; }
 

@@ -158,7 +158,6 @@ public:
     // Changes the answers and settings (the clock stays) between operations.
     void SetOptions(EmulatedUnitOptions options);
     void SetFaults(EmulatedFaults faults);
-    EmulatedFaults Faults() const;
     void SetExtension(std::shared_ptr<EmulatedUnitExtension> extension);
     // Called on the transferring thread at the start of every stream
     // transfer (pipe, stream offset, bytes): tests stop a stream in the

@@ -15,7 +15,7 @@
 
 #include "hq/Prompt.h"
 #include "hq/Undo.h"
-#include "hq/wedt/LongWork.h"
+#include "hq/wedt/DataWork.h"
 #include "hq/wedt/WedtSettings.h"
 
 namespace hq::wedt {
@@ -142,7 +142,7 @@ public:
         if (monitorRebuild) monitorRebuild(*this);
     }
 
-    // Runs the long part of an operation on the data (see LongWork.h); the
+    // Runs the long part of an operation on the data (see DataWork.h); the
     // program installs one that keeps its window alive meanwhile.  Without
     // one the work runs at once.  False: refused, nothing ran.
     hq::wedt::DataWorkRunner longWorkRunner;

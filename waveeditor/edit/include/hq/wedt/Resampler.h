@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "hq/wedt/LongWork.h"
+#include "hq/wedt/DataWork.h"
 
 namespace hq::wedt {
 

@@ -56,21 +56,6 @@ std::uint8_t CIntelHex::BytesToHex(std::span<const std::uint8_t> bytes, char* ou
     return static_cast<std::uint8_t>(sum);
 }
 
-bool CIntelHex::HexToByte(const char* digits, std::uint8_t& value) {
-    const int v = PairValue(digits);
-    if (v < 0) return false;
-    value = static_cast<std::uint8_t>(v);
-    return true;
-}
-
-bool CIntelHex::HexToWord(const char* digits, std::uint16_t& value) {
-    const int hi = PairValue(digits);
-    const int lo = PairValue(digits + 2);
-    if ((hi | lo) < 0) return false;
-    value = static_cast<std::uint16_t>((hi << 8) | lo);
-    return true;
-}
-
 bool CIntelHex::HexToBytes(const char* digits, std::span<std::uint8_t> out, std::uint8_t& sum) {
     unsigned total = 0;
     int bad = 0;

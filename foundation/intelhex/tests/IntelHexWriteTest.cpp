@@ -173,19 +173,18 @@ TEST(IntelHexWrite, DigitConversions) {
     EXPECT_EQ(CIntelHex::BytesToHex(bytes, text), 0x11);
     EXPECT_EQ(std::string(text, 6), "FF0210");
 
-    std::uint8_t b = 0;
-    std::uint16_t w = 0;
-    EXPECT_TRUE(CIntelHex::HexToByte("7f", b));
-    EXPECT_EQ(b, 0x7F);
-    EXPECT_TRUE(CIntelHex::HexToWord("BEEF", w));
-    EXPECT_EQ(w, 0xBEEF);
-    EXPECT_FALSE(CIntelHex::HexToByte("G0", b));
-    EXPECT_FALSE(CIntelHex::HexToByte("0 ", b));
     std::uint8_t out[3] = {};
     std::uint8_t sum = 0;
     EXPECT_TRUE(CIntelHex::HexToBytes("FF0210", out, sum));
     EXPECT_EQ(sum, 0x11);
     EXPECT_EQ(out[2], 0x10);
+    std::uint8_t two[2] = {};
+    EXPECT_TRUE(CIntelHex::HexToBytes("7fBe", two, sum));  // either case
+    EXPECT_EQ(two[0], 0x7F);
+    EXPECT_EQ(two[1], 0xBE);
+    EXPECT_FALSE(CIntelHex::HexToBytes("G0", std::span(two, 1), sum));
+    EXPECT_FALSE(CIntelHex::HexToBytes("0 ", std::span(two, 1), sum));
+    EXPECT_FALSE(CIntelHex::HexToBytes("00-1", two, sum));
 }
 
 }  // namespace

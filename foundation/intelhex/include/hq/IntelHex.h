@@ -103,14 +103,12 @@ public:
     int Read(std::string_view text, std::span<std::uint8_t> buffer, std::int64_t& first, std::int64_t& last,
              UserPrompt& prompt);
 
-    // The line at which the last Read stopped, from 1: the line refused, or
-    // the last line of the file (0 for an empty file).
-    int ReadLine() const { return readLine_; }
     // What a result of Read means, as a clause ("the record's checksum does
     // not match its bytes"); empty for success and unknown codes.
     static const char* ReadResultMeaning(int result);
     // The detail of a refused file for its message: "<file>, line <n>:
-    // <meaning>." (no line when the file only lacks its end record).
+    // <meaning>.", where line n is the one the last Read refused (no line
+    // when the file only lacks its end record).
     std::string ReadResultDetail(int result, std::string_view file) const;
 
     // Digit conversions.  Writers produce "0"-"9" and "A"-"F"; readers also
@@ -119,8 +117,6 @@ public:
     static void WordToHex(std::uint16_t value, char* out);   // 4 digits
     // Formats the bytes as digits; returns the 8-bit sum of the bytes.
     static std::uint8_t BytesToHex(std::span<const std::uint8_t> bytes, char* out);
-    static bool HexToByte(const char* digits, std::uint8_t& value);
-    static bool HexToWord(const char* digits, std::uint16_t& value);
     // Decodes 2 × out.size() digits; the 8-bit sum of the bytes goes to sum.
     static bool HexToBytes(const char* digits, std::span<std::uint8_t> out, std::uint8_t& sum);
 
@@ -136,7 +132,7 @@ private:
     int mode_ = 0;
     bool linear_ = false;     // type 04 records for the file being written
     bool exhausted_ = false;  // the extended address wrapped: nothing more can be addressed
-    int readLine_ = 0;
+    int readLine_ = 0;  // where the last Read stopped, from 1 (0 for an empty file)
     std::string lineEnd_ = "\r\n";
 };
 
