@@ -23,28 +23,31 @@ struct Reader {
     std::function<std::string(const std::string& path)> read;
 };
 
+// A WAV reader's target: path, and room for 64 samples per channel.
+struct WaveTarget {
+    explicit WaveTarget(const std::string& path) {
+        info.path = path;
+        info.sampleCount = 64;
+        info.left = left.data();
+        info.right = right.data();
+    }
+    std::vector<int16_t> left = std::vector<int16_t>(64);
+    std::vector<int16_t> right = std::vector<int16_t>(64);
+    WaveInfo info;
+};
+
 std::string WaveMessage(int (*read)(WaveInfo&, UserPrompt&, WaveProgram), const std::string& path,
                         WaveProgram program) {
-    std::vector<int16_t> left(64), right(64);
-    WaveInfo info;
-    info.path = path;
-    info.sampleCount = 64;
-    info.left = left.data();
-    info.right = right.data();
+    WaveTarget target(path);
     RecordingPrompt prompt;
-    EXPECT_EQ(read(info, prompt, program), 0);
+    EXPECT_EQ(read(target.info, prompt, program), 0);
     return prompt.Last();
 }
 
 // A quiet reader's refusal as the program that calls it words it.
 std::string QuietWaveMessage(WaveError (*read)(WaveInfo&), const std::string& path, WaveProgram program) {
-    std::vector<int16_t> left(64), right(64);
-    WaveInfo info;
-    info.path = path;
-    info.sampleCount = 64;
-    info.left = left.data();
-    info.right = right.data();
-    const WaveError error = read(info);
+    WaveTarget target(path);
+    const WaveError error = read(target.info);
     EXPECT_NE(error, WaveError::None);
     return WaveErrorMessage(error, program, path);
 }
