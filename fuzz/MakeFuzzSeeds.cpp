@@ -252,9 +252,8 @@ void ControlRom(const fs::path& scratch) {
     doc.Lines[2] = VoiceAt("x", 0xFF, 30001, hq::CodingMethod::Adpcm_3bit, 6400);
     hq::LayoutRom(doc);
     hq::SilentPrompt prompt;
-    const fs::path inf = scratch / "VOICE.INF";
-    Check(hq::WriteInfFile(doc, inf, prompt) == 1, "information file");
-    Put("hq_ctrlrom_inf_fuzz", "VOICE.INF", FileBytes(inf));
+    const std::string inf = hq::ToCrLf(hq::InfFileText(doc));  // as Create ROM File writes it
+    Put("hq_ctrlrom_inf_fuzz", "VOICE.INF", Bytes(inf.begin(), inf.end()));
 
     Bytes templ(1031);
     for (std::size_t i = 0; i < templ.size(); ++i) templ[i] = static_cast<std::uint8_t>(0xA0 ^ i);

@@ -1,6 +1,9 @@
+#include <array>
+#include <filesystem>
 #include <vector>
 
 #include "Harnesses.h"
+#include "hq/FuzzScratch.h"
 #include "hq/QuvoFile.h"
 
 namespace hq::fuzz {
@@ -21,15 +24,22 @@ bool VoiceFileInput(Input input) {
     coded.ReadCodedData(source, codes, &got);
     coded.ReadCodedData(source, codes, std::uint64_t(input.size()), &got);
 
-    // The coded-data writer on the same bytes in memory.
-    std::vector<std::uint8_t> file(input.begin(), input.end());
-    SilentPrompt prompt;
+    // The coded-data writer on the same bytes as a file: what it stores
+    // reads back.
     const bool accepted = coded.ReadHeader(source) == 1;
     if (accepted) {
-        const std::uint8_t payload[5] = {1, 2, 3, 4, 5};
+        static SilentPrompt prompt;
+        const std::filesystem::path path = ScratchFile("voice.pcm", input.data(), input.size());
+        const std::array<std::uint8_t, 5> payload = {1, 2, 3, 4, 5};
         coded.codedCode = 2;
         coded.attribute |= kAttributeCoded;
-        coded.ApplyCodedData(file, payload, prompt);
+        if (coded.WriteCodedData(path, payload, prompt) == 1) {
+            std::array<std::uint8_t, 5> back{};
+            std::size_t read = 0;
+            CQuvoCodedFile written;
+            HQ_FUZZ_EXPECT(written.ReadCodedData(path, back, std::uint64_t{back.size()}, &read) == 1);
+            HQ_FUZZ_EXPECT(read == back.size() && back == payload);
+        }
     }
     return accepted;
 }

@@ -73,26 +73,6 @@ std::optional<std::uint64_t> CQuvoCodedFile::CodedHeader(std::span<const std::ui
     return offset;
 }
 
-int CQuvoCodedFile::ApplyCodedData(std::vector<std::uint8_t>& file, std::span<const std::uint8_t> data,
-                                   UserPrompt& prompt) {
-    if (file.size() < kVoiceHeaderSize) {
-        status = kVoiceShortRead;
-        return 0;
-    }
-    VoiceFileHeader h;
-    const auto offset = CodedHeader(std::span<const std::uint8_t, kVoiceHeaderSize>(file.data(), kVoiceHeaderSize),
-                                    file.size(), h, prompt);
-    if (!offset) return 0;
-    const auto raw = h.Encode();
-    std::copy(raw.begin(), raw.end(), file.begin());
-    const std::uint64_t end = *offset + data.size();
-    if (file.size() < end) file.resize(static_cast<std::size_t>(end));
-    std::copy(data.begin(), data.end(), file.begin() + static_cast<std::ptrdiff_t>(*offset));
-    header = h;
-    status = kVoiceOk;
-    return 1;
-}
-
 namespace {
 
 // Copies bytes [from, to) of source to the same place of out, a piece at a

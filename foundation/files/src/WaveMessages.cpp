@@ -74,21 +74,11 @@ int Report(WaveError error, const WaveInfo& info, UserPrompt& prompt, WaveProgra
 }
 }  // namespace
 
-int WriteWave(const WaveInfo& info, UserPrompt& prompt, WaveProgram program) {
-    std::error_code systemError;
-    const WaveError error = WriteWaveQuiet(info, &systemError);
-    return Report(error, info, prompt, program, true, systemError);
-}
-
 int WriteWaveEx(const WaveInfo& info, const VoiceHeaderBlock& headerBlock, std::span<const std::uint8_t> adpm,
                 UserPrompt& prompt, WaveProgram program) {
     std::error_code systemError;
     const WaveError error = WriteWaveExQuiet(info, headerBlock, adpm, &systemError);
     return Report(error, info, prompt, program, true, systemError);
-}
-
-int ProbeWave(WaveInfo& info, UserPrompt& prompt, WaveProgram program) {
-    return Report(ProbeWaveQuiet(info), info, prompt, program);
 }
 
 int ProbeWaveEx(WaveInfo& info, VoiceHeaderBlock* headerBlock, UserPrompt& prompt, WaveProgram program) {
@@ -97,12 +87,6 @@ int ProbeWaveEx(WaveInfo& info, VoiceHeaderBlock* headerBlock, UserPrompt& promp
 
 int ReadWave(WaveInfo& info, UserPrompt& prompt, WaveProgram program) {
     return Report(ReadWaveQuiet(info), info, prompt, program);
-}
-
-int ReadWaveEx(WaveInfo& info, VoiceHeaderBlock* headerBlock, std::span<std::uint8_t> adpm, int flags,
-               UserPrompt& prompt, WaveProgram program, std::size_t* adpmRead) {
-    if (program == WaveProgram::Composite) flags |= kWaveBothChannels;
-    return Report(ReadWaveExQuiet(info, headerBlock, adpm, flags, adpmRead), info, prompt, program);
 }
 
 }  // namespace hq

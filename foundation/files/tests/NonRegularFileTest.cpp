@@ -23,17 +23,33 @@ struct Reader {
     std::function<std::string(const std::string& path)> read;
 };
 
+// A WAV reader's target: path, and room for 64 samples per channel.
+struct WaveTarget {
+    explicit WaveTarget(const std::string& path) {
+        info.path = path;
+        info.sampleCount = 64;
+        info.left = left.data();
+        info.right = right.data();
+    }
+    std::vector<int16_t> left = std::vector<int16_t>(64);
+    std::vector<int16_t> right = std::vector<int16_t>(64);
+    WaveInfo info;
+};
+
 std::string WaveMessage(int (*read)(WaveInfo&, UserPrompt&, WaveProgram), const std::string& path,
                         WaveProgram program) {
-    std::vector<int16_t> left(64), right(64);
-    WaveInfo info;
-    info.path = path;
-    info.sampleCount = 64;
-    info.left = left.data();
-    info.right = right.data();
+    WaveTarget target(path);
     RecordingPrompt prompt;
-    EXPECT_EQ(read(info, prompt, program), 0);
+    EXPECT_EQ(read(target.info, prompt, program), 0);
     return prompt.Last();
+}
+
+// A quiet reader's refusal as the program that calls it words it.
+std::string QuietWaveMessage(WaveError (*read)(WaveInfo&), const std::string& path, WaveProgram program) {
+    WaveTarget target(path);
+    const WaveError error = read(target.info);
+    EXPECT_NE(error, WaveError::None);
+    return WaveErrorMessage(error, program, path);
 }
 
 std::string VoiceStatus(std::function<int(CQuvoCodedFile&)> read) {
@@ -45,20 +61,21 @@ std::string VoiceStatus(std::function<int(CQuvoCodedFile&)> read) {
 const std::vector<Reader>& Readers() {
     static const std::vector<Reader> readers{
         {"ReadWave", "a.wav", [](const std::string& p) { return WaveMessage(&ReadWave, p, WaveProgram::WaveEditor); }},
-        {"ProbeWave", "a.wav", [](const std::string& p) { return WaveMessage(&ProbeWave, p, WaveProgram::Composite); }},
+        {"ProbeWaveQuiet", "a.wav",
+         [](const std::string& p) {
+             return QuietWaveMessage([](WaveInfo& i) { return ProbeWaveQuiet(i); }, p, WaveProgram::Composite);
+         }},
         {"ProbeWaveEx", "a.wav",
          [](const std::string& p) {
              return WaveMessage(
                  [](WaveInfo& i, UserPrompt& u, WaveProgram g) { return ProbeWaveEx(i, nullptr, u, g); }, p,
                  WaveProgram::RomFile);
          }},
-        {"ReadWaveEx", "a.wav",
+        {"ReadWaveExQuiet", "a.wav",
          [](const std::string& p) {
-             return WaveMessage(
-                 [](WaveInfo& i, UserPrompt& u, WaveProgram g) {
-                     return ReadWaveEx(i, nullptr, {}, kWaveReadSamples, u, g);
-                 },
-                 p, WaveProgram::WaveEditor);
+             return QuietWaveMessage(
+                 [](WaveInfo& i) { return ReadWaveExQuiet(i, nullptr, {}, kWaveReadSamples | kWaveBothChannels); },
+                 p, WaveProgram::Composite);
          }},
         {"CQuvoFile::ReadHeader", "a.pcm",
          [](const std::string& p) { return VoiceStatus([&](CQuvoCodedFile& f) { return f.ReadHeader(p); }); }},

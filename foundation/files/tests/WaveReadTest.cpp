@@ -99,9 +99,11 @@ TEST_F(WaveReadTest, StereoSixteenBitByChannelSelection) {
             if (!k.giveRight) info.right = nullptr;
             info.stereo = 7;
             RecordingPrompt prompt;
-            ASSERT_EQ(ex ? ReadWaveEx(info, nullptr, {}, kWaveReadSamples, prompt, WaveProgram::WaveEditor)
-                         : ReadWave(info, prompt, WaveProgram::WaveEditor),
-                      1);
+            if (ex) {
+                ASSERT_EQ(ReadWaveExQuiet(info, nullptr, {}, kWaveReadSamples), WaveError::None);
+            } else {
+                ASSERT_EQ(ReadWave(info, prompt, WaveProgram::WaveEditor), 1);
+            }
             EXPECT_EQ(info.sampleCount, 3);
             EXPECT_EQ(info.fs, 22050);
             EXPECT_EQ(info.is16Bit, 1);
@@ -126,20 +128,21 @@ TEST_F(WaveReadTest, EightBitConversionAndCapacity) {
     EXPECT_EQ(left[2], -32768);
     EXPECT_EQ(left[3], 0);
 
-    // 8-bit stereo honours the channel selection in ReadWaveEx too, except
-    // in composite playback, which always takes both channels.
+    // 8-bit stereo honours the channel selection in ReadWaveExQuiet too,
+    // except with kWaveBothChannels (composite playback's reading), which
+    // takes both channels.
     auto stereo = Put("s8.wav", Riff({Fmt(2, 8000, 8), {"data", {0x81, 0x7F, 0x82, 0x7E}}}));
     left.fill(0);
     info = Info(stereo);
     info.channelSelect = 1;
-    ASSERT_EQ(ReadWaveEx(info, nullptr, {}, kWaveReadSamples, prompt, WaveProgram::WaveEditor), 1);
+    ASSERT_EQ(ReadWaveExQuiet(info, nullptr, {}, kWaveReadSamples), WaveError::None);
     EXPECT_EQ(info.stereo, 0);
     EXPECT_EQ(left[0], -256);
     EXPECT_EQ(left[1], -512);
     EXPECT_EQ(right[0], 0);
     info = Info(stereo);
     info.channelSelect = 1;
-    ASSERT_EQ(ReadWaveEx(info, nullptr, {}, kWaveReadSamples, prompt, WaveProgram::Composite), 1);
+    ASSERT_EQ(ReadWaveExQuiet(info, nullptr, {}, kWaveReadSamples | kWaveBothChannels), WaveError::None);
     EXPECT_EQ(info.stereo, 1);
     EXPECT_EQ(left[0], 256);
     EXPECT_EQ(right[0], -256);
@@ -359,14 +362,11 @@ TEST_F(WaveReadTest, RefusalsWithEachProgramsMessage) {
         auto path = Put("bad.wav", k.bytes);
         EXPECT_EQ(WaveFileProblem(path.string()), k.why) << k.what;
         for (const Texts& t : programs) {
-            for (int fn = 0; fn < 4; ++fn) {
+            for (int fn = 0; fn < 2; ++fn) {
                 WaveInfo info = Info(path);
                 RecordingPrompt prompt;
                 VoiceHeaderBlock block;
-                int result = fn == 0   ? ReadWave(info, prompt, t.program)
-                             : fn == 1 ? ReadWaveEx(info, &block, {}, kWaveReadSamples, prompt, t.program)
-                             : fn == 2 ? ProbeWave(info, prompt, t.program)
-                                       : ProbeWaveEx(info, &block, prompt, t.program);
+                int result = fn == 0 ? ReadWave(info, prompt, t.program) : ProbeWaveEx(info, &block, prompt, t.program);
                 EXPECT_EQ(result, 0) << k.what;
                 ASSERT_EQ(prompt.messages.size(), 1u) << k.what;
                 // The program's text, then the file and why it is refused.
@@ -379,6 +379,11 @@ TEST_F(WaveReadTest, RefusalsWithEachProgramsMessage) {
         }
         WaveInfo info = Info(path);
         EXPECT_EQ(ReadWaveQuiet(info), k.error) << k.what;
+        info = Info(path);
+        VoiceHeaderBlock block;
+        EXPECT_EQ(ReadWaveExQuiet(info, &block, {}, kWaveReadSamples | kWaveBothChannels), k.error) << k.what;
+        info = Info(path);
+        EXPECT_EQ(ProbeWaveQuiet(info), k.error) << k.what;
     }
     auto good = Put("good.wav", Riff({Fmt(1, 8000, 16), Data16({1})}));
     EXPECT_EQ(WaveFileProblem(good.string()), "");
@@ -391,7 +396,7 @@ TEST_F(WaveReadTest, RefusalsWithEachProgramsMessage) {
     WaveInfo info = Info(missing);
     RecordingPrompt prompt;
     EXPECT_EQ(ReadWave(info, prompt, WaveProgram::RomFile), 0);
-    EXPECT_EQ(ProbeWave(info, prompt, WaveProgram::Composite), 0);
+    EXPECT_EQ(ProbeWaveEx(info, nullptr, prompt, WaveProgram::Composite), 0);
     EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{"File open error.\n" + missing + "\nThe file does not exist.",
                                                         "File Open Error.\n" + missing + "\nThe file does not exist."}));
 }

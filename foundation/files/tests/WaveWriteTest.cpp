@@ -22,9 +22,7 @@ TEST_F(WaveWriteTest, PlainSixteenBitMono) {
     info.sampleCount = 2;
     info.path = (dir / "m.wav").string();
     info.left = left;
-    RecordingPrompt prompt;
-    ASSERT_EQ(WriteWave(info, prompt, WaveProgram::WaveEditor), 1);
-    EXPECT_TRUE(prompt.messages.empty());
+    ASSERT_EQ(WriteWaveQuiet(info), WaveError::None);
     Bytes expected;
     CatText(expected, "RIFF");
     Cat(expected, {0x28, 0, 0, 0});  // 36 + 4
@@ -37,7 +35,9 @@ TEST_F(WaveWriteTest, PlainSixteenBitMono) {
     // WriteWaveEx without "hqhd" and without coded data writes the same file.
     VoiceHeaderBlock none;
     info.path = (dir / "m2.wav").string();
+    RecordingPrompt prompt;
     ASSERT_EQ(WriteWaveEx(info, none, {}, prompt, WaveProgram::WaveEditor), 1);
+    EXPECT_TRUE(prompt.messages.empty());
     EXPECT_EQ(Get(dir / "m2.wav"), expected);
     EXPECT_EQ(FilesInDir(), 2u);
 }
@@ -91,11 +91,12 @@ TEST_F(WaveWriteTest, RefusedWritesLeaveTheOldFile) {
     RecordingPrompt prompt;
     EXPECT_EQ(WriteWaveEx(info, block, {}, prompt, WaveProgram::WaveEditor), 0);
 
+    const VoiceHeaderBlock none;
     info.stereo = 1;  // second channel missing
-    EXPECT_EQ(WriteWave(info, prompt, WaveProgram::Composite), 0);
+    EXPECT_EQ(WriteWaveEx(info, none, {}, prompt, WaveProgram::Composite), 0);
     info.stereo = 0;
     info.sampleCount = -1;
-    EXPECT_EQ(WriteWave(info, prompt, WaveProgram::WaveEditor), 0);
+    EXPECT_EQ(WriteWaveEx(info, none, {}, prompt, WaveProgram::WaveEditor), 0);
     const std::string refused = "File Write Error.\n" + path.string();
     EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{refused, refused, refused}));
     EXPECT_EQ(Get(path), (Bytes{7, 7, 7}));
@@ -104,7 +105,7 @@ TEST_F(WaveWriteTest, RefusedWritesLeaveTheOldFile) {
     info.sampleCount = 2;
     info.path = (dir / "none" / "x.wav").string();
     RecordingPrompt open;
-    EXPECT_EQ(WriteWave(info, open, WaveProgram::WaveEditor), 0);
+    EXPECT_EQ(WriteWaveEx(info, none, {}, open, WaveProgram::WaveEditor), 0);
     ASSERT_EQ(open.messages.size(), 1u);
     EXPECT_EQ(open.messages[0].text, "File Open Error.\n" + info.path + "\nThe folder does not exist.");
     EXPECT_EQ(open.messages[0].icon, MsgIcon::Stop);

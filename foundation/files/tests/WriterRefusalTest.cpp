@@ -28,7 +28,7 @@ TEST_F(WriterRefusalTest, WaveWriterRefusesARateItsReaderRefuses) {
         info.path = path.string();
         EXPECT_EQ(WriteWaveQuiet(info), WaveError::Write);
         RecordingPrompt prompt;
-        EXPECT_EQ(WriteWave(info, prompt, WaveProgram::RomFile), 0);
+        EXPECT_EQ(WriteWaveEx(info, VoiceHeaderBlock{}, {}, prompt, WaveProgram::RomFile), 0);
         EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File write error.\n" + path.string()});
         EXPECT_EQ(FilesInDir(), 0u);
     }
@@ -49,7 +49,7 @@ TEST_F(WriterRefusalTest, WaveReaderRefusesARateOfZeroWithAMessage) {
     WaveInfo probe;
     probe.path = path.string();
     RecordingPrompt prompt;
-    EXPECT_EQ(ProbeWave(probe, prompt, WaveProgram::RomFile), 0);
+    EXPECT_EQ(ProbeWaveEx(probe, nullptr, prompt, WaveProgram::RomFile), 0);
     EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"This file format is not PCM.\n" + path.string() +
                                                         "\nIts sampling rate of 0 Hz cannot be used."});
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -134,22 +135,6 @@ TEST(LongWork, WhatTheWorkOrAHandedOverCallThrowsReachesItsCaller) {
                  std::length_error);
     EXPECT_EQ(caught, "dialog failed");
     EXPECT_FALSE(LongWorkRunner::AnyRunning());
-}
-
-TEST(LongWork, AStopAskedForEndsTheWorksPump) {
-    LongWorkRunner runner;
-    SharedProgress progress;
-    int rounds = 0;
-    runner.Run(
-        [&] {
-            while (progress.Pump()) std::this_thread::sleep_for(1ms);
-        },
-        [&] {
-            if (++rounds == 3) progress.RequestStop();
-        },
-        2ms);
-    EXPECT_GE(rounds, 3);
-    EXPECT_FALSE(progress.Pump());
 }
 
 }  // namespace

@@ -115,14 +115,6 @@ int CUsbDevice::GetStreamState(std::uint32_t& pendingOut, std::uint32_t& packets
     return 1;
 }
 
-int CUsbDevice::GetDeviceDescriptor(std::uint8_t* buffer18) {
-    std::array<std::uint8_t, 4> in{UNIT_DESCRIPTOR_DEVICE, 0, 0, 0};
-    std::size_t got = 0;
-    if (!Control(IOCTL_UNIT_GET_DESCRIPTOR, in, std::span(buffer18, UNIT_DEVICE_DESCRIPTOR_SIZE), got))
-        return 0;
-    return got == UNIT_DEVICE_DESCRIPTOR_SIZE ? 1 : 0;
-}
-
 int CUsbDevice::GetConfigDescriptor(std::uint8_t* buffer, int n) {
     if (n <= 0) return 0;
     std::array<std::uint8_t, 4> in{UNIT_DESCRIPTOR_CONFIGURATION, 0, 0, 0};

@@ -91,7 +91,6 @@ TEST(UsbDevice, ClosedDeviceFailsWithoutCallingTheDriver) {
     EXPECT_EQ(device.GetStatus(), 1);
     EXPECT_EQ(device.ResetStream(), 0);
     EXPECT_EQ(device.GetStreamState(pending, packets), 0);
-    EXPECT_EQ(device.GetDeviceDescriptor(buffer), 0);
     EXPECT_EQ(device.GetConfigDescriptor(buffer, 9), 0);
     EXPECT_EQ(device.GetMaxPacketSize(0), 0);
     EXPECT_EQ(device.ClassRequest(1, 0, UNIT_REQ_GET_ID, 0, 0, 2, buffer), 0);

@@ -141,5 +141,3 @@ std::optional<std::string> WxRomfDialogs::ChooseOpenFile(const hq::OpenFileReque
 void WxRomfDialogs::SetText(const std::string& text) { romFileWork_.Progress().SetText(text); }
 void WxRomfDialogs::SetRange(long long total) { romFileWork_.Progress().SetRange(total); }
 void WxRomfDialogs::SetPos(long long pos) { romFileWork_.Progress().SetPos(pos); }
-// The work's own pump: the window thread serves the windows meanwhile.
-bool WxRomfDialogs::Pump() { return romFileWork_.Progress().Pump(); }

@@ -57,11 +57,10 @@ public:
     std::optional<std::string> ChooseOpenFile(const hq::OpenFileRequest& request) override;
 
     // Progress: the "Create ROM File(s)" dialog's (from the work's thread
-    // too).
+    // too; the window thread serves the windows meanwhile).
     void SetText(const std::string& text) override;
     void SetRange(long long total) override;
     void SetPos(long long pos) override;
-    bool Pump() override;
 
     // The progress dialog on the screen, or null.
     hq::ui::CLongWorkDlg* ProgressDialog() const { return hq::ui::LongWork::ShownWindow(); }

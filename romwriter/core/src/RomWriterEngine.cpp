@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <numeric>
 #include <system_error>
 
 #include "hq/AtomicFile.h"
@@ -425,7 +426,9 @@ bool CRomWriterEngine::ReadCompare() {
             return false;
         }
         for (std::size_t o = 0; o < size; o += kBlock) {
-            if (!progress_.Pump() || !reading_) {
+            // Stop clears reading_ between blocks.
+            progress_.Pump();
+            if (!reading_) {
                 board_.EndWrite2();
                 Finish();
                 return false;
@@ -458,7 +461,9 @@ bool CRomWriterEngine::ReadPlain() {
     }
     long long index = 0;
     for (std::size_t o = 0; o < size; o += kBlock) {
-        if (!progress_.Pump() || !reading_) {
+        // Stop clears reading_ between blocks.
+        progress_.Pump();
+        if (!reading_) {
             board_.EndRead();
             Finish();
             return false;
@@ -505,9 +510,8 @@ bool CRomWriterEngine::ReadRom() {
 }
 
 std::uint16_t CRomWriterEngine::Sum() const {
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < dataSize_; ++i) sum += data_[i];
-    return static_cast<std::uint16_t>(sum);
+    const auto end = data_.begin() + static_cast<std::ptrdiff_t>(dataSize_);
+    return static_cast<std::uint16_t>(std::accumulate(data_.begin(), end, 0u));
 }
 
 void CRomWriterEngine::OnCheckSum() {
@@ -522,19 +526,13 @@ void CRomWriterEngine::OnCheckSum() {
     controls_.DisableControls();
     controls_.RunLongWork([&] {
         SetStatus(romw::kCalculating);
+        // Even a full buffer adds up in a moment: the bar, in 256-byte
+        // steps, goes from empty to full with the result.
         SetRange(static_cast<long long>(dataSize_ / 256));
         SetPos(0);
-        unsigned sum = 0;
-        bool stopped = false;
-        for (std::size_t i = 0; i < dataSize_; ++i) {
-            if ((i & 0xFF) == 0 && !progress_.Pump()) {
-                stopped = true;
-                break;
-            }
-            sum += data_[i];
-            if ((i & 0xFF) == 0xFF) SetPos(static_cast<long long>(i / 256));
-        }
-        if (!stopped) prompt_.Notice(FormatMessage(romw::kCheckSum, sum & 0xFFFFu));
+        const unsigned sum = Sum();
+        SetPos(range_);
+        prompt_.Notice(FormatMessage(romw::kCheckSum, sum));
         Finish();
     });
     busy_ = false;

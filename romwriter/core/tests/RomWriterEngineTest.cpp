@@ -384,46 +384,58 @@ TEST(RomWriterCommands, HexFileThatCannotBeWrittenSaysWhy) {
     b.ExpectFinished();
 }
 
-// A progress sink whose pumps deliver a click on the stop button.
-class ClickingProgress : public hq::Progress {
+// A progress sink whose pumps deliver a click on the stop button while a
+// read runs: at the read's first pump (the socket still powering up), or at
+// its first pump after the bar has moved (a block or a pass is in).
+class ClickingProgress : public hq::RecordingProgress {
 public:
+    enum class When { FirstPump, BarMoved };
+    explicit ClickingProgress(When when) : when_(when) {}
     hq::CRomWriterEngine* engine = nullptr;
-    int clickAt = 0;
-    int pumps = 0;
-    bool Pump() override {
-        if (++pumps == clickAt) engine->OnReadRom();
-        return true;
+    bool clicked = false;
+
+    void SetPos(long long pos) override {
+        RecordingProgress::SetPos(pos);
+        if (engine->Reading() && pos > 0) moved_ = true;
     }
+    bool Pump() override {
+        if (!clicked && engine->Reading() && (when_ == When::FirstPump || moved_)) {
+            clicked = true;
+            engine->OnReadRom();
+        }
+        return RecordingProgress::Pump();
+    }
+
+private:
+    When when_;
+    bool moved_ = false;
 };
 
 TEST(RomWriterCommands, StopDuringReadLeavesNoHexFile) {
+    using When = ClickingProgress::When;
     for (const char* type : {"OTP8K", "P13K"}) {
-        SCOPED_TRACE(type);
-        EngineBench b;
-        b.engine.romName = type;
-        b.progress.stopAfterPumps = 3;  // the program is quitting
-        b.engine.OnReadRom();
-        EXPECT_EQ(b.prompt.Texts(), Strings{kSet});
-        EXPECT_FALSE(std::filesystem::exists(b.engine.hexFile));
-        EXPECT_EQ(b.controls.calls, (Strings{"disable", "Stop to Read", "Read from ROM", "enable"}));
-        b.ExpectFinished();
+        for (When when : {When::FirstPump, When::BarMoved}) {
+            SCOPED_TRACE(testing::Message() << type << (when == When::FirstPump ? ", first pump" : ", bar moved"));
+            EngineBench b;
+            ClickingProgress clicks(when);
+            hq::CRomWriterEngine engine(b.board, b.prompt, clicks, b.controls);
+            clicks.engine = &engine;
+            engine.SetDataFolder(b.folder.Path());
+            engine.romName = type;
+            engine.hexFile = b.engine.hexFile;
+            engine.OnReadRom();
+            EXPECT_TRUE(clicks.clicked);
+            EXPECT_EQ(b.prompt.Texts(), Strings{kSet});
+            EXPECT_FALSE(std::filesystem::exists(engine.hexFile));
+            EXPECT_EQ(b.controls.calls,
+                      (Strings{"disable", "Stop to Read", "stop disabled", "Read from ROM", "enable"}));
+            EXPECT_FALSE(engine.Busy());
+            EXPECT_FALSE(engine.Reading());
+            ASSERT_FALSE(clicks.texts.empty());
+            EXPECT_EQ(clicks.texts.back(), "");
+            b.ExpectIdle();
+        }
     }
-
-    EngineBench b;
-    ClickingProgress clicks;
-    hq::CRomWriterEngine engine(b.board, b.prompt, clicks, b.controls);
-    engine.SetDataFolder(b.folder.Path());
-    engine.romName = "OTP8K";
-    engine.hexFile = b.engine.hexFile;
-    clicks.engine = &engine;
-    clicks.clickAt = 4;
-    engine.OnReadRom();
-    EXPECT_GE(clicks.pumps, 4);  // the click came while the socket powered up
-    EXPECT_EQ(b.prompt.Texts(), Strings{kSet});
-    EXPECT_FALSE(std::filesystem::exists(engine.hexFile));
-    EXPECT_EQ(b.controls.calls, (Strings{"disable", "Stop to Read", "stop disabled", "Read from ROM", "enable"}));
-    EXPECT_FALSE(engine.Busy());
-    b.ExpectIdle();
 }
 
 TEST(RomWriterCommands, ReadAsksBeforeReplacingAHexFile) {

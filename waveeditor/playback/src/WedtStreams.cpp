@@ -87,12 +87,6 @@ PlayRequest PlayRequestFor(const CHq7WedtDoc& doc, bool hasSelection, std::int64
     return r;
 }
 
-bool CanPlay(const CHq7WedtDoc& doc, int mouseState, bool doubleSpeed) {
-    if (doc.IsBusy() || mouseState == 2) return false;
-    if (doc.Count(doc.ShownChannel()) <= 0) return false;
-    return doubleSpeed ? doc.IsDoubleSpeedRate() : doc.IsPlayableRate();
-}
-
 CWedtStreams::CWedtStreams(CHq7WedtDoc& doc, CUnitBoard& board, StreamUi& ui) : doc_(doc), board_(board), ui_(ui) {}
 
 CWedtStreams::~CWedtStreams() { board_.StopAndJoin(); }
@@ -109,8 +103,6 @@ void RequestStop(CHq7WedtDoc& doc) {
 }
 
 void CWedtStreams::Stop() { RequestStop(doc_); }
-
-bool CWedtStreams::CanStop() const { return (doc_.recording != 0 && doc_.monitoring == 0) || doc_.playing != 0; }
 
 void CWedtStreams::StopAndWait() {
     Stop();

@@ -1,9 +1,11 @@
-// Play, Repeat, Play [Double Speed] and Stop on the emulated unit.
+// Play, Repeat, Play [Double Speed] and Stop on the emulated unit, with
+// the view's enable rules for them.
 #include <filesystem>
 
 #include "CodecRoundTrip.h"
 #include "StreamFixture.h"
 #include "hq/WaveFile.h"
+#include "hq/wedt/ViewCommands.h"
 
 namespace hq::wedt::test {
 namespace {
@@ -84,11 +86,19 @@ TEST_F(StreamTest, AShortSelectionIsFollowedBySilenceUpTo2048Samples) {
 
 TEST_F(StreamTest, RepeatLoopsUntilStop) {
     Load(Ramp(2048));
-    ui_.onPump = [this](int) {
+    // The view's menus while the playback runs: Stop, and no play command.
+    const WaveViewModel view(*doc_);
+    EXPECT_FALSE(IsViewCommandEnabled(kCmdStop, view, {}));
+    std::vector<int> enabledWhilePlaying;
+    ui_.onPump = [&](int pump) {
+        if (pump == 1)
+            for (int id : {kCmdStop, kCmdPlay, kCmdRepeat, kCmdPlayDoubleSpeed})
+                if (IsViewCommandEnabled(id, view, {})) enabledWhilePlaying.push_back(id);
         if (PlayStarts(*unit_) >= 3) streams_->Stop();
     };
-    EXPECT_TRUE(streams_->CanStop() == false);
     streams_->Play(0, 2048, 0, 1);
+    EXPECT_EQ(enabledWhilePlaying, std::vector<int>{kCmdStop});
+    EXPECT_FALSE(IsViewCommandEnabled(kCmdStop, view, {}));
     EXPECT_EQ(PlayStarts(*unit_), 3);
     EXPECT_EQ(doc_->playing, 0);
     // The first two passes played all of it.
@@ -106,7 +116,8 @@ TEST_F(StreamTest, DoubleSpeedStreamsAtTwiceTheRateAndRestoresIt) {
     o.playCapturePath = capture;
     Make(o);
     Load(Ramp(4000), {}, 0, 22050);
-    EXPECT_TRUE(CanPlay(*doc_, 0, true));
+    WaveViewModel view(*doc_);
+    EXPECT_TRUE(IsViewCommandEnabled(kCmdPlayDoubleSpeed, view, {}));
     streams_->PlayDoubleSpeed(0, 4000, 0, 0);
     EXPECT_EQ(doc_->fs, 22050);
     hq::WaveInfo info;
@@ -117,11 +128,14 @@ TEST_F(StreamTest, DoubleSpeedStreamsAtTwiceTheRateAndRestoresIt) {
 
     for (int fs : {12000, 25600, 48000}) {
         doc_->fs = fs;
-        EXPECT_FALSE(CanPlay(*doc_, 0, true)) << fs;
-        EXPECT_TRUE(CanPlay(*doc_, 3, false)) << fs;
+        view.mouseState = 0;
+        EXPECT_FALSE(IsViewCommandEnabled(kCmdPlayDoubleSpeed, view, {})) << fs;
+        view.mouseState = 3;  // selected
+        EXPECT_TRUE(IsViewCommandEnabled(kCmdPlay, view, {})) << fs;
     }
     doc_->fs = 9000;
-    EXPECT_FALSE(CanPlay(*doc_, 0, false));
+    view.mouseState = 0;
+    EXPECT_FALSE(IsViewCommandEnabled(kCmdPlay, view, {}));
 }
 
 TEST_F(StreamTest, UnplugMidStreamEndsWithAMessage) {

@@ -547,7 +547,27 @@ TEST_F(ViewTest, EnableRules) {
     doc_->fs = 12000;
     EXPECT_TRUE(IsViewCommandEnabled(kCmdPlay, *view_, {}));
     EXPECT_FALSE(IsViewCommandEnabled(kCmdPlayDoubleSpeed, *view_, {}));
+    // Stop: a recording past its monitoring, or a playback; nothing plays
+    // meanwhile.
+    doc_->recording = 1;
+    doc_->monitoring = 1;
+    EXPECT_FALSE(IsViewCommandEnabled(kCmdStop, *view_, {}));
+    doc_->monitoring = 0;
+    EXPECT_TRUE(IsViewCommandEnabled(kCmdStop, *view_, {}));
+    EXPECT_FALSE(IsViewCommandEnabled(kCmdPlay, *view_, {}));
+    doc_->recording = 0;
+    doc_->playing = 1;
+    EXPECT_TRUE(IsViewCommandEnabled(kCmdStop, *view_, {}));
+    EXPECT_FALSE(IsViewCommandEnabled(kCmdRepeat, *view_, {}));
+    doc_->playing = 0;
+    // The played channel is the shown one: R, asynchronous with R active.
     doc_->stMo = 1;
+    doc_->editing.synchronous = 0;
+    doc_->editing.activeChannel = kChannelR;
+    doc_->countR = 0;
+    EXPECT_FALSE(IsViewCommandEnabled(kCmdPlay, *view_, {}));
+    doc_->countR = 10;
+    EXPECT_TRUE(IsViewCommandEnabled(kCmdRepeat, *view_, {}));
     doc_->editing.synchronous = 1;
     EXPECT_TRUE(IsViewCommandChecked(kCmdSynchronous, *view_));
 }

@@ -35,9 +35,10 @@ public:
     }
 };
 
-// A long operation reports its steps here.  Pump() lets waiting window
-// events through (a no-op outside the programs) and returns false once the
-// user asked to stop or the program is quitting.
+// A long operation reports its steps here and calls Pump() between them.
+// Pump() may let waiting window events through (a no-op outside the
+// programs, and in their long work, whose window thread serves the
+// windows); false asks the operation to stop.
 class Progress {
 public:
     virtual ~Progress() = default;

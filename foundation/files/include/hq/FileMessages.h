@@ -9,8 +9,7 @@
 
 namespace hq {
 
-// The program whose texts (and, for composite playback, whose ReadWaveEx
-// behaviour) a call uses.
+// The program whose texts a call uses.
 enum class WaveProgram { WaveEditor, Composite, RomFile };
 
 // Why a WAV function failed.

@@ -144,11 +144,6 @@ public:
     int ReadCodedData(ByteSource& source, std::span<std::uint8_t> buffer, std::uint64_t codedLength,
                       std::size_t* bytesRead = nullptr);
 
-    // WriteCodedData on the whole file's bytes in memory, changed in place
-    // (left as they were when refused).
-    int ApplyCodedData(std::vector<std::uint8_t>& file, std::span<const std::uint8_t> data,
-                       UserPrompt& prompt);
-
 protected:
     void TakeHeaderExtras(std::span<const std::uint8_t, kVoiceHeaderSize> raw) override;
 

@@ -3,10 +3,10 @@
 // (4-bit ADPCM code bytes, written after "data").
 //
 // Samples are exchanged as signed 16-bit values, one buffer per channel.
-// Each function comes in two forms: the plain one reports its failure in a
-// message box (stop icon) with the texts of the calling program and
-// returns 1 or 0; the ...Quiet one shows nothing and returns the reason,
-// for callers that show their own message.
+// Each function's ...Quiet form shows nothing and returns the reason, for
+// callers that show their own message; those the wave editor calls also
+// come in a plain form that reports its failure in a message box (stop
+// icon) with the texts of the calling program and returns 1 or 0.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +40,7 @@ struct VoiceHeaderBlock {
     VoiceFileHeader header;
 };
 
-// ReadWaveEx flags.
+// ReadWaveExQuiet flags.
 inline constexpr int kWaveReadSamples = 1;   // read the samples
 inline constexpr int kWaveReadAdpm = 2;      // read the "adpm" bytes
 inline constexpr int kWaveBothChannels = 4;  // stereo: always both channels, whatever channelSelect
@@ -67,7 +67,7 @@ WaveError EncodeWave(const WaveInfo& info, const VoiceHeaderBlock* headerBlock,
 // a sentence for the detail of its message, goes to `reason` when given.
 WaveError ProbeWaveQuiet(WaveInfo& info);
 WaveError ProbeWaveQuiet(ByteSource& source, WaveInfo& info, std::string* reason = nullptr);
-// As ProbeWave, walking every chunk; headerBlock (when given) is filled
+// As ProbeWaveQuiet, walking every chunk; headerBlock (when given) is filled
 // from an "hqhd" chunk (present 0 when there is none).
 WaveError ProbeWaveExQuiet(WaveInfo& info, VoiceHeaderBlock* headerBlock);
 WaveError ProbeWaveExQuiet(ByteSource& source, WaveInfo& info, VoiceHeaderBlock* headerBlock);
@@ -80,8 +80,8 @@ WaveError ReadWaveQuiet(WaveInfo& info);
 WaveError ReadWaveQuiet(ByteSource& source, WaveInfo& info);
 
 // Walks every chunk: headerBlock (when given) from "hqhd"; with
-// kWaveReadSamples the samples as ReadWave (stereo by channelSelect unless
-// kWaveBothChannels); with kWaveReadAdpm the "adpm" bytes, at most
+// kWaveReadSamples the samples as ReadWaveQuiet (stereo by channelSelect
+// unless kWaveBothChannels); with kWaveReadAdpm the "adpm" bytes, at most
 // adpm.size() of them (adpmRead, when given, receives how many).
 // Without kWaveReadSamples, stereo reports whether the file has two
 // channels.
@@ -90,17 +90,12 @@ WaveError ReadWaveExQuiet(WaveInfo& info, VoiceHeaderBlock* headerBlock, std::sp
 WaveError ReadWaveExQuiet(ByteSource& source, WaveInfo& info, VoiceHeaderBlock* headerBlock,
                           std::span<std::uint8_t> adpm, int flags, std::size_t* adpmRead = nullptr);
 
-// The forms that show their failure through prompt with program's texts.
-int WriteWave(const WaveInfo& info, UserPrompt& prompt, WaveProgram program);
+// The forms that show their failure through prompt with program's texts
+// (WaveErrorMessage).
 int WriteWaveEx(const WaveInfo& info, const VoiceHeaderBlock& headerBlock,
                 std::span<const std::uint8_t> adpm, UserPrompt& prompt, WaveProgram program);
-int ProbeWave(WaveInfo& info, UserPrompt& prompt, WaveProgram program);
 int ProbeWaveEx(WaveInfo& info, VoiceHeaderBlock* headerBlock, UserPrompt& prompt, WaveProgram program);
 int ReadWave(WaveInfo& info, UserPrompt& prompt, WaveProgram program);
-// Composite playback's build always delivers both channels of a stereo
-// file (first into left, second into right).
-int ReadWaveEx(WaveInfo& info, VoiceHeaderBlock* headerBlock, std::span<std::uint8_t> adpm, int flags,
-               UserPrompt& prompt, WaveProgram program, std::size_t* adpmRead = nullptr);
 
 // Why the readers refuse a WAV file, as a sentence for the detail of its
 // message ("It is cut short: ...", "Its samples have 24 bits; ..."); empty

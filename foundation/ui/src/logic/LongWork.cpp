@@ -1,6 +1,7 @@
 #include "hq/ui/LongWork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <utility>

@@ -53,8 +53,6 @@ public:
     int ResetStream();
     // 1 and the stream state; 0 when closed or the call failed.
     int GetStreamState(std::uint32_t& pendingOut, std::uint32_t& packetsOut);
-    // 1 and the 18 bytes; 0 when closed or fewer came back.
-    int GetDeviceDescriptor(std::uint8_t* buffer18);
     // 1 and the first n bytes of the configuration descriptor set; 0 when
     // closed, or fewer than n came back.
     int GetConfigDescriptor(std::uint8_t* buffer, int n);

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "hq/AtomicFile.h"
 #include "hq/romf/DocHelpers.h"
 #include "hq/romf/EncoderMessages.h"
 #include "hq/Format.h"
@@ -250,24 +249,6 @@ int BuildRomImageInMemory(ImageBuild& build, const BuilderTable& table) {
     if (!entry) return 0;
     if (!CheckWorksheetForChip(build.doc, entry->takesMelody, build.prompt)) return 0;
     return RunBuilder(build, *entry) ? 1 : 0;
-}
-
-int BuildRomImage(ImageBuild& build, const std::filesystem::path& imagePath, const BuilderTable& table) {
-    const FamilyBuilderEntry* entry = FindBuilder(table, build.device.RomFamily);
-    if (!entry) return 0;
-    if (!CheckWorksheetForChip(build.doc, entry->takesMelody, build.prompt)) return 0;
-
-    AtomicFile file(imagePath);
-    if (!file.Open()) {
-        build.prompt.Error(WriteErrorMessage(kMsgFileOpenError, imagePath, file.Error()));
-        return 0;
-    }
-    if (!RunBuilder(build, *entry)) return 0;  // the temporary file goes with `file`
-    if (!file.Write(build.image.bytes) || !file.Commit()) {
-        build.prompt.Error(WriteErrorMessage(kMsgFileWriteError, imagePath, file.Error()));
-        return 0;
-    }
-    return 1;
 }
 
 }  // namespace hq

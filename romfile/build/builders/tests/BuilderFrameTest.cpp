@@ -1,5 +1,5 @@
-// The frame: the worksheet check, the replaceable builder table, the one
-// write of the image, and what a failed build leaves.
+// The frame: the worksheet check, the replaceable builder table, and what
+// a failed build gives.
 #include <gtest/gtest.h>
 
 #include "ImageFixture.h"
@@ -85,11 +85,11 @@ TEST_F(BuilderFrameTest, WorksheetOutsideTheChipIsRefusedBeforeWriting) {
     doc_.Lines[0].userAddress = 127;
     EXPECT_TRUE(CheckWorksheetForChip(doc_, true, prompt_));
 
-    // Through the frame: nothing is written.
+    // Through the frame: no image.
     doc_.Device = MakeDeviceParams(0);
     doc_.Lines[0] = VoiceLine(v, 200, 10, M::Adpcm_4bit);
     EXPECT_EQ(Build(), 0);
-    EXPECT_FALSE(fs::exists(image_));
+    EXPECT_FALSE(image_.has_value());
 }
 
 TEST_F(BuilderFrameTest, TableCanBeReplacedAndFamiliesWithoutBuilderFail) {
@@ -99,22 +99,19 @@ TEST_F(BuilderFrameTest, TableCanBeReplacedAndFamiliesWithoutBuilderFail) {
                               },
                               false}};
     ASSERT_EQ(Build(table), 1);
-    EXPECT_EQ(FileBytes(image_), (Bytes{1, 2, 3}));
+    EXPECT_EQ(Image(), (Bytes{1, 2, 3}));
 
     EXPECT_EQ(FindBuilder(DefaultBuilderTable(), 9), nullptr);
     EXPECT_EQ(FindBuilder(DefaultBuilderTable(), 12), nullptr);
     for (int32_t family = 1; family <= 4; ++family)
         EXPECT_NE(FindBuilder(DefaultBuilderTable(), family), nullptr) << family;
     doc_.Device = MakeDeviceParams(29);  // KVK3026A, family 12
-    fs::remove(image_);
     EXPECT_EQ(Build(), 0);
     EXPECT_TRUE(prompt_.messages.empty());
-    EXPECT_FALSE(fs::exists(image_));
+    EXPECT_FALSE(image_.has_value());
 }
 
-TEST_F(BuilderFrameTest, FailedBuildLeavesNoImageAndKeepsAnOldOne) {
-    const Bytes old{9, 9, 9};
-    ASSERT_TRUE(WriteFileAtomic(image_, old));
+TEST_F(BuilderFrameTest, FailedBuildsGiveNoImage) {
     const BuilderTable failing{{4, [](ImageBuild& b) {
                                     b.image.Append(Bytes{1, 2, 3});
                                     b.prompt.Error("File read error.");
@@ -122,11 +119,9 @@ TEST_F(BuilderFrameTest, FailedBuildLeavesNoImageAndKeepsAnOldOne) {
                                 },
                                 false}};
     EXPECT_EQ(Build(failing), 0);
-    EXPECT_EQ(FileBytes(image_), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(voices_.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File read error."});
 
     // A voice that vanished between layout and build.
-    fs::remove(image_);
     doc_.Lines[0] = VoiceLine((voices_.Path() / "gone.pcm").string(), 0, 100, M::Adpcm_4bit);
     SetAddresses(doc_.Lines[0], 0, 49);
     doc_.DataEnd = 50;
@@ -137,7 +132,7 @@ TEST_F(BuilderFrameTest, FailedBuildLeavesNoImageAndKeepsAnOldOne) {
     const std::string gone = "\nWorksheet line 1: User No : 0, Phrase No : 0\n" + (voices_.Path() / "gone.pcm").string();
     EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error." + gone + "\nThe file does not exist.",
                                                          "Convert error." + gone}));
-    EXPECT_FALSE(fs::exists(image_));
+    EXPECT_FALSE(image_.has_value());
 
     // A voice shorter than the layout reserved (changed since): refused,
     // never padded with stale bytes.
@@ -149,14 +144,7 @@ TEST_F(BuilderFrameTest, FailedBuildLeavesNoImageAndKeepsAnOldOne) {
     EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File read error.\nWorksheet line 1: User No : 0, Phrase No : 0\n" +
                                                         shortVoice +
                                                         "\nIts coded data are shorter than the worksheet line counts."});
-    EXPECT_FALSE(fs::exists(image_));
-}
-
-TEST_F(BuilderFrameTest, ImageThatCannotBeCreated) {
-    image_ = voices_.Path() / "no-such-folder" / "OUT.BIN";
-    EXPECT_EQ(Build(), 0);
-    EXPECT_EQ(prompt_.Texts(),
-              std::vector<std::string>{"File open error.\n" + image_.string() + "\nThe folder does not exist."});
+    EXPECT_FALSE(image_.has_value());
 }
 
 TEST_F(BuilderFrameTest, UniqueVoicesFollowPathAndMethod) {

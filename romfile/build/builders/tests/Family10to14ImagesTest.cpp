@@ -88,7 +88,7 @@ TEST_F(PcmEditRomImagesTest, Family10AddsHeadAndTailSilence) {
     Put(expected, 0x210, {0x06, 0x00, 0x09, 0x4D, 0x00, 0x00, 0x0B, 0x40});
     PutControl(expected, 10);
     Put(expected, 0x560, Concat({Bytes(2, 0), Nonlinear(Signal(1000, 1)), Bytes(3, 0), Straight(Signal(500, 2))}));
-    EXPECT_EQ(FileBytes(image_), expected);
+    EXPECT_EQ(Image(), expected);
     EXPECT_EQ(progress_.positions, (std::vector<long long>{1, 2}));
 }
 
@@ -127,7 +127,7 @@ TEST_F(PcmEditRomImagesTest, Family11SequencesAndPhrasesOutOfOrder) {
     PutControl(expected, 11);
     Put(expected, 0x880, Concat({Bytes(1, 0), Nonlinear(Signal(500, 4)), Bytes(1, 0), Bytes(2, 0),
                                  Nonlinear(Signal(1000, 3)), Bytes(3, 0)}));
-    EXPECT_EQ(FileBytes(image_), expected);
+    EXPECT_EQ(Image(), expected);
     EXPECT_EQ(progress_.positions, (std::vector<long long>{1, 2}));
 }
 
@@ -141,7 +141,7 @@ TEST_F(PcmEditRomImagesTest, Family11FillReachesTheUnitAboveDataAndSilence) {
     doc_.SilenceTable[0] = {5, 5};
     doc_.SilenceTotal = 10;
     ASSERT_EQ(Build(), 1);
-    const Bytes image = FileBytes(image_);
+    const Bytes image = Image();
     ASSERT_EQ(image.size(), 0x1000u);  // U(0xBFC + 10)
     EXPECT_EQ(Bytes(image.begin() + 0xC06, image.end()), Bytes(0x1000 - 0xC06, 0xFF));
     EXPECT_EQ(Bytes(image.begin() + 0x400, image.begin() + 0x408),
@@ -179,7 +179,7 @@ TEST_F(PcmEditRomImagesTest, Family14IgnoresSilenceAndWritesEveryLine) {
     Put(expected, 0x108, {0x80, 0x00, 0x03, 0x64, 0x00, 0x00, 0x03, 0x95});
     PutControl(expected, 14);
     Put(expected, 0x300, Concat({Nonlinear(Signal(100, 6)), Nonlinear(Signal(50, 7))}));
-    EXPECT_EQ(FileBytes(image_), expected);
+    EXPECT_EQ(Image(), expected);
 }
 
 TEST_F(PcmEditRomImagesTest, VanishedVoiceIsAReadError) {
@@ -189,7 +189,7 @@ TEST_F(PcmEditRomImagesTest, VanishedVoiceIsAReadError) {
     doc_.DataEnd = 0x5C4;
     EXPECT_EQ(Build(), 0);
     EXPECT_EQ(prompt_.FirstLines(), std::vector<std::string>{"File read error."});
-    EXPECT_FALSE(fs::exists(image_));
+    EXPECT_FALSE(image_.has_value());
 }
 
 }  // namespace

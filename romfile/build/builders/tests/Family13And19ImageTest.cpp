@@ -32,7 +32,7 @@ protected:
     int Build() {
         ImageBuild build(doc_, prompt_, progress_);
         build.tempBinaryPath = copy_;
-        return BuildRomImage(build, image_);
+        return ImageFixture::Build(build);
     }
     void ExpectAddresses(int line, int32_t start, int32_t end, int32_t dataEnd) {
         EXPECT_EQ(doc_.Lines[line].romStart, start) << "line " << line;
@@ -41,10 +41,10 @@ protected:
     }
     // The padded image and the unpadded copy against the phrase data.
     void ExpectImage(const Bytes& data) {
-        ASSERT_TRUE(fs::exists(image_));
+        ASSERT_TRUE(image_.has_value());
         Bytes expected(0x8000, 0xFF);
         PutBytes(expected, 0, data);
-        const Bytes image = FileBytes(image_);
+        const Bytes image = Image();
         ASSERT_EQ(image.size(), expected.size());
         for (std::size_t i = 0; i < image.size(); ++i)
             ASSERT_EQ(image[i], expected[i]) << "image offset " << i;
@@ -143,7 +143,7 @@ TEST_F(Family13And19ImageTest, UnpaddedCopyIsNeverLeftFromAnEarlierBuild) {
 
     ASSERT_EQ(Build(), 1) << prompt_.Last();
     EXPECT_EQ(FileBytes(copy_), HexRows({"10 20 30"}));
-    EXPECT_EQ(FileBytes(image_).size(), 0x8000u);
+    EXPECT_EQ(Image().size(), 0x8000u);
 
     // A failed build leaves no copy: Create ROM File must not find the
     // previous one.
@@ -164,7 +164,7 @@ TEST_F(Family13And19ImageTest, StereoLineWithAMonoFileIsRefused) {
     EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File read error.\nWorksheet line 1: User No : 1, Phrase No : 1\n" +
                                                          (voices_.Path() / "m.pcm").string() +
                                                          "\nIt has one channel; the line takes two."}));
-    EXPECT_FALSE(fs::exists(image_));
+    EXPECT_FALSE(image_.has_value());
     EXPECT_FALSE(fs::exists(copy_));
 }
 
@@ -180,15 +180,14 @@ TEST_F(Family13And19ImageTest, UnwritableCopyFailsOnlyABinaryMake) {
             LayoutRom(doc_);
             copy_ = voices_.Path() / "missing" / "TmpBinary.bin";
             prompt_.messages.clear();
-            fs::remove(image_);
             EXPECT_EQ(Build(), binaryMake != 0 ? 0 : 1);
             if (binaryMake != 0) {
                 EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"File write error.\n" + copy_.string() +
                                                                      "\nThe folder does not exist."}));
-                EXPECT_FALSE(fs::exists(image_));
+                EXPECT_FALSE(image_.has_value());
             } else {
                 EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
-                EXPECT_TRUE(fs::exists(image_));
+                EXPECT_TRUE(image_.has_value());
             }
         }
     }

@@ -71,7 +71,7 @@ TEST_F(Family15And16ImageTest, Family15PhraseTableDataAndEndMarkerOnZn9945) {
     PutBytes(expected, 0x7C8, NibbleSwapped(StoredCodes(adpcm, 100, 1, 50)));
     PutBytes(expected, 0x7FA, HexRows({"12 00 FF 7F", "DE AD BE EF 01", "00 01 80"}));
     PutBytes(expected, 0x2FFFD, HexRows({"77 AB F6"}));
-    const Bytes image = FileBytes(image_);
+    const Bytes image = Image();
     ASSERT_EQ(image.size(), expected.size());
     for (std::size_t i = 0; i < image.size(); ++i) ASSERT_EQ(image[i], expected[i]) << "offset " << i;
     EXPECT_EQ(progress_.positions, (std::vector<long long>{1, 2, 3, 4}));
@@ -83,7 +83,7 @@ TEST_F(Family15And16ImageTest, Zn35577HasFixedChipBytesAndNoEndMarker) {
     Line(0, PcmWith(voices_, "s.pcm", {0x4000, 0x5000}), 0, 2, M::StraightPcm8, 4);
     LayoutRom(doc_);
     ASSERT_EQ(Build(), 1) << prompt_.Last();
-    const Bytes image = FileBytes(image_);
+    const Bytes image = Image();
     ASSERT_EQ(image.size(), 0x80000u);
     EXPECT_EQ(Slice(image, 0x7C0, 10), HexRows({"00 30 00 00 00 30 00 00 40 50"}));
     EXPECT_EQ(Slice(image, 0x7FFFD, 3), HexRows({"A5 A5 A5"}));
@@ -100,7 +100,7 @@ TEST_F(Family15And16ImageTest, Family15RoundsSilencesToCodesAndSaysSo) {
     EXPECT_EQ(prompt_.messages[0].text, "Re-calculated \"Silence\" Value.");
     EXPECT_EQ(prompt_.messages[0].icon, MsgIcon::Information);
     EXPECT_EQ(doc_.Lines[0].attribute[1], 66);
-    EXPECT_EQ(Slice(FileBytes(image_), 7 * 8, 8), HexRows({"43 28 07 C8 8A 00 07 C9"}));
+    EXPECT_EQ(Slice(Image(), 7 * 8, 8), HexRows({"43 28 07 C8 8A 00 07 C9"}));
 }
 
 TEST_F(Family15And16ImageTest, Family15MelodyThatCannotFillItsAreaIsRefused) {
@@ -123,7 +123,7 @@ TEST_F(Family15And16ImageTest, Family15MelodyThatCannotFillItsAreaIsRefused) {
             EXPECT_EQ(prompt_.Last(), "File read error.\nWorksheet line 1: User No : 0, Phrase No : 0\n" + path +
                                           "\nIt holds 3 bytes of data; the worksheet line counts 4.");
         }
-        EXPECT_FALSE(fs::exists(image_));
+        EXPECT_FALSE(image_.has_value());
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(Family15And16ImageTest, Family16HighAndLowImagesOnZn9177W) {
                                                     : static_cast<uint8_t>((word & 0xF0) | (i + 1 == b.size()));
         }
     }
-    const Bytes image = FileBytes(image_);
+    const Bytes image = Image();
     ASSERT_EQ(image.size(), expected.size());
     for (std::size_t i = 0; i < image.size(); ++i) ASSERT_EQ(image[i], expected[i]) << "offset " << i;
     // Each pass counts its voices from 1.
@@ -190,7 +190,7 @@ TEST_F(Family15And16ImageTest, Family16HeaderHolds341Entries) {
     doc_.Lines[341].used = 0;
     LayoutRom(doc_);
     ASSERT_EQ(Build(), 1) << prompt_.Last();
-    const Bytes image = FileBytes(image_);
+    const Bytes image = Image();
     // 341 = 0x155: the count's low byte, then its high byte, in the high
     // bytes of words 0 and 1; the last entry ends at word 4093.
     EXPECT_EQ(Slice(image, 0, 2), HexRows({"55 01"}));
@@ -198,12 +198,11 @@ TEST_F(Family15And16ImageTest, Family16HeaderHolds341Entries) {
     EXPECT_EQ(Slice(image, 0x20000, 2), HexRows({"00 00"}));
 
     // One more line sharing the voice does not fit the header.
-    fs::remove(image_);
     doc_.Lines[341].used = 1;
     LayoutRom(doc_);
     EXPECT_EQ(Build(), 0);
     EXPECT_EQ(prompt_.Last(), "Too many phrases error. (ZN9177 Header Area : 341 at most)");
-    EXPECT_FALSE(fs::exists(image_));
+    EXPECT_FALSE(image_.has_value());
 }
 
 }  // namespace

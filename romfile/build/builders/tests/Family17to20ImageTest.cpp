@@ -59,7 +59,7 @@ protected:
         return table;
     }
     void ExpectImage(const Bytes& expected) {
-        const Bytes image = FileBytes(image_);
+        const Bytes image = Image();
         ASSERT_EQ(image.size(), expected.size());
         for (std::size_t i = 0; i < image.size(); ++i) ASSERT_EQ(image[i], expected[i]) << "offset " << i;
     }
@@ -199,7 +199,7 @@ TEST_F(Family17to20ImageTest, ImageOfWholeUnitsGetsNoFill) {
     LayoutRom(doc_);
     ASSERT_EQ(doc_.DataEnd, 0x8000);
     ASSERT_EQ(Build(), 1) << prompt_.Last();
-    const Bytes image = FileBytes(image_);
+    const Bytes image = Image();
     ASSERT_EQ(image.size(), 0x8000u);
     EXPECT_EQ(Slice(image, 0x7FFE, 2), HexRows({"01 02"}));
 }
@@ -242,7 +242,7 @@ TEST_F(Family17to20ImageTest, RefusedWorksheets) {
         LayoutRom(doc_);
         EXPECT_EQ(Build(), 0);
         EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{c.message}));
-        EXPECT_FALSE(fs::exists(image_));
+        EXPECT_FALSE(image_.has_value());
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(Family17to20ImageTest, StereoSequenceOf256VoicesFits) {
     LayoutRom(doc_);
     const int64_t q = int64_t{doc_.SeqArea[0]} - doc_.SeqArea[1];
     ASSERT_EQ(Build(), 1) << prompt_.Last();
-    const Bytes image = FileBytes(image_);
+    const Bytes image = Image();
     // Left sequence of 2048 bytes, the right one behind it.
     const auto address = [](int64_t a) {
         return Bytes{static_cast<uint8_t>(a >> 16), static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a)};

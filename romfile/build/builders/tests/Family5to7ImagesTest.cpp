@@ -156,7 +156,7 @@ TEST_F(BlockFamilyImagesTest, VanishedVoiceIsAReadError) {
     doc_.DataEnd = 128;
     EXPECT_EQ(Build(), 0);
     EXPECT_FALSE(prompt_.messages.empty());
-    EXPECT_FALSE(fs::exists(image_));
+    EXPECT_FALSE(image_.has_value());
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(Family8ImageTest, SequencesVoicesPcmAndMelodyOnKvk3319) {
     Put(expected, at, Bytes(tune.begin(), tune.begin() + 10));
     Put(expected, 0x8FFD, {0x01, 0x7A, 0x00});
 
-    const Bytes image = FileBytes(image_);
+    const Bytes image = Image();
     ASSERT_EQ(image.size(), 0x10000u);
     EXPECT_EQ(Bytes(image.begin() + 0xB00, image.begin() + 0xB02), (Bytes{0xFF, Swap(codes[0])}));
     EXPECT_EQ(image[0xC00], 0xF5);
@@ -161,7 +161,7 @@ TEST_F(Family8ImageTest, Kvk3317HasNoEndMarker) {
     for (std::size_t i = 0; i < 255; ++i) expected[0xB01 + i] = Swap(codes[i]);
     expected[0xC00] = 0xF5;
     for (std::size_t i = 255; i < 500; ++i) expected[0xC01 + i - 255] = Swap(codes[i]);
-    EXPECT_EQ(FileBytes(image_), expected);
+    EXPECT_EQ(Image(), expected);
 }
 
 TEST_F(Family8ImageTest, MelodyShorterThanItsLineIsRefused) {
@@ -174,7 +174,7 @@ TEST_F(Family8ImageTest, MelodyShorterThanItsLineIsRefused) {
     EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File read error.\nWorksheet line 1: User No : 1, Phrase No : 1\n" +
                                                         m + "\nIt holds 6 bytes of data; the worksheet line counts 10."});
     EXPECT_EQ(prompt_.messages[0].icon, MsgIcon::Stop);
-    EXPECT_FALSE(fs::exists(image_));
+    EXPECT_FALSE(image_.has_value());
 }
 
 TEST_F(Family8ImageTest, MissingMelodyFileIsRefused) {
@@ -187,7 +187,7 @@ TEST_F(Family8ImageTest, MissingMelodyFileIsRefused) {
     EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File open error.\nWorksheet line 1: User No : 1, Phrase No : 1\n" +
                                                         (voices_.Path() / "gone.MEL").string() +
                                                         "\nThe file does not exist."});
-    EXPECT_FALSE(fs::exists(image_));
+    EXPECT_FALSE(image_.has_value());
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST_F(FamilyImagesTest, Family2SharedVoiceOneBlockTwoEntries) {
                                   static_cast<uint8_t>(w[4] | w[5] << 4)}));
     EXPECT_EQ(image, expected);
     EXPECT_EQ(progress_.positions, (std::vector<long long>{1, 2}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(voices_.Path()), fs::directory_iterator()), 3);
+    // The two voices alone: no intermediate file is left beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(voices_.Path()), fs::directory_iterator()), 2);
 }
 
 TEST_F(FamilyImagesTest, Family3BoundaryLayoutPadsWith08) {

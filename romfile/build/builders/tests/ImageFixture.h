@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "BuilderTestSupport.h"
 #include "hq/romf/Catalogue.h"
 #include "hq/romf/FamilyBuilders.h"
@@ -21,15 +23,23 @@ protected:
     }
     int Build(const BuilderTable& table = DefaultBuilderTable()) {
         ImageBuild build(doc_, prompt_, progress_);
-        return BuildRomImage(build, image_, table);
+        return Build(build, table);
     }
-    Bytes Image() { return FileBytes(image_); }
+    // Builds as Create ROM File does; a built image is kept in image_.
+    int Build(ImageBuild& build, const BuilderTable& table = DefaultBuilderTable()) {
+        image_.reset();
+        const int built = BuildRomImageInMemory(build, table);
+        if (built) image_ = std::move(build.image.bytes);
+        return built;
+    }
+    // The image of the last build; empty when it failed.
+    Bytes Image() const { return image_.value_or(Bytes{}); }
 
     VoiceFolder voices_;
     WorksheetDocument doc_;
     RecordingPrompt prompt_;
     RecordingProgress progress_;
-    fs::path image_ = voices_.Path() / "OUT.BIN";
+    std::optional<Bytes> image_;
 };
 
 }  // namespace hq::test

@@ -111,8 +111,7 @@ TEST_P(RandomWorksheetTest, UniqueVoicesFillTheirLayoutAreasExactly) {
         ImageBuild build(doc, prompt, progress);
         build.tempBinaryPath = voices.Path() / "TmpBinary.bin";
         progress.image = &build.image;
-        const fs::path imagePath = voices.Path() / "OUT.BIN";
-        ASSERT_EQ(BuildRomImage(build, imagePath), 1) << (prompt.messages.empty() ? "" : prompt.Last());
+        ASSERT_EQ(BuildRomImageInMemory(build), 1) << (prompt.messages.empty() ? "" : prompt.Last());
 
         // Every unique voice that the layout placed (lines it did not reach
         // keep romStart -1), in line order.
@@ -130,8 +129,7 @@ TEST_P(RandomWorksheetTest, UniqueVoicesFillTheirLayoutAreasExactly) {
         ASSERT_GT(step, 0u);
         // Builders that make more than one pass over the voices step again.
         EXPECT_EQ(progress.ends.size() % step, 0u);
-        const Bytes image = FileBytes(imagePath);
-        EXPECT_EQ(image, build.image.bytes);
+        const Bytes& image = build.image.bytes;
         EXPECT_EQ(image.size() % 0x8000, 0u);
         EXPECT_GE(static_cast<int64_t>(image.size()), doc.DataEnd);
         EXPECT_EQ(build.encoder.PendingWaveCodes(), 0u);

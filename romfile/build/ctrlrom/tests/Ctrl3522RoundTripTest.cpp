@@ -60,8 +60,8 @@ TEST(Ctrl3522RoundTrip, InformationFileOfTheSuiteGivesEveryPhrase) {
     doc.Lines[4] = VoiceAt("x", 0xFF, 300001, CodingMethod::Adpcm_3bit, 6400);
     LayoutRom(doc);
     const fs::path inf = folder / "VOICE.INF";
+    ASSERT_TRUE(WriteFileAtomic(inf, ToCrLf(InfFileText(doc))));  // as Create ROM File writes it
     RecordingPrompt prompt;
-    ASSERT_EQ(WriteInfFile(doc, inf, prompt), 1);
 
     OneFile chooser(inf.string());
     CCtrl3522 generator(prompt, chooser, folder);

@@ -1,13 +1,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "hq/romf/Catalogue.h"
 #include "hq/romf/DocHelpers.h"
 
 namespace hq {
 
 bool IsRateAvailable(const WorksheetDocument& doc, std::int32_t fs) {
-    for (std::int32_t rate : doc.Device.Rate) {
-        if (rate == 0) return false;
+    for (std::int32_t rate : AvailableRates(doc.Device)) {
         if (rate == 5333) rate = 5300;
         if (rate == 10666 || rate == 10667) rate = 10600;
         if (rate == fs) return true;

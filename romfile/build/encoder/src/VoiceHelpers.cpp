@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "hq/Paths.h"
+#include "hq/romf/Catalogue.h"
 
 namespace hq {
 
@@ -51,15 +53,10 @@ DitherResult AddNoiseDither(std::span<int16_t> samples, int32_t n, int32_t fs, d
 }
 
 int32_t NearestRateIndex(const DeviceParams& device, int32_t fs) {
-    if (device.Rate[0] == 0) return 0;
+    const std::vector<int32_t> rates = AvailableRates(device);
     int32_t best = 0;
-    int64_t bestDistance = std::llabs(static_cast<int64_t>(device.Rate[0]) - fs);
-    for (int32_t i = 1; i < kRateSlots && device.Rate[i] != 0; ++i) {
-        const int64_t distance = std::llabs(static_cast<int64_t>(device.Rate[i]) - fs);
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
+    for (std::size_t i = 1; i < rates.size(); ++i) {
+        if (std::llabs(int64_t{rates[i]} - fs) < std::llabs(int64_t{rates[best]} - fs)) best = static_cast<int32_t>(i);
     }
     return best;
 }

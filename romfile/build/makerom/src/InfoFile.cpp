@@ -1,16 +1,12 @@
 #include "hq/romf/InfoFile.h"
 
 #include <array>
-#include <new>
 #include <set>
 #include <string>
 
 #include "TextFormat.h"
-#include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
 #include "hq/romf/DocHelpers.h"
-#include "hq/romf/EncoderMessages.h"
-#include "hq/MessageDetail.h"
 #include "hq/romf/Layout.h"
 #include "hq/Paths.h"
 #include "hq/romf/SilenceAdjustment.h"
@@ -259,19 +255,6 @@ std::string EditRomArea10(const WorksheetLines& lines) {
     return t;
 }
 
-bool WriteTextFile(const std::filesystem::path& path, const std::string& text, UserPrompt& prompt) {
-    AtomicFile file(path);
-    if (!file.Open()) {
-        prompt.Error(WriteErrorMessage(kMsgFileOpenError, path, file.Error()));
-        return false;
-    }
-    if (!file.Write(ToCrLf(text)) || !file.Commit()) {
-        prompt.Error(WriteErrorMessage(kMsgFileWriteError, path, file.Error()));
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string_view InfDataTypeText(CodingMethod method) {
@@ -514,46 +497,6 @@ std::vector<std::uint8_t> CntFileBytes(const WorksheetDocument& doc) {
         }
     }
     return block;
-}
-
-int WriteInfFile(const WorksheetDocument& doc, const std::filesystem::path& path, UserPrompt& prompt) {
-    try {
-        return WriteTextFile(path, InfFileText(doc), prompt) ? 1 : 0;
-    } catch (const std::bad_alloc&) {
-        prompt.Error(kMsgInsufficientMemory);
-        return 0;
-    }
-}
-
-int WriteInfFileAddressList(const WorksheetDocument& doc, const std::filesystem::path& path, int32_t romSizeIndex,
-                            int32_t hexFileCount, UserPrompt& prompt) {
-    try {
-        return WriteTextFile(path, InfFileAddressListText(doc, path.string(), romSizeIndex, hexFileCount), prompt)
-                   ? 1
-                   : 0;
-    } catch (const std::bad_alloc&) {
-        prompt.Error(kMsgInsufficientMemory);
-        return 0;
-    }
-}
-
-int WriteCntFile(const WorksheetDocument& doc, const std::filesystem::path& path, UserPrompt& prompt) {
-    try {
-        const std::vector<std::uint8_t> block = CntFileBytes(doc);
-        AtomicFile file(path);
-        if (!file.Open()) {
-            prompt.Error(WriteErrorMessage(kMsgFileOpenError, path, file.Error()));
-            return 0;
-        }
-        if (!file.Write(block) || !file.Commit()) {
-            prompt.Error(WriteErrorMessage(kMsgFileWriteError, path, file.Error()));
-            return 0;
-        }
-        return 1;
-    } catch (const std::bad_alloc&) {
-        prompt.Error(kMsgInsufficientMemory);
-        return 0;
-    }
 }
 
 }  // namespace hq

@@ -334,34 +334,6 @@ TEST(ControlTable, Family19RoundsRatesAndCodesEightBitAsTen) {
     EXPECT_EQ(CntFileBytes(doc), expected);
 }
 
-TEST(SideFiles, WrittenWithCrLfAndOldFileKeptWhenTheFolderIsMissing) {
-    const TestFolder dir("hq_makerom_");
-    const std::filesystem::path& folder = dir.Path();
-    WorksheetDocument doc = DocFor(30);
-    doc.RomSizeName = "256K";
-    doc.UnitSize = 0x8000;
-    doc.HexFileCount = 1;
-    doc.OutputName = "A";
-    RecordingPrompt prompt;
-    ASSERT_EQ(WriteInfFile(doc, folder / "A.INF", prompt), 1);
-    ASSERT_EQ(WriteCntFile(doc, folder / "A.CNT", prompt), 1);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(ReadWholeFile(folder / "A.INF", bytes));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ToCrLf(InfFileText(doc)));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "< Vo");
-    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(">\r\n\r\n"), std::string::npos);
-    ASSERT_TRUE(ReadWholeFile(folder / "A.CNT", bytes));
-    EXPECT_EQ(bytes, std::vector<uint8_t>(3840, 0xFF));
-    EXPECT_TRUE(prompt.messages.empty());
-
-    EXPECT_EQ(WriteInfFile(doc, folder / "none" / "A.INF", prompt), 0);
-    EXPECT_EQ(WriteInfFileAddressList(doc, folder / "none" / "A.INF", 0, 1, prompt), 0);
-    EXPECT_EQ(WriteCntFile(doc, folder / "none" / "A.CNT", prompt), 0);
-    const std::string gone = "\nThe folder does not exist.";
-    const std::string inf = "File open error.\n" + (folder / "none" / "A.INF").string() + gone;
-    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{inf, inf, "File open error.\n" + (folder / "none" / "A.CNT").string() + gone}));
-}
-
 TEST(SideFiles, NumbersIgnoreTheUsersLocale) {
     // A locale with a decimal comma, when the system has one.
     const char* previous = std::setlocale(LC_ALL, nullptr);

@@ -10,6 +10,7 @@
 #include "MakeRomTestSupport.h"
 #include "hq/AtomicFile.h"
 #include "hq/IntelHex.h"
+#include "hq/romf/InfoFile.h"
 #include "hq/RecordingPrompt.h"
 
 namespace hq {
@@ -384,6 +385,45 @@ TEST(MakeRomQuestions, ProgressShowsTheBuildSteps) {
     EXPECT_EQ(run.progress.range, 2);
     EXPECT_EQ(run.ui.longWorkRuns, 1);
     EXPECT_FALSE(run.ui.working);
+}
+
+// The information file is its text with CR LF line ends, in the variant of
+// the chip's family; RomFamily 13 and 19 add the control table.
+TEST(MakeRomSideFiles, InformationTextWithCrLfAndTheControlTable) {
+    struct Case {
+        int32_t device;
+        CodingMethod method;
+        bool addressList;
+        bool controlTable;
+    };
+    const Case cases[] = {
+        {7, CodingMethod::Adpcm_4bit, false, false},    // KVK1971, family 3
+        {30, CodingMethod::Adpcm2_8bit, false, true},   // KVK6284, family 13
+        {41, CodingMethod::Adpcm2_4bit, true, false},   // family 17
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        PatternRun run(c.device);
+        run.doc.Lines[0] = Voice("/v/a.pcm", "a", 1, 0x301, c.method);
+        run.ui.hexPath = run.folder / "out.hex";
+        ASSERT_EQ(run.Go(), MakeRomOutcome::Done) << run.prompt.Last();
+        const std::string infPath = run.folder / "OUT.INF";
+        Bytes inf;
+        ASSERT_TRUE(ReadWholeFile(infPath, inf));
+        const std::string text(inf.begin(), inf.end());
+        EXPECT_EQ(text, ToCrLf(c.addressList ? InfFileAddressListText(run.doc, infPath, run.doc.RomSizeIndex,
+                                                                     run.doc.HexFileCount)
+                                             : InfFileText(run.doc)));
+        EXPECT_EQ(text.rfind("< Voice Data Information [ Target : ", 0), 0u);
+        EXPECT_NE(text.find(">\r\n\r\n"), std::string::npos);
+        EXPECT_EQ(text.find("\r\r"), std::string::npos);
+        Bytes cnt;
+        EXPECT_EQ(ReadWholeFile(run.folder / "OUT.CNT", cnt), c.controlTable);
+        if (c.controlTable) {
+            EXPECT_EQ(cnt.size(), kCntEntryCount * kCntEntrySize);
+            EXPECT_EQ(cnt, CntFileBytes(run.doc));
+        }
+    }
 }
 
 TEST(MakeRomQuestions, IdenticalVoicesShareAPhraseAndStayChangedAfterAStop) {

@@ -151,6 +151,4 @@ int CHq7RomfDoc::CanCreateRomFile() const {
                : 0;
 }
 
-int CHq7RomfDoc::ReserveWorkBuffers(std::int64_t n) { return GrowWorkBuffers(doc_, n, prompt_) ? 1 : 0; }
-
 }  // namespace hq

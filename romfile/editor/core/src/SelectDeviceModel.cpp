@@ -155,8 +155,7 @@ std::string RangeText(std::int32_t deviceIndex, std::int32_t oscillatorKind) {
 
 std::string AvailableRatesText(std::int32_t deviceIndex, std::int32_t oscillatorKind, std::int32_t frequencyKHz) {
     std::string list;
-    for (std::int32_t divisor : DeviceDivisors(deviceIndex, oscillatorKind)) {
-        const std::int64_t rate = static_cast<std::int64_t>(frequencyKHz) * 1000 / divisor;
+    for (const std::int32_t rate : DeviceRates(deviceIndex, oscillatorKind, frequencyKHz)) {
         std::string item;
         for (const RateText& r : kRateTexts) {
             if (r.rate == rate) {

@@ -534,16 +534,5 @@ TEST(RomfDocument, FpgaAtStart) {
     EXPECT_EQ(f.prompt.Last(), "FPGA initialize error.");
 }
 
-TEST(RomfDocument, ReserveWorkBuffers) {
-    DocFixture f;
-    EXPECT_EQ(f.doc->ReserveWorkBuffers(300000), 1);
-    EXPECT_EQ(f.doc->Doc().WorkCapacity, 300000);
-    EXPECT_GE(f.doc->Doc().WorkPcmA.size(), 300000u);
-    EXPECT_GE(f.doc->Doc().WorkCodes.size(), 300000u);
-    EXPECT_EQ(f.doc->ReserveWorkBuffers(std::int64_t(1) << 40), 0);
-    EXPECT_EQ(f.prompt.Last(), "Insufficient memory error.");
-    EXPECT_EQ(f.doc->Doc().WorkCapacity, 300000);
-}
-
 }  // namespace
 }  // namespace hq

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hq/romf/Catalogue.h"
+
 namespace hq {
 
 std::string LineInfoText(const WorksheetDocument& doc, const ColumnLayout& layout, int line, int position) {
@@ -22,8 +24,7 @@ std::string LineInfoText(const WorksheetDocument& doc, const ColumnLayout& layou
 }
 
 std::string DevicePaneText(const DeviceParams& device) {
-    const std::string prefix = device.NamePrefix == 1 ? "ZN" : "KVK";
-    std::string text = prefix + std::string(device.ChipNumber, strnlen(device.ChipNumber, sizeof device.ChipNumber));
+    std::string text = ModelName(device);
     const std::string serial(device.SerialRomNumber, strnlen(device.SerialRomNumber, sizeof device.SerialRomNumber));
     if (!serial.empty() && serial != "No Use") text += " [KVK" + serial + "]";
     return text;

@@ -129,8 +129,8 @@ void CloseGap(WorksheetLines& lines, std::size_t i, std::int32_t address, ChainP
     }
 }
 
-// The relocation loop of RelocateMissingFiles, without the sharing and
-// layout afterwards.
+// Relocation of the open: true when any line was relocated, chosen or
+// cleared.
 bool RelocateLines(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& chooser, VoiceLooks& looks) {
     bool changed = false;
     WorksheetLines& lines = doc.Lines;
@@ -194,7 +194,8 @@ bool RelocateLines(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& choo
     return changed;
 }
 
-// CheckChangedFiles with the looks of this open.
+// The change check of the open: 1 when a line took over its file's rate
+// or length (after the notice), else 0.
 int CheckChangedLines(WorksheetDocument& doc, UserPrompt& prompt, VoiceLooks& looks) {
     bool changed = false;
     for (WorksheetLine& l : doc.Lines) {
@@ -217,19 +218,6 @@ int CheckChangedLines(WorksheetDocument& doc, UserPrompt& prompt, VoiceLooks& lo
 }
 
 }  // namespace
-
-bool RelocateMissingFiles(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& chooser) {
-    VoiceLooks looks;
-    const bool changed = RelocateLines(doc, prompt, chooser, looks);
-    SyncIdenticalVoices(doc);
-    LayoutRom(doc);
-    return changed;
-}
-
-int CheckChangedFiles(WorksheetDocument& doc, UserPrompt& prompt) {
-    VoiceLooks looks;
-    return CheckChangedLines(doc, prompt, looks);
-}
 
 OpenResult OpenWorksheet(WorksheetDocument& doc, CUndo* undo, const std::string& path, UserPrompt& prompt,
                          FileChooser& chooser) {

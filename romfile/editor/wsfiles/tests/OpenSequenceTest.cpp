@@ -17,6 +17,8 @@ using test::ScriptedChooser;
 using test::TestFolder;
 using test::VoiceLine;
 
+// Missing voice files as the open finds them: the worksheet is saved and
+// opened again.
 class Relocation : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,6 +27,16 @@ protected:
         test::WritePcm(dir / "moved/a.pcm", test::Silent(3200), {}, 16000);
         test::WriteWav(dir / "new/v.wav", test::Silent(2205), test::Silent(2205), 11025);
     }
+    // True when the open changed the worksheet.
+    bool Reopen(RecordingPrompt& shown) {
+        const std::string path = dir / "w.rmf";
+        RecordingPrompt saving;
+        EXPECT_EQ(WriteWorksheet(doc, path, saving), 1) << saving.Last();
+        const OpenResult opened = OpenWorksheet(doc, nullptr, path, shown, chooser);
+        EXPECT_TRUE(opened.ok) << shown.Last();
+        return opened.modified;
+    }
+    bool Reopen() { return Reopen(prompt); }
     TestFolder dir;
     WorksheetDocument doc;
     RecordingPrompt prompt;
@@ -34,7 +46,7 @@ protected:
 TEST_F(Relocation, WindowsPathIsFoundByNameInAKnownFolder) {
     doc.Relocations = {dir / "elsewhere/", dir / "moved/"};
     doc.Lines[0] = VoiceLine("C:\\old\\a.pcm", 0);
-    EXPECT_TRUE(RelocateMissingFiles(doc, prompt, chooser));
+    EXPECT_TRUE(Reopen());
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_TRUE(chooser.asked.empty());
     const WorksheetLine& l = doc.Lines[0];
@@ -50,7 +62,7 @@ TEST_F(Relocation, ChosenFileServesEveryLineOfTheMissingPath) {
     doc.Lines[1] = VoiceLine(dir / "moved/a.pcm", 1, 16000, 3200);  // present
     doc.Lines[5] = VoiceLine("/gone/v.wav", 5);
     chooser.answers = {dir / "new/v.wav"};
-    EXPECT_TRUE(RelocateMissingFiles(doc, prompt, chooser));
+    EXPECT_TRUE(Reopen());
 
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text, "Unable to find </gone/v.wav>.");
@@ -74,7 +86,7 @@ TEST_F(Relocation, ChosenFileServesEveryLineOfTheMissingPath) {
     test::WritePcm(dir / "new/w.pcm", test::Silent(80), {}, 8000);
     doc.Lines[7] = VoiceLine("D:\\x\\w.pcm", 7);
     RecordingPrompt quiet;
-    EXPECT_TRUE(RelocateMissingFiles(doc, quiet, chooser));
+    EXPECT_TRUE(Reopen(quiet));
     EXPECT_TRUE(quiet.messages.empty());
     EXPECT_EQ(ReadText(doc.Lines[7].path), dir / "new/w.pcm");
 }
@@ -86,7 +98,7 @@ TEST_F(Relocation, MelodyLineKeepsItsSizing) {
     m.seconds = 0.0;
     doc.Lines[0] = m;
     chooser.answers = {dir / "new/m.MEL"};
-    EXPECT_TRUE(RelocateMissingFiles(doc, prompt, chooser));
+    EXPECT_TRUE(Reopen());
     EXPECT_EQ(ReadText(doc.Lines[0].path), dir / "new/m.MEL");
     EXPECT_EQ(ReadText(doc.Lines[0].name), "m");
     EXPECT_EQ(doc.Lines[0].samplingRate, 8000);
@@ -113,7 +125,7 @@ TEST_F(Relocation, CancelClearsTheLinesAndClosesTheirSequences) {
     Chain(doc.Lines, 9, 2, 9);
 
     chooser.answers = {std::nullopt};
-    EXPECT_TRUE(RelocateMissingFiles(doc, prompt, chooser));
+    EXPECT_TRUE(Reopen());
     EXPECT_EQ(chooser.asked.size(), 1u);
     EXPECT_EQ(prompt.messages.size(), 1u);
 
@@ -132,7 +144,7 @@ TEST_F(Relocation, CancelClearsTheLinesAndClosesTheirSequences) {
 TEST_F(Relocation, NothingMissingChangesNothing) {
     doc.Lines[0] = VoiceLine(dir / "moved/a.pcm", 0, 16000, 3200);
     doc.Lines[1] = test::SilenceLine();  // no file of its own
-    EXPECT_FALSE(RelocateMissingFiles(doc, prompt, chooser));
+    EXPECT_FALSE(Reopen());
     EXPECT_TRUE(prompt.messages.empty());
 }
 
@@ -140,12 +152,12 @@ TEST_F(Relocation, AtMostTwentyFolders) {
     for (int i = 0; i < 20; ++i) doc.Relocations.push_back(dir / ("f" + std::to_string(i) + "/"));
     doc.Lines[0] = VoiceLine("/gone/v.wav", 0);
     chooser.answers = {dir / "new/v.wav"};
-    RelocateMissingFiles(doc, prompt, chooser);
+    Reopen();
     EXPECT_EQ(doc.Relocations.size(), 20u);
     EXPECT_EQ(ReadText(doc.Lines[0].path), dir / "new/v.wav");
 }
 
-TEST(ChangedFiles, LengthOrRateChangesAreTakenOver) {
+TEST(ChangedFiles, LengthOrRateChangesAreTakenOverWhenTheWorksheetOpens) {
     TestFolder dir;
     test::WritePcm(dir / "a.pcm", test::Silent(4000), {}, 16000);
     test::WriteWav(dir / "b.WAV", test::Silent(800), {}, 8000);
@@ -155,8 +167,12 @@ TEST(ChangedFiles, LengthOrRateChangesAreTakenOver) {
     doc.Lines[1] = VoiceLine(dir / "b.WAV", 1, 11025, 800);
     doc.Lines[2] = VoiceLine(dir / "m.MEL", 2, 8000, 3);
     doc.Lines[3] = VoiceLine(dir / "a.pcm", 3, 16000, 4000);  // unchanged
+    const std::string path = dir / "w.rmf";
+    RecordingPrompt saving;
+    ASSERT_EQ(WriteWorksheet(doc, path, saving), 1);
+    ScriptedChooser chooser;
     RecordingPrompt prompt;
-    EXPECT_EQ(CheckChangedFiles(doc, prompt), 1);
+    ASSERT_TRUE(OpenWorksheet(doc, nullptr, path, prompt, chooser).modified);
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text, "Changed file is exist in worksheet.");
     EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Information);
@@ -166,8 +182,10 @@ TEST(ChangedFiles, LengthOrRateChangesAreTakenOver) {
     EXPECT_DOUBLE_EQ(doc.Lines[1].seconds, 0.1);
     EXPECT_EQ(doc.Lines[2].sampleCount, 3);  // melody files are not checked
 
+    // Saved and opened again: nothing has changed since.
+    ASSERT_EQ(WriteWorksheet(doc, path, saving), 1);
     RecordingPrompt again;
-    EXPECT_EQ(CheckChangedFiles(doc, again), 0);
+    EXPECT_FALSE(OpenWorksheet(doc, nullptr, path, again, chooser).modified);
     EXPECT_TRUE(again.messages.empty());
 }
 

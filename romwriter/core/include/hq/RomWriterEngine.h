@@ -6,9 +6,10 @@
 // The work on the unit (the FPGA image load, the block loops and the
 // unit's waits) runs through RomWriterControls::RunLongWork, which the
 // window runs off its thread while it repaints and its bar moves per block.
-// The loops and waits ask Progress::Pump whether to go on; only Read from
-// ROM stops, on Stop or when a stop is asked for.  Closing is refused while
-// a command runs (Busy).
+// The loops and waits call Progress::Pump between blocks.  Only Read from
+// ROM stops: its button's second click (OnReadRom while it runs) clears
+// Reading(), which the read looks at before each block.  Closing is refused
+// while a command runs (Busy).
 //
 // The window owns the text boxes; it copies them into romGroup, romName
 // and hexFile before a command and back after Select ROM.
@@ -145,8 +146,6 @@ public:
     std::size_t DataSize() const { return dataSize_; }
     const std::vector<std::uint8_t>& Data() const { return data_; }
     std::vector<std::uint8_t>& Data() { return data_; }
-    // 16-bit wrapping sum of the first DataSize() bytes.
-    std::uint16_t Sum() const;
 
 private:
     enum class Command { EraseCheck, Write, Verify, Read };
@@ -182,6 +181,8 @@ private:
     bool ReadCompare();
     bool ReadPlain();
     bool WriteHexOutput(std::error_code& error);
+    // Get Check Sum's 16-bit wrapping sum of the first DataSize() bytes.
+    std::uint16_t Sum() const;
 
     CRomWriterBoard& board_;
     UserPrompt& prompt_;

@@ -63,11 +63,12 @@ public:
     // the playback has ended and the stream worker has been joined.
     void Play(PlayMode mode);
 
+    // Loads the current page's selected cells into the sample store, off
+    // the window thread through the host's RunLongWork (with checkFileTimes,
+    // cells whose files changed on disk load again): 1, or 0 after "Voice
+    // data size exceeds memory size." or "File Read Error." naming the file
+    // and why, or when the host refused the work.
     int PrepareForPlay();
-    // 1, or 0 when a file could not be loaded; LoadFailure() then names it
-    // and why.
-    int LoadSelectedCells();
-    const std::string& LoadFailure() const { return loadFailure_; }
     void CheckFileTimes();
 
     // The selection of the current page as the orders walk it: selected
@@ -86,6 +87,9 @@ public:
     int cellsStarted = 0;
 
 private:
+    // 1, or 0 when a file could not be loaded; loadFailure_ then names it
+    // and why, for PrepareForPlay's message.
+    int LoadSelectedCells();
     bool OneRateAndFormat() const;
     void RunPlayback(PlayMode mode, bool gapless);
     void ResetMeter();

@@ -7,7 +7,6 @@
 // windows.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -39,10 +38,8 @@ public:
     // Moves the position on by `done`: work shared out over threads (the
     // channels of a stereo voice) counts what each has done.
     void Add(long long done);
-    // The work's pump: false once a stop was asked for.  The window's
-    // events are served by the window thread, not here.
-    bool Pump() override { return !stop_.load(std::memory_order_acquire); }
-    void RequestStop() { stop_.store(true, std::memory_order_release); }
+    // Pump stays hq::Progress's: the window thread serves the windows while
+    // the work runs, and no long work offers a stop.
 
     Shown Read() const;
 
@@ -58,7 +55,6 @@ private:
 
     mutable std::mutex mutex_;
     Shown shown_;
-    std::atomic<bool> stop_{false};
 };
 
 class LongWorkRunner {

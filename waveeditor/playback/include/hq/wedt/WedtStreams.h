@@ -111,7 +111,6 @@ public:
     // dialog's Cancel): ends monitoring, a recording or a playback at the
     // next poll.
     void Stop();
-    bool CanStop() const;
     // For closing the window: stops whatever runs and waits for the worker.
     void StopAndWait();
 
@@ -150,10 +149,6 @@ struct PlayRequest {
 PlayRequest PlayRequestFor(const CHq7WedtDoc& doc, bool hasSelection, std::int64_t selStart, std::int64_t selEnd);
 // The channel argument of Rec. and Play: 0 mono, 2 synchronous stereo, else the active channel.
 int StreamChannel(const CHq7WedtDoc& doc);
-
-// Enable rules of Play and Repeat (double 0) and of Play [Double Speed]
-// (double 1); mouse state 0 idle, 2 selecting, 3 selected.
-bool CanPlay(const CHq7WedtDoc& doc, int mouseState, bool doubleSpeed);
 
 // Asks the running stream to end at its next poll: monitoring ends without
 // a recording, a recording stores what it has, a playback stops.

@@ -164,22 +164,15 @@ const FamilyBuilderEntry* FindBuilder(const BuilderTable& table, int32_t romFami
 // outside the table.
 bool CheckWorksheetForChip(const WorksheetDocument& doc, bool takesMelody, UserPrompt& prompt);
 
-// Builds the image of the document's chip and writes it to imagePath:
-// checks the worksheet, opens the file ("File open error."), runs the
-// family's builder from table on an empty image, and writes the image
-// ("File write error."; "Insufficient memory error." when the image does not
-// fit in memory).
-// 1 when the whole image is written; 0 after a message, with no image left
-// at imagePath (a file that was there before stays as it was).  A family
-// without a builder gives 0 and no message.  The caller has run the layout
-// and set UnitSize and BlankData.
-int BuildRomImage(ImageBuild& build, const std::filesystem::path& imagePath,
-                  const BuilderTable& table = DefaultBuilderTable());
-
-// As BuildRomImage, but the image stays in build.image and no file is
-// written (Create ROM File writes the HEX files and the binary image from
-// it).  The image's memory is reused: reserve the final size in
-// build.image.bytes beforehand and the image is built without moving.
+// Builds the image of the document's chip in build.image: checks the
+// worksheet, then runs the family's builder from table on an empty image
+// ("Insufficient memory error." when the image does not fit in memory).
+// Create ROM File writes the HEX files and the binary image from it.  1
+// when the whole image is built; 0 after a message, or with none for a
+// family without a builder.  The caller has run the layout and set
+// UnitSize and BlankData.  The image's memory is reused: reserve the final
+// size in build.image.bytes beforehand and the image is built without
+// moving.
 int BuildRomImageInMemory(ImageBuild& build, const BuilderTable& table = DefaultBuilderTable());
 
 }  // namespace hq

@@ -1,21 +1,20 @@
-// The side files of Create ROM File: the information file (".INF", a text
-// listing of every phrase with its addresses, size, rate and time, the
-// blank ROM space and the edit-ROM sequences) in its standard and its
-// address-list variant, and the control table (".CNT") of RomFamily 13 and
-// 19.  The standard variant written for RomFamily 6 is read back by the
-// control-ROM generator, so its rows are fixed to the character.
+// What Create ROM File writes into its side files: the information file
+// (".INF", a text listing of every phrase with its addresses, size, rate
+// and time, the blank ROM space and the edit-ROM sequences) in its
+// standard and its address-list variant, and the control table (".CNT") of
+// RomFamily 13 and 19.  The standard variant written for RomFamily 6 is
+// read back by the control-ROM generator, so its rows are fixed to the
+// character.
 //
 // The texts are built with "\n" line ends and written with CR LF; every
 // number is formatted the same way whatever the user's locale.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "hq/Prompt.h"
 #include "hq/romf/WorksheetDocument.h"
 
 namespace hq {
@@ -47,16 +46,7 @@ inline constexpr std::size_t kCntEntryCount = 240;
 inline constexpr std::size_t kCntEntrySize = 16;
 std::vector<std::uint8_t> CntFileBytes(const WorksheetDocument& doc);
 
-// "\n" -> CR LF.
+// "\n" -> CR LF: the information file's text as Create ROM File writes it.
 std::string ToCrLf(std::string_view text);
-
-// The writers: 1 when the file is written; 0 after "File open error." (the
-// file cannot be created), "File write error." (it could not be written
-// completely; an older file of that name stays as it was) or "Insufficient
-// memory error.".
-int WriteInfFile(const WorksheetDocument& doc, const std::filesystem::path& path, UserPrompt& prompt);
-int WriteInfFileAddressList(const WorksheetDocument& doc, const std::filesystem::path& path,
-                            int32_t romSizeIndex, int32_t hexFileCount, UserPrompt& prompt);
-int WriteCntFile(const WorksheetDocument& doc, const std::filesystem::path& path, UserPrompt& prompt);
 
 }  // namespace hq

@@ -140,9 +140,6 @@ public:
 
     // Create > ROM File's menu state: some line used and nothing running.
     int CanCreateRomFile() const;
-    // Grows the three work buffers to n samples: 1, or 0 after "Insufficient
-    // memory error." (the buffers stay as they were).
-    int ReserveWorkBuffers(std::int64_t n);
     // Reallocates the play buffer to PlayBufferSize samples: false after
     // "Insufficient memory error." (the old buffer stays), also for a size
     // above kMaxPlayBufferSamples.

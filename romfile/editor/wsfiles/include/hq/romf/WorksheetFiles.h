@@ -99,19 +99,6 @@ int WriteWorksheet(WorksheetDocument& doc, const std::string& path, UserPrompt& 
 // The ".rmf" file bytes of a header and 1024 lines.
 std::vector<std::uint8_t> EncodeRmf(const WorksheetHeader& header, const WorksheetLines& lines);
 
-// Relocation of missing voice files: for each used voice line whose file
-// cannot be opened, the folders of doc.Relocations are tried with the
-// file's name, then the user is told and asked for the file.  Returns true
-// when any line was relocated, chosen or cleared (the caller marks the
-// document modified); identical voices are shared again and the layout
-// rerun afterwards.
-bool RelocateMissingFiles(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& chooser);
-
-// Takes over the sampling rate and sample count of every used ".WAV" or
-// ".PCM" voice line whose file now differs.  1 (after 61451 "Changed file
-// is exist in worksheet.", information icon) when a line changed, else 0.
-int CheckChangedFiles(WorksheetDocument& doc, UserPrompt& prompt);
-
 // seconds of a voice: sampleCount / samplingRate, 0.0 when the rate is 0.
 double VoiceSeconds(std::int32_t sampleCount, std::int32_t samplingRate);
 
@@ -130,8 +117,15 @@ struct OpenResult {
 // selection cleared, the RomFamily 17 single-element fix, relocation,
 // change check, sharing and layout, LastAccessFolder.  A failed read leaves
 // the document, its name and its undo history as they were (ok false).
-// modified is true when relocation or the change check changed lines, or
-// when the worksheet was converted from an older kind.
+// Relocation: for each used voice line whose file cannot be opened, the
+// folders of doc.Relocations are tried with the file's name, then the user
+// is told and asked for the file (cancelled: every line of that file is
+// cleared and its sequences close up).  Change check: every used ".WAV" or
+// ".PCM" voice line whose file now differs takes over its sampling rate and
+// sample count, after 61451 "Changed file is exist in worksheet."
+// (information icon).  modified is true when relocation or the change
+// check changed lines, or when the worksheet was converted from an older
+// kind.
 OpenResult OpenWorksheet(WorksheetDocument& doc, CUndo* undo, const std::string& path,
                          UserPrompt& prompt, FileChooser& chooser);
 
