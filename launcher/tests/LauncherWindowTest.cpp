@@ -17,10 +17,12 @@
 #include "WxTestEnv.h"
 #include "Hq7Dlg.h"
 #include "LauncherLayout.h"
+#include "ProgramOnScreen.h"
 #include "SkinArt.h"
 #include "SkinButton.h"
 #include "hq/EmulatedUnit.h"
 #include "hq/RunProgram.h"
+#include "hq/TestFolder.h"
 #include "hq/UnitBoard.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/StartReport.h"
@@ -290,6 +292,22 @@ TEST_F(Launcher, ProgramStartsOnTheEmulatedUnitAndEndsCleanly) {
                        wxCONFIG_USE_LOCAL_FILE);
     EXPECT_EQ(saved.Read("/Window Position/Pos", ""), "0010 0010");
 }
+
+#if defined(HQ7_PROGRAM) && defined(HQ7WEDT_PROGRAM) && defined(HQ7COMP_PROGRAM) && defined(HQ7ROMF_PROGRAM)
+// The launcher and the programs it starts, each closed by its close box as
+// its user closes it, end with status 0 (the ROM writer's own test closes
+// it every way it can be closed).
+TEST_F(Launcher, EachProgramClosedByItsCloseBoxEndsWithStatusZero) {
+    for (const char* program : {HQ7_PROGRAM, HQ7WEDT_PROGRAM, HQ7COMP_PROGRAM, HQ7ROMF_PROGRAM}) {
+        SCOPED_TRACE(program);
+        hq::test::TestFolder own;
+        hq::ui::test::ProgramOnScreen started(program, {}, own.Path());
+        ASSERT_TRUE(started.WaitForWindow()) << started.Windows();
+        started.PressCloseBox();
+        EXPECT_EQ(started.WaitForExit(), 0) << started.Windows();
+    }
+}
+#endif
 
 // Keys as a user types them: Enter presses the focused button (the
 // launcher stays), Escape closes the launcher; the About box answers Enter

@@ -1,6 +1,10 @@
 // Reading and writing ".cmb" worksheets, record by record.
 #include "hq/comp/CmbFile.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "hq/AtomicFile.h"
 #include "hq/InputFile.h"
 
@@ -85,14 +89,45 @@ CmbLayout CmbLayoutOfVersion(std::uint16_t version) {
     return CmbLayout::Version3;
 }
 
-CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out) {
-    if (bytes.size() < kPageHeaderBytes) return CmbReadResult::Invalid;
+namespace {
+
+std::uint64_t SizeOfLayout(CmbLayout layout) {
+    switch (layout) {
+        case CmbLayout::Current: return kCmbCurrentSize;
+        case CmbLayout::Version4: return kCmbVersion4Size;
+        case CmbLayout::Version3: return kCmbVersion3Size;
+        case CmbLayout::None: break;
+    }
+    return 0;
+}
+
+CmbReadResult Refuse(std::string* problem, std::string why) {
+    if (problem) *problem = std::move(why);
+    return CmbReadResult::Invalid;
+}
+
+// bytes: the file's first bytes, all of it up to the current layout's
+// size; fileSize: the whole file's length.
+CmbReadResult Parse(std::span<const std::uint8_t> bytes, std::uint64_t fileSize, CmbContents& out,
+                    std::string* problem) {
+    const std::string size = std::to_string(fileSize);
+    if (bytes.size() < kPageHeaderBytes)
+        return Refuse(problem, "It is cut short: " + size + " bytes, less than the first page header's " +
+                                   std::to_string(kPageHeaderBytes) + ".");
     // The version word alone cannot be trusted: a current file whose word
     // reads 3 would be taken record by record in the wrong layout.  The
     // size must give the same layout, or the file is refused.
     const PageHeader first = DecodePageHeader(bytes.data());
     const CmbLayout layout = CmbLayoutOfVersion(first.version);
-    if (CmbLayoutOfSize(bytes.size()) != layout) return CmbReadResult::Invalid;
+    if (CmbLayoutOfSize(fileSize) != layout) {
+        const std::string version = std::to_string(first.version);
+        const std::string whole = std::to_string(SizeOfLayout(layout));
+        if (fileSize < SizeOfLayout(layout))
+            return Refuse(problem, "It is cut short: " + size + " of the " + whole + " bytes of a worksheet of version " +
+                                       version + " are in the file.");
+        return Refuse(problem, "Its first page header gives version " + version + ", whose worksheet has " + whole +
+                                   " bytes; the file has " + size + ".");
+    }
     const bool current = layout == CmbLayout::Current;
     const int headerCount = layout == CmbLayout::Version3 ? 1 : kCompPages;
     const int cellCount = layout == CmbLayout::Version3 ? kCompCellsPerPage : kCompCellCount;
@@ -102,8 +137,11 @@ CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out) {
         const PageHeader h = DecodePageHeader(bytes.data() + p * kPageHeaderBytes);
         // A column holds at most 30 rows; a larger count would index past
         // the column, so such a file is refused.
-        for (std::uint16_t count : h.counts)
-            if (count > kCompRows) return CmbReadResult::Invalid;
+        for (int x = 0; x < kCompColumns; ++x)
+            if (h.counts[x] > kCompRows)
+                return Refuse(problem, "Page " + std::to_string(p + 1) + " counts " + std::to_string(h.counts[x]) +
+                                           " rows in column " + std::to_string(x + 1) + "; a column has at most " +
+                                           std::to_string(kCompRows) + ".");
         out.headers[p] = h;
     }
     const std::uint8_t* r = bytes.data() + headerCount * kPageHeaderBytes;
@@ -112,14 +150,19 @@ CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out) {
     return CmbReadResult::Ok;
 }
 
-CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out) {
+}  // namespace
+
+CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out, std::string* problem) {
+    return Parse(bytes, bytes.size(), out, problem);
+}
+
+CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out, std::string* problem) {
     InputFile in(path);
     if (!in) return CmbReadResult::OpenFailed;
-    Bytes bytes(kCmbCurrentSize);
+    Bytes bytes(static_cast<std::size_t>(std::min(in.Size(), kCmbCurrentSize)));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return CmbReadResult::Invalid;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return ParseCmb(bytes, out);
+    if (static_cast<std::size_t>(in.gcount()) != bytes.size()) return Refuse(problem, "It could not be read whole.");
+    return Parse(bytes, in.Size(), out, problem);
 }
 
 Bytes EncodeCmb(const std::array<PageHeader, kCompPages>& headers, const std::vector<CompCell>& cells) {

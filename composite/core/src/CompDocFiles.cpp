@@ -53,12 +53,13 @@ bool CHq7CompDoc::OpenDocument(const std::string& path) {
     // The file is parsed on the side; the document changes only once all
     // of it has been read.
     CmbContents contents;
-    switch (ReadCmbFile(path, contents)) {
+    std::string problem;
+    switch (ReadCmbFile(path, contents, &problem)) {
     case CmbReadResult::OpenFailed:
         prompt_.Error(FileErrorMessage(kFileOpenError, path, FileAccess::Read));
         return false;
     case CmbReadResult::Invalid:
-        prompt_.Error(WithDetail(kInvalidWorksheet, path));
+        prompt_.Error(WithDetail(kInvalidWorksheet, PathAndProblem(path, problem)));
         return false;
     case CmbReadResult::Ok:
         break;

@@ -124,10 +124,13 @@ TEST(CmbFile, Version3FillsPageZeroOnly) {
     EXPECT_EQ(c.cells[CompCellIndex(1, 0, 0)], CompCell{});
 }
 
+// Each refused file says why: where it is cut short, or which of its
+// values no worksheet has.
 TEST(CmbFile, ShortFilesAndOversizedCountsAreInvalid) {
     struct Case {
         const char* what;
         Bytes bytes;
+        std::string problem;
     };
     Bytes v5 = EncodeCmb({}, std::vector<CompCell>(7200));
     Bytes shortV5(v5.begin(), v5.end() - 1);
@@ -138,19 +141,58 @@ TEST(CmbFile, ShortFilesAndOversizedCountsAreInvalid) {
     v4.resize(979840 - 1, 0);
     Bytes v3 = HeaderBytes(2, {{0, 40}});
     v3.resize(122480, 0);
+    // Zeros throughout, as a sparse file of the current size reads.
+    const Bytes zeros(2448640, 0);
     const Case cases[] = {
-        {"empty", {}},
-        {"79 bytes", Bytes(79, 0)},
-        {"80 bytes of version 5", onlyHeader},
-        {"version 5 one byte short", shortV5},
-        {"count 31 on page 3", count31},
-        {"version 4 one byte short", v4},
-        {"version 2 with count 40", v3},
+        {"empty", {}, "It is cut short: 0 bytes, less than the first page header's 80."},
+        {"79 bytes", Bytes(79, 0), "It is cut short: 79 bytes, less than the first page header's 80."},
+        {"80 bytes of version 5", onlyHeader,
+         "It is cut short: 80 of the 2448640 bytes of a worksheet of version 5 are in the file."},
+        {"version 5 one byte short", shortV5,
+         "It is cut short: 2448639 of the 2448640 bytes of a worksheet of version 5 are in the file."},
+        {"count 31 on page 4", count31, "Page 4 counts 31 rows in column 6; a column has at most 30."},
+        {"version 4 one byte short", v4,
+         "It is cut short: 979839 of the 979840 bytes of a worksheet of version 4 are in the file."},
+        {"version 2 with count 40", v3, "Page 1 counts 40 rows in column 1; a column has at most 30."},
+        {"zeros", zeros, "Its first page header gives version 0, whose worksheet has 122480 bytes; the file has 2448640."},
     };
     for (const Case& c : cases) {
         CmbContents out;
-        EXPECT_EQ(ParseCmb(c.bytes, out), CmbReadResult::Invalid) << c.what;
+        std::string problem;
+        EXPECT_EQ(ParseCmb(c.bytes, out, &problem), CmbReadResult::Invalid) << c.what;
+        EXPECT_EQ(problem, c.problem) << c.what;
     }
+}
+
+// A file is judged by its whole length, though no more than the current
+// layout is read of it.
+TEST(CmbFile, AFileOfFourGigabytesIsJudgedByItsLength) {
+    test::TestFolder dir("hq_cmb_");
+    struct Case {
+        const char* what;
+        Bytes start;  // the bytes before the hole
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"sparse", {}, "Its first page header gives version 0, whose worksheet has 122480 bytes; the file has 4294967296."},
+        {"version 4 padded", HeaderBytes(4),
+         "Its first page header gives version 4, whose worksheet has 979840 bytes; the file has 4294967296."},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = dir / (std::string(c.what) + ".cmb");
+        ASSERT_TRUE(WriteFileAtomic(path, c.start));
+        std::filesystem::resize_file(path, std::uint64_t(4) << 30);
+        CmbContents out;
+        std::string problem;
+        EXPECT_EQ(ReadCmbFile(path, out, &problem), CmbReadResult::Invalid) << c.what;
+        EXPECT_EQ(problem, c.problem) << c.what;
+    }
+    // A current worksheet padded: the bytes behind its layout are not read.
+    const std::filesystem::path padded = dir / "padded.cmb";
+    ASSERT_TRUE(WriteFileAtomic(padded, EncodeCmb({}, std::vector<CompCell>(7200))));
+    std::filesystem::resize_file(padded, std::uint64_t(4) << 30);
+    CmbContents out;
+    EXPECT_EQ(ReadCmbFile(padded, out), CmbReadResult::Ok);
 }
 
 // The size and the version word must name the same layout: 2,448,640 bytes

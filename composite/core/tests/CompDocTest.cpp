@@ -124,6 +124,11 @@ TEST_F(CompDocTest, BadWorksheetsLeaveTheDocumentAsItWas) {
         ASSERT_TRUE(WriteFileAtomic(dir / ("version" + std::to_string(version) + ".cmb"), mislabelled));
     }
 
+    ASSERT_TRUE(WriteFileAtomic(dir / "cut.cmb", Bytes(bytes.begin(), bytes.begin() + 100)));
+    ASSERT_TRUE(WriteFileAtomic(dir / "sparse.cmb", Bytes{}));
+    fs::resize_file(dir / "sparse.cmb", kCmbCurrentSize);
+    fs::create_symlink("loop.cmb", dir / "loop.cmb");
+
     const std::vector<CompCell> before = doc->cells;
     const auto headersBefore = doc->pageHeaders;
     const int undoBefore = doc->undo.Count();
@@ -131,11 +136,22 @@ TEST_F(CompDocTest, BadWorksheetsLeaveTheDocumentAsItWas) {
         std::string path;
         const char* message;
     };
-    // Each message names the worksheet (and why it cannot be opened).
-    const char* const invalid = "Invalidate worksheet file.\n@";
-    for (const Case& c : {Case{dir / "short.cmb", invalid}, Case{dir / "count.cmb", invalid},
-                          Case{dir / "version3.cmb", invalid}, Case{dir / "version4.cmb", invalid},
-                          Case{dir / "none.cmb", "File Open Error.\n@\nThe file does not exist."}}) {
+    // Each message names the worksheet and why it cannot be opened.
+    for (const Case& c :
+         {Case{dir / "short.cmb", "Invalidate worksheet file.\n@\nIt is cut short: 80 of the 2448640 bytes of a "
+                                  "worksheet of version 5 are in the file."},
+          Case{dir / "cut.cmb", "Invalidate worksheet file.\n@\nIt is cut short: 100 of the 2448640 bytes of a "
+                                "worksheet of version 5 are in the file."},
+          Case{dir / "count.cmb", "Invalidate worksheet file.\n@\nPage 1 counts 31 rows in column 4; a column has "
+                                  "at most 30."},
+          Case{dir / "version3.cmb", "Invalidate worksheet file.\n@\nIts first page header gives version 3, whose "
+                                     "worksheet has 122480 bytes; the file has 2448640."},
+          Case{dir / "version4.cmb", "Invalidate worksheet file.\n@\nIts first page header gives version 4, whose "
+                                     "worksheet has 979840 bytes; the file has 2448640."},
+          Case{dir / "sparse.cmb", "Invalidate worksheet file.\n@\nIts first page header gives version 0, whose "
+                                   "worksheet has 122480 bytes; the file has 2448640."},
+          Case{dir / "none.cmb", "File Open Error.\n@\nThe file does not exist."},
+          Case{dir / "loop.cmb", "File Open Error.\n@\nThe path runs into a loop of symbolic links."}}) {
         prompt.messages.clear();
         EXPECT_FALSE(doc->OpenDocument(c.path));
         std::string message = c.message;

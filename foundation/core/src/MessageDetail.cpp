@@ -21,6 +21,38 @@ fs::path FolderOfPath(const fs::path& path) {
 
 bool MayAccess(const fs::path& path, int mode) { return ::access(path.c_str(), mode) == 0; }
 
+// The system's reasons that reach a user when a file is opened, created or
+// written, in the user's words.  `device`: the device or the file system
+// itself refused, which is the reason whatever the file's own permissions
+// say.  A refused permission (EACCES, EPERM) says what was refused.
+struct SystemReason {
+    int error;
+    const char* text;
+    bool device;
+};
+constexpr SystemReason kSystemReasons[] = {
+    {ENOENT, "The file does not exist.", false},
+    {ENOTDIR, "A part of the path is not a folder.", false},
+    {EISDIR, "It is a folder, not a file.", false},
+    {ELOOP, "The path runs into a loop of symbolic links.", false},
+    {ENAMETOOLONG, "The path or a name in it is too long.", false},
+    {EMFILE, "The program has too many files open.", false},
+    {ENFILE, "The system has too many files open.", false},
+    {ENOMEM, "The system is out of memory.", false},
+    {ETXTBSY, "The file is a program that is running.", false},
+    {ENOSPC, "The disk is full.", true},
+    {EDQUOT, "The disk quota is used up.", true},
+    {EROFS, "The file system is read-only.", true},
+    {EIO, "The device reported an input/output error.", true},
+    {EFBIG, "The file is larger than the file system allows.", true},
+};
+
+const SystemReason* ReasonOf(std::error_code error) {
+    for (const SystemReason& reason : kSystemReasons)
+        if (error == std::error_condition(reason.error, std::generic_category())) return &reason;
+    return nullptr;
+}
+
 std::string FolderProblem(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return "The folder does not exist.";
@@ -42,6 +74,10 @@ std::string WithDetail(std::string_view text, std::string_view detail) {
 std::string FileProblem(const fs::path& path, FileAccess access) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
+    // The path itself cannot be followed (a loop of links, a name too long,
+    // a file where a folder should be, a folder that may not be entered):
+    // the system's reason.
+    if (status.type() == fs::file_type::none || ec == std::errc::not_a_directory) return SystemProblem(ec, access);
     if (!fs::exists(status)) {
         if (access == FileAccess::Write) return FolderProblem(FolderOfPath(path));
         std::error_code folderEc;
@@ -60,34 +96,21 @@ std::string FileProblem(const fs::path& path, FileAccess access) {
     return FolderProblem(FolderOfPath(path));
 }
 
-std::string SystemProblem(std::error_code error) {
+std::string SystemProblem(std::error_code error, FileAccess access) {
     if (!error) return {};
-    if (error == std::errc::no_space_on_device) return "The disk is full.";
-#ifdef EDQUOT
-    if (error == std::error_condition(EDQUOT, std::generic_category())) return "The disk quota is used up.";
-#endif
-    if (error == std::errc::read_only_file_system) return "The file system is read-only.";
-    if (error == std::errc::io_error) return "The device reported an input/output error.";
+    if (const SystemReason* reason = ReasonOf(error)) return reason->text;
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
-        return "Permission to write was refused.";
-    if (error == std::errc::file_too_large) return "The file is larger than the file system allows.";
+        return access == FileAccess::Read ? "Permission to read was refused." : "Permission to write was refused.";
     std::string text = error.message();
     if (!text.empty() && text.back() != '.') text += '.';
     return text;
 }
 
 std::string WriteProblem(const fs::path& path, std::error_code error) {
-    // The device or the file system itself refused: that is the reason,
-    // whatever the file's own permissions say.
-    const bool fromDevice = error == std::errc::no_space_on_device || error == std::errc::read_only_file_system ||
-                            error == std::errc::io_error || error == std::errc::file_too_large
-#ifdef EDQUOT
-                            || error == std::error_condition(EDQUOT, std::generic_category())
-#endif
-        ;
-    if (fromDevice) return SystemProblem(error);
+    const SystemReason* reason = ReasonOf(error);
+    if (reason && reason->device) return reason->text;
     std::string seen = FileProblem(path, FileAccess::Write);
-    return seen.empty() ? SystemProblem(error) : seen;
+    return seen.empty() ? SystemProblem(error, FileAccess::Write) : seen;
 }
 
 std::string PathAndProblem(const fs::path& path, std::string_view problem) {

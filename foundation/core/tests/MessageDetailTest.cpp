@@ -45,6 +45,9 @@ TEST(MessageDetail, FileProblemSaysWhatIsInTheWay) {
     const fs::path readOnly = folder.Path() / "ro.pcm";
     std::ofstream(readOnly) << "x";
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::path loop = folder.Path() / "loop.wav";
+    fs::create_symlink(loop.filename(), loop);
+    const fs::path longName = folder.Path() / (std::string(300, 'a') + ".rmf");
     struct Case {
         fs::path path;
         hq::FileAccess access;
@@ -58,7 +61,14 @@ TEST(MessageDetail, FileProblemSaysWhatIsInTheWay) {
         {folder.Path() / "missing.pcm", FileAccess::Read, "The file does not exist."},
         {folder.Path() / "gone" / "a.pcm", FileAccess::Read, "The folder does not exist."},
         {folder.Path() / "gone" / "a.cmb", FileAccess::Write, "The folder does not exist."},
-        {file / "a.cmb", FileAccess::Write, "The folder does not exist."},
+        {file / "a.cmb", FileAccess::Write, "A part of the path is not a folder."},
+        {file / "a.cmb", FileAccess::Read, "A part of the path is not a folder."},
+        // A path the system cannot follow is not a missing file.
+        {loop, FileAccess::Read, "The path runs into a loop of symbolic links."},
+        {loop, FileAccess::Write, "The path runs into a loop of symbolic links."},
+        {loop / "a.pcm", FileAccess::Read, "The path runs into a loop of symbolic links."},
+        {longName, FileAccess::Read, "The path or a name in it is too long."},
+        {longName, FileAccess::Write, "The path or a name in it is too long."},
         {folder.Path(), FileAccess::Read, "It is a folder, not a file."},
         {folder.Path(), FileAccess::Write, "It is a folder, not a file."},
         {"/dev/null", FileAccess::Read, "It is not a regular file."},
@@ -74,8 +84,9 @@ TEST(MessageDetail, FileProblemSaysWhatIsInTheWay) {
     EXPECT_EQ(hq::FileErrorMessage("File Open Error.", file, FileAccess::Read), "File Open Error.\n" + file.string());
 }
 
-// What FileProblem says of a folder its user may read but not write, and
-// of a file there that its user may not read; one text a line.
+// What FileProblem says of a folder its user may read but not write, of a
+// file there that its user may not read, and of files in a folder its user
+// may not enter; one text a line.
 std::string LockedFolderProblems(const fs::path& folder) {
     const fs::path locked = folder / "locked";
     fs::create_directory(locked);
@@ -83,10 +94,17 @@ std::string LockedFolderProblems(const fs::path& folder) {
     std::ofstream(locked / "b.rmf") << "x";
     fs::permissions(locked / "b.rmf", fs::perms::none);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path closed = folder / "closed";
+    fs::create_directory(closed);
+    std::ofstream(closed / "a.wav") << "x";
+    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_write);
     const std::string told = hq::FileProblem(locked / "new.rmf", hq::FileAccess::Write) + "\n" +
                              hq::FileProblem(locked / "a.rmf", hq::FileAccess::Write) + "\n" +
-                             hq::FileProblem(locked / "b.rmf", hq::FileAccess::Read);
+                             hq::FileProblem(locked / "b.rmf", hq::FileAccess::Read) + "\n" +
+                             hq::FileProblem(closed / "a.wav", hq::FileAccess::Read) + "\n" +
+                             hq::FileProblem(closed / "a.wav", hq::FileAccess::Write);
     fs::permissions(locked, fs::perms::owner_all);
+    fs::permissions(closed, fs::perms::owner_all);
     return told;
 }
 
@@ -124,7 +142,8 @@ std::string LockedFolderProblemsAsUser(const fs::path& folder) {
 TEST(MessageDetail, AFolderThisUserMayNotWriteIsNamed) {
     hq::test::TestFolder folder;
     EXPECT_EQ(LockedFolderProblemsAsUser(folder.Path()),
-              "The folder is not writable.\nThe folder is not writable.\nThe file is not readable.");
+              "The folder is not writable.\nThe folder is not writable.\nThe file is not readable.\n"
+              "Permission to read was refused.\nPermission to write was refused.");
 }
 
 TEST(MessageDetail, DetailPromptAddsTheContextToErrorsOnly) {
@@ -186,8 +205,41 @@ TEST(MessageDetail, AWriteErrorNamesTheFileAndTheSystemsReason) {
                   hq::WithDetail("File write error.", hq::WithDetail(c.path.string(), c.problem)))
             << c.error;
     }
-    // Any other reason is the system's own text.
-    EXPECT_FALSE(hq::SystemProblem(std::error_code(ENAMETOOLONG, std::generic_category())).empty());
+}
+
+// Every reason the system gives for a failed open, read or write has its
+// sentence; a reason the suite has no words for is the system's own text.
+TEST(MessageDetail, EachSystemReasonHasItsSentence) {
+    using hq::FileAccess;
+    struct Case {
+        int error;
+        FileAccess access;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {ENOENT, FileAccess::Read, "The file does not exist."},
+        {ENOTDIR, FileAccess::Read, "A part of the path is not a folder."},
+        {EISDIR, FileAccess::Read, "It is a folder, not a file."},
+        {ELOOP, FileAccess::Read, "The path runs into a loop of symbolic links."},
+        {ENAMETOOLONG, FileAccess::Write, "The path or a name in it is too long."},
+        {EACCES, FileAccess::Read, "Permission to read was refused."},
+        {EPERM, FileAccess::Read, "Permission to read was refused."},
+        {EACCES, FileAccess::Write, "Permission to write was refused."},
+        {EMFILE, FileAccess::Read, "The program has too many files open."},
+        {ENFILE, FileAccess::Read, "The system has too many files open."},
+        {ENOMEM, FileAccess::Read, "The system is out of memory."},
+        {ETXTBSY, FileAccess::Write, "The file is a program that is running."},
+        {ENOSPC, FileAccess::Write, "The disk is full."},
+        {EDQUOT, FileAccess::Write, "The disk quota is used up."},
+        {EROFS, FileAccess::Write, "The file system is read-only."},
+        {EIO, FileAccess::Read, "The device reported an input/output error."},
+        {EFBIG, FileAccess::Write, "The file is larger than the file system allows."},
+        {EXDEV, FileAccess::Write, "Invalid cross-device link."},
+        {0, FileAccess::Read, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hq::SystemProblem(std::error_code(c.error, std::generic_category()), c.access), c.problem)
+            << c.error;
 }
 
 }  // namespace

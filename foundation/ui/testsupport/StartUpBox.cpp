@@ -2,6 +2,7 @@
 
 #include "Pictures.h"
 #include "WxTestEnv.h"
+#include "X11Windows.h"
 #include "hq/RunProgram.h"
 
 #include <signal.h>
@@ -13,57 +14,10 @@
 #include <thread>
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace hq::ui::test {
 
 namespace {
-
-// Windows come and go while they are read: errors about them are no fault.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
-std::vector<unsigned char> Property(Display* display, Window window, const char* name, Atom type) {
-    std::vector<unsigned char> bytes;
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actual,
-                           &format, &count, &after, &data) == Success &&
-        data) {
-        // 32-bit items come as longs.
-        const std::size_t size = format == 32 ? count * sizeof(long) : count * static_cast<std::size_t>(format / 8);
-        bytes.assign(data, data + size);
-    }
-    if (data) XFree(data);
-    return bytes;
-}
-
-std::vector<long> Longs(Display* display, Window window, const char* name, Atom type) {
-    const std::vector<unsigned char> bytes = Property(display, window, name, type);
-    std::vector<long> values(bytes.size() / sizeof(long));
-    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(values.size() * sizeof(long)),
-              reinterpret_cast<unsigned char*>(values.data()));
-    return values;
-}
-
-// The top-level windows of the display from the bottom to the top: the
-// window manager's list when there is one, else the root's children.
-std::vector<Window> BottomToTop(Display* display) {
-    const Window root = DefaultRootWindow(display);
-    std::vector<Window> windows;
-    for (long w : Longs(display, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW)) windows.push_back(Window(w));
-    if (!windows.empty()) return windows;
-    Window rootReturn = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) && children) {
-        windows.assign(children, children + count);
-        XFree(children);
-    }
-    return windows;
-}
 
 struct Seen {
     bool window = false, box = false, boxOnTop = false;
@@ -72,20 +26,12 @@ struct Seen {
 
 Seen Look(Display* display, pid_t pid) {
     Seen seen;
-    XSync(display, False);
     const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     int windowAt = -1, boxAt = -1, at = 0;
-    for (Window w : BottomToTop(display)) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, w, &attributes) || attributes.map_state != IsViewable) continue;
-        const std::vector<long> owner = Longs(display, w, "_NET_WM_PID", XA_CARDINAL);
-        if (owner.empty() || owner[0] != pid) continue;
+    for (Window w : ShownWindowsOf(display, pid)) {
         const std::vector<long> types = Longs(display, w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
         const bool box = !types.empty() && Atom(types[0]) == dialogType;
-        char* name = nullptr;
-        XFetchName(display, w, &name);
-        seen.stack += std::string(box ? "box " : "window ") + "\"" + (name ? name : "") + "\"; ";
-        if (name) XFree(name);
+        seen.stack += std::string(box ? "box " : "window ") + "\"" + WindowTitle(display, w) + "\"; ";
         (box ? boxAt : windowAt) = at++;
     }
     seen.window = windowAt >= 0;
@@ -101,7 +47,7 @@ StartUpBox ShowStartUpBox(const std::filesystem::path& program, const std::vecto
     StartUpBox result;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return result;
-    XSetErrorHandler(IgnoreError);
+    XSetErrorHandler(IgnoreXError);
     const hq::test::StartedProgram started = hq::test::StartOnEmulatedUnit(program, args, configHome, configHome);
     if (started.pid > 0) {
         // Once the box and the window are both up, what the window manager

@@ -485,9 +485,11 @@ TEST(RomWriterCommands, HexFileProblems) {
         const char* text;  // nullptr: no file
         Strings messages;
         bool folder = false;  // a folder of the file's name
+        bool loop = false;    // a link to itself of the file's name
     } cases[] = {
         {"missing", nullptr, {"Err1 : <@>\nThe file does not exist."}},
         {"a folder", nullptr, {"Err1 : <@>\nIt is a folder, not a file."}, true},
+        {"a loop of links", nullptr, {"Err1 : <@>\nThe path runs into a loop of symbolic links."}, false, true},
         {"no colon", "0100000041BE\n:00000001FF\n", {"Err2 : <1>\n@, line 1: the line does not begin with ':'."}},
         {"checksum", ":0100000041BE\n:0100000041BF\n:00000001FF\n",
          {"Err2 : <4>\n@, line 2: the record's checksum does not match its bytes."}},
@@ -501,6 +503,7 @@ TEST(RomWriterCommands, HexFileProblems) {
         EngineBench b;
         if (c.text) b.folder.WriteText("image.hex", c.text);
         if (c.folder) std::filesystem::create_directory(b.engine.hexFile);
+        if (c.loop) std::filesystem::create_symlink(b.engine.hexFile, b.engine.hexFile);
         b.engine.OnCheckSum();
         // The messages name the file where they show "@".
         Strings expected = c.messages;

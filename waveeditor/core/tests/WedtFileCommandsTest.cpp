@@ -184,6 +184,8 @@ TEST_F(FileCommands, BadFilesAreRefusedAndLeaveTheDocument) {
     // Each message names the file and why it is refused.
     const std::string cannotBeRight = "\nIts sampling rate or sample count cannot be right for the file.";
     const std::string missing = folder_ / "missing.wav";
+    const std::string loop = folder_ / "loop.wav";
+    std::filesystem::create_symlink("loop.wav", loop);
     const std::pair<std::string, std::string> cases[] = {
         {huge, "File Read Error.\n" + huge + cannotBeRight},
         {lowRate, "File Read Error.\n" + lowRate + cannotBeRight},
@@ -191,6 +193,7 @@ TEST_F(FileCommands, BadFilesAreRefusedAndLeaveTheDocument) {
         {empty, "File Read Error.\n" + empty + "\nIt is cut short, or its header is of no known kind."},
         {text, "File Read Error.\n" + text + "\nIt is not a RIFF WAVE file."},
         {missing, "File Open Error.\n" + missing + "\nThe file does not exist."},
+        {loop, "File Open Error.\n" + loop + "\nThe path runs into a loop of symbolic links."},
     };
     for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path);

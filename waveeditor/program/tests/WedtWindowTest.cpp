@@ -293,6 +293,7 @@ TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStartWithItsMessage) {
     std::filesystem::create_directory(folder_ / "folder");
     const std::string voice = hq::test::WriteWav(folder_ / "voice.wav", Voice(100), {}, 8000);
     std::filesystem::rename(voice, folder_ / "voice");  // a WAV file without its extension
+    std::filesystem::create_symlink("loop.wav", folder_ / "loop.wav");
     const std::string noName = "\nIts name ends in neither .wav nor .pcm, which tell the wave editor how to read a "
                                "voice file.";
     const std::pair<std::string, std::string> cases[] = {
@@ -302,6 +303,7 @@ TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStartWithItsMessage) {
         {folder_ / "fifo", "\nIt is not a regular file."},
         {folder_ / "folder", "\nIt is a folder, not a file."},
         {folder_ / "missing", "\nThe file does not exist."},
+        {folder_ / "loop.wav", "\nThe path runs into a loop of symbolic links."},
     };
     for (const auto& [path, why] : cases) {
         SCOPED_TRACE(path);

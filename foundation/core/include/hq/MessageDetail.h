@@ -24,19 +24,24 @@ enum class FileAccess { Read, Write };
 // system tells: "The file does not exist.", "The folder does not exist.",
 // "It is a folder, not a file.", "It is not a regular file.", "The file is
 // not readable.", "The file is not writable.", "The folder is not
-// writable."; empty when nothing in the way can be seen (the file was
-// there and accessible; the failure lies in its content or the device).
+// writable.", or SystemProblem's reason when the path cannot be followed
+// (a loop of symbolic links, a name too long, a file where a folder should
+// be, a folder that may not be entered); empty when nothing in the way can
+// be seen (the file was there and accessible; the failure lies in its
+// content or the device).
 std::string FileProblem(const std::filesystem::path& path, FileAccess access);
 
 // The detail of a failed file access: the path, then the problem when one
 // can be seen.
 std::string FileDetail(const std::filesystem::path& path, FileAccess access);
 
-// The system's reason for a failed write, as the user reads it: "The disk
-// is full.", "The disk quota is used up.", "The file system is
-// read-only.", "The device reported an input/output error.", "Permission
-// to write was refused.", ...; empty for no error.
-std::string SystemProblem(std::error_code error);
+// The system's reason for a failed open, read or write, as the user reads
+// it: "The file does not exist.", "The path runs into a loop of symbolic
+// links.", "The disk is full.", "The file system is read-only.",
+// "Permission to read was refused." (to write, for a write), ...; the
+// system's own text for a reason the suite has no words of its own for;
+// empty for no error.
+std::string SystemProblem(std::error_code error, FileAccess access);
 
 // Why writing the file at path failed: the system's reason for a full
 // disk, a quota, a read-only file system or a failing device, else what

@@ -201,7 +201,7 @@ TEST(RomfDocument, FailedOpenLeavesTheWorksheet) {
     f.dialogs.openAnswers.push_back(f.Path("bad.rmf"));
     f.doc->OnFileOpen();
     EXPECT_EQ(f.prompt.Last(), "File read error.\n" + f.Path("bad.rmf") +
-                                   "\nIt is cut short, or holds values that no worksheet has.");
+                                   "\nIt is cut short: 15 of the 573602 bytes of a worksheet are in the file.");
     EXPECT_EQ(f.doc->Doc().PathName, path);
     EXPECT_EQ(f.doc->Doc().Lines[0].used, 1u);
 }

@@ -28,16 +28,35 @@ constexpr std::uintmax_t kMaxWorksheetFile = 4u << 20;
 
 enum class Load { Ok, OpenFailed, ReadFailed };
 
-Load LoadFile(const std::string& path, std::vector<std::uint8_t>& out) {
+// Reads the whole file; a file too large for any worksheet is refused
+// unread.  `problem` says why a file that opened was not read.
+Load LoadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& problem) {
     InputFile in(path);
     if (!in) return Load::OpenFailed;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxWorksheetFile) return Load::ReadFailed;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) return Load::ReadFailed;
+    if (in.Size() > kMaxWorksheetFile) {
+        problem = "It is " + std::to_string(in.Size()) + " bytes long, too large for a worksheet.";
+        return Load::ReadFailed;
+    }
+    out.resize(static_cast<std::size_t>(in.Size()));
+    if (!in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
+        problem = "It could not be read whole.";
+        return Load::ReadFailed;
+    }
     return Load::Ok;
+}
+
+// Why a file that was read whole is no worksheet of `format`: cut short
+// of the fixed size of an ".rmf" or ".MKE", else values that no worksheet
+// has.
+std::string DecodeProblem(std::size_t size, WorksheetFormat format) {
+    const std::size_t whole = format == WorksheetFormat::Rmf   ? kWorksheetSnapshotSize
+                              : format == WorksheetFormat::Mke ? kMkeHeaderSize + kMkeBlockSize
+                                                               : 0;
+    if (whole == 0) return "It is cut short, or holds values that no worksheet has.";
+    if (size < whole)
+        return "It is cut short: " + std::to_string(size) + " of the " + std::to_string(whole) +
+               " bytes of a worksheet are in the file.";
+    return "It holds values that no worksheet has.";
 }
 
 // Text arrays from a file always end in a NUL, whatever the file held.
@@ -160,15 +179,16 @@ int ReadWorksheetImage(const WorksheetDocument& doc, const std::string& path, Wo
         image.lines = MakeBlankLines();
 
         std::vector<std::uint8_t> file;
-        switch (LoadFile(path, file)) {
+        std::string problem;
+        switch (LoadFile(path, file, problem)) {
             case Load::OpenFailed: prompt.Error(FileErrorMessage(kWsFileOpenError, path, FileAccess::Read)); return 0;
-            case Load::ReadFailed: prompt.Error(FileErrorMessage(kWsFileReadError, path, FileAccess::Read)); return 0;
+            case Load::ReadFailed: prompt.Error(WithDetail(kWsFileReadError, PathAndProblem(path, problem))); return 0;
             case Load::Ok: break;
         }
 
-        const bool ok = DecodeWorksheetFile(file, WorksheetFormatOf(path), image);
-        if (!ok) {
-            prompt.Error(WithDetail(kWsFileReadError, path + "\nIt is cut short, or holds values that no worksheet has."));
+        const WorksheetFormat format = WorksheetFormatOf(path);
+        if (!DecodeWorksheetFile(file, format, image)) {
+            prompt.Error(WithDetail(kWsFileReadError, PathAndProblem(path, DecodeProblem(file.size(), format))));
             return 0;
         }
         return 1;

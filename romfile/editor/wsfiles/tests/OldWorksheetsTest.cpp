@@ -92,7 +92,9 @@ TEST(MkeWorksheet, ShortFileIsAReadError) {
     WorksheetDocument doc;
     RecordingPrompt prompt;
     EXPECT_EQ(ReadWorksheet(doc, dir / "s.MKE", prompt), 0);
-    EXPECT_EQ(WithFileNames(prompt.Texts()), std::vector<std::string>{std::string("File read error.\ns.MKE\n") + kNotAWorksheet});
+    EXPECT_EQ(WithFileNames(prompt.Texts()),
+              std::vector<std::string>{
+                  "File read error.\ns.MKE\nIt is cut short: 524439 of the 524440 bytes of a worksheet are in the file."});
 }
 
 // ---- binary ".mkr" ----------------------------------------------------------

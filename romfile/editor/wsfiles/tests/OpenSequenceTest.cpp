@@ -259,7 +259,9 @@ TEST_F(Opening, FailedOpenLeavesEverything) {
     const WorksheetLines before = doc.Lines;
     const OpenResult r = OpenWorksheet(doc, &undo, dir / "bad.rmf", prompt, chooser);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(test::WithFileNames(prompt.Texts()), std::vector<std::string>{std::string("File read error.\nbad.rmf\n") + test::kNotAWorksheet});
+    EXPECT_EQ(test::WithFileNames(prompt.Texts()),
+              std::vector<std::string>{
+                  "File read error.\nbad.rmf\nIt is cut short: 3 of the 573602 bytes of a worksheet are in the file."});
     EXPECT_EQ(doc.Lines, before);
     EXPECT_EQ(doc.PathName, "/keep/old.rmf");
     EXPECT_EQ(doc.DocName, "old");

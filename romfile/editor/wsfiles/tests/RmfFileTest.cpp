@@ -115,14 +115,16 @@ TEST(RmfFile, BadFilesAreRefusedAndLeaveTheDocument) {
         change(b);
         return b;
     };
+    const char* const kBadValues = "File read error.\n@\nIt holds values that no worksheet has.";
     const Case cases[] = {
         {"missing", {}, "File open error.\n@\nThe file does not exist."},
-        {"one byte short", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1), "File read error.\n@\nIt is cut short, or holds values that no worksheet has."},
-        {"unknown chip", with([](auto& b) { std::memcpy(&b[4], "9999", 4); }), "File read error.\n@\nIt is cut short, or holds values that no worksheet has."},
-        {"method 12", with([](auto& b) { b[162 + 496] = 12; }), "File read error.\n@\nIt is cut short, or holds values that no worksheet has."},
-        {"kind 3", with([](auto& b) { b[162 + 16] = 3; }), "File read error.\n@\nIt is cut short, or holds values that no worksheet has."},
+        {"one byte short", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1),
+         "File read error.\n@\nIt is cut short: 573601 of the 573602 bytes of a worksheet are in the file."},
+        {"unknown chip", with([](auto& b) { std::memcpy(&b[4], "9999", 4); }), kBadValues},
+        {"method 12", with([](auto& b) { b[162 + 496] = 12; }), kBadValues},
+        {"kind 3", with([](auto& b) { b[162 + 16] = 3; }), kBadValues},
         {"chained at position 4", with([](auto& b) { b[162 + 8] = 1; b[162 + 12] = 4; b[162 + 13] = 0;
-                                                     b[162 + 14] = 0; b[162 + 15] = 0; }), "File read error.\n@\nIt is cut short, or holds values that no worksheet has."},
+                                                     b[162 + 14] = 0; b[162 + 15] = 0; }), kBadValues},
     };
     {
         // The unchanged bytes are a good worksheet, so each case fails for
@@ -201,7 +203,45 @@ TEST(RmfFile, OtherExtensionsMustHoldAWorksheet) {
     EXPECT_EQ(doc.Lines[0], good.Lines[0]);
     EXPECT_EQ(ReadWorksheet(doc, dir / "notes.txt", prompt), 0);
     EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File read error.\n" + (dir / "notes.txt") +
-                                                       "\nIt is cut short, or holds values that no worksheet has."});
+                                                       "\nIt is cut short: 2 of the 573602 bytes of a worksheet "
+                                                       "are in the file."});
+}
+
+// A path that leads round a loop of links, and a file of 4 GB (sparse, or
+// a good worksheet padded), are refused with why, whatever the worksheet
+// kind; the document stays as it was.
+TEST(RmfFile, ALoopOfLinksAndAFileOfFourGigabytesSayWhy) {
+    TestFolder dir;
+    WorksheetDocument good = DemoDocument();
+    const auto bytes = EncodeRmf(good.Header, good.Lines);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    std::vector<Case> cases;
+    for (const std::string ext : {".rmf", ".mkr", ".MKE", ".MKX"}) {
+        const std::string loop = dir / ("loop" + ext);
+        std::filesystem::create_symlink("loop" + ext, loop);
+        const std::string sparse = dir / ("sparse" + ext);
+        WriteBytes(sparse, {});
+        std::filesystem::resize_file(sparse, std::uint64_t(4) << 30);
+        const std::string padded = dir / ("padded" + ext);
+        WriteBytes(padded, bytes);
+        std::filesystem::resize_file(padded, std::uint64_t(4) << 30);
+        const std::string tooLarge = "\nIt is 4294967296 bytes long, too large for a worksheet.";
+        cases.push_back({loop, "File open error.\n" + loop + "\nThe path runs into a loop of symbolic links."});
+        cases.push_back({sparse, "File read error.\n" + sparse + tooLarge});
+        cases.push_back({padded, "File read error.\n" + padded + tooLarge});
+    }
+    for (const Case& c : cases) {
+        WorksheetDocument doc;
+        doc.Lines[3] = test::VoiceLine("/w/x.pcm", 3);
+        const WorksheetLines before = doc.Lines;
+        RecordingPrompt prompt;
+        EXPECT_EQ(ReadWorksheet(doc, c.path, prompt), 0) << c.path;
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(doc.Lines, before) << c.path;
+    }
 }
 
 TEST(RmfFile, FormatByExtension) {

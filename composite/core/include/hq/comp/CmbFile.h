@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -64,10 +65,12 @@ CmbLayout CmbLayoutOfVersion(std::uint16_t version);
 
 // Parses a whole file's bytes into `out` (which starts as a new document's
 // contents).  Invalid when the size and the version name different layouts
-// (a short file among them), or a column count is above 30.
-CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out);
-// Reads a file (at most the current layout's size is read).
-CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out);
+// (a short file among them), or a column count is above 30; `problem`,
+// when given, then receives why, in the user's words.
+CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out, std::string* problem = nullptr);
+// Reads a file (at most the current layout's size is read; the layout is
+// that of the whole file's size).
+CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out, std::string* problem = nullptr);
 
 // The bytes of the current layout; every header is written with version 5.
 Bytes EncodeCmb(const std::array<PageHeader, kCompPages>& headers, const std::vector<CompCell>& cells);

@@ -1,0 +1,64 @@
+#include "X11Windows.h"
+
+#include <algorithm>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+namespace hq::ui::test {
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+std::vector<long> Longs(Display* display, Window window, const char* name, Atom type) {
+    std::vector<long> values;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actual,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        // 32-bit items come as longs.
+        const long* items = reinterpret_cast<const long*>(data);
+        values.assign(items, items + count);
+    }
+    if (data) XFree(data);
+    return values;
+}
+
+std::vector<Window> BottomToTop(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    std::vector<Window> windows;
+    for (long w : Longs(display, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW)) windows.push_back(Window(w));
+    if (!windows.empty()) return windows;
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) && children) {
+        windows.assign(children, children + count);
+        XFree(children);
+    }
+    return windows;
+}
+
+std::vector<Window> ShownWindowsOf(Display* display, pid_t pid) {
+    XSync(display, False);
+    std::vector<Window> shown;
+    for (Window w : BottomToTop(display)) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, w, &attributes) || attributes.map_state != IsViewable) continue;
+        const std::vector<long> owner = Longs(display, w, "_NET_WM_PID", XA_CARDINAL);
+        if (!owner.empty() && owner[0] == pid) shown.push_back(w);
+    }
+    return shown;
+}
+
+std::string WindowTitle(Display* display, Window window) {
+    char* name = nullptr;
+    XFetchName(display, window, &name);
+    std::string title = name ? name : "";
+    if (name) XFree(name);
+    return title;
+}
+
+}  // namespace hq::ui::test

@@ -1,0 +1,33 @@
+// Top-level windows of the display as Xlib sees them, for the window test
+// support that looks at programs running in processes of their own.  Only
+// the support's own sources include this (Xlib's names clash with the
+// window library's).
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+namespace hq::ui::test {
+
+// Errors about windows that came and went while they were read are no
+// fault: the handler to install for such looks.
+int IgnoreXError(Display* display, XErrorEvent* error);
+
+// A property of 32-bit items (windows, atoms, cardinals) of `window`.
+std::vector<long> Longs(Display* display, Window window, const char* name, Atom type);
+
+// The top-level windows of the display from the bottom to the top: the
+// window manager's list when there is one, else the root's children.
+std::vector<Window> BottomToTop(Display* display);
+
+// The windows of the process `pid` that are shown, bottom to top.
+std::vector<Window> ShownWindowsOf(Display* display, pid_t pid);
+
+// The title of `window` ("" without one).
+std::string WindowTitle(Display* display, Window window);
+
+}  // namespace hq::ui::test
