@@ -71,10 +71,7 @@ BatchReport RewriteFiles(const std::vector<BatchFile>& files, const Transform& t
     progress.SetPos(0);
     long long pos = 0;
     for (const BatchFile& f : distinct) {
-        if (!progress.Pump()) {
-            report.stopped = true;
-            break;
-        }
+        progress.Pump();
         VoiceSamples v;
         SampleIo r = ReadVoiceSamples(f.path, v);
         // A file the user may not write is refused before anything is done,

@@ -51,10 +51,7 @@ BatchReport RenameAndCopyFiles(const std::vector<BatchFile>& files, const Rename
     for (const BatchFile& f : files) sources.insert(SamePlace(f.path));
     int number = 0;
     for (const BatchFile& f : files) {
-        if (!progress.Pump()) {
-            report.stopped = true;
-            break;
-        }
+        progress.Pump();
         ++number;
         const std::string target = RenameTarget(params, number, f.path);
         const fs::path source = f.path;

@@ -389,17 +389,5 @@ TEST(InsertSilenceFiles, AbsurdLengthIsRefusedAndTheFileKept) {
     EXPECT_EQ(Bytes(pcm), before);
 }
 
-TEST(AmplitudeFiles, StopsWhenTheProgressAsksTo) {
-    TestFolder dir("hq_comp_batch_");
-    const std::string a = WritePcm(dir / "a.pcm", {100});
-    const std::string b = WritePcm(dir / "b.pcm", {100});
-    RecordingProgress progress;
-    progress.stopAfterPumps = 2;
-    BatchReport r = AmplitudeFiles({{a, "a"}, {b, "b"}}, 200, progress);
-    EXPECT_TRUE(r.stopped);
-    EXPECT_EQ(PcmWords(a), (Samples{200}));
-    EXPECT_EQ(PcmWords(b), (Samples{100}));
-}
-
 }  // namespace
 }  // namespace hq::comp

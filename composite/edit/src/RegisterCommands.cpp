@@ -185,8 +185,7 @@ void CompEditCommands::OnRegisterAll() {
                 cell.stereo = info.stereo;
             }
             p.SetPos(++pos);
-            // The program is closing: what is registered so far stays.
-            if (!p.Pump()) break;
+            p.Pump();
         }
         // Names and then paths, both without regard to case.
         std::stable_sort(found.begin(), found.end(), [](const CompCell& a, const CompCell& b) {

@@ -398,12 +398,12 @@ public:
         RecordingProgress::SetPos(pos);
         if (engine->Reading() && pos > 0) moved_ = true;
     }
-    bool Pump() override {
+    void Pump() override {
         if (!clicked && engine->Reading() && (when_ == When::FirstPump || moved_)) {
             clicked = true;
             engine->OnReadRom();
         }
-        return RecordingProgress::Pump();
+        RecordingProgress::Pump();
     }
 
 private:

@@ -38,14 +38,14 @@ public:
 // A long operation reports its steps here and calls Pump() between them.
 // Pump() may let waiting window events through (a no-op outside the
 // programs, and in their long work, whose window thread serves the
-// windows); false asks the operation to stop.
+// windows).
 class Progress {
 public:
     virtual ~Progress() = default;
     virtual void SetText(const std::string& /*text*/) {}
     virtual void SetRange(long long /*total*/) {}
     virtual void SetPos(long long /*pos*/) {}
-    virtual bool Pump() { return true; }
+    virtual void Pump() {}
 };
 
 // A progress sink that shows nothing; for callers without a window.

@@ -1,5 +1,5 @@
 // Test fakes: a prompt that records every message and answers from a
-// script, and a progress sink that records its steps and can ask to stop.
+// script, and a progress sink that records its steps.
 #pragma once
 
 #include <deque>
@@ -56,15 +56,11 @@ public:
     std::vector<long long> positions;
     long long range = 0;
     int pumps = 0;
-    int stopAfterPumps = -1;  // Pump() returns false from this many calls on
 
     void SetText(const std::string& text) override { texts.push_back(text); }
     void SetRange(long long total) override { range = total; }
     void SetPos(long long pos) override { positions.push_back(pos); }
-    bool Pump() override {
-        ++pumps;
-        return stopAfterPumps < 0 || pumps < stopAfterPumps;
-    }
+    void Pump() override { ++pumps; }
 };
 
 }  // namespace hq

@@ -180,7 +180,7 @@ bool CheckTopEndSilence(WorksheetDocument& doc, UserPrompt& prompt, Progress& pr
     std::vector<int16_t> samples;
     for (std::size_t i = 0; i < doc.Lines.size(); ++i) {
         progress.SetPos(static_cast<long long>(i));
-        if (!progress.Pump()) return false;
+        progress.Pump();
         const WorksheetLine& line = doc.Lines[i];
         if (!IsVoice(line)) continue;
         // One phrase number is one voice (FindDuplicatePhrase): the builders

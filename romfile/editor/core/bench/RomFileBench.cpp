@@ -156,14 +156,6 @@ int64_t ImagePlusOneVoice(const WorksheetDocument& doc, int64_t samples) {
     return static_cast<int64_t>(doc.UnitSize) * doc.HexFileCount + samples * (2 + 2 + 4 + 1 + 1) + (8 << 20);
 }
 
-class NoProgress : public Progress {
-public:
-    void SetText(const std::string&) override {}
-    void SetRange(long long) override {}
-    void SetPos(long long) override {}
-    bool Pump() override { return true; }
-};
-
 class Ui : public MakeRomUi {
 public:
     std::string hexPath;
@@ -192,7 +184,7 @@ public:
 // beside the image plus the longest voice; false when a run failed.
 bool RunCreateRomFile(benchmark::State& state, WorksheetDocument& doc, Ui& ui, const fs::path& work,
                       int64_t longestVoice) {
-    NoProgress progress;
+    NullProgress progress;
     SilentPrompt prompt(MsgAnswer::Yes);
     PeakMemory peak;
     peak.Start();

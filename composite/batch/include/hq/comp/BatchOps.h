@@ -39,7 +39,6 @@ struct BatchDone {
 struct BatchReport {
     std::vector<BatchDone> done;
     std::vector<std::string> failures;  // one message per failed file, in order
-    bool stopped = false;               // the progress sink asked to stop
 
     // The failures as one message, a blank line between them (empty when
     // none).
