@@ -20,6 +20,7 @@
 
 #include "Pictures.h"
 #include "hq/ui/DialogPlacement.h"
+#include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
 
 namespace hq::ui::test {
@@ -38,6 +39,9 @@ public:
         wxApp::SetInstance(new wxApp);
         ASSERT_TRUE(wxEntryStart(argc, argv));
         ASSERT_TRUE(wxTheApp->CallOnInit());
+        // Settings of tests that name no program of their own go to the
+        // fresh folder too, never to a file in the user's home folder.
+        InitProfile(name);
         // Log messages and failed wx assertions go to the test output, never
         // to a dialog that would wait for a click.
         delete wxLog::SetActiveTarget(new wxLogStderr);
