@@ -75,7 +75,7 @@ struct CWedtProgram::Streams {
 
 CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt)
     : board_(board ? std::move(board) : std::make_shared<CUnitBoard>()) {
-    frame_ = new CMainFrame(nullptr, wxString::FromUTF8(ui::WindowTitleOf(kDocumentString)), WedtFrameSpec());
+    frame_ = new CMainFrame(wxString::FromUTF8(ui::WindowTitleOf(kDocumentString)), WedtFrameSpec());
     if (prompt) {
         prompt_ = prompt;
     } else {

@@ -48,7 +48,7 @@ protected:
     // placement it saves.
     static wxRect OpenAndClose(const std::function<void(CPersistentFrame*)>& change = {},
                                wxRect* closedAt = nullptr) {
-        auto* frame = new CPersistentFrame(nullptr, "Test");
+        auto* frame = new CPersistentFrame("Test");
         frame->Show();
         const wxRect shown = frame->GetRect();
         Flush();
@@ -112,7 +112,7 @@ TEST_F(Frames, MainFrameHasTheProgramsBarsAndKeepsTheirState) {
     spec.tools.push_back({wxID_SEPARATOR, {}, {}, {}, false});
     spec.tools.push_back({wxID_SAVE, tool, "Save", "Save the worksheet", false});
 
-    auto* frame = new CMainFrame(nullptr, "Hq7Romf", spec);
+    auto* frame = new CMainFrame("Hq7Romf", spec);
     EXPECT_EQ(frame->toolBar->GetLabel(), "Hq7Romf Tool");
     EXPECT_EQ(frame->toolBar->GetToolsCount(), 3u);
     EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_SAVE), "Save");
@@ -129,7 +129,7 @@ TEST_F(Frames, MainFrameHasTheProgramsBarsAndKeepsTheirState) {
     EXPECT_EQ(GetProfileInt(kBarStateSection, kToolBarKey, -1), 0);
     EXPECT_EQ(GetProfileInt(kBarStateSection, kStatusBarKey, -1), 1);
 
-    auto* again = new CMainFrame(nullptr, "Hq7Romf", {WaveEditorFrameLayout(), {}, {}});
+    auto* again = new CMainFrame("Hq7Romf", {WaveEditorFrameLayout(), {}, {}});
     again->Show();
     Flush();
     EXPECT_FALSE(again->toolBar->IsShown());
@@ -151,7 +151,7 @@ TEST_F(Frames, EachProgramsFrameShowsItsToolBarTitleAndPanes) {
                           Case{"Hq7Comp", CompositeFrameLayout(), "Hq7Comp Tool", std::vector<std::string>(6)},
                           Case{"Hq7Romf", RomFileFrameLayout(), "Hq7Romf Tool", {"", "LSI", "ROMSIZE"}}}) {
         SCOPED_TRACE(c.program);
-        auto* frame = new CMainFrame(nullptr, c.program, {c.layout, {}, {}});
+        auto* frame = new CMainFrame(c.program, {c.layout, {}, {}});
         frame->Show();
         Flush();
         EXPECT_EQ(frame->toolBar->GetLabel(), c.toolBar);

@@ -2,18 +2,17 @@
 
 #include <vector>
 
-
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
 
 using namespace hq::ui;
 
-CPersistentFrame::CPersistentFrame(wxDocManager* manager, const wxString& title, long style)
+CPersistentFrame::CPersistentFrame(const wxString& title, long style)
     // No position yet: the one restored on the first Show() is then always
     // a move, which the window manager is asked for (a window that never
     // asked for its place is put where the window manager likes).
-    : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition,
-                       wxSize(kDefaultFrameRect.Width(), kDefaultFrameRect.Height()), style) {
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition,
+              wxSize(kDefaultFrameRect.Width(), kDefaultFrameRect.Height()), style) {
     Bind(wxEVT_CLOSE_WINDOW, &CPersistentFrame::OnClose, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { TrackNormalRect(); e.Skip(); });
@@ -47,7 +46,7 @@ void CPersistentFrame::TrackNormalRect() {
 }
 
 bool CPersistentFrame::Show(bool show) {
-    if (!show || !firstActivation) return wxDocParentFrame::Show(show);
+    if (!show || !firstActivation) return wxFrame::Show(show);
     RestorePlacement();
     return true;
 }
@@ -73,22 +72,22 @@ void CPersistentFrame::RestorePlacement() {
     switch (plan.show) {
         case ShowState::Maximized:
             Maximize(true);
-            wxDocParentFrame::Show(true);
+            wxFrame::Show(true);
             break;
         case ShowState::Minimized:
             if (plan.restoreToMaximized) Maximize(true);
             Iconize(true);
-            wxDocParentFrame::Show(true);
+            wxFrame::Show(true);
             break;
         default:
-            wxDocParentFrame::Show(true);
+            wxFrame::Show(true);
             break;
     }
 }
 
 void CPersistentFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
     placing_.Ask(x, y);
-    wxDocParentFrame::DoSetSize(x, y, width, height, sizeFlags);
+    wxFrame::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 void CPersistentFrame::SavePlacement() {

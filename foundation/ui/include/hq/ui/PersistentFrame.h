@@ -3,17 +3,14 @@
 // "Window Size", and restores them when it is first shown.
 #pragma once
 
-
-#include <wx/docview.h>
+#include <wx/frame.h>
 
 #include "hq/ui/DialogPlacement.h"
 #include "hq/ui/Placement.h"
 
-class CPersistentFrame : public wxDocParentFrame {
+class CPersistentFrame : public wxFrame {
 public:
-    // `manager` may be null for a frame without documents.
-    CPersistentFrame(wxDocManager* manager, const wxString& title,
-                     long style = wxDEFAULT_FRAME_STYLE);
+    explicit CPersistentFrame(const wxString& title, long style = wxDEFAULT_FRAME_STYLE);
 
     // The first Show(true) restores the stored placement and shows the
     // window in the stored state instead of the one asked for; later calls
