@@ -162,7 +162,7 @@ bool CentreWhileSettling::Update() {
     centred_ = true;
     size_ = size;
     owner_ = ownerRect;
-    if (owner) window_->CentreOnParent();
+    window_->Centre();  // over the owner, else on the screen
     return true;
 }
 
@@ -275,7 +275,9 @@ private:
         // The owner's mapping comes as a display event, and an idle turn
         // follows it.
         if (owner_ && StillBeingMapped(owner_.get())) return;
-        const bool settling = centring_.Update();
+        // A dialog without an owner (a dialog program's main window) stays
+        // where it put itself.
+        const bool settling = dialog_->GetParent() && centring_.Update();
         if (!raised_) {
             raised_ = true;
             dialog_->Raise();

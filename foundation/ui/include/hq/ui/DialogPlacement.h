@@ -89,12 +89,13 @@ private:
     bool wasActive_ = false;
 };
 
-// Keeps a new window centred over its owner while the two settle.  A window
-// just mapped learns its real size late on a loaded machine (the toolkit
-// reports the bare frame first), and an owner just shown may still be moved
-// and sized by the window manager; so during its first second on the
-// screen the window is centred again whenever its size or its owner's place
-// changes.  After that it is left where the user puts it.
+// Keeps a new window centred over its owner (on the screen when it has
+// none) while the two settle.  A window just mapped learns its real size
+// late on a loaded machine (the toolkit reports the bare frame first), and
+// an owner just shown may still be moved and sized by the window manager;
+// so during its first second on the screen the window is centred again
+// whenever its size or its owner's place changes.  After that it is left
+// where the user puts it.
 class CentreWhileSettling {
 public:
     explicit CentreWhileSettling(wxWindow* window) : window_(window) {}
