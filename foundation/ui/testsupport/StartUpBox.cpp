@@ -73,15 +73,16 @@ struct Seen {
 Seen Look(Display* display, pid_t pid) {
     Seen seen;
     XSync(display, False);
-    const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     int windowAt = -1, boxAt = -1, at = 0;
     for (Window w : BottomToTop(display)) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display, w, &attributes) || attributes.map_state != IsViewable) continue;
-        const std::vector<long> owner = Longs(display, w, "_NET_WM_PID", XA_CARDINAL);
-        if (owner.empty() || owner[0] != pid) continue;
-        const std::vector<long> types = Longs(display, w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
-        const bool box = !types.empty() && Atom(types[0]) == dialogType;
+        const std::vector<long> process = Longs(display, w, "_NET_WM_PID", XA_CARDINAL);
+        if (process.empty() || process[0] != pid) continue;
+        // A box belongs to a window of the program (the ROM writer's own
+        // window is a dialog too, but it belongs to no other).
+        Window owner = 0;
+        const bool box = XGetTransientForHint(display, w, &owner) && owner != 0;
         char* name = nullptr;
         XFetchName(display, w, &name);
         seen.stack += std::string(box ? "box " : "window ") + "\"" + (name ? name : "") + "\"; ";

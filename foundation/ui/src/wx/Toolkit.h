@@ -2,6 +2,8 @@
 // directly, where wxWidgets has no call for it.
 #pragma once
 
+class wxWindow;
+
 namespace hq::ui {
 
 // The tool bars' buttons as small as the programs' 16 x 15 pictures: the
@@ -10,6 +12,12 @@ namespace hq::ui {
 // go behind the overflow arrow).  Once per program, before the first tool
 // bar is made.
 void CompactToolBars();
+
+// The window is on the screen: the window manager (or, without one, the
+// display) has mapped it.  Shown by the program is not enough: the first
+// window of a kind is mapped only once the window manager has told its
+// frame size, and the window manager maps it later still.
+bool MappedOnScreen(const wxWindow* window);
 
 // Takes down every tool tip on the screen (a modal box opens over it).
 void HideToolTips();

@@ -5,9 +5,10 @@
 // Every modal dialog (the programs' own dialogs, message boxes, file
 // choosers) goes through one hook, KeepDialogsWithTheirOwner():
 // - it belongs to the window it was opened over, is centred on it once
-//   both are on the screen (a box opened while the main window is still
-//   being mapped at start-up is placed and raised once that window is up)
-//   and stays above it; no dialog places itself;
+//   both are on the screen and stays above it; no dialog places itself;
+// - a box opened while that window is still being mapped (at start-up)
+//   shows once the window is up, so that the window manager stacks it
+//   above the window, however slowly the machine maps it;
 // - it opens with the keyboard on FirstFocus;
 // - no tool tip of the windows behind it stays up while it shows;
 // - when it closes, the keyboard goes back where it was before it opened
