@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "MaximizedFrame.h"
 #include "WxTestEnv.h"
 #include "hq/ui/LevelBar.h"
 #include "hq/ui/LevelMeterDlg.h"
@@ -102,6 +103,37 @@ TEST_F(Frames, DamagedOrUnreachablePlacementGivesTheDefault) {
         SCOPED_TRACE(text);
         WriteProfileString(kWindowSizeSection, kRectKey, text);
         EXPECT_EQ(OpenAndClose(), wxRect(10, 10, 490, 390));
+    }
+}
+
+// A window closed maximized opens maximized again and un-maximizes to the
+// place and size the user last gave it, which is what it saves: the plain
+// frame and each program's main frame.
+TEST_F(Frames, ClosedMaximizedComesBackMaximizedAndUnMaximizesToItsNormalRectangle) {
+    struct Case {
+        const char* frame;
+        std::function<CPersistentFrame*()> make;
+    };
+    const Case cases[] = {
+        {"persistent frame", [] { return new CPersistentFrame("Test"); }},
+        {"Hq7Wedt", [] { return new CMainFrame("Hq7Wedt", {WaveEditorFrameLayout(), {}, {}}); }},
+        {"Hq7Comp", [] { return new CMainFrame("Hq7Comp", {CompositeFrameLayout(), {}, {}}); }},
+        {"Hq7Romf", [] { return new CMainFrame("Hq7Romf", {RomFileFrameLayout(), {}, {}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        CPersistentFrame* frame = nullptr;
+        hq::ui::test::ExpectMaximizedRoundTrip(
+            [&] {
+                frame = c.make();
+                frame->Show();
+                return frame;
+            },
+            [&] {
+                frame->Close(true);
+                Flush();
+            },
+            wxRect(150, 100, 640, 480), std::string("frame-maximized-") + c.frame);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <wx/app.h>
 #include <wx/config.h>
@@ -19,6 +20,7 @@
 #include <wx/utils.h>
 
 #include "EditDlgs.h"
+#include "MaximizedFrame.h"
 #include "MonitoringDlg.h"
 #include "SelectChannelDlg.h"
 #include "StartUpBox.h"
@@ -330,6 +332,26 @@ TEST_F(WedtWindow, StartUpBoxOfAnUnreadableFileIsAboveTheWindow) {
         EXPECT_TRUE(box.boxShown) << box.stack;
         EXPECT_TRUE(box.boxOnTop) << box.stack;
     }
+}
+
+// The window closed maximized opens maximized again and un-maximizes to
+// the place and size the user last gave it.
+TEST_F(WedtWindow, ClosedMaximizedComesBackToItsNormalRectangle) {
+    std::optional<TestProgram> program;
+    hq::ui::test::ExpectMaximizedRoundTrip(
+        [&] {
+            program.emplace(board_, &prompt_);
+            program->SetFpgaPath(HQ_TEST_RECPLAY);
+            EXPECT_TRUE(program->Start({}));
+            return program->Frame();
+        },
+        [&] {
+            program->Frame()->Close(true);
+            Flush();
+            program.reset();
+            Flush();
+        },
+        wxRect(150, 100, 640, 480), "wedt-maximized");
 }
 
 TEST_F(WedtWindow, ProgramStartsFromItsCommandLineOnTheEmulatedUnit) {
