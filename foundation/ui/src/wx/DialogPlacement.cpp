@@ -155,16 +155,17 @@ wxWindow* DialogOwner(wxWindow* preferred) {
 // --- where a window opens -------------------------------------------------------
 
 bool CentreWhileSettling::Update() {
-    if (centred_ && clock_.Time() > 1000) return false;
+    if (!clock_ && MappedOnScreen(window_)) clock_.emplace();
+    if (clock_ && clock_->Time() > 1000) return false;
     wxWindow* owner = window_->GetParent();
     const wxSize size = window_->GetSize();
     const wxRect ownerRect = owner ? owner->GetScreenRect() : wxRect();
-    if (centred_ && size == size_ && ownerRect == owner_) return true;
-    if (!centred_) clock_.Start();
+    if (centred_ && size == size_ && ownerRect == owner_ && window_->GetPosition() == placed_) return true;
     centred_ = true;
     size_ = size;
     owner_ = ownerRect;
     window_->Centre();  // over the owner, else on the screen
+    placed_ = window_->GetPosition();
     return true;
 }
 

@@ -46,6 +46,14 @@ bool MappedOnScreen(const wxWindow* window) {
     return shown && !(gdk_window_get_state(shown) & GDK_WINDOW_STATE_WITHDRAWN);
 }
 
+bool FramePlace(const wxWindow* window, wxPoint& place) {
+    if (!MappedOnScreen(window)) return false;
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gtk_widget_get_window(window->GetHandle()), &frame);
+    place = wxPoint(frame.x, frame.y);
+    return true;
+}
+
 void HideToolTips() {
     ForEachToolTipWindow([](GtkWidget* window) { gtk_widget_hide(window); });
 }

@@ -2,6 +2,7 @@
 // directly, where wxWidgets has no call for it.
 #pragma once
 
+class wxPoint;
 class wxWindow;
 
 namespace hq::ui {
@@ -18,6 +19,11 @@ void CompactToolBars();
 // window of a kind is mapped only once the window manager has told its
 // frame size, and the window manager maps it later still.
 bool MappedOnScreen(const wxWindow* window);
+
+// Where the display has the window's frame (the window manager's
+// decoration around it, or the window itself without one) now, in screen
+// pixels; false when the window is not on the screen.
+bool FramePlace(const wxWindow* window, wxPoint& place);
 
 // Takes down every tool tip on the screen (a modal box opens over it).
 void HideToolTips();

@@ -92,16 +92,18 @@ private:
 
 // Keeps a new window centred over its owner (on the screen when it has
 // none) while the two settle.  A window just mapped learns its real size
-// late on a loaded machine (the toolkit reports the bare frame first), and
-// an owner just shown may still be moved and sized by the window manager;
-// so during its first second on the screen the window is centred again
-// whenever its size or its owner's place changes.  After that it is left
-// where the user puts it.
+// late on a loaded machine (the toolkit reports the bare frame first), the
+// window manager may map it elsewhere than it asked, and an owner just
+// shown may still be moved and sized by the window manager; so until its
+// first second on the screen is over, the window is centred again whenever
+// its size, its own place or its owner's place changes.  After that it is
+// left where the user puts it.
 class CentreWhileSettling {
 public:
     explicit CentreWhileSettling(wxWindow* window) : window_(window) {}
-    // Centres the window the first time, and again when its size or its
-    // owner's place has changed since; false once the first second is over.
+    // Centres the window the first time, and again when its size, its place
+    // or its owner's place has changed since; false once its first second
+    // on the screen is over.
     bool Update();
 
 private:
@@ -109,7 +111,8 @@ private:
     bool centred_ = false;
     wxSize size_;
     wxRect owner_;
-    wxStopWatch clock_;
+    wxPoint placed_;
+    std::optional<wxStopWatch> clock_;  // from when it is on the screen
 };
 
 // Keeps a program's first window where it asked to be while it settles.
