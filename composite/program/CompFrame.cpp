@@ -161,7 +161,7 @@ CompCommand CommandOf(int id, bool& known) {
 }  // namespace
 
 CCompFrame::CCompFrame(std::filesystem::path fpgaFile, std::shared_ptr<hq::UnitDriver> driver)
-    : CMainFrame(nullptr, wxString::FromUTF8(hq::ui::WindowTitleOf(kDocumentString)), FrameSpec()),
+    : CMainFrame(wxString::FromUTF8(hq::ui::WindowTitleOf(kDocumentString)), FrameSpec()),
       fpgaFile_(std::move(fpgaFile)),
       prompt_(this),
       chooser_(this),

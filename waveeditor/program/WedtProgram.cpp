@@ -75,7 +75,7 @@ struct CWedtProgram::Streams {
 
 CWedtProgram::CWedtProgram(std::shared_ptr<CUnitBoard> board, UserPrompt* prompt)
     : board_(board ? std::move(board) : std::make_shared<CUnitBoard>()) {
-    frame_ = new CMainFrame(nullptr, wxString::FromUTF8(ui::WindowTitleOf(kDocumentString)), WedtFrameSpec());
+    frame_ = new CMainFrame(wxString::FromUTF8(ui::WindowTitleOf(kDocumentString)), WedtFrameSpec());
     if (prompt) {
         prompt_ = prompt;
     } else {
@@ -165,9 +165,13 @@ CWedtProgram::~CWedtProgram() {
     if (streams_) streams_->streams.StopAndWait();
     if (frame_) {
         frame_->Unbind(wxEVT_CLOSE_WINDOW, &CWedtProgram::OnClose, this);
+        // The view reads the model below at every size and paint, and the
+        // window manager may still size a window that was being mapped (a
+        // start that ended at its first message): the view goes now.
+        view_->Destroy();
+        view_ = nullptr;
         // The window goes at the next idle time, after the document and the
-        // view's model below: hidden now, it gets no more mouse or paint
-        // events that would reach them.
+        // model below: hidden now, it gets no more mouse or paint events.
         frame_->Hide();
         frame_->Destroy();
         frame_ = nullptr;

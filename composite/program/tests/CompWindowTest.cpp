@@ -26,6 +26,7 @@
 #include "CompFrame.h"
 #include "CompIds.h"
 #include "CompSetupDlg.h"
+#include "MaximizedFrame.h"
 #include "PageMapDlg.h"
 #include "ProcessingDlg.h"
 #include "StartUpBox.h"
@@ -307,6 +308,24 @@ TEST_F(CompWindow, StartUpBoxOfAnUnreadableWorksheetIsAboveTheWindow) {
         EXPECT_TRUE(box.boxShown) << box.stack;
         EXPECT_TRUE(box.boxOnTop) << box.stack;
     }
+}
+
+// The window closed maximized opens maximized again and un-maximizes to
+// the place and size the user last gave it.
+TEST_F(CompWindow, ClosedMaximizedComesBackToItsNormalRectangle) {
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    CCompFrame* frame = nullptr;
+    hq::ui::test::ExpectMaximizedRoundTrip(
+        [&] {
+            frame = new CCompFrame(folder / "RecPlay.bin", unit);
+            frame->Show();
+            return frame;
+        },
+        [&] {
+            frame->Close(true);
+            Flush();
+        },
+        wxRect(150, 100, 640, 480), "comp-maximized");
 }
 
 TEST_F(CompWindow, EveryKeyOfTheTableReachesItsCommand) {

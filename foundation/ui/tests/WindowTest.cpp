@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "MaximizedFrame.h"
 #include "WxTestEnv.h"
 #include "hq/ui/LevelBar.h"
 #include "hq/ui/LevelMeterDlg.h"
@@ -48,7 +49,7 @@ protected:
     // placement it saves.
     static wxRect OpenAndClose(const std::function<void(CPersistentFrame*)>& change = {},
                                wxRect* closedAt = nullptr) {
-        auto* frame = new CPersistentFrame(nullptr, "Test");
+        auto* frame = new CPersistentFrame("Test");
         frame->Show();
         const wxRect shown = frame->GetRect();
         Flush();
@@ -105,6 +106,37 @@ TEST_F(Frames, DamagedOrUnreachablePlacementGivesTheDefault) {
     }
 }
 
+// A window closed maximized opens maximized again and un-maximizes to the
+// place and size the user last gave it, which is what it saves: the plain
+// frame and each program's main frame.
+TEST_F(Frames, ClosedMaximizedComesBackMaximizedAndUnMaximizesToItsNormalRectangle) {
+    struct Case {
+        const char* frame;
+        std::function<CPersistentFrame*()> make;
+    };
+    const Case cases[] = {
+        {"persistent frame", [] { return new CPersistentFrame("Test"); }},
+        {"Hq7Wedt", [] { return new CMainFrame("Hq7Wedt", {WaveEditorFrameLayout(), {}, {}}); }},
+        {"Hq7Comp", [] { return new CMainFrame("Hq7Comp", {CompositeFrameLayout(), {}, {}}); }},
+        {"Hq7Romf", [] { return new CMainFrame("Hq7Romf", {RomFileFrameLayout(), {}, {}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        CPersistentFrame* frame = nullptr;
+        hq::ui::test::ExpectMaximizedRoundTrip(
+            [&] {
+                frame = c.make();
+                frame->Show();
+                return frame;
+            },
+            [&] {
+                frame->Close(true);
+                Flush();
+            },
+            wxRect(150, 100, 640, 480), std::string("frame-maximized-") + c.frame);
+    }
+}
+
 TEST_F(Frames, MainFrameHasTheProgramsBarsAndKeepsTheirState) {
     MainFrameSpec spec{RomFileFrameLayout(), {}, {}};
     wxBitmap tool(16, 16);
@@ -112,7 +144,7 @@ TEST_F(Frames, MainFrameHasTheProgramsBarsAndKeepsTheirState) {
     spec.tools.push_back({wxID_SEPARATOR, {}, {}, {}, false});
     spec.tools.push_back({wxID_SAVE, tool, "Save", "Save the worksheet", false});
 
-    auto* frame = new CMainFrame(nullptr, "Hq7Romf", spec);
+    auto* frame = new CMainFrame("Hq7Romf", spec);
     EXPECT_EQ(frame->toolBar->GetLabel(), "Hq7Romf Tool");
     EXPECT_EQ(frame->toolBar->GetToolsCount(), 3u);
     EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_SAVE), "Save");
@@ -129,7 +161,7 @@ TEST_F(Frames, MainFrameHasTheProgramsBarsAndKeepsTheirState) {
     EXPECT_EQ(GetProfileInt(kBarStateSection, kToolBarKey, -1), 0);
     EXPECT_EQ(GetProfileInt(kBarStateSection, kStatusBarKey, -1), 1);
 
-    auto* again = new CMainFrame(nullptr, "Hq7Romf", {WaveEditorFrameLayout(), {}, {}});
+    auto* again = new CMainFrame("Hq7Romf", {WaveEditorFrameLayout(), {}, {}});
     again->Show();
     Flush();
     EXPECT_FALSE(again->toolBar->IsShown());
@@ -151,7 +183,7 @@ TEST_F(Frames, EachProgramsFrameShowsItsToolBarTitleAndPanes) {
                           Case{"Hq7Comp", CompositeFrameLayout(), "Hq7Comp Tool", std::vector<std::string>(6)},
                           Case{"Hq7Romf", RomFileFrameLayout(), "Hq7Romf Tool", {"", "LSI", "ROMSIZE"}}}) {
         SCOPED_TRACE(c.program);
-        auto* frame = new CMainFrame(nullptr, c.program, {c.layout, {}, {}});
+        auto* frame = new CMainFrame(c.program, {c.layout, {}, {}});
         frame->Show();
         Flush();
         EXPECT_EQ(frame->toolBar->GetLabel(), c.toolBar);

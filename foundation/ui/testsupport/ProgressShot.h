@@ -30,6 +30,7 @@
 #include "WxTestEnv.h"
 #include "hq/ui/LongWorkWindow.h"
 #include "hq/ui/ProgressBar.h"
+#include "hq/ui/Screens.h"
 
 namespace hq::ui::test {
 
@@ -128,7 +129,10 @@ private:
 
     void Watch() {
         CLongWorkDlg* window = LongWork::ShownWindow();
-        if (!window || !window->IsShownOnScreen()) return;
+        // Seen once the display has the window where the window layer has
+        // it: a window just shown, or moved into its place, is elsewhere
+        // (or nowhere) on the screen until the window manager has done it.
+        if (!window || !IsOnScreenInPlace(window)) return;
         const auto now = std::chrono::steady_clock::now();
         if (!seen_) {
             seen_ = true;

@@ -13,8 +13,6 @@
 #include <chrono>
 #include <thread>
 
-#include <X11/Xatom.h>
-
 namespace hq::ui::test {
 
 namespace {
@@ -26,11 +24,12 @@ struct Seen {
 
 Seen Look(Display* display, pid_t pid) {
     Seen seen;
-    const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     int windowAt = -1, boxAt = -1, at = 0;
     for (Window w : ShownWindowsOf(display, pid)) {
-        const std::vector<long> types = Longs(display, w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
-        const bool box = !types.empty() && Atom(types[0]) == dialogType;
+        // A box belongs to a window of the program (the ROM writer's own
+        // window is a dialog too, but it belongs to no other).
+        Window owner = 0;
+        const bool box = XGetTransientForHint(display, w, &owner) && owner != 0;
         seen.stack += std::string(box ? "box " : "window ") + "\"" + WindowTitle(display, w) + "\"; ";
         (box ? boxAt : windowAt) = at++;
     }

@@ -13,7 +13,7 @@ namespace hq::ui::test {
 
 struct StartUpBox {
     bool windowShown = false;  // the program's main window is on the screen
-    bool boxShown = false;     // a dialog of the program is on the screen
+    bool boxShown = false;     // a box that belongs to it is on the screen
     bool boxOnTop = false;     // the box is stacked above the main window
     std::string stack;         // the program's windows, bottom to top, for messages
 };

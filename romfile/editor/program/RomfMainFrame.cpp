@@ -77,7 +77,7 @@ hq::CHq7RomfDoc::Options CRomfMainFrame::DefaultOptions() {
 
 CRomfMainFrame::CRomfMainFrame(CUnitBoard& board, hq::SettingsStore& settings, hq::UserPrompt* prompt,
                                hq::CHq7RomfDoc::Options options)
-    : CMainFrame(nullptr, wxString::FromUTF8(hq::ui::WindowTitleOf(kDocumentString)), FrameSpec()),
+    : CMainFrame(wxString::FromUTF8(hq::ui::WindowTitleOf(kDocumentString)), FrameSpec()),
       windowPrompt_(this) {
     SetMenuBar(BuildMenuBar(&fileMenu_));
     hq::ui::InstallAccelerators(this, AcceleratorEntries());

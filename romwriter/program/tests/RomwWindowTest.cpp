@@ -1,7 +1,7 @@
 // The ROM writer's dialog on the emulated unit (run under xvfb): controls,
-// settings, the start-up check, commands from its buttons, the status line
-// and the bar on the screen while a command runs, Stop and the refused
-// close during a read, and the Select ROM dialog.
+// settings, the start-up check and its box, commands from its buttons, the
+// status line and the bar on the screen while a command runs, Stop and the
+// refused close during a read, and the Select ROM dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include "Pictures.h"
 #include "RomBench.h"
 #include "SelectRomDlg.h"
+#include "StartUpBox.h"
 #include "WxTestEnv.h"
 #include "hq/InputFile.h"
 #include "hq/IntelHex.h"
@@ -166,6 +167,19 @@ TEST_F(RomwWindow, MissingUnitIsReportedAtStart) {
     auto dialog = Open(0);
     dialog->ApplyStoredRomType();
     EXPECT_EQ(prompt_.Texts(), Strings{"(No ROM board.)"});
+}
+
+// The program started on a ROM type its list does not know: the box that
+// says so is on the screen above the program's window, not hidden under it.
+TEST_F(RomwWindow, StartUpBoxOfAnUnknownRomTypeIsAboveTheWindow) {
+    TestFolder home;
+    std::filesystem::create_directories(home.Path() / "QUVO");
+    home.WriteText("QUVO/Hq7Romw.conf", "[Regist]\nRomType=RUV OTP\nRomName=NOSUCH\n");
+    const hq::ui::test::StartUpBox box =
+        hq::ui::test::ShowStartUpBox(HQ7ROMW_PROGRAM, {}, home.Path(), "romw-start-up-box");
+    EXPECT_TRUE(box.windowShown) << box.stack;
+    EXPECT_TRUE(box.boxShown) << box.stack;
+    EXPECT_TRUE(box.boxOnTop) << box.stack;
 }
 
 TEST_F(RomwWindow, CommandsFromTheButtons) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <wx/app.h>
 #include <wx/config.h>
@@ -17,8 +18,10 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "EditDlgs.h"
+#include "MaximizedFrame.h"
 #include "MonitoringDlg.h"
 #include "SelectChannelDlg.h"
 #include "StartUpBox.h"
@@ -287,7 +290,9 @@ TEST_F(WedtWindow, SelectAllThenDeleteLeavesNoSampleWhereASampleSpansSeveralPixe
 
 // Every file on the command line that cannot be opened, whatever its name,
 // gets the open-error message with the file and why, and the start ends
-// there (the program ends after the message).
+// there (the program ends after the message); the window, which the window
+// manager may still be mapping, then goes without touching what the
+// program has freed.
 TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStartWithItsMessage) {
     ::mkfifo((folder_ / "fifo").c_str(), 0600);
     std::filesystem::create_directory(folder_ / "folder");
@@ -308,10 +313,19 @@ TEST_F(WedtWindow, BadFileOnTheCommandLineEndsTheStartWithItsMessage) {
     for (const auto& [path, why] : cases) {
         SCOPED_TRACE(path);
         prompt_.messages.clear();
-        TestProgram program(board_, &prompt_);
-        program.SetFpgaPath(HQ_TEST_RECPLAY);
-        EXPECT_FALSE(program.Start({path}));
-        EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File Open Error.\n" + path + why});
+        wxWeakRef<wxWindow> window;
+        {
+            TestProgram program(board_, &prompt_);
+            program.SetFpgaPath(HQ_TEST_RECPLAY);
+            window = program.Frame();
+            EXPECT_FALSE(program.Start({path}));
+            EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"File Open Error.\n" + path + why});
+        }
+        // The window manager's late word on the frame it was mapping sizes
+        // the window again before it goes.
+        ASSERT_TRUE(window);
+        window->SendSizeEvent();
+        EXPECT_TRUE(hq::ui::test::PumpUntil([&] { return !window; }));
     }
 }
 
@@ -332,6 +346,26 @@ TEST_F(WedtWindow, StartUpBoxOfAnUnreadableFileIsAboveTheWindow) {
         EXPECT_TRUE(box.boxShown) << box.stack;
         EXPECT_TRUE(box.boxOnTop) << box.stack;
     }
+}
+
+// The window closed maximized opens maximized again and un-maximizes to
+// the place and size the user last gave it.
+TEST_F(WedtWindow, ClosedMaximizedComesBackToItsNormalRectangle) {
+    std::optional<TestProgram> program;
+    hq::ui::test::ExpectMaximizedRoundTrip(
+        [&] {
+            program.emplace(board_, &prompt_);
+            program->SetFpgaPath(HQ_TEST_RECPLAY);
+            EXPECT_TRUE(program->Start({}));
+            return program->Frame();
+        },
+        [&] {
+            program->Frame()->Close(true);
+            Flush();
+            program.reset();
+            Flush();
+        },
+        wxRect(150, 100, 640, 480), "wedt-maximized");
 }
 
 TEST_F(WedtWindow, ProgramStartsFromItsCommandLineOnTheEmulatedUnit) {

@@ -11,10 +11,12 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include "Toolkit.h"
 #include "hq/ui/KeyRouting.h"
@@ -153,16 +155,17 @@ wxWindow* DialogOwner(wxWindow* preferred) {
 // --- where a window opens -------------------------------------------------------
 
 bool CentreWhileSettling::Update() {
-    if (centred_ && clock_.Time() > 1000) return false;
+    if (!clock_ && MappedOnScreen(window_)) clock_.emplace();
+    if (clock_ && clock_->Time() > 1000) return false;
     wxWindow* owner = window_->GetParent();
     const wxSize size = window_->GetSize();
     const wxRect ownerRect = owner ? owner->GetScreenRect() : wxRect();
-    if (centred_ && size == size_ && ownerRect == owner_) return true;
-    if (!centred_) clock_.Start();
+    if (centred_ && size == size_ && ownerRect == owner_ && window_->GetPosition() == placed_) return true;
     centred_ = true;
     size_ = size;
     owner_ = ownerRect;
-    if (owner) window_->CentreOnParent();
+    window_->Centre();  // over the owner, else on the screen
+    placed_ = window_->GetPosition();
     return true;
 }
 
@@ -231,34 +234,47 @@ void PlaceToolWindow(wxTopLevelWindow* tool, int shiftDown, std::optional<wxPoin
 
 namespace {
 
-#ifdef __WXGTK__
-// Under a window manager that reports frame extents, the first Show() of a
-// top-level window only asks for them; the window is mapped once the
-// answer comes.
-struct DeferredShow : wxTopLevelWindow {
-    static bool Pending(wxTopLevelWindow* window) {
-        constexpr auto deferred = &DeferredShow::m_deferShow;
-        return window->IsShown() && window->*deferred;
-    }
-};
-#endif
+// Shown by the program, but not yet on the screen (hq/ui/Toolkit.h).  A
+// minimised window counts as up: nothing stands above it.
+bool StillBeingMapped(wxTopLevelWindow* window) {
+    return window->IsShown() && !window->IsIconized() && !MappedOnScreen(window);
+}
 
-bool StillBeingMapped([[maybe_unused]] wxTopLevelWindow* window) {
-#ifdef __WXGTK__
-    return DeferredShow::Pending(window);
-#else
-    return false;
-#endif
+// How long a dialog waits for the window it belongs to (WaitUntilUp).
+constexpr long kLongestMapping = 10000;
+
+// Holds a dialog about to show until the window it belongs to is on the
+// screen.  A box shown at start-up, while the program's window is still
+// being mapped, would otherwise be mapped first, and the window manager
+// stacks the window that comes after it above the box.  Meanwhile the
+// windows' own events (their mapping, sizes and paints) are handled; input
+// and timers wait.  A window that is not up within kLongestMapping does not
+// hold the dialog back any longer.
+void WaitUntilUp(wxTopLevelWindow* owner) {
+    if (!owner || !StillBeingMapped(owner)) return;
+    std::optional<wxEventLoop> startUp;  // before the program's loop runs
+    std::optional<wxEventLoopActivator> active;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop) {
+        startUp.emplace();
+        active.emplace(&*startUp);
+        loop = &*startUp;
+    }
+    const wxStopWatch waited;
+    while (true) {
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+        if (!StillBeingMapped(owner) || waited.Time() > kLongestMapping) return;
+        wxMilliSleep(5);
+    }
 }
 
 // Places a modal dialog once it and its owner are on the screen, whatever
 // the window manager did meanwhile: the first window of a kind is mapped
 // only after the window manager has told its frame size, and may be placed
-// by it at the corner of the screen; a box mapped before its owner is
-// stacked below the owner when the owner follows.  So, on the first idle
-// turn when both are mapped, the dialog is centred on its owner and raised
-// (which also gives it the keyboard), and centred again while the two
-// settle (CentreWhileSettling).
+// by it at the corner of the screen.  So, on the first idle turn when both
+// are mapped, the dialog is centred on its owner and raised (which also
+// gives it the keyboard), and centred again while the two settle
+// (CentreWhileSettling).
 class Placer {
 public:
     Placer(wxDialog* dialog, wxTopLevelWindow* owner) : dialog_(dialog), owner_(owner), centring_(dialog) {
@@ -275,7 +291,9 @@ private:
         // The owner's mapping comes as a display event, and an idle turn
         // follows it.
         if (owner_ && StillBeingMapped(owner_.get())) return;
-        const bool settling = centring_.Update();
+        // A dialog without an owner (a dialog program's main window) stays
+        // where it put itself.
+        const bool settling = dialog_->GetParent() && centring_.Update();
         if (!raised_) {
             raised_ = true;
             dialog_->Raise();
@@ -319,6 +337,7 @@ protected:
         HideToolTips();  // none of the windows behind stays over the box
         auto* owner = dynamic_cast<wxTopLevelWindow*>(
             dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr);
+        WaitUntilUp(owner);
         open_.push_back({dialog, std::make_unique<FocusKeeper>(owner), std::make_unique<Placer>(dialog, owner)});
         dialog->Bind(wxEVT_INIT_DIALOG, &DialogHook::OnInitDialog);
         return wxID_NONE;

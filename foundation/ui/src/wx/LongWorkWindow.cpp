@@ -40,8 +40,6 @@ CLongWorkDlg::CLongWorkDlg(wxWindow* parent, const ProgressLook& look)
         column->Add(secondLine, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     }
     SetSizerAndFit(column);
-    if (parent) CentreOnParent();
-    else CentreOnScreen();
     shown_.first = look.firstLine.utf8_string();
 }
 
@@ -124,6 +122,8 @@ void LongWork::Round(std::chrono::steady_clock::time_point start) {
         window_ = window;
         gShown = window;
         window->ShowProgress(progress_.Read());
+        // Placed before it shows, then kept in place below.
+        window->KeepCentred();
         // The keyboard stays with the program's window: the progress
         // window takes no input, and the focus has nowhere to come back
         // from afterwards.

@@ -8,9 +8,8 @@
 
 using namespace hq::ui;
 
-CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title, const MainFrameSpec& spec,
-                       long style)
-    : CPersistentFrame(manager, title, style) {
+CMainFrame::CMainFrame(const wxString& title, const MainFrameSpec& spec, long style)
+    : CPersistentFrame(title, style) {
     CompactToolBars();
     toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TOP);
     toolBar->SetName(wxString::FromUTF8(spec.layout.toolBarTitle));

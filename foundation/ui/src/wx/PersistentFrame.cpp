@@ -2,25 +2,36 @@
 
 #include <vector>
 
-
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
 
 using namespace hq::ui;
 
-CPersistentFrame::CPersistentFrame(wxDocManager* manager, const wxString& title, long style)
+CPersistentFrame::CPersistentFrame(const wxString& title, long style)
     // No position yet: the one restored on the first Show() is then always
     // a move, which the window manager is asked for (a window that never
     // asked for its place is put where the window manager likes).
-    : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition,
-                       wxSize(kDefaultFrameRect.Width(), kDefaultFrameRect.Height()), style) {
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition,
+              wxSize(kDefaultFrameRect.Width(), kDefaultFrameRect.Height()), style) {
     Bind(wxEVT_CLOSE_WINDOW, &CPersistentFrame::OnClose, this);
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { TrackNormalRect(); e.Skip(); });
-    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { TrackNormalRect(); e.Skip(); });
+    // The window's place is read once the events of a change are all in
+    // (at the next idle turn), not at each of them: the window manager
+    // reports a maximize as a move, a size and a change of state, in an
+    // order of its own, and the move and the size seen before the state
+    // are not a place the user gave the window.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        placeChanged_ = true;
+        e.Skip();
+    });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+        placeChanged_ = true;
+        e.Skip();
+    });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        if (placeChanged_) TrackNormalRect();
+        e.Skip();
+    });
     Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& e) {
-        const wxRect r = GetRect();
-        if (normalRect_ == WindowRect{r.x, r.y, r.x + r.width, r.y + r.height})
-            normalRect_ = previousRect_;
         wasMaximized_ = true;
         e.Skip();
     });
@@ -35,19 +46,16 @@ CPersistentFrame::CPersistentFrame(wxDocManager* manager, const wxString& title,
 }
 
 void CPersistentFrame::TrackNormalRect() {
+    placeChanged_ = false;
     if (firstActivation || !IsShown() || IsIconized() || IsMaximized() || IsFullScreen()) return;
     if (!IsLaidOut(this)) return;  // not yet where the user has the window
     const wxRect r = GetRect();
-    const WindowRect now{r.x, r.y, r.x + r.width, r.y + r.height};
-    if (now != normalRect_) {
-        previousRect_ = normalRect_;
-        normalRect_ = now;
-    }
+    normalRect_ = {r.x, r.y, r.x + r.width, r.y + r.height};
     wasMaximized_ = false;
 }
 
 bool CPersistentFrame::Show(bool show) {
-    if (!show || !firstActivation) return wxDocParentFrame::Show(show);
+    if (!show || !firstActivation) return wxFrame::Show(show);
     RestorePlacement();
     return true;
 }
@@ -65,7 +73,7 @@ void CPersistentFrame::RestorePlacement() {
     const RestorePlan plan = PlanRestore(saved);
 
     LoadBarState();
-    normalRect_ = previousRect_ = rect;
+    normalRect_ = rect;
     wasMaximized_ = plan.restoreToMaximized;
     placing_.Start();
     SetSize(rect.left, rect.top, rect.Width(), rect.Height());
@@ -73,22 +81,22 @@ void CPersistentFrame::RestorePlacement() {
     switch (plan.show) {
         case ShowState::Maximized:
             Maximize(true);
-            wxDocParentFrame::Show(true);
+            wxFrame::Show(true);
             break;
         case ShowState::Minimized:
             if (plan.restoreToMaximized) Maximize(true);
             Iconize(true);
-            wxDocParentFrame::Show(true);
+            wxFrame::Show(true);
             break;
         default:
-            wxDocParentFrame::Show(true);
+            wxFrame::Show(true);
             break;
     }
 }
 
 void CPersistentFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
     placing_.Ask(x, y);
-    wxDocParentFrame::DoSetSize(x, y, width, height, sizeFlags);
+    wxFrame::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 void CPersistentFrame::SavePlacement() {

@@ -2,6 +2,8 @@
 
 #include <wx/display.h>
 
+#include "Toolkit.h"
+
 namespace hq::ui {
 
 std::vector<WindowRect> ScreenRects() {
@@ -21,6 +23,11 @@ wxPoint ReachablePosition(const WindowPos& stored, const wxSize& size, const Win
 bool IsLaidOut(const wxWindow* window) {
     const wxSize client = window->GetClientSize();
     return client.x > 1 && client.y > 1;
+}
+
+bool IsOnScreenInPlace(const wxWindow* window) {
+    wxPoint place;
+    return FramePlace(window, place) && place == window->GetPosition();
 }
 
 }  // namespace hq::ui

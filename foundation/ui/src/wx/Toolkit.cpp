@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include <wx/window.h>
+
 namespace hq::ui {
 
 namespace {
@@ -35,6 +37,21 @@ void CompactToolBars() {
         return true;
     }();
     (void)done;
+}
+
+bool MappedOnScreen(const wxWindow* window) {
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* shown = widget && gtk_widget_get_mapped(widget) ? gtk_widget_get_window(widget) : nullptr;
+    // The display's word that it is mapped clears the withdrawn state.
+    return shown && !(gdk_window_get_state(shown) & GDK_WINDOW_STATE_WITHDRAWN);
+}
+
+bool FramePlace(const wxWindow* window, wxPoint& place) {
+    if (!MappedOnScreen(window)) return false;
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gtk_widget_get_window(window->GetHandle()), &frame);
+    place = wxPoint(frame.x, frame.y);
+    return true;
 }
 
 void HideToolTips() {

@@ -2,6 +2,9 @@
 // directly, where wxWidgets has no call for it.
 #pragma once
 
+class wxPoint;
+class wxWindow;
+
 namespace hq::ui {
 
 // The tool bars' buttons as small as the programs' 16 x 15 pictures: the
@@ -10,6 +13,17 @@ namespace hq::ui {
 // go behind the overflow arrow).  Once per program, before the first tool
 // bar is made.
 void CompactToolBars();
+
+// The window is on the screen: the window manager (or, without one, the
+// display) has mapped it.  Shown by the program is not enough: the first
+// window of a kind is mapped only once the window manager has told its
+// frame size, and the window manager maps it later still.
+bool MappedOnScreen(const wxWindow* window);
+
+// Where the display has the window's frame (the window manager's
+// decoration around it, or the window itself without one) now, in screen
+// pixels; false when the window is not on the screen.
+bool FramePlace(const wxWindow* window, wxPoint& place);
 
 // Takes down every tool tip on the screen (a modal box opens over it).
 void HideToolTips();

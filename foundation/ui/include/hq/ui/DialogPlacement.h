@@ -5,9 +5,10 @@
 // Every modal dialog (the programs' own dialogs, message boxes, file
 // choosers) goes through one hook, KeepDialogsWithTheirOwner():
 // - it belongs to the window it was opened over, is centred on it once
-//   both are on the screen (a box opened while the main window is still
-//   being mapped at start-up is placed and raised once that window is up)
-//   and stays above it; no dialog places itself;
+//   both are on the screen and stays above it; no dialog places itself;
+// - a box opened while that window is still being mapped (at start-up)
+//   shows once the window is up, so that the window manager stacks it
+//   above the window, however slowly the machine maps it;
 // - it opens with the keyboard on FirstFocus;
 // - no tool tip of the windows behind it stays up while it shows;
 // - when it closes, the keyboard goes back where it was before it opened
@@ -89,17 +90,20 @@ private:
     bool wasActive_ = false;
 };
 
-// Keeps a new window centred over its owner while the two settle.  A window
-// just mapped learns its real size late on a loaded machine (the toolkit
-// reports the bare frame first), and an owner just shown may still be moved
-// and sized by the window manager; so during its first second on the
-// screen the window is centred again whenever its size or its owner's place
-// changes.  After that it is left where the user puts it.
+// Keeps a new window centred over its owner (on the screen when it has
+// none) while the two settle.  A window just mapped learns its real size
+// late on a loaded machine (the toolkit reports the bare frame first), the
+// window manager may map it elsewhere than it asked, and an owner just
+// shown may still be moved and sized by the window manager; so until its
+// first second on the screen is over, the window is centred again whenever
+// its size, its own place or its owner's place changes.  After that it is
+// left where the user puts it.
 class CentreWhileSettling {
 public:
     explicit CentreWhileSettling(wxWindow* window) : window_(window) {}
-    // Centres the window the first time, and again when its size or its
-    // owner's place has changed since; false once the first second is over.
+    // Centres the window the first time, and again when its size, its place
+    // or its owner's place has changed since; false once its first second
+    // on the screen is over.
     bool Update();
 
 private:
@@ -107,7 +111,8 @@ private:
     bool centred_ = false;
     wxSize size_;
     wxRect owner_;
-    wxStopWatch clock_;
+    wxPoint placed_;
+    std::optional<wxStopWatch> clock_;  // from when it is on the screen
 };
 
 // Keeps a program's first window where it asked to be while it settles.

@@ -42,8 +42,7 @@ inline constexpr const char* kStatusBarKey = "StatusBar";
 
 class CMainFrame : public CPersistentFrame {
 public:
-    CMainFrame(wxDocManager* manager, const wxString& title, const hq::ui::MainFrameSpec& spec,
-               long style = wxDEFAULT_FRAME_STYLE);
+    CMainFrame(const wxString& title, const hq::ui::MainFrameSpec& spec, long style = wxDEFAULT_FRAME_STYLE);
 
     wxToolBar* toolBar = nullptr;
     wxStatusBar* statusBar = nullptr;

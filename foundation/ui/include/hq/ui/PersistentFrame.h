@@ -1,19 +1,19 @@
 // Main window that keeps its placement (restored rectangle, minimized and
 // maximized state) and its bar layout in the program's settings, section
-// "Window Size", and restores them when it is first shown.
+// "Window Size", and restores them when it is first shown.  The rectangle
+// kept is the normal one, also while the window is maximized: closed
+// maximized, the window opens maximized and un-maximizes to where the user
+// last had it.
 #pragma once
 
-
-#include <wx/docview.h>
+#include <wx/frame.h>
 
 #include "hq/ui/DialogPlacement.h"
 #include "hq/ui/Placement.h"
 
-class CPersistentFrame : public wxDocParentFrame {
+class CPersistentFrame : public wxFrame {
 public:
-    // `manager` may be null for a frame without documents.
-    CPersistentFrame(wxDocManager* manager, const wxString& title,
-                     long style = wxDEFAULT_FRAME_STYLE);
+    explicit CPersistentFrame(const wxString& title, long style = wxDEFAULT_FRAME_STYLE);
 
     // The first Show(true) restores the stored placement and shows the
     // window in the stored state instead of the one asked for; later calls
@@ -39,9 +39,9 @@ private:
 
     bool firstActivation = true;
     hq::ui::KeepPlaceWhileSettling placing_{this};
+    // The rectangle of the window when it is neither maximized nor
+    // minimized: what it saves, and where it goes when un-maximized.
     hq::ui::WindowRect normalRect_ = hq::ui::kDefaultFrameRect;
-    // The one before, for a size event that arrives before the window
-    // reports itself maximized.
-    hq::ui::WindowRect previousRect_ = hq::ui::kDefaultFrameRect;
+    bool placeChanged_ = false;  // moved or sized since TrackNormalRect
     bool wasMaximized_ = false;  // the state before a minimize
 };

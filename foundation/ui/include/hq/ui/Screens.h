@@ -1,6 +1,7 @@
 // The screens of the display and a window's place on them: a stored
-// position that may lie off every screen, and whether the toolkit has laid
-// a window out yet.
+// position that may lie off every screen, whether the toolkit has laid a
+// window out yet and whether the display has it where the window layer
+// does.
 #pragma once
 
 #include <vector>
@@ -23,5 +24,12 @@ wxPoint ReachablePosition(const WindowPos& stored, const wxSize& size, const Win
 // a loaded machine, it may report the bare frame around a one-pixel client
 // area instead, which is not where the window is.
 bool IsLaidOut(const wxWindow* window);
+
+// The top-level window is on the screen where the window layer has it: the
+// window manager (or, without one, the display) has mapped it, and the
+// display has it at the window's position.  A window just shown or moved
+// is there only once the window manager has done it, which on a loaded
+// machine is a while later.
+bool IsOnScreenInPlace(const wxWindow* window);
 
 }  // namespace hq::ui
