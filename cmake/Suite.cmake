@@ -41,6 +41,14 @@ endfunction()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
+# The home the tests run with: nothing a test (or the toolkit under it)
+# keeps for its user lands in the home of whoever runs the tests.  Test
+# programs of hq_add_test set it themselves (testsupport/TestHome.cpp of
+# foundation/core); other tests get HQ_TEST_ENVIRONMENT.
+set(HQ_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+set(HQ_TEST_ENVIRONMENT "HOME=${HQ_TEST_HOME};XDG_CONFIG_HOME=${HQ_TEST_HOME}/.config"
+    "XDG_DATA_HOME=${HQ_TEST_HOME}/.local/share;XDG_CACHE_HOME=${HQ_TEST_HOME}/.cache")
+
 # hq_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
 # One GoogleTest executable; every test case becomes one CTest test.
 # Window tests carry the label "gui" (and run one at a time on the shared
@@ -50,7 +58,8 @@ function(hq_add_test name)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/foundation/core/testsupport/TestHome.cpp)
+  target_compile_definitions(${name} PRIVATE HQ_TEST_HOME="${HQ_TEST_HOME}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(props TIMEOUT 300)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "hq/comp/CompGrid.h"
 #include "hq/comp/CompPageMap.h"
@@ -14,7 +13,6 @@ namespace {
 
 class CompGridTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("HQ_USER_DIR", ::testing::TempDir().c_str(), 1); }
     void Put(int page, int column, const std::string& name, int selected = 0) {
         auto& count = doc.pageHeaders[page].counts[column];
         CompCell& c = doc.Cell(page, column, count++);
