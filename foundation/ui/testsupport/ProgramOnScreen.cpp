@@ -4,49 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
-#include "WxTestEnv.h"
 #include "X11Windows.h"
 #include "hq/RunProgram.h"
 
 #include <X11/extensions/XTest.h>
 
 namespace hq::ui::test {
-
-namespace {
-
-// Looks again until `done` holds, a moment apart; false after the patience.
-template <typename Done>
-bool LookUntil(Done done) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-// While it lives, errors about the program's windows (gone while they were
-// looked at, as when the program ends) are no fault of the test; the
-// window library's own handler comes back after.
-class IgnoringXErrors {
-public:
-    explicit IgnoringXErrors(Display* display) : display_(display), previous_(XSetErrorHandler(IgnoreXError)) {}
-    ~IgnoringXErrors() {
-        XSync(display_, False);
-        XSetErrorHandler(previous_);
-    }
-    IgnoringXErrors(const IgnoringXErrors&) = delete;
-    IgnoringXErrors& operator=(const IgnoringXErrors&) = delete;
-
-private:
-    Display* display_;
-    XErrorHandler previous_;
-};
-
-}  // namespace
 
 ProgramOnScreen::ProgramOnScreen(const std::filesystem::path& program, const std::vector<std::string>& args,
                                  const std::filesystem::path& folder)

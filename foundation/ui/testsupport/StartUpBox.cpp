@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 namespace hq::ui::test {
 
@@ -46,22 +45,24 @@ StartUpBox ShowStartUpBox(const std::filesystem::path& program, const std::vecto
     StartUpBox result;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return result;
-    XSetErrorHandler(IgnoreXError);
     const hq::test::StartedProgram started = hq::test::StartOnEmulatedUnit(program, args, configHome, configHome);
     if (started.pid > 0) {
         // Once the box and the window are both up, what the window manager
         // does with them: the order stands when it has not changed over
         // five looks.
-        using namespace std::chrono;
-        const auto end = steady_clock::now() + kPatience;
         Seen seen;
-        int unchanged = 0;
-        std::string last;
-        while (steady_clock::now() < end && unchanged < 5) {
-            seen = Look(display, started.pid);
-            unchanged = seen.box && seen.window && seen.stack == last ? unchanged + 1 : 0;
-            last = seen.stack;
-            std::this_thread::sleep_for(milliseconds(50));
+        {
+            IgnoringXErrors ignoring(display);
+            int unchanged = 0;
+            std::string last;
+            LookUntil(
+                [&] {
+                    seen = Look(display, started.pid);
+                    unchanged = seen.box && seen.window && seen.stack == last ? unchanged + 1 : 0;
+                    last = seen.stack;
+                    return unchanged >= 5;
+                },
+                std::chrono::milliseconds(50));
         }
         result = {seen.window, seen.box, seen.boxOnTop, seen.stack};
         KeepPicture(ScreenPicture(), pictureName);

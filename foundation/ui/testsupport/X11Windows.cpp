@@ -7,7 +7,18 @@
 
 namespace hq::ui::test {
 
+namespace {
+
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+IgnoringXErrors::IgnoringXErrors(Display* display) : display_(display), previous_(XSetErrorHandler(IgnoreXError)) {}
+
+IgnoringXErrors::~IgnoringXErrors() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+}
 
 std::vector<long> Longs(Display* display, Window window, const char* name, Atom type) {
     std::vector<long> values;

@@ -6,16 +6,43 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "WxTestEnv.h"
 
 #include <X11/Xlib.h>
 
 namespace hq::ui::test {
 
-// Errors about windows that came and went while they were read are no
-// fault: the handler to install for such looks.
-int IgnoreXError(Display* display, XErrorEvent* error);
+// While it lives, errors about windows that came and went while they were
+// looked at (as when their program ends) are no fault of the test; the
+// window library's own handler comes back after.
+class IgnoringXErrors {
+public:
+    explicit IgnoringXErrors(Display* display);
+    ~IgnoringXErrors();
+    IgnoringXErrors(const IgnoringXErrors&) = delete;
+    IgnoringXErrors& operator=(const IgnoringXErrors&) = delete;
+
+private:
+    Display* display_;
+    XErrorHandler previous_;
+};
+
+// Looks again, `apart` from the last look, until `done` holds; false after
+// the window tests' patience.
+template <typename Done>
+bool LookUntil(Done done, std::chrono::milliseconds apart = std::chrono::milliseconds(20)) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(apart);
+    }
+    return true;
+}
 
 // A property of 32-bit items (windows, atoms, cardinals) of `window`.
 std::vector<long> Longs(Display* display, Window window, const char* name, Atom type);
