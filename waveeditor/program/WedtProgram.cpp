@@ -48,7 +48,6 @@ public:
         voice.fs = fs;
         return true;
     }
-    bool HasWave() override { return clip_.IsDataAvailable() != 0; }
 
 private:
     CClipSupport& clip_;

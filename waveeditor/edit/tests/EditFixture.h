@@ -40,7 +40,6 @@ public:
         out.count = std::min(out.count, maxSamples);
         return true;
     }
-    bool HasWave() override { return voice.count > 0; }
     void Set(Samples left, Samples right = {}) {
         voice = ClipVoice{};
         voice.count = static_cast<std::int64_t>(left.size());

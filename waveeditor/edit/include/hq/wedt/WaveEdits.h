@@ -121,8 +121,6 @@ public:
     // Reads the clipboard's voice, at most maxSamples per channel; false
     // when there is no readable wave data.
     virtual bool Get(ClipVoice& voice, std::int64_t maxSamples) = 0;
-    // Whether the clipboard holds wave data (the enable rule of Paste).
-    virtual bool HasWave() = 0;
 };
 
 // What the dialogs of the operations give back; false: Cancel.
