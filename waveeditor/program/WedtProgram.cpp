@@ -9,6 +9,7 @@
 #include <wx/toolbar.h>
 
 #include "SelectChannelDlg.h"
+#include "hq/FpgaLoad.h"
 #include "hq/Paths.h"
 #include "hq/RecPlayFile.h"
 #include "hq/ui/KeyRouting.h"
