@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "EmulatedSound.h"
 #include "ZN9579.h"
 #include "hq/AtomicFile.h"
+#include "hq/EmulatedWav.h"
 #include "hq/romf/Catalogue.h"
 #include "hq/romf/InfoFile.h"
 #include "hq/IntelHex.h"
