@@ -26,7 +26,8 @@ using Run = hq::CommandOutcome (hq::WorksheetLineCommands::*)();
 
 // The commands the view carries out: their enabling rule and, for the line
 // and sequence commands, the command object's method.  Select All, Clear
-// All and the scroll keys are the view's own.
+// All and the scroll keys are the view's own; Play and Stop are never
+// enabled, so their keys do nothing.
 struct ViewCommand {
     int id;
     ViewRule rule;

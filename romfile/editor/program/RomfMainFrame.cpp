@@ -156,11 +156,6 @@ void CRomfMainFrame::BindCommands() {
         CAboutDlg about(this);
         about.ShowModal();
     }, ID_APP_ABOUT);
-    // Play and Stop are not offered; their keys do nothing.
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, ID_OPERATION_PLAY);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, ID_OPERATION_STOP);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_OPERATION_PLAY);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_OPERATION_STOP);
 }
 
 void CRomfMainFrame::OnUpdateGuard(wxUpdateUIEvent& event) { event.Enable(doc_->CanRunCommand() != 0); }

@@ -102,6 +102,15 @@ void CWaveEdits::Changed(EditResult& result) {
     result.changed = true;
 }
 
+bool CWaveEdits::SaveWholeTargetsUndo(int kind, std::int64_t first, std::int64_t second, bool withRate) {
+    doc_.BeginUndoEntry(kind, UndoLabel(kind), first, second);
+    if (withRate) doc_.AddUndoBlock(&doc_.fs, 4);
+    for (int ch : TargetChannels(doc_)) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
+    if (!doc_.StoreUndoEntry()) return false;
+    redo.Clear();
+    return true;
+}
+
 void CWaveEdits::MarkEmptyUntitled() {
     NameUntitled(doc_);
     doc_.modified = false;
@@ -348,11 +357,8 @@ EditResult CWaveEdits::DoMixing(SampleRange range) {
         doc_.Prompt().Error(kMemorySpaceErrorText);
         return result;
     }
+    if (!SaveWholeTargetsUndo(kKindMixing, a, n, false)) return result;
     const std::vector<int> targets = TargetChannels(doc_);
-    doc_.BeginUndoEntry(kKindMixing, UndoLabel(kKindMixing), a, n);
-    for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
-    if (!doc_.StoreUndoEntry()) return result;
-    redo.Clear();
     for (std::size_t t = 0; t < targets.size(); ++t) {
         const int ch = targets[t];
         std::int16_t* s = Samples(doc_, ch);
@@ -569,11 +575,8 @@ EditResult CWaveEdits::DoChangePitch(SampleRange range) {
         doc_.Prompt().Error(kMemoryErrorText);
         return result;
     }
+    if (!SaveWholeTargetsUndo(kKindChangePitch, a, b, false)) return result;
     const std::vector<int> targets = TargetChannels(doc_);
-    doc_.BeginUndoEntry(kKindChangePitch, UndoLabel(kKindChangePitch), a, b);
-    for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
-    if (!doc_.StoreUndoEntry()) return result;
-    redo.Clear();
     const bool ran = doc_.RunLongWork(OperationName(kKindChangePitch), [&](hq::ui::SharedProgress& progress) {
         progress.SetRange(n * static_cast<std::int64_t>(targets.size()));
         ForEachChannel(targets, [&](int ch) {
@@ -612,12 +615,8 @@ EditResult CWaveEdits::DoChangeFs() {
         doc_.Prompt().Error(kMemoryErrorText);
         return result;
     }
+    if (!SaveWholeTargetsUndo(kKindChangeFs, 0, count, true)) return result;
     const std::vector<int> targets = TargetChannels(doc_);
-    doc_.BeginUndoEntry(kKindChangeFs, UndoLabel(kKindChangeFs), 0, count);
-    doc_.AddUndoBlock(&doc_.fs, 4);
-    for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
-    if (!doc_.StoreUndoEntry()) return result;
-    redo.Clear();
     const bool ran = doc_.RunLongWork(OperationName(kKindChangeFs), [&](hq::ui::SharedProgress& progress) {
         progress.SetRange(count * static_cast<std::int64_t>(targets.size()));
         ForEachChannel(targets, [&](int ch) {

@@ -204,6 +204,10 @@ private:
     std::int64_t InsertPosition(SampleRange range) const;
 
     void Changed(EditResult& result);
+    // Stores the undo entry of an operation that keeps the whole target
+    // channels (behind `fs` withRate) and clears Redo; false when the store
+    // could not keep it (the user has been told).
+    bool SaveWholeTargetsUndo(int kind, std::int64_t first, std::int64_t second, bool withRate);
     void MarkEmptyUntitled();
 
     CHq7WedtDoc& doc_;
