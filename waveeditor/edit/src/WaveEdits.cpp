@@ -26,6 +26,19 @@ constexpr double kQuarterTurn = 1.57079632675;
 
 std::int16_t ClampSample(double v) { return static_cast<std::int16_t>(std::trunc(std::clamp(v, -32768.0, 32767.0))); }
 
+// Room in `voice` for `count` samples a channel of a file to insert; false
+// after "Insufficient Memory Space Error." when the buffers could never
+// hold that many.
+bool SizeInsertVoice(ClipVoice& voice, std::int64_t count, UserPrompt& prompt) {
+    if (count > kMaxChannelSamples) {
+        prompt.Error(kMemorySpaceErrorText);
+        return false;
+    }
+    voice.left.resize(static_cast<std::size_t>(count));
+    voice.right.resize(static_cast<std::size_t>(count));
+    return true;
+}
+
 // Runs work(channel) for each target channel; the two channels of a stereo
 // voice are worked on at the same time, the second on a thread of its own
 // (one after the other when no thread can be had).
@@ -479,12 +492,7 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserP
                 prompt.Error(WaveErrorMessage(WaveError::Read, WaveProgram::WaveEditor, path));
                 return false;
             }
-            if (frames > kMaxChannelSamples) {
-                prompt.Error(kMemorySpaceErrorText);
-                return false;
-            }
-            voice.left.resize(static_cast<std::size_t>(frames));
-            voice.right.resize(static_cast<std::size_t>(frames));
+            if (!SizeInsertVoice(voice, frames, prompt)) return false;
             info.left = voice.left.data();
             info.right = voice.right.data();
             info.channelSelect = 2;
@@ -509,12 +517,7 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserP
             prompt.Error(VoiceFileStatusMessage(kVoiceShortRead, WaveProgram::WaveEditor, path));
             return false;
         }
-        if (count > kMaxChannelSamples) {
-            prompt.Error(kMemorySpaceErrorText);
-            return false;
-        }
-        voice.left.resize(static_cast<std::size_t>(count));
-        voice.right.resize(static_cast<std::size_t>(count));
+        if (!SizeInsertVoice(voice, count, prompt)) return false;
         file.channelSelect = kChannelBoth;
         if (!file.Read(path, voice.left.data(), voice.right.data(), static_cast<std::uint32_t>(count))) {
             prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path));
