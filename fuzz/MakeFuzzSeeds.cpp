@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "EmulatedSound.h"
 #include "ZN9579.h"
 #include "hq/AtomicFile.h"
+#include "hq/EmulatedWav.h"
 #include "hq/romf/Catalogue.h"
 #include "hq/romf/InfoFile.h"
 #include "hq/IntelHex.h"
@@ -335,7 +335,7 @@ void CompositeWorksheets(const fs::path& scratch) {
     Put("hq_cmb_fuzz", "version3.cmb", v3);
 
     // Page 0's selection (column 0 row 1, column 3 row 0) on the clipboard.
-    hq::comp::MemoryClipboard clipboard;
+    hq::comp::MemoryCellClipboard clipboard;
     hq::comp::CClipSupport2 clip(clipboard);
     Check(clip.Copy(headers[0], cells.data()) && clipboard.block.has_value(), "cell clipboard");
     if (clipboard.block) Put("hq_comp_clip_fuzz", "two-columns", *clipboard.block);

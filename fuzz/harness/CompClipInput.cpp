@@ -4,7 +4,7 @@
 namespace hq::fuzz {
 
 bool CompClipInput(Input input) {
-    comp::MemoryClipboard clipboard;
+    comp::MemoryCellClipboard clipboard;
     clipboard.block = Bytes(input.begin(), input.end());
     comp::CClipSupport2 clip(clipboard);
     const std::optional<comp::ClipPage> page = clip.Paste();

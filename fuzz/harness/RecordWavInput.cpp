@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "EmulatedSound.h"
 #include "Harnesses.h"
+#include "hq/EmulatedWav.h"
 #include "hq/FuzzScratch.h"
 
 namespace hq::fuzz {

@@ -9,6 +9,7 @@
 #include <wx/toolbar.h>
 
 #include "SelectChannelDlg.h"
+#include "hq/FpgaLoad.h"
 #include "hq/Paths.h"
 #include "hq/RecPlayFile.h"
 #include "hq/ui/KeyRouting.h"
@@ -48,11 +49,31 @@ public:
         voice.fs = fs;
         return true;
     }
-    bool HasWave() override { return clip_.IsDataAvailable() != 0; }
 
 private:
     CClipSupport& clip_;
 };
+
+// The play commands and the ids Redo remembers them by.
+struct PlayRedo {
+    int command;
+    int redoId;
+};
+constexpr PlayRedo kPlayRedo[] = {
+    {kCmdPlay, kRedoPlay}, {kCmdRepeat, kRedoRepeat}, {kCmdPlayDoubleSpeed, kRedoPlayDoubleSpeed}};
+
+// The play command Redo repeats for a remembered id; 0 for an edit's id.
+int PlayCommandOf(int redoId) {
+    for (const PlayRedo& p : kPlayRedo)
+        if (p.redoId == redoId) return p.command;
+    return 0;
+}
+
+int RedoIdOf(int playCommand) {
+    for (const PlayRedo& p : kPlayRedo)
+        if (p.command == playCommand) return p.redoId;
+    return kRedoNone;
+}
 
 }  // namespace
 
@@ -247,6 +268,7 @@ bool CWedtProgram::IsEnabled(int id) {
     inputs.canUndo = doc_->undo.Enabled() && doc_->undo.Count() > 0;
     if (id == kCmdPaste && model_->mouseState == 3) inputs.clipboardHasWave = clip_.IsDataAvailable() != 0;
     inputs.canRedo = editing_->edits.redo.available && editing_->edits.CanRedo();
+    inputs.redoPlayCommand = PlayCommandOf(editing_->edits.redo.id);
     return IsViewCommandEnabled(id, *model_, inputs);
 }
 
@@ -331,7 +353,7 @@ void CWedtProgram::Command(int id) {
         case kCmdRepeat:
         case kCmdPlayDoubleSpeed:
         case kCmdStop:
-            RunStreamCommand(id, -1, 0);
+            RunStreamCommand(id);
             break;
         default:
             RunEditCommand(id);
@@ -378,8 +400,9 @@ void CWedtProgram::RunEditCommand(int id) {
         }
     }
     if (r.play != kRedoNone) {
-        const int command = r.play == kRedoPlay ? kCmdPlay : r.play == kRedoRepeat ? kCmdRepeat : kCmdPlayDoubleSpeed;
-        RunStreamCommand(command, edits.redo.range.first, edits.redo.range.last);
+        // The play command itself, on the current selection; Redo was
+        // enabled only where that command is.
+        RunStreamCommand(PlayCommandOf(r.play));
         return;
     }
     if (r.clearSelection) {
@@ -399,7 +422,7 @@ void CWedtProgram::RunEditCommand(int id) {
     view_->Redraw();
 }
 
-void CWedtProgram::RunStreamCommand(int id, std::int64_t first, std::int64_t last) {
+void CWedtProgram::RunStreamCommand(int id) {
     CWedtStreams& streams = streams_->streams;
     if (id == kCmdStop) {
         streams.Stop();
@@ -412,16 +435,12 @@ void CWedtProgram::RunStreamCommand(int id, std::int64_t first, std::int64_t las
         if (view_) view_->Redraw();
         return;
     }
-    // The selection, else the whole shown channel; Redo passes the range
-    // it remembered.
+    // The selection, else the whole shown channel.
     int start = 0, end = 0;
     model_->GetSelection(start, end);
-    const bool selected = first >= 0 || model_->mouseState == 3;
-    if (first >= 0) start = static_cast<int>(first), end = static_cast<int>(last);
-    const PlayRequest request = PlayRequestFor(*doc_, selected, start, end);
+    const PlayRequest request = PlayRequestFor(*doc_, model_->mouseState == 3, start, end);
     if (request.count <= 0) return;
-    const int redoId = id == kCmdPlay ? kRedoPlay : id == kCmdRepeat ? kRedoRepeat : kRedoPlayDoubleSpeed;
-    editing_->edits.redo.Remember(redoId, {request.start, request.start + request.count - 1});
+    editing_->edits.redo.Remember(RedoIdOf(id), {request.start, request.start + request.count - 1});
     if (id == kCmdPlayDoubleSpeed)
         streams.PlayDoubleSpeed(request.start, request.count, request.channel, 0);
     else

@@ -96,9 +96,8 @@ private:
     // when the unit cannot be configured).
     void FirstUpdate();
     void RunEditCommand(int id);
-    // Rec., Play, Repeat, Play [Double Speed], Stop; `first` >= 0 plays
-    // the range first..last (Redo).
-    void RunStreamCommand(int id, std::int64_t first, std::int64_t last);
+    // Rec., Play, Repeat, Play [Double Speed], Stop.
+    void RunStreamCommand(int id);
     void OnClose(wxCloseEvent& event);
 
     std::shared_ptr<CUnitBoard> board_;

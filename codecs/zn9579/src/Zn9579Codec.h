@@ -16,10 +16,14 @@ using g726::G726State;
 inline constexpr int kKinds = 14;        // kinds 0 to 13
 inline constexpr std::uint32_t kBlockBytes = 512;  // per channel
 
-// How each kind's codes sit in the stream.
+// How each kind's codes sit in the stream: codesPerByte codes of one
+// channel in a byte, each in a slot of slotWidth bits from the top (3-bit
+// codes sit in 4-bit slots; 0 when one code fills the byte), and with
+// blockHeaders every block of a channel starts with its step index and the
+// high byte of its predictor.
 struct KindPacking {
-    std::uint8_t codesPerByte;  // KindCodesPerByte
-    std::uint8_t slotWidth;     // KindSlotWidth, 0 = the whole byte
+    std::uint8_t codesPerByte;
+    std::uint8_t slotWidth;
     bool blockHeaders;
 };
 

@@ -1,6 +1,6 @@
-// The composite document: construction, New, bookkeeping and settings.
-// The file commands are in CompDocFiles.cpp, relocation in
-// CompRelocate.cpp.
+// The composite document: construction, New, bookkeeping, settings and
+// undo snapshots.  The file commands, the relocation of missing voice files
+// and the refresh of the cells' voice information are in CompDocFiles.cpp.
 #include "hq/ui/OutputGainFile.h"
 #include "hq/comp/CompDoc.h"
 

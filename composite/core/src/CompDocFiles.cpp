@@ -1,4 +1,6 @@
-// The composite document's file commands: New, Open, Save, Save As, Exit.
+// The composite document's file commands (New, Open, Save, Save As, Exit),
+// the relocation of missing voice files and the refresh of the cells'
+// voice information from their files.
 #include <cstdio>
 #include <map>
 

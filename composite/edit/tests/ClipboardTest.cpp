@@ -49,7 +49,7 @@ TEST(CompClipboard, BlockLayoutByHand) {
 }
 
 TEST(CompClipboard, CopyPacksAndPasteRoundTrips) {
-    MemoryClipboard mem;
+    MemoryCellClipboard mem;
     CClipSupport2 clip(mem);
     EXPECT_FALSE(clip.IsAvailable());
     EXPECT_FALSE(clip.Paste());

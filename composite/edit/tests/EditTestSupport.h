@@ -164,7 +164,7 @@ protected:
     hq::test::TestFolder dir{"hq_comp_edit_"};
     RecordingPrompt prompt;
     ScriptDialogs dialogs;
-    MemoryClipboard clipboard;
+    MemoryCellClipboard clipboard;
     std::unique_ptr<CHq7CompDoc> doc;
     std::unique_ptr<CompEditCommands> commands;
 };

@@ -22,6 +22,7 @@
 
 #include "EmulatedSound.h"
 #include "hq/EmulatedUnit.h"
+#include "hq/EmulatedWav.h"
 
 namespace hq {
 

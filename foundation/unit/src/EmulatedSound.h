@@ -1,10 +1,9 @@
-// The emulated unit's links to the computer: sound output and input through
-// ALSA (when a device opens), and plain 16-bit PCM WAV files for capturing
-// the play stream and feeding the record stream.
+// The emulated unit's links to the computer's sound: output and input
+// through ALSA (when a device opens).  Its WAV files, which capture the
+// play stream and feed the record stream, are hq/EmulatedWav.h.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <vector>
@@ -30,12 +29,5 @@ public:
     virtual std::size_t Read(std::vector<std::int16_t>& samples, std::size_t frames) = 0;
     static std::unique_ptr<SoundInput> Open(int rate, int channels);
 };
-
-// A 16-bit PCM RIFF WAVE file: written through a temporary file; read with
-// every size checked against the file.
-bool WriteWav16(const std::filesystem::path& path, int rate, int channels,
-                std::span<const std::int16_t> samples);
-bool ReadWav16(const std::filesystem::path& path, std::vector<std::int16_t>& samples, int& channels,
-               int& rate);
 
 }  // namespace hq

@@ -1,6 +1,7 @@
+#include "hq/EmulatedWav.h"
+
 #include <string>
 
-#include "EmulatedSound.h"
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "EmulatedSound.h"
 #include "hq/AtomicFile.h"
+#include "hq/EmulatedWav.h"
 #include "hq/TestFolder.h"
 #include "hq/UnitTestSupport.h"
 #include "hq/UsbDevice.h"

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "EmulatedSound.h"
+#include "hq/EmulatedWav.h"
 #include "hq/UnitTestSupport.h"
 #include "hq/TestFolder.h"
 #include "hq/UnitBoard.h"
@@ -595,7 +595,7 @@ TEST(RecordStream, AShortBlockIsConvertedAsFarAsItCameAndEndsTheRecording) {
     EXPECT_EQ(CountRequests(*unit, UNIT_REQ_RECORD_END), 1);
 }
 
-TEST(EmulatedSound, PlayStreamIsCapturedToAWavFile) {
+TEST(EmulatedWav, PlayStreamIsCapturedToAWavFile) {
     const hq::test::TestFolder folder;
     const auto path = folder.Path() / "capture.wav";
     hq::EmulatedUnitOptions options = EndMode(2);
@@ -615,7 +615,7 @@ TEST(EmulatedSound, PlayStreamIsCapturedToAWavFile) {
     EXPECT_EQ(rate, 22050);
 }
 
-TEST(EmulatedSound, RecordStreamComesFromAWavFile) {
+TEST(EmulatedWav, RecordStreamComesFromAWavFile) {
     const hq::test::TestFolder folder;
     const auto path = folder.Path() / "source.wav";
     const std::vector<std::int16_t> samples{1, 2, 3, -4, 0x1234};

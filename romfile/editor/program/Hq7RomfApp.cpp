@@ -12,8 +12,8 @@
 
 #include <wx/app.h>
 
+#include "Hq7RomfView.h"
 #include "RomfMainFrame.h"
-#include "WorksheetViewWindow.h"
 #include "WxRomfDialogs.h"
 #include "hq/Paths.h"
 #include "hq/UnitBoard.h"

@@ -9,11 +9,11 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
-#include "DisplayText.h"
 #include "RomfCommandIds.h"
 #include "RomfMenus.h"
 #include "WxLineClipboard.h"
 #include "WxLineDialogs.h"
+#include "hq/ui/DisplayText.h"
 #include "hq/ui/StartProgram.h"
 #include "hq/romf/StatusPanes.h"
 #include "hq/romf/ViewSelection.h"
@@ -26,7 +26,8 @@ using Run = hq::CommandOutcome (hq::WorksheetLineCommands::*)();
 
 // The commands the view carries out: their enabling rule and, for the line
 // and sequence commands, the command object's method.  Select All, Clear
-// All and the scroll keys are the view's own.
+// All and the scroll keys are the view's own; Play and Stop are never
+// enabled, so their keys do nothing.
 struct ViewCommand {
     int id;
     ViewRule rule;
@@ -65,7 +66,6 @@ const ViewCommand* FindViewCommand(int id) {
     return nullptr;
 }
 
-// Call Editor: the wave editor from its argument vector, not waited for.
 }  // namespace
 
 CHq7RomfView::CHq7RomfView(wxWindow* parent, hq::CHq7RomfDoc& doc, CUnitBoard& board)
@@ -104,6 +104,8 @@ CHq7RomfView::~CHq7RomfView() {
 }
 
 void CHq7RomfView::RebuildCommands() {
+    // Call Editor starts the wave editor from its argument vector and does
+    // not wait for it.
     commands_ = std::make_unique<hq::WorksheetLineCommands>(doc_.Doc(), doc_.Undo(), doc_.Prompt(), *clipboard_,
                                                             *dialogs_, hq::ui::StartProgram);
 }
@@ -212,7 +214,7 @@ wxStatusBar* CHq7RomfView::StatusBar() const {
 void CHq7RomfView::SetPane(int pane, const std::string& text, bool resize) {
     wxStatusBar* bar = StatusBar();
     if (!bar || bar->GetFieldsCount() <= pane) return;
-    const wxString shown = romf::DisplayText(text);
+    const wxString shown = hq::ui::DisplayText(text);
     if (resize) {
         // 7 pixels a character, or what the bar's font needs when that is
         // wider, so the text is never cut.

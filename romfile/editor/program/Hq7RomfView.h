@@ -6,9 +6,9 @@
 // come from the view library; this window maps events to those calls and
 // paints the computed picture in its paint handler.
 //
-// The main frame creates it with the document, calls InitialUpdate once
-// the window is shown, and passes it every menu and update-UI event that
-// the frame does not handle itself.
+// The main frame creates it with the document and the unit, calls
+// InitialUpdate once the window is shown, and passes it every menu and
+// update-UI event that the frame does not handle itself.
 #pragma once
 
 #include <memory>

@@ -9,10 +9,10 @@
 #include <wx/toolbar.h>
 #include <wx/artprov.h>
 
+#include "Hq7RomfView.h"
 #include "InformationDlg.h"
 #include "RomfCommandIds.h"
 #include "RomfMenus.h"
-#include "WorksheetViewWindow.h"
 #include "WxLineClipboard.h"
 #include "WxLineDialogs.h"
 #include "WxRomfDialogs.h"
@@ -85,7 +85,7 @@ CRomfMainFrame::CRomfMainFrame(CUnitBoard& board, hq::SettingsStore& settings, h
     dialogs_ = std::make_unique<WxRomfDialogs>(this, prompt);
     doc_ = std::make_unique<hq::CHq7RomfDoc>(settings, prompt ? *prompt : windowPrompt_, *dialogs_, options);
     doc_->AddObserver(this);
-    view_ = new WorksheetViewWindow(this, *doc_, board);
+    view_ = new CHq7RomfView(this, *doc_, board);
     // The line commands' dialogs and the system clipboard for their lines.
     lineDialogs_ = std::make_unique<WxLineDialogs>(this, prompt);
     lineClipboard_ = std::make_unique<romf::WxLineClipboard>();
@@ -156,11 +156,6 @@ void CRomfMainFrame::BindCommands() {
         CAboutDlg about(this);
         about.ShowModal();
     }, ID_APP_ABOUT);
-    // Play and Stop are not offered; their keys do nothing.
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, ID_OPERATION_PLAY);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, ID_OPERATION_STOP);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_OPERATION_PLAY);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_OPERATION_STOP);
 }
 
 void CRomfMainFrame::OnUpdateGuard(wxUpdateUIEvent& event) { event.Enable(doc_->CanRunCommand() != 0); }

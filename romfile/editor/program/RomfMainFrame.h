@@ -12,7 +12,7 @@
 #include "hq/ui/WxPrompt.h"
 
 class CUnitBoard;
-class WorksheetViewWindow;
+class CHq7RomfView;
 class WxLineDialogs;
 class WxRomfDialogs;
 namespace romf {
@@ -30,7 +30,7 @@ public:
     static hq::CHq7RomfDoc::Options DefaultOptions();
 
     hq::CHq7RomfDoc& Document() { return *doc_; }
-    WorksheetViewWindow* View() { return view_; }
+    CHq7RomfView* View() { return view_; }
     WxRomfDialogs& Dialogs() { return *dialogs_; }
     // The line commands' dialogs (Register, Add No, Input No, Insert
     // Silence, Insert Beep).
@@ -59,7 +59,7 @@ private:
     std::unique_ptr<WxLineDialogs> lineDialogs_;
     std::unique_ptr<romf::WxLineClipboard> lineClipboard_;
     std::unique_ptr<hq::CHq7RomfDoc> doc_;
-    WorksheetViewWindow* view_ = nullptr;
+    CHq7RomfView* view_ = nullptr;
     wxMenu* fileMenu_ = nullptr;
     int recentShown_ = 0;
     bool forwarding_ = false;

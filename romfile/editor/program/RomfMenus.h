@@ -14,8 +14,8 @@ class wxMenuBar;
 namespace romf {
 
 // The main menu: "&File", "&Edit", "&Operation", "&Create", "O&ptions",
-// "&View", "&Help".  recentFiles receives the File menu, after whose "Save
-// As..." separator the recent files are listed.
+// "&View", "&Help".  fileMenu (when not null) receives the File menu, after
+// whose "Save As..." separator the recent files are listed.
 wxMenuBar* BuildMenuBar(wxMenu** fileMenu);
 
 // The program's whole accelerator table (resource 128): the keys that the

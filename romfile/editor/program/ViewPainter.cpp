@@ -3,7 +3,7 @@
 #include <wx/dc.h>
 #include <wx/region.h>
 
-#include "DisplayText.h"
+#include "hq/ui/DisplayText.h"
 
 namespace romf {
 namespace {
@@ -61,7 +61,7 @@ void ViewPainter::Paint(wxDC& dc, const hq::ViewPicture& picture, const wxRegion
         if (update && update->Contains(box) == wxOutRegion) continue;
         dc.SetFont(fonts_.For(item.font));
         dc.SetTextForeground(FromColorRef(item.colour));
-        const wxString text = DisplayText(item.text);
+        const wxString text = hq::ui::DisplayText(item.text);
         const int width = TextWidth(dc, item.font, item.text, text);
         const int x = item.align == hq::TextAlign::Centre ? box.x + (box.width - width) / 2 : box.x;
         if (width <= box.width) {

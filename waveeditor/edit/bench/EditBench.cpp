@@ -79,7 +79,6 @@ public:
         out.count = voice.count;
         return true;
     }
-    bool HasWave() override { return voice.count > 0; }
 };
 
 struct BenchDoc {

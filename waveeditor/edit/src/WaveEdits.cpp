@@ -26,6 +26,19 @@ constexpr double kQuarterTurn = 1.57079632675;
 
 std::int16_t ClampSample(double v) { return static_cast<std::int16_t>(std::trunc(std::clamp(v, -32768.0, 32767.0))); }
 
+// Room in `voice` for `count` samples a channel of a file to insert; false
+// after "Insufficient Memory Space Error." when the buffers could never
+// hold that many.
+bool SizeInsertVoice(ClipVoice& voice, std::int64_t count, UserPrompt& prompt) {
+    if (count > kMaxChannelSamples) {
+        prompt.Error(kMemorySpaceErrorText);
+        return false;
+    }
+    voice.left.resize(static_cast<std::size_t>(count));
+    voice.right.resize(static_cast<std::size_t>(count));
+    return true;
+}
+
 // Runs work(channel) for each target channel; the two channels of a stereo
 // voice are worked on at the same time, the second on a thread of its own
 // (one after the other when no thread can be had).
@@ -100,6 +113,15 @@ void CWaveEdits::Changed(EditResult& result) {
     doc_.UpdateDurations();
     doc_.MonitorRebuild();
     result.changed = true;
+}
+
+bool CWaveEdits::SaveWholeTargetsUndo(int kind, std::int64_t first, std::int64_t second, bool withRate) {
+    doc_.BeginUndoEntry(kind, UndoLabel(kind), first, second);
+    if (withRate) doc_.AddUndoBlock(&doc_.fs, 4);
+    for (int ch : TargetChannels(doc_)) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
+    if (!doc_.StoreUndoEntry()) return false;
+    redo.Clear();
+    return true;
 }
 
 void CWaveEdits::MarkEmptyUntitled() {
@@ -348,11 +370,8 @@ EditResult CWaveEdits::DoMixing(SampleRange range) {
         doc_.Prompt().Error(kMemorySpaceErrorText);
         return result;
     }
+    if (!SaveWholeTargetsUndo(kKindMixing, a, n, false)) return result;
     const std::vector<int> targets = TargetChannels(doc_);
-    doc_.BeginUndoEntry(kKindMixing, UndoLabel(kKindMixing), a, n);
-    for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
-    if (!doc_.StoreUndoEntry()) return result;
-    redo.Clear();
     for (std::size_t t = 0; t < targets.size(); ++t) {
         const int ch = targets[t];
         std::int16_t* s = Samples(doc_, ch);
@@ -473,12 +492,7 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserP
                 prompt.Error(WaveErrorMessage(WaveError::Read, WaveProgram::WaveEditor, path));
                 return false;
             }
-            if (frames > kMaxChannelSamples) {
-                prompt.Error(kMemorySpaceErrorText);
-                return false;
-            }
-            voice.left.resize(static_cast<std::size_t>(frames));
-            voice.right.resize(static_cast<std::size_t>(frames));
+            if (!SizeInsertVoice(voice, frames, prompt)) return false;
             info.left = voice.left.data();
             info.right = voice.right.data();
             info.channelSelect = 2;
@@ -503,12 +517,7 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserP
             prompt.Error(VoiceFileStatusMessage(kVoiceShortRead, WaveProgram::WaveEditor, path));
             return false;
         }
-        if (count > kMaxChannelSamples) {
-            prompt.Error(kMemorySpaceErrorText);
-            return false;
-        }
-        voice.left.resize(static_cast<std::size_t>(count));
-        voice.right.resize(static_cast<std::size_t>(count));
+        if (!SizeInsertVoice(voice, count, prompt)) return false;
         file.channelSelect = kChannelBoth;
         if (!file.Read(path, voice.left.data(), voice.right.data(), static_cast<std::uint32_t>(count))) {
             prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path));
@@ -569,11 +578,8 @@ EditResult CWaveEdits::DoChangePitch(SampleRange range) {
         doc_.Prompt().Error(kMemoryErrorText);
         return result;
     }
+    if (!SaveWholeTargetsUndo(kKindChangePitch, a, b, false)) return result;
     const std::vector<int> targets = TargetChannels(doc_);
-    doc_.BeginUndoEntry(kKindChangePitch, UndoLabel(kKindChangePitch), a, b);
-    for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
-    if (!doc_.StoreUndoEntry()) return result;
-    redo.Clear();
     const bool ran = doc_.RunLongWork(OperationName(kKindChangePitch), [&](hq::ui::SharedProgress& progress) {
         progress.SetRange(n * static_cast<std::int64_t>(targets.size()));
         ForEachChannel(targets, [&](int ch) {
@@ -612,12 +618,8 @@ EditResult CWaveEdits::DoChangeFs() {
         doc_.Prompt().Error(kMemoryErrorText);
         return result;
     }
+    if (!SaveWholeTargetsUndo(kKindChangeFs, 0, count, true)) return result;
     const std::vector<int> targets = TargetChannels(doc_);
-    doc_.BeginUndoEntry(kKindChangeFs, UndoLabel(kKindChangeFs), 0, count);
-    doc_.AddUndoBlock(&doc_.fs, 4);
-    for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch), std::int64_t{doc_.Count(ch)} * 2);
-    if (!doc_.StoreUndoEntry()) return result;
-    redo.Clear();
     const bool ran = doc_.RunLongWork(OperationName(kKindChangeFs), [&](hq::ui::SharedProgress& progress) {
         progress.SetRange(count * static_cast<std::int64_t>(targets.size()));
         ForEachChannel(targets, [&](int ch) {

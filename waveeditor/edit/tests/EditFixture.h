@@ -16,7 +16,7 @@
 
 namespace hq::wedt::test {
 
-class MemoryClipboard : public WaveClipboard {
+class MemoryWaveClipboard : public WaveClipboard {
 public:
     bool refusePut = false;
     bool unreadable = false;
@@ -40,7 +40,6 @@ public:
         out.count = std::min(out.count, maxSamples);
         return true;
     }
-    bool HasWave() override { return voice.count > 0; }
     void Set(Samples left, Samples right = {}) {
         voice = ClipVoice{};
         voice.count = static_cast<std::int64_t>(left.size());
@@ -120,7 +119,7 @@ public:
     hq::test::TestFolder folder_;
     MemorySettingsStore store_;
     hq::RecordingPrompt prompt_;
-    MemoryClipboard clip_;
+    MemoryWaveClipboard clip_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<CHq7WedtDoc> doc_;
     std::unique_ptr<CWaveEdits> edits_;

@@ -285,7 +285,7 @@ TEST_F(EditTest, FailuresChangeNothingAndSaySo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load({1, 2, 3});
-        clip_ = MemoryClipboard{};
+        clip_ = MemoryWaveClipboard{};
         dialogs_ = ScriptedDialogs{};
         prompt_.messages.clear();
         const int entries = doc_->undo.Count();

@@ -262,6 +262,50 @@ TEST_F(WedtWindow, DroppedFilesOpenUnlessBusyOrKeptByTheUser) {
     Flush();
 }
 
+// Redo [Play [Double Speed]] after an Undo that gave back a voice at a rate
+// without double speed: Redo is disabled as the command is, and the key
+// that runs it plays nothing.
+TEST_F(WedtWindow, RedoOfAPlayCommandIsRefusedWhereTheCommandIs) {
+    const std::string slow = hq::test::WriteWav(folder_ / "slow.wav", Voice(300), {}, 12000);
+    const std::string fast = hq::test::WritePcm(folder_ / "fast.pcm", Voice(200), {}, 22050);
+    TestProgram program(board_, &prompt_);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({slow}));
+    Flush();
+    EXPECT_FALSE(program.IsEnabled(kCmdPlayDoubleSpeed));
+    ASSERT_TRUE(program.Files().OpenPath(fast, OpenRoute::Framework));
+    ASSERT_TRUE(program.IsEnabled(kCmdPlayDoubleSpeed));
+    program.Command(kCmdPlayDoubleSpeed);
+    const std::size_t played = unit_->PlayedBytes().size();
+    ASSERT_GT(played, 0u);
+    program.UpdateCommandStates();
+    EXPECT_TRUE(program.IsEnabled(kCmdRedo));
+    EXPECT_EQ(program.Frame()->GetMenuBar()->GetLabel(WxId(kCmdRedo)), "Redo [Play [Double Speed]]\tCtrl+Y");
+
+    program.Command(kCmdUndo);  // the voice at 12000 Hz again; Redo remembers the play
+    ASSERT_EQ(program.Doc().fs, 12000);
+    EXPECT_FALSE(program.IsEnabled(kCmdPlayDoubleSpeed));
+    EXPECT_FALSE(program.IsEnabled(kCmdRedo));
+    program.UpdateCommandStates();
+    EXPECT_FALSE(program.Frame()->GetMenuBar()->IsEnabled(WxId(kCmdRedo)));
+    program.Command(kCmdRedo);
+    EXPECT_EQ(unit_->PlayedBytes().size(), played);
+    EXPECT_EQ(program.Doc().fs, 12000);
+    EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
+
+    // Where the command plays, so does its Redo.
+    ASSERT_TRUE(program.IsEnabled(kCmdPlay));
+    program.Command(kCmdPlay);
+    const std::size_t playedAgain = unit_->PlayedBytes().size();
+    ASSERT_GT(playedAgain, played);
+    EXPECT_TRUE(program.IsEnabled(kCmdRedo));
+    program.Command(kCmdRedo);
+    EXPECT_GT(unit_->PlayedBytes().size(), playedAgain);
+    program.Doc().modified = false;
+    program.Frame()->Close(false);
+    Flush();
+}
+
 TEST_F(WedtWindow, SelectAllThenDeleteLeavesNoSampleWhereASampleSpansSeveralPixels) {
     const std::string wav = hq::test::WriteWav(folder_ / "short.wav", Voice(1002), {}, 8000);
     TestProgram program(board_, &prompt_);

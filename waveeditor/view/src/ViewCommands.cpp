@@ -41,7 +41,8 @@ bool IsViewCommandEnabled(int id, const WaveViewModel& view, const EnableInputs&
         case kCmdUndo:
             return !selecting && !busy && in.canUndo;
         case kCmdRedo:
-            return !selecting && !busy && in.canRedo;
+            return !selecting && !busy && in.canRedo &&
+                   (in.redoPlayCommand == 0 || IsViewCommandEnabled(in.redoPlayCommand, view, in));
         case kCmdCut:
         case kCmdCopy:
         case kCmdDelete:

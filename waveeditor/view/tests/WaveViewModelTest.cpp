@@ -572,6 +572,37 @@ TEST_F(ViewTest, EnableRules) {
     EXPECT_TRUE(IsViewCommandChecked(kCmdSynchronous, *view_));
 }
 
+// Redo of a play command is enabled exactly where that command is: at a
+// rate the command cannot play, with an empty channel or while a stream
+// runs it is refused like the command; Redo of an edit keeps its own rule.
+TEST_F(ViewTest, RedoOfAPlayCommandPassesThatCommandsRule) {
+    const EnableInputs editRedo{false, true, false, 0};
+    doc_->fs = 12000;  // playable, but not at double speed
+    doc_->countL = 10;
+    EXPECT_TRUE(IsViewCommandEnabled(kCmdRedo, *view_, {false, true, false, kCmdPlay}));
+    EXPECT_FALSE(IsViewCommandEnabled(kCmdRedo, *view_, {false, true, false, kCmdPlayDoubleSpeed}));
+    EXPECT_TRUE(IsViewCommandEnabled(kCmdRedo, *view_, editRedo));
+    doc_->fs = 9000;  // not playable
+    EXPECT_FALSE(IsViewCommandEnabled(kCmdRedo, *view_, {false, true, false, kCmdRepeat}));
+    EXPECT_TRUE(IsViewCommandEnabled(kCmdRedo, *view_, editRedo));
+
+    for (const int fs : {8000, 9000, 12000, 22050, 48000}) {
+        for (const int count : {0, 10}) {
+            for (const int playing : {0, 1}) {
+                doc_->fs = fs;
+                doc_->countL = count;
+                doc_->playing = playing;
+                for (const int command : {kCmdPlay, kCmdRepeat, kCmdPlayDoubleSpeed}) {
+                    EXPECT_EQ(IsViewCommandEnabled(kCmdRedo, *view_, {false, true, false, command}),
+                              IsViewCommandEnabled(command, *view_, {}))
+                        << command << " at " << fs << " Hz, " << count << " samples, playing " << playing;
+                }
+            }
+        }
+    }
+    doc_->playing = 0;
+}
+
 TEST(WaveSummary, MatchesADirectScanAfterRandomEdits) {
     std::mt19937 rng(7);
     std::vector<std::int16_t> s(300000);

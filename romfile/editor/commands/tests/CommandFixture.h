@@ -166,7 +166,7 @@ struct Sheet {
     WorksheetDocument doc;
     CUndo undo{UndoConfig::RomFile()};
     RecordingPrompt prompt;
-    MemoryClipboard clipboard;
+    MemoryLineClipboard clipboard;
     ScriptedDialogs dialogs;
     std::vector<std::vector<std::string>> started;
     WorksheetLineCommands commands{doc, undo, prompt, clipboard, dialogs,
@@ -174,7 +174,7 @@ struct Sheet {
 };
 
 // Puts lines on the clipboard as Copy would.
-inline void PutOnClipboard(MemoryClipboard& clipboard, const std::string& text) {
+inline void PutOnClipboard(MemoryLineClipboard& clipboard, const std::string& text) {
     std::vector<WorksheetLine> lines;
     std::istringstream in(text);
     std::string token;

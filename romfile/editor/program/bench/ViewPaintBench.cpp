@@ -12,9 +12,9 @@
 #include <wx/dcmemory.h>
 #include <wx/init.h>
 
+#include "Hq7RomfView.h"
 #include "RomfMainFrame.h"
 #include "ViewPainter.h"
-#include "WorksheetViewWindow.h"
 #include "hq/romf/Catalogue.h"
 #include "hq/UnitBoard.h"
 #include "hq/romf/FullWorksheet.h"

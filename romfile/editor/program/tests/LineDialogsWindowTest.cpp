@@ -83,7 +83,7 @@ TEST_F(Window, RegisterAWavFileThroughTheDialogAndSave) {
     hq::CUndo undo(hq::UndoConfig::RomFile());
     hq::SetUpWorksheetUndo(undo, dir.Path());
     hq::RecordingPrompt prompt;
-    hq::MemoryClipboard clipboard;
+    hq::MemoryLineClipboard clipboard;
     hq::WorksheetLineCommands commands(doc, undo, prompt, clipboard, *dialogs, {});
 
     std::string chooserFolder;

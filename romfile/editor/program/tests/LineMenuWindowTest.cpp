@@ -9,11 +9,11 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "Hq7RomfView.h"
 #include "LineNumberDlgs.h"
 #include "RegisterDlg.h"
 #include "RomfCommandIds.h"
 #include "RomfMainFrame.h"
-#include "WorksheetViewWindow.h"
 #include "WxLineDialogs.h"
 #include "WxRomfDialogs.h"
 #include "WxTestEnv.h"

@@ -27,6 +27,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "Hq7RomfView.h"
 #include "InformationDlg.h"
 #include "LineNumberDlgs.h"
 #include "NoiseReductionDlg.h"
@@ -39,7 +40,6 @@
 #include "SequenceLineDlgs.h"
 #include "SetupSheet.h"
 #include "StartUpBox.h"
-#include "WorksheetViewWindow.h"
 #include "WxKeys.h"
 #include "WxRomfDialogs.h"
 #include "ProgressShot.h"

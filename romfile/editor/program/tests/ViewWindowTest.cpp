@@ -14,10 +14,9 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "DisplayText.h"
+#include "Hq7RomfView.h"
 #include "RomfCommandIds.h"
 #include "RomfMainFrame.h"
-#include "WorksheetViewWindow.h"
 #include "WxTestEnv.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/romf/StatusPanes.h"
@@ -28,6 +27,7 @@
 #include "hq/romf/ViewSelection.h"
 #include "hq/romf/WorksheetFiles.h"
 #include "hq/romf/WorksheetPicture.h"
+#include "hq/ui/DisplayText.h"
 #include "hq/ui/Profile.h"
 
 namespace {
@@ -155,7 +155,7 @@ protected:
     ScriptedDialogs dialogs_;
     std::unique_ptr<CUnitBoard> board_;
     CRomfMainFrame* frame_ = nullptr;
-    WorksheetViewWindow* view_ = nullptr;
+    CHq7RomfView* view_ = nullptr;
 };
 
 TEST_F(ViewWindow, ShowsTheWorksheetAndSelectsByClicks) {
@@ -261,11 +261,11 @@ TEST_F(ViewWindow, DoubleClickEditsThePhraseNumberAndUndoTakesItBack) {
 }
 
 TEST(DisplayText, Utf8WhenValidElseShiftJis) {
-    EXPECT_EQ(romf::DisplayText("caf\xc3\xa9").utf8_string(), "caf\xc3\xa9");
+    EXPECT_EQ(hq::ui::DisplayText("caf\xc3\xa9").utf8_string(), "caf\xc3\xa9");
     // "テスト" in Shift-JIS, shown from code page 932.
-    EXPECT_EQ(romf::DisplayText("\x83\x65\x83\x58\x83\x67").utf8_string(), "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88");
-    EXPECT_EQ(romf::DisplayText("voice").utf8_string(), "voice");
-    EXPECT_TRUE(romf::DisplayText("").empty());
+    EXPECT_EQ(hq::ui::DisplayText("\x83\x65\x83\x58\x83\x67").utf8_string(), "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88");
+    EXPECT_EQ(hq::ui::DisplayText("voice").utf8_string(), "voice");
+    EXPECT_TRUE(hq::ui::DisplayText("").empty());
 }
 
 TEST_F(ViewWindow, ScrollKeysAndTheLastLine) {

@@ -16,7 +16,7 @@ WorksheetDocument DocFor(const char* chip) {
     return doc;
 }
 
-std::vector<WorksheetLine> Clip(MemoryClipboard& clipboard) {
+std::vector<WorksheetLine> Clip(MemoryLineClipboard& clipboard) {
     std::vector<WorksheetLine> lines;
     EXPECT_EQ(CClipSupport3(clipboard).Read(lines), 1);
     return lines;
@@ -116,7 +116,7 @@ TEST(ClipCopy, CopyLeavesTheDocumentAsItWas) {
     doc.Lines[0].selected = 1;
     doc.Lines[5].selected = 1;  // blank: not copied
     const WorksheetLines before = doc.Lines;
-    MemoryClipboard clipboard;
+    MemoryLineClipboard clipboard;
     CClipSupport3 clip(clipboard);
     ASSERT_EQ(clip.Copy(doc, {}, ClipMode::Copy), 1);
     EXPECT_EQ(doc.Lines, before);
@@ -135,7 +135,7 @@ TEST(ClipCopy, CutFirstOfTwoLeavesASingle) {
     Chain(doc.Lines, 0, 2, 7);
     doc.Lines[0].selected = 1;
     std::vector<std::uint8_t> removed(1024, 0);
-    MemoryClipboard clipboard;
+    MemoryLineClipboard clipboard;
     ASSERT_EQ(CClipSupport3(clipboard).Copy(doc, removed, ClipMode::Cut), 1);
     EXPECT_EQ(doc.Lines[0].used, 0u);
     EXPECT_EQ(doc.Lines[0].position, ChainPosition::None);
@@ -153,7 +153,7 @@ TEST(ClipCopy, CutLastAfterASilenceInFamily17MarksTheSilence) {
     Chain(doc.Lines, 0, 4, 7);
     doc.Lines[3].selected = 1;
     std::vector<std::uint8_t> removed(1024, 0);
-    MemoryClipboard clipboard;
+    MemoryLineClipboard clipboard;
     ASSERT_EQ(CClipSupport3(clipboard).Copy(doc, removed, ClipMode::Cut), 1);
     EXPECT_EQ(removed[2], 1);
     EXPECT_EQ(removed[3], 0);  // cleared at once instead
@@ -179,7 +179,7 @@ TEST(ClipCopy, DeleteMarksAndRepairsAroundMarkedLines) {
     Chain(doc.Lines, 0, 3, 4);
     doc.Lines[1].selected = doc.Lines[2].selected = 1;
     std::vector<std::uint8_t> removed(1024, 0);
-    MemoryClipboard clipboard;
+    MemoryLineClipboard clipboard;
     ASSERT_EQ(CClipSupport3(clipboard).Copy(doc, removed, ClipMode::Delete), 1);
     EXPECT_EQ(removed[1], 1);
     EXPECT_EQ(removed[2], 1);
@@ -197,7 +197,7 @@ TEST(ClipCopy, RefusedClipboardChangesNothing) {
     doc.Lines[0].selected = 1;
     const WorksheetLines before = doc.Lines;
     std::vector<std::uint8_t> removed(1024, 0);
-    MemoryClipboard clipboard;
+    MemoryLineClipboard clipboard;
     clipboard.data = EncodeClipBlock({});
     clipboard.refuse = true;
     EXPECT_EQ(CClipSupport3(clipboard).Copy(doc, removed, ClipMode::Cut), 0);
@@ -232,7 +232,7 @@ TEST(ClipRead, ClassifyCountAndAvailability) {
         {"mixed", block({mono, stereo}), -1, 2, 1},
     };
     for (const auto& c : cases) {
-        MemoryClipboard clipboard;
+        MemoryLineClipboard clipboard;
         clipboard.data = c.data;
         CClipSupport3 clip(clipboard);
         EXPECT_EQ(clip.IsAvailable(), c.data ? 1 : 0) << c.what;

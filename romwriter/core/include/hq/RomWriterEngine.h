@@ -142,7 +142,6 @@ public:
     bool Reading() const { return reading_; }
 
     const RomTypeInfo& Info() const { return info_; }
-    std::size_t Capacity() const { return data_.size(); }
     std::size_t DataSize() const { return dataSize_; }
     const std::vector<std::uint8_t>& Data() const { return data_; }
     std::vector<std::uint8_t>& Data() { return data_; }

@@ -41,7 +41,7 @@ Bytes EncodeClipBlock(const ClipPage& page);
 std::optional<ClipPage> DecodeClipBlock(const Bytes& block);
 
 // The system clipboard as the cell commands need it; the program backs it
-// with a private format, tests with a variable.
+// with a private format, tests with MemoryCellClipboard.
 class CompClipboard {
 public:
     virtual ~CompClipboard() = default;
@@ -53,7 +53,8 @@ public:
     virtual bool HasBlock() = 0;
 };
 
-// Copy, Paste and IsAvailable of the cell clipboard.
+// Copy, Paste and IsAvailable of the page clipboard: the selected cells of
+// a page go on it, a page of cells comes off it.
 class CClipSupport2 {
 public:
     explicit CClipSupport2(CompClipboard& clipboard) : clipboard_(clipboard) {}
@@ -69,9 +70,9 @@ private:
     CompClipboard& clipboard_;
 };
 
-// A clipboard held in memory, for tests and for a program without a
-// system clipboard.
-class MemoryClipboard : public CompClipboard {
+// A clipboard of page blocks held in memory (tests, the fuzz target of the
+// block and its seed writer).
+class MemoryCellClipboard : public CompClipboard {
 public:
     std::optional<Bytes> block;
     bool PutBlock(const Bytes& b) override {

@@ -2,8 +2,8 @@
 // a level bar, the current and the maximum level in percent and, for units
 // with an output attenuator, an output-level scroll bar.  The programs
 // create the window before a stream starts, call DrawLevel with the peaks
-// of GetMeter on their timer, set the two percent texts themselves and
-// destroy the window when the stream has ended.  Enter, Escape and the
+// of GetMeter while the stream runs, set the two percent texts themselves
+// and destroy the window when the stream has ended.  Enter, Escape and the
 // close box leave it open.
 #pragma once
 

@@ -38,8 +38,10 @@ public:
     // Moves the position on by `done`: work shared out over threads (the
     // channels of a stereo voice) counts what each has done.
     void Add(long long done);
-    // Pump stays hq::Progress's: the window thread serves the windows while
-    // the work runs, and no long work offers a stop.
+    // Pump stays hq::Progress's no-op: the window thread serves the windows
+    // while the work runs.  Work that can be stopped (Read from ROM) is told
+    // so by its stop control's handler on the window thread (LongWork's
+    // SetStopControl), not through its progress.
 
     Shown Read() const;
 
@@ -61,17 +63,18 @@ class LongWorkRunner {
 public:
     enum class Outcome {
         Done,     // the work ran to its end (what it threw is thrown again)
-        Refused,  // other long work runs on this thread's behalf: nothing ran
+        Refused,  // other long work runs in the program: nothing ran
     };
 
     // Runs `work` on a worker thread.  Meanwhile the calling thread runs
     // the calls the work hands over (OnWindowThread), each after a call of
     // `serve` (so that the windows are current when a message shows), and
-    // calls `serve` at least every `interval`, until the work has ended.  A request made on
-    // the calling thread while work runs (from `serve`, from a handed-over
-    // call) is refused: nothing may run there while the worker writes the
-    // data.  Work asked for by the worker itself runs there at once.  When
-    // no thread can be had the work runs on the calling thread.
+    // calls `serve` at least every `interval`, until the work has ended.  A
+    // request made on the calling thread while work runs (from `serve`,
+    // from a handed-over call) is refused: nothing may run there while the
+    // worker writes the data.  Work asked for by the worker itself runs
+    // there at once.  When no thread can be had the work runs on the
+    // calling thread.
     Outcome Run(const std::function<void()>& work, const std::function<void()>& serve,
                 std::chrono::milliseconds interval = std::chrono::milliseconds(20));
 

@@ -1,11 +1,11 @@
 // The programs' one way to run a command that can take longer than a
 // moment: the work runs off the window thread (hq/ui/LongWork.h) while the
-// wait cursor shows, the program's windows take no input but go on
-// painting, and a progress window shows the command's line and bar,
-// painted at once and many times a second (or the owner shows them in its
-// own status line and bar, as the ROM writer does).  Afterwards the
-// keyboard focus is back where it was, so that the program's keys work
-// without a click.
+// wait cursor shows, the program's windows take no input (but for a stop
+// control, SetStopControl) yet go on painting, and a progress window shows
+// the command's line and bar, painted at once and many times a second (or
+// the owner shows them in its own status line and bar, as the ROM writer
+// does).  Afterwards the keyboard focus is back where it was, so that the
+// program's keys work without a click.
 #pragma once
 
 #include <chrono>

@@ -13,12 +13,12 @@ class wxWindow;
 
 namespace hq::ui {
 
-// wxMessageDialog style for an icon and a set of buttons: stop =
-// wxICON_ERROR, exclamation = wxICON_EXCLAMATION, information =
-// wxICON_INFORMATION, none = no icon flag.
+// Message box style (wxGenericMessageDialog) for an icon and a set of
+// buttons: stop = wxICON_ERROR, exclamation = wxICON_EXCLAMATION,
+// information = wxICON_INFORMATION, none = no icon flag.
 long MessageStyle(MsgIcon icon, MsgButtons buttons);
 
-// Answer for a wxMessageDialog return code (wxID_YES, wxID_NO, wxID_OK,
+// Answer for a message box's return code (wxID_YES, wxID_NO, wxID_OK,
 // wxID_CANCEL).
 MsgAnswer AnswerFromId(int id);
 

@@ -121,8 +121,6 @@ public:
     // Reads the clipboard's voice, at most maxSamples per channel; false
     // when there is no readable wave data.
     virtual bool Get(ClipVoice& voice, std::int64_t maxSamples) = 0;
-    // Whether the clipboard holds wave data (the enable rule of Paste).
-    virtual bool HasWave() = 0;
 };
 
 // What the dialogs of the operations give back; false: Cancel.
@@ -206,6 +204,10 @@ private:
     std::int64_t InsertPosition(SampleRange range) const;
 
     void Changed(EditResult& result);
+    // Stores the undo entry of an operation that keeps the whole target
+    // channels (behind `fs` withRate) and clears Redo; false when the store
+    // could not keep it (the user has been told).
+    bool SaveWholeTargetsUndo(int kind, std::int64_t first, std::int64_t second, bool withRate);
     void MarkEmptyUntitled();
 
     CHq7WedtDoc& doc_;

@@ -54,6 +54,10 @@ struct EnableInputs {
     bool canUndo = false;           // the undo store has an entry
     bool canRedo = false;           // redo available
     bool clipboardHasWave = false;  // Paste
+    // The play command (Play, Repeat, Play [Double Speed]) that Redo
+    // repeats, whose own rule Redo then passes too; 0 when Redo repeats an
+    // edit.
+    int redoPlayCommand = 0;
 };
 
 // Whether `id` is enabled now.  File commands follow the same rules as

@@ -1,8 +1,8 @@
-// The image builders' common frame: one builder per RomFamily writes the
+// The image builders' common frame: one builder per RomFamily builds the
 // binary image of the chip's voice ROM (tables, the coded phrase data at the
-// addresses of the ROM layout, markers and fill).  The image is built in
-// memory and written once, through a temporary file renamed over the target
-// only when complete, so a failed build leaves no image behind.
+// addresses of the ROM layout, markers and fill) in memory.  Create ROM File
+// writes the HEX files and the binary image from it; no builder writes a
+// file of the image.
 //
 // Writing a builder for a family N:
 //   1. Add src/BuildFamilyN.cpp with
@@ -11,14 +11,12 @@
 //      with PutAt), gets each voice's codes with build.CodedBytes or its
 //      samples with build.ReadSamples, walks the unique voices with
 //      build.ForEachUniqueVoice (which steps the progress), and shows its
-//      own message through build.prompt before returning false.  Opening
-//      and writing the file is the frame's work.
+//      own message through build.prompt before returning false.
 //   2. Declare it in FamilyBuilders.h and add one entry {N, BuildRomFamilyN,
 //      takesMelody} to the table in src/BuilderTable.cpp.
-//   3. Add one row for the family to the random-worksheet test
+//   3. List the new source in the folder's CMakeLists.txt.
+//   4. Add one row for the family to the random-worksheet test
 //      (tests/RandomWorksheetTest.cpp).
-// The folder's sources and tests are collected by pattern: new files need
-// no CMake change.
 #pragma once
 
 #include <cstdint>
@@ -101,7 +99,7 @@ public:
     // line has the same path (byte for byte) and method.
     bool IsUniqueVoice(std::size_t index) const;
     // Finds the unique voices of the document's lines again and restarts
-    // the count (BuildRomImage does it before the builder runs).
+    // the count (BuildRomImageInMemory does it before the builder runs).
     void ScanUniqueVoices();
 
     // Calls write for every unique voice in line order (its errors naming

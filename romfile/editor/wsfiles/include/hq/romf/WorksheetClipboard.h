@@ -4,7 +4,7 @@
 //
 // The clipboard itself is reached through ClipboardPort; the program backs
 // it with its system clipboard under a private format, tests with
-// MemoryClipboard.
+// MemoryLineClipboard.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +39,8 @@ public:
     virtual bool Has() = 0;
 };
 
-// A clipboard in memory (tests, and programs run without a display).
-class MemoryClipboard : public ClipboardPort {
+// A clipboard of worksheet-line blocks held in memory, for tests.
+class MemoryLineClipboard : public ClipboardPort {
 public:
     bool Put(std::vector<std::uint8_t> block) override {
         if (refuse) return false;
@@ -81,6 +81,8 @@ void RepairSequenceAfterRemoval(WorksheetLines& lines, std::size_t i, std::int32
 
 enum class ClipMode { Cut = 0, Copy = 1, Delete = 2 };
 
+// The worksheet-line clipboard of the ROM file editor: selected lines in,
+// lines out.
 class CClipSupport3 {
 public:
     explicit CClipSupport3(ClipboardPort& clipboard) : clipboard_(clipboard) {}
