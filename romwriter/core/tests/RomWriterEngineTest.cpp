@@ -522,7 +522,8 @@ TEST(RomWriterCommands, HexFileProblems) {
 bool WriteSetKilledAt(const std::filesystem::path& folder, hq::FileSetStep step, std::size_t index,
                       const Strings& removed = {}) {
     return hq::test::KilledAtStep(step, index, [&] {
-        hq::FileSet files(folder / "OUT.SET");
+        hq::FileSetLock lock(folder);
+        hq::FileSet files(lock, "OUT");
         hq::AtomicFile* hex = files.Add(folder / "OUT.HEX");
         hq::AtomicFile* inf = files.Add(folder / "OUT.INF");
         if (hex && inf && hex->Write(std::string_view(":0100000042BD\n:00000001FF\n")) &&
@@ -555,7 +556,7 @@ TEST(RomWriterCommands, AHexFileOfAnUnfinishedSetIsRefused) {
     EXPECT_TRUE(b.controls.calls.empty());
     EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));
 
-    hq::FileSet::RecoverFolder(set.Path(), ".SET");  // as the next Create ROM File does
+    EXPECT_TRUE(hq::FileSetLock(set.Path()).Recover().empty());  // as the next Create ROM File does
     b.prompt.messages.clear();
     b.engine.OnCheckSum();
     EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0042"});
@@ -596,7 +597,7 @@ TEST(RomWriterCommands, AnUnfinishedSetInALinkedFolderIsRefusedUnderEitherName) 
             }
         }
 
-        hq::FileSet::RecoverFolder(top.Path() / c.readIn, ".SET");  // as the next Create ROM File does
+        EXPECT_TRUE(hq::FileSetLock(top.Path() / c.readIn).Recover().empty());  // as the next Create ROM File does
         b.prompt.messages.clear();
         b.engine.hexFile = top / (std::string(c.readIn) + "/OUT2.HEX");
         b.engine.OnCheckSum();
@@ -671,3 +672,4 @@ TEST(RomWriterCommands, BadRomTypesAndUnitProblemsAreRefused) {
 }
 
 }  // namespace
+
