@@ -12,11 +12,13 @@
 #include <sstream>
 
 #include "RomBench.h"
+#include "hq/Allocations.h"
 #include "hq/AtomicFile.h"
 #include "hq/FileSet.h"
 #include "hq/NonRegularFiles.h"
 #include "hq/IntelHex.h"
 #include "hq/KilledRun.h"
+#include "hq/NoFreeDescriptor.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/RomWriterEngine.h"
 
@@ -673,3 +675,42 @@ TEST(RomWriterCommands, BadRomTypesAndUnitProblemsAreRefused) {
 
 }  // namespace
 
+namespace {
+
+// Out of memory while the HEX file is read (a request as large as the
+// reader's pieces fails): "Insufficient Memory" names the file and the
+// system's reason, nothing escapes, nothing is loaded; with memory back,
+// the same file loads.
+TEST(RomWriterCommands, OutOfMemoryWhileAHexFileIsReadIsReported) {
+    EngineBench b;
+    b.WriteHex({0x12, 0x34});
+    b.engine.romName = "";
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(512 * 1024);
+        b.engine.OnCheckSum();
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(b.prompt.Texts(), Strings{"Insufficient Memory\n" + b.engine.hexFile + "\nThe system is out of memory."});
+    EXPECT_EQ(b.engine.DataSize(), 0u);
+    EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));
+    b.prompt.messages.clear();
+    b.engine.OnCheckSum();
+    EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0046"});
+}
+
+// Without a free file descriptor, the load says so: whether the file is
+// of a whole set cannot be told, for the reason the system gave.
+TEST(RomWriterCommands, AHexLoadWithoutAFreeDescriptorSaysSo) {
+    EngineBench b;
+    b.WriteHex({0x12, 0x34});
+    b.engine.romName = "";
+    {
+        hq::test::NoFreeDescriptor none;
+        b.engine.OnCheckSum();
+    }
+    EXPECT_EQ(b.prompt.Texts(), Strings{"Err1 : <" + b.engine.hexFile + ">\n" + hq::romw::kUnknownHexSet + "\n" +
+                                        b.folder.Path().string() + "\nThe program has too many files open."});
+    EXPECT_EQ(b.engine.DataSize(), 0u);
+}
+
+}  // namespace
