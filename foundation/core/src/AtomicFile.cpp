@@ -259,13 +259,17 @@ bool AtomicFile::Fail(int error) {
     return false;
 }
 
-void AtomicFile::Discard() {
+void AtomicFile::Close() {
     out_.rdbuf(nullptr);
     buffer_.reset();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
+}
+
+void AtomicFile::Discard() {
+    Close();
     if (!temp_.empty()) {
         std::error_code ec;
         fs::remove(temp_, ec);
@@ -347,12 +351,7 @@ bool AtomicFile::Replace(bool syncFolder) {
 bool AtomicFile::Commit() { return Finish() && Replace(); }
 
 void AtomicFile::Keep() {
-    out_.rdbuf(nullptr);
-    buffer_.reset();
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    Close();
     temp_.clear();
 }
 

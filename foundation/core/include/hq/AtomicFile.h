@@ -70,6 +70,8 @@ public:
 
 private:
     class Buffer;
+    // Closes the stream and the temporary file's descriptor.
+    void Close();
     void Discard();
     bool MayTakeThePlaceOfTarget();
     bool Fail(int error);
