@@ -362,6 +362,7 @@ TEST_F(CompDocTest, OutOfMemoryWhileAWorksheetOpensLeavesTheOpenOneAsItWas) {
 
 // Without a free file descriptor the open says so, not merely the name.
 TEST_F(CompDocTest, AnOpenWithoutAFreeDescriptorSaysSo) {
+    if (test::SanitizerNeedsDescriptors()) GTEST_SKIP() << test::kSanitizerNeedsDescriptors;
     const std::string good = OpenGoodWorksheet();
     const std::vector<CompCell> before = doc->cells;
     prompt.messages.clear();

@@ -607,31 +607,42 @@ bool AsAnotherUser(Check check) {
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A journal, or a folder, that a reader cannot read refuses the set with
-// the reason: whether it is whole cannot be told.  So does a reader
-// without a free file descriptor; with a single one, the journal is read
-// and the unfinished set refused.
-TEST(FileSet, AJournalOrFolderThatCannotBeReadRefusesTheSet) {
+// The journal of a run killed after its first rename in folder.
+fs::path KilledAfterTheFirstRename(const fs::path& folder) {
+    PutTwoUnits(folder);
+    EXPECT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(folder); }));
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().starts_with("OUT.SET.tmp")) return e.path();
+    return {};
+}
+
+// A reader without a free file descriptor cannot tell whether the set is
+// whole, and says why; with a single one, it reads the journal and refuses
+// the unfinished set.
+TEST(FileSet, AReaderWithoutAFreeDescriptorRefusesTheSet) {
+    if (hq::test::SanitizerNeedsDescriptors()) GTEST_SKIP() << hq::test::kSanitizerNeedsDescriptors;
     hq::test::TestFolder dir("hq_fileset_");
     const fs::path d = fs::absolute(dir.Path());
-    ASSERT_EQ(::chmod(d.c_str(), 0755), 0);
-    PutTwoUnits(d);
-    ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d); }));
-    fs::path journal;
-    for (const auto& e : fs::directory_iterator(d))
-        if (e.path().filename().string().starts_with("OUT.SET.tmp")) journal = e.path();
+    const fs::path journal = KilledAfterTheFirstRename(d);
     ASSERT_FALSE(journal.empty());
-
     {
         hq::test::NoFreeDescriptor none;
         const hq::FileSet::Membership seen = hq::FileSet::UnfinishedSetOf(d / "OUT.HEX");
         EXPECT_EQ(seen.unreadable, d);
         EXPECT_EQ(seen.error, std::errc::too_many_files_open);
     }
-    {
-        hq::test::NoFreeDescriptor one(1);
-        EXPECT_EQ(hq::FileSet::UnfinishedSetOf(d / "OUT.HEX").journal, journal);
-    }
+    hq::test::NoFreeDescriptor one(1);
+    EXPECT_EQ(hq::FileSet::UnfinishedSetOf(d / "OUT.HEX").journal, journal);
+}
+
+// A journal, or a folder, that a reader cannot read refuses the set with
+// the reason: whether it is whole cannot be told.
+TEST(FileSet, AJournalOrFolderThatCannotBeReadRefusesTheSet) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    ASSERT_EQ(::chmod(d.c_str(), 0755), 0);
+    const fs::path journal = KilledAfterTheFirstRename(d);
+    ASSERT_FALSE(journal.empty());
 
     ASSERT_EQ(::chmod(journal.c_str(), 0), 0);
     EXPECT_TRUE(AsAnotherUser([&] {

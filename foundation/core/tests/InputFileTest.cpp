@@ -94,6 +94,7 @@ namespace {
 
 // A failed open keeps the system's reason: no free descriptor, no file.
 TEST(InputFile, AFailedOpenKeepsTheSystemsReason) {
+    if (hq::test::SanitizerNeedsDescriptors()) GTEST_SKIP() << hq::test::kSanitizerNeedsDescriptors;
     hq::test::TestFolder folder;
     Write(folder.Path() / "a.hex", "x");
     {

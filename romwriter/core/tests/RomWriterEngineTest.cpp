@@ -701,6 +701,7 @@ TEST(RomWriterCommands, OutOfMemoryWhileAHexFileIsReadIsReported) {
 // Without a free file descriptor, the load says so: whether the file is
 // of a whole set cannot be told, for the reason the system gave.
 TEST(RomWriterCommands, AHexLoadWithoutAFreeDescriptorSaysSo) {
+    if (hq::test::SanitizerNeedsDescriptors()) GTEST_SKIP() << hq::test::kSanitizerNeedsDescriptors;
     EngineBench b;
     b.WriteHex({0x12, 0x34});
     b.engine.romName = "";

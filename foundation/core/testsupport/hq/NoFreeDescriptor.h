@@ -10,7 +10,18 @@
 
 #include <vector>
 
+// The undefined-behaviour sanitizer's runtime, when the test program has
+// one: its checks of virtual calls probe memory through a pipe, so that
+// without a free descriptor they take every such call for a fault.
+extern "C" __attribute__((weak)) void __ubsan_handle_dynamic_type_cache_miss();
+
 namespace hq::test {
+
+// True where no test may run without a free descriptor (the sanitizer's
+// checks need one); such a test skips.
+inline bool SanitizerNeedsDescriptors() { return &::__ubsan_handle_dynamic_type_cache_miss != nullptr; }
+inline constexpr const char* kSanitizerNeedsDescriptors =
+    "the sanitizer's checks of virtual calls need a free descriptor of their own";
 
 class NoFreeDescriptor {
 public:

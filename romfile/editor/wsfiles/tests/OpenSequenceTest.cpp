@@ -346,6 +346,7 @@ TEST_F(Opening, OutOfMemoryWhileAWorksheetOpensLeavesEverything) {
 
 // Without a free file descriptor the open says so, not merely the name.
 TEST_F(Opening, AnOpenWithoutAFreeDescriptorSaysSo) {
+    if (test::SanitizerNeedsDescriptors()) GTEST_SKIP() << test::kSanitizerNeedsDescriptors;
     OpenResult r;
     {
         test::NoFreeDescriptor none;
