@@ -601,6 +601,37 @@ TEST(MakeRomOutputSet, ARunKilledInAFolderThatIsThenMovedIsRecoveredWhereItIsNow
     }
 }
 
+// A folder copied after its run was killed part way: the copies are not
+// the files the journal records, so their set cannot be finished with
+// certainty.  A run under another name leaves it unfinished to readers;
+// the next run under its name replaces every file of it, and the set is
+// whole.
+TEST(MakeRomOutputSet, ACopiedSetStaysUnfinishedUntilARunOfItsNameReplacesIt) {
+    TestFolder folder("hq_makerom_");
+    fs::create_directory(folder.Path() / "real");
+    {
+        SetRun run(folder);
+        run.chosen = "real/out.hex";
+        ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
+    }
+    ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Renamed, 0, 1, 2, "real/out.hex"));
+    fs::copy(folder.Path() / "real", folder.Path() / "copy");
+    const fs::path copy = folder.Path() / "copy";
+
+    SetRun other(folder);
+    other.chosen = "copy/new.hex";
+    EXPECT_EQ(other.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+    EXPECT_EQ(other.prompt.Texts().size(), 0u);
+    for (const char* reader : {"OUT.HEX", "OUT3.HEX"})
+        EXPECT_FALSE(FileSet::UnfinishedSetOf(copy / reader).Whole()) << reader;
+
+    SetRun same(folder);
+    same.chosen = "copy/out.hex";
+    ASSERT_EQ(same.Go(2, 2), MakeRomOutcome::Done) << same.prompt.Last();
+    EXPECT_EQ(FolderFiles(copy), MadeAlone(2, 2));
+    EXPECT_TRUE(FileSet::UnfinishedSetOf(copy / "OUT.HEX").Whole());
+}
+
 // A removal the system refuses once the new files are in place (a file
 // marked immutable): the run reports it, and the set stays unfinished to
 // its readers; the next run stops at the same file, until the system lets
