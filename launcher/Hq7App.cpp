@@ -24,7 +24,7 @@ bool OpenPage(const std::string& address) {
 
 }  // namespace
 
-class CHq7App : public wxApp {
+class CHq7App : public hq::ui::SuiteApp {
 public:
     bool OnInit() override {
         hq::ui::StartWindowLibrary("Hq7");

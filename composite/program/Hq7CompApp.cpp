@@ -15,7 +15,7 @@
 #include "hq/ui/StartReport.h"
 #include "hq/ui/StartUp.h"
 
-class CHq7CompApp : public wxApp {
+class CHq7CompApp : public hq::ui::SuiteApp {
 public:
     bool OnInit() override {
         hq::ui::StartWindowLibrary(hq::comp::kProgramName);

@@ -11,7 +11,7 @@
 #include "hq/RomWriterSettings.h"
 #include "hq/ui/StartUp.h"
 
-class CHq7RomwApp : public wxApp {
+class CHq7RomwApp : public hq::ui::SuiteApp {
 public:
     bool OnInit() override {
         hq::ui::StartWindowLibrary(hq::romw::kProgramName);

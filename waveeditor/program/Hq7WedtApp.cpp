@@ -11,7 +11,7 @@
 #include "hq/ui/StartReport.h"
 #include "hq/ui/StartUp.h"
 
-class CHq7WedtApp : public wxApp {
+class CHq7WedtApp : public hq::ui::SuiteApp {
 public:
     bool OnInit() override {
         hq::ui::StartWindowLibrary("Hq7Wedt");

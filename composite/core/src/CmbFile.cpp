@@ -7,6 +7,7 @@
 
 #include "hq/AtomicFile.h"
 #include "hq/InputFile.h"
+#include "hq/MessageDetail.h"
 
 namespace hq {
 
@@ -158,7 +159,10 @@ CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out, st
 
 CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out, std::string* problem) {
     InputFile in(path);
-    if (!in) return CmbReadResult::OpenFailed;
+    if (!in) {
+        if (problem) *problem = ReadProblem(path, in.OpenError());
+        return CmbReadResult::OpenFailed;
+    }
     Bytes bytes(static_cast<std::size_t>(std::min(in.Size(), kCmbCurrentSize)));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (static_cast<std::size_t>(in.gcount()) != bytes.size()) return Refuse(problem, "It could not be read whole.");

@@ -3,6 +3,7 @@
 // voice information from their files.
 #include <cstdio>
 #include <map>
+#include <new>
 
 #include "hq/MessageDetail.h"
 #include "hq/Paths.h"
@@ -52,21 +53,57 @@ bool CHq7CompDoc::OnFileOpen() {
 
 bool CHq7CompDoc::OpenDocument(const std::string& path) {
     if (playing) return false;
-    // The file is parsed on the side; the document changes only once all
-    // of it has been read.
-    CmbContents contents;
-    std::string problem;
-    switch (ReadCmbFile(path, contents, &problem)) {
-    case CmbReadResult::OpenFailed:
-        prompt_.Error(FileErrorMessage(kFileOpenError, path, FileAccess::Read));
+    try {
+        // The file is parsed on the side; the document changes only once all
+        // of it has been read.
+        CmbContents contents;
+        std::string problem;
+        switch (ReadCmbFile(path, contents, &problem)) {
+        case CmbReadResult::OpenFailed:
+            prompt_.Error(WithDetail(kFileOpenError, PathAndProblem(path, problem)));
+            return false;
+        case CmbReadResult::Invalid:
+            prompt_.Error(WithDetail(kInvalidWorksheet, PathAndProblem(path, problem)));
+            return false;
+        case CmbReadResult::Ok:
+            break;
+        }
+        // What taking the worksheet in changes, kept so that running out of
+        // memory part way gives the document back as it was.
+        const std::array<PageHeader, kCompPages> headersBefore = pageHeaders;
+        std::vector<CompCell> cellsBefore = cells;
+        std::vector<std::string> foldersBefore = relocationFolders;
+        std::string pathBefore = pathName, lastFolderBefore = lastFolder1;
+        const CompViewState viewBefore = view;
+        const bool untitledBefore = untitled, modifiedBefore = modified;
+        const bool stored = PushSnapshot(kUndoKindOpen, kUndoOpenLabel) && undo.Enabled();
+        try {
+            TakeIn(path, contents);
+        } catch (const std::bad_alloc&) {
+            pageHeaders = headersBefore;
+            cells.swap(cellsBefore);
+            relocationFolders.swap(foldersBefore);
+            pathName.swap(pathBefore);
+            lastFolder1.swap(lastFolderBefore);
+            view = viewBefore;
+            untitled = untitledBefore;
+            modified = modifiedBefore;
+            if (stored) undo.PopEntry(1);
+            UpdateFlags();
+            ComputeSelectionTotals();
+            throw;
+        }
+    } catch (const std::bad_alloc&) {
+        prompt_.Error(OutOfMemoryMessage(kFileReadError, path));
+        events_->ViewReset();
+        events_->TitleChanged(Title());
+        NotifyRepaint();
         return false;
-    case CmbReadResult::Invalid:
-        prompt_.Error(WithDetail(kInvalidWorksheet, PathAndProblem(path, problem)));
-        return false;
-    case CmbReadResult::Ok:
-        break;
     }
-    PushSnapshot(kUndoKindOpen, kUndoOpenLabel);
+    return true;
+}
+
+void CHq7CompDoc::TakeIn(const std::string& path, CmbContents& contents) {
     OnNewDocument();
     pageHeaders = contents.headers;
     cells = std::move(contents.cells);
@@ -83,7 +120,6 @@ bool CHq7CompDoc::OpenDocument(const std::string& path) {
     events_->TitleChanged(Title());
     events_->AddRecentFile(path);
     NotifyRepaint();
-    return true;
 }
 
 bool CHq7CompDoc::WriteWorksheet(const std::string& path) {

@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "CompTestSupport.h"
+#include "hq/Allocations.h"
 #include "hq/AtomicFile.h"
+#include "hq/NoFreeDescriptor.h"
 #include "hq/NonRegularFiles.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
@@ -306,4 +308,69 @@ TEST_F(CompDocTest, AFifoADeviceOrAFolderIsRefusedAndTheOpenWorksheetStays) {
             EXPECT_EQ(doc->Title(), "good.cmb") << file.kind;
         });
     }
+}
+
+// Out of memory while a worksheet is opened, wherever one request fails
+// (reading the file, taking the cells in, looking at their voice files):
+// "File Read Error." names the file and the system's reason, nothing
+// escapes, and the open worksheet stays as it was, its undo history too.
+TEST_F(CompDocTest, OutOfMemoryWhileAWorksheetOpensLeavesTheOpenOneAsItWas) {
+    const std::string good = OpenGoodWorksheet();
+    const std::string a = dir / "a.wav";
+    const std::string b = test::WritePcm(dir / "b.pcm", std::vector<int16_t>(500, 1), {}, 16000);
+    ASSERT_TRUE(doc->OnFileNew());
+    Put(0, 0, a, 1);
+    Put(2, 5, b);
+    Put(7, 29, dir / "gone.wav");  // a voice file that is not there: its question comes up
+    const std::string other = dir / "other.cmb";
+    ASSERT_TRUE(doc->WriteWorksheet(other));
+    ASSERT_TRUE(doc->OpenDocument(good));
+    picker.answers.clear();
+
+    const std::size_t start = test::AllocationCount();
+    ASSERT_TRUE(doc->OpenDocument(other));
+    const std::size_t requests = test::AllocationCount() - start;
+    ASSERT_GT(requests, 20u);
+    ASSERT_TRUE(doc->OpenDocument(good));
+    const std::vector<std::uint8_t> headers = doc->EncodeHeaders(), cells = doc->EncodeCells();
+
+    std::size_t failures = 0, tried = 0;
+    int undoCount = doc->undo.Count();
+    for (std::size_t n = 1; n <= requests; n += requests <= 400 ? 1 : requests / 200, ++tried) {
+        SCOPED_TRACE(n);
+        prompt.messages.clear();
+        bool opened = false;
+        {
+            const auto failing = test::FailingAllocations::Nth(n);
+            opened = doc->OpenDocument(other);
+        }
+        if (opened) {  // the request that failed was one the open can do without
+            ASSERT_TRUE(doc->OpenDocument(good));
+            undoCount = doc->undo.Count();
+            continue;
+        }
+        ++failures;
+        EXPECT_EQ(prompt.Last(), "File Read Error.\n" + other + "\nThe system is out of memory.");
+        EXPECT_EQ(doc->EncodeHeaders(), headers);
+        EXPECT_EQ(doc->EncodeCells(), cells);
+        EXPECT_EQ(doc->Title(), "good.cmb");
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(doc->undo.Count(), undoCount);
+    }
+    EXPECT_GT(failures, tried / 2);
+}
+
+// Without a free file descriptor the open says so, not merely the name.
+TEST_F(CompDocTest, AnOpenWithoutAFreeDescriptorSaysSo) {
+    if (test::SanitizerNeedsDescriptors()) GTEST_SKIP() << test::kSanitizerNeedsDescriptors;
+    const std::string good = OpenGoodWorksheet();
+    const std::vector<CompCell> before = doc->cells;
+    prompt.messages.clear();
+    {
+        test::NoFreeDescriptor none;
+        EXPECT_FALSE(doc->OpenDocument(good));
+    }
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"File Open Error.\n" + good +
+                                                       "\nThe program has too many files open."});
+    EXPECT_EQ(doc->cells, before);
 }

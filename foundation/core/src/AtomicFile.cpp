@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <signal.h>
+#include <string>
 #include <streambuf>
 #include <sys/stat.h>
 #include <system_error>
@@ -20,22 +21,17 @@ namespace {
 WriteFaultHook g_writeFault = nullptr;
 RefusalHook g_refusal = nullptr;
 
-// The file a save of `path` replaces: symlinks followed to their end, a
-// dangling link to the file it names.  Gives up after 40 links (a loop).
-fs::path ResolveLinks(fs::path path) {
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
-        fs::path link = fs::read_symlink(path, ec);
-        if (ec) return path;
-        path = link.is_absolute() ? link : path.parent_path() / link;
-    }
-    return path;
-}
+// As many symbolic links as the system follows in one path before it
+// reports a loop.
+constexpr int kMostLinks = 40;
 
 fs::path FolderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
+
+// The longest tail a temporary name adds to its stem: ".tmp", a process id
+// (at most 7 digits), "_" and a number of at most 6 digits.
+constexpr std::size_t kTemporaryTail = 4 + 7 + 1 + 6;
 
 // The pid in a temporary file's name "<name>.tmp<pid>_<n>", or 0 when the
 // rest after "<name>.tmp" is not of that shape.
@@ -52,15 +48,60 @@ pid_t TempOwner(std::string_view rest) {
 
 int Refusal(const fs::path& file) { return g_refusal != nullptr ? g_refusal(file) : 0; }
 
+// The most bytes a name may have in folder (255 where the system cannot
+// tell).
+std::size_t NameLimit(const fs::path& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
 }  // namespace
 
 void SetWriteFaultHook(WriteFaultHook hook) { g_writeFault = hook; }
 
 void SetRefusalHook(RefusalHook hook) { g_refusal = hook; }
 
-bool MayReplaceFile(const fs::path& target, std::error_code& error) {
+fs::path ResolveLinks(fs::path path, std::error_code& error) {
     error.clear();
-    const fs::path resolved = ResolveLinks(target);
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+        fs::path link = fs::read_symlink(path, ec);
+        if (ec) return path;
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return path;
+}
+
+std::string TemporaryStem(const fs::path& target) {
+    const std::string name = target.filename().string();
+    const std::size_t limit = NameLimit(FolderOf(target));
+    if (name.size() + kTemporaryTail <= limit || limit <= kTemporaryTail) return name;
+    // Too long: the stem is cut (at a character's first byte), the
+    // extension kept, so the temporary file still tells what it is for.
+    const std::size_t dot = name.rfind('.');
+    const std::size_t room = limit - kTemporaryTail;
+    const std::string extension =
+        dot != std::string::npos && dot > 0 && name.size() - dot < room ? name.substr(dot) : std::string();
+    std::size_t cut = room - extension.size();
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.substr(0, cut) + extension;
+}
+
+bool RemoveFile(const fs::path& file, std::error_code& error) {
+    error.clear();
+    if (const int refused = Refusal(file); refused != 0) {
+        error.assign(refused, std::generic_category());
+        return false;
+    }
+    fs::remove(file, error);
+    return !error;
+}
+
+bool MayReplaceFile(const fs::path& target, std::error_code& error) {
+    const fs::path resolved = ResolveLinks(target, error);
+    if (error) return false;
     struct stat st {};
     if (::stat(resolved.c_str(), &st) != 0) return true;  // a new file
     // Only a file is replaced, never a folder or a device; and not a file
@@ -168,9 +209,10 @@ int CreateTemporary(const fs::path& beside, unsigned mode, fs::path& created) {
         errno = refused;
         return -1;
     }
+    const fs::path stem = beside.parent_path() / TemporaryStem(beside);
     std::random_device rd;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path candidate = beside;
+        fs::path candidate = stem;
         candidate += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
         if (fd >= 0) {
@@ -189,27 +231,19 @@ int TemporaryOwner(const fs::path& file) {
     return TempOwner(std::string_view(name).substr(tmp + 4));
 }
 
-int StaleTemporaryOwner(const fs::path& file, const fs::path& target) {
-    const std::string prefix = target.filename().string() + ".tmp";
+namespace {
+
+// The process id in the name of a temporary file "<stem>.tmp<pid>_<n>" that
+// a save killed part way left behind, or 0 when file is not such a name or
+// its process still runs.
+pid_t StaleOwner(const fs::path& file, std::string_view stem) {
     const std::string name = file.filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
-    const pid_t pid = TempOwner(std::string_view(name).substr(prefix.size()));
+    if (name.size() <= stem.size() + 4 || !name.starts_with(stem) || name.compare(stem.size(), 4, ".tmp") != 0)
+        return 0;
+    const pid_t pid = TempOwner(std::string_view(name).substr(stem.size() + 4));
     if (pid == 0 || pid == ::getpid()) return 0;
     if (::kill(pid, 0) == 0 || errno != ESRCH) return 0;  // still running, or not ours to judge
     return pid;
-}
-
-namespace {
-
-// Removes the temporary files of earlier saves of `target` whose process no
-// longer runs (a save killed part way).
-void RemoveStaleTemps(const fs::path& target) {
-    std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-        if (StaleTemporaryOwner(it->path(), target) == 0) continue;
-        std::error_code removeError;
-        if (fs::is_regular_file(fs::symlink_status(it->path(), removeError))) fs::remove(it->path(), removeError);
-    }
 }
 
 }  // namespace
@@ -225,13 +259,17 @@ bool AtomicFile::Fail(int error) {
     return false;
 }
 
-void AtomicFile::Discard() {
+void AtomicFile::Close() {
     out_.rdbuf(nullptr);
     buffer_.reset();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
+}
+
+void AtomicFile::Discard() {
+    Close();
     if (!temp_.empty()) {
         std::error_code ec;
         fs::remove(temp_, ec);
@@ -241,8 +279,10 @@ void AtomicFile::Discard() {
 
 bool AtomicFile::Open() {
     if (fd_ >= 0 || committed_) return false;
-    resolved_ = ResolveLinks(target_);
-    RemoveStaleTemps(resolved_);
+    std::error_code loop;
+    resolved_ = ResolveLinks(target_, loop);
+    if (loop) return Fail(loop.value());
+    RemoveStaleTemporaries(resolved_);
     const int fd = CreateTemporary(resolved_, 0666, temp_);
     if (fd < 0) return Fail(errno);
     fd_ = fd;
@@ -301,7 +341,6 @@ bool AtomicFile::Replace(bool syncFolder) {
     fs::rename(temp_, resolved_, ec);
     if (ec) {
         if (!error_) error_ = ec;
-        Discard();
         return false;
     }
     if (syncFolder) SyncFolder(FolderOf(resolved_));
@@ -311,20 +350,26 @@ bool AtomicFile::Replace(bool syncFolder) {
 
 bool AtomicFile::Commit() { return Finish() && Replace(); }
 
-void RemoveStaleTemporaries(const fs::path& target) { RemoveStaleTemps(ResolveLinks(target)); }
+void AtomicFile::Keep() {
+    Close();
+    temp_.clear();
+}
+
+void RemoveStaleTemporaries(const fs::path& target) { RemoveStaleTemporaries(std::vector<fs::path>{target}); }
 
 void RemoveStaleTemporaries(const std::vector<fs::path>& targets) {
     // One pass over each folder, however many names it is asked about.
-    std::map<fs::path, std::vector<fs::path>> byFolder;
+    std::map<fs::path, std::vector<std::string>> byFolder;
     for (const fs::path& target : targets) {
-        fs::path resolved = ResolveLinks(target);
-        byFolder[FolderOf(resolved)].push_back(std::move(resolved));
+        std::error_code loop;
+        const fs::path resolved = ResolveLinks(target, loop);
+        if (!loop) byFolder[FolderOf(resolved)].push_back(TemporaryStem(resolved));
     }
-    for (const auto& [folder, names] : byFolder) {
+    for (const auto& [folder, stems] : byFolder) {
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            for (const fs::path& target : names) {
-                if (StaleTemporaryOwner(it->path(), target) == 0) continue;
+            for (const std::string& stem : stems) {
+                if (StaleOwner(it->path(), stem) == 0) continue;
                 std::error_code removeError;
                 if (fs::is_regular_file(fs::symlink_status(it->path(), removeError)))
                     fs::remove(it->path(), removeError);

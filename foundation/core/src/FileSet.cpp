@@ -1,10 +1,14 @@
 #include "hq/FileSet.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,11 +24,18 @@ FileSet::StepHook g_hook = nullptr;
 
 bool Step(FileSetStep step, std::size_t index) { return g_hook == nullptr || g_hook(step, index); }
 
-constexpr std::string_view kJournalHead = "HQ7 FILE SET 1\n";
+// Version 1 named the files by absolute paths; version 2 names them
+// relative to the journal's folder, each with what the file is and, for a
+// file renamed over its target, what the target was.
+constexpr std::string_view kJournalHeadV1 = "HQ7 FILE SET 1\n";
+constexpr std::string_view kJournalHeadV2 = "HQ7 FILE SET 2\n";
+static_assert(kJournalHeadV1.size() == kJournalHeadV2.size());
 constexpr std::string_view kJournalEnd = "END\n";
 constexpr std::uintmax_t kLargestJournal = 1u << 20;
 
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
 
 // Folders and files are told apart by what they are, not by how they are
 // spelled: a folder reached through a symlink, through "..", or as a
@@ -62,122 +73,314 @@ bool IsRegularFile(const fs::path& path) {
     return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
+// What a file is, as a journal records it: its length and time of change.
+// A rename keeps both, wherever the folder is renamed or mounted (also on
+// a file system whose inode numbers change from one mount to the next); a
+// file written in its place by anyone else differs.
+struct Identity {
+    std::uint64_t size = 0;
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+// The identity of the regular file at path (symlinks not followed).
+std::optional<Identity> IdentityOf(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return Identity{static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                    static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+std::string IdentityText(const Identity& id) {
+    return std::to_string(id.size) + ' ' + std::to_string(id.seconds) + ' ' + std::to_string(id.nanoseconds);
+}
+
+std::optional<Identity> ParseIdentity(std::string_view text) {
+    Identity id;
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    auto number = [&](auto& value, bool last) {
+        auto [next, ec] = std::from_chars(p, end, value);
+        if (ec != std::errc() || next == p || (last ? next != end : (next == end || *next != ' '))) return false;
+        p = last ? next : next + 1;
+        return true;
+    };
+    if (number(id.size, false) && number(id.seconds, false) && number(id.nanoseconds, true)) return id;
+    return std::nullopt;
+}
+
+// A journal's name for path: relative to the journal's folder (the name
+// alone for a file in it), so that the folder may move.
+std::string JournalName(const fs::path& path, const fs::path& folder) {
+    if (SameFolder(FolderOf(path), folder)) return path.filename().string();
+    std::error_code ec;
+    const fs::path relative = fs::relative(path, folder, ec);
+    return ec || relative.empty() ? fs::absolute(path).string() : relative.string();
+}
+
 // One entry of a journal: a temporary file renamed over its target, or
-// (temp empty) a target that the set removes.
+// (temp empty) a target that the set removes, with the identity of the
+// temporary file or of the file to remove, and of the file the rename
+// replaces (none where there was no file; a version-1 journal records
+// neither).
 struct JournalEntry {
     fs::path temp;
     fs::path target;
+    std::optional<Identity> identity;
+    std::optional<Identity> previous;
 };
 
 struct Journal {
     std::vector<JournalEntry> entries;
     bool complete = false;  // the end mark is there: the renames may have begun
+    bool lost = false;      // an entry cannot be read as one of ours: what the set holds cannot be told
 };
 
-// A journal's entries.  Only a temporary file of the journal's own process,
-// beside its target and named after it, is taken, and only a removal in
-// the journal's own folder (by whatever path the journal names it): a
-// journal cannot move or remove any other file.
-std::vector<JournalEntry> JournalEntries(std::string_view body, int pid, const fs::path& journalFolder) {
-    std::vector<JournalEntry> entries;
-    const std::string marker = ".tmp" + std::to_string(pid) + "_";
+// The fields of a journal's body: texts, each ended by a NUL.
+std::vector<std::string_view> Fields(std::string_view body, bool& whole) {
+    std::vector<std::string_view> fields;
     while (!body.empty()) {
-        const std::size_t a = body.find('\0');
-        if (a == std::string_view::npos) break;
-        const std::size_t b = body.find('\0', a + 1);
-        if (b == std::string_view::npos) break;
-        const fs::path temp(std::string(body.substr(0, a)));
-        const fs::path target(std::string(body.substr(a + 1, b - a - 1)));
-        body.remove_prefix(b + 1);
-        if (target.empty() || !target.has_filename()) continue;
-        if (temp.empty()) {
-            if (target.is_absolute() && SameFolder(target.parent_path(), journalFolder))
-                entries.push_back({temp, target});
+        const std::size_t end = body.find('\0');
+        if (end == std::string_view::npos) break;
+        fields.push_back(body.substr(0, end));
+        body.remove_prefix(end + 1);
+    }
+    whole = body.empty();
+    return fields;
+}
+
+// A journal's entries, the paths taken in `folder` (the journal's folder,
+// as the reader names it).  Only a temporary file of the journal's own
+// process, beside its target and named after it, is taken, and only a
+// removal in the journal's own folder: a journal cannot move or remove any
+// other file.
+void ReadEntries(std::string_view body, bool version2, int pid, const fs::path& folder, Journal& journal) {
+    bool whole = false;
+    const std::vector<std::string_view> fields = Fields(body, whole);
+    const std::size_t width = version2 ? 4 : 2;
+    if (!whole || fields.size() % width != 0) journal.lost = true;
+    const std::string marker = ".tmp" + std::to_string(pid) + "_";
+    for (std::size_t i = 0; i + width <= fields.size(); i += width) {
+        JournalEntry entry;
+        if (version2) {
+            entry.identity = ParseIdentity(fields[i + 2]);
+            entry.previous = ParseIdentity(fields[i + 3]);
+            if (!entry.identity || (!fields[i + 3].empty() && !entry.previous)) {
+                journal.lost = true;
+                continue;
+            }
+        }
+        // A version-1 journal names its files by absolute paths, which a
+        // path of the folder replaces; a version-2 journal relative to it.
+        const fs::path target(fields[i + 1]);
+        if (target.empty() || !target.has_filename() || (!version2 && !target.is_absolute())) continue;
+        entry.target = folder / target;
+        if (fields[i].empty()) {
+            const bool inFolder = version2 ? !target.has_parent_path() : SameFolder(target.parent_path(), folder);
+            if (inFolder) journal.entries.push_back(std::move(entry));
             continue;
         }
-        const std::string name = temp.filename().string();
-        const std::string expected = target.filename().string() + marker;
-        if (temp.parent_path() != target.parent_path() || name.compare(0, expected.size(), expected) != 0) continue;
-        entries.push_back({temp, target});
+        const fs::path temp(fields[i]);
+        if (temp.parent_path() != target.parent_path() ||
+            !temp.filename().string().starts_with(TemporaryStem(entry.target) + marker))
+            continue;
+        entry.temp = folder / temp;
+        journal.entries.push_back(std::move(entry));
     }
-    return entries;
 }
 
 // What a file named as a journal holds.
 enum class JournalKind {
-    None,      // no journal of ours: another content, or (mineOnly) another user's
-    CutShort,  // cut off before its header was whole: its run had committed nothing
-    Whole,     // a header, then entries (and the end mark once complete)
+    None,        // no journal of ours: another content, or (mineOnly) another user's
+    CutShort,    // cut off before its header was whole: its run had committed nothing
+    Whole,       // a header, then entries (and the end mark once complete)
+    Unreadable,  // it cannot be read
 };
 
 // Reads the journal file `file` of process pid.
-JournalKind ReadJournal(const fs::path& file, int pid, bool mineOnly, Journal& journal) {
+JournalKind ReadJournal(const fs::path& file, int pid, bool mineOnly, Journal& journal, std::error_code& error) {
     struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return JournalKind::None;
+    if (::lstat(file.c_str(), &st) != 0) {
+        error = LastError();
+        return error == std::errc::no_such_file_or_directory ? JournalKind::None : JournalKind::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) return JournalKind::None;
     if (mineOnly && st.st_uid != ::geteuid()) return JournalKind::None;
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(file, bytes, kLargestJournal)) return JournalKind::None;
+    if (!ReadWholeFile(file, bytes, kLargestJournal, &error)) {
+        // Gone meanwhile (its run ended), or larger than any journal.
+        if (error == std::errc::no_such_file_or_directory || error == std::errc::file_too_large)
+            return JournalKind::None;
+        return JournalKind::Unreadable;
+    }
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // A run killed while it wrote the header's first bytes leaves them alone
     // (or an empty file): a journal that never named a file.
-    if (text.size() < kJournalHead.size())
-        return kJournalHead.starts_with(text) ? JournalKind::CutShort : JournalKind::None;
-    if (!text.starts_with(kJournalHead)) return JournalKind::None;
-    text.remove_prefix(kJournalHead.size());
+    if (text.size() < kJournalHeadV2.size())
+        return kJournalHeadV1.starts_with(text) || kJournalHeadV2.starts_with(text) ? JournalKind::CutShort
+                                                                                    : JournalKind::None;
+    const bool version2 = text.starts_with(kJournalHeadV2);
+    if (!version2 && !text.starts_with(kJournalHeadV1)) return JournalKind::None;
+    text.remove_prefix(kJournalHeadV2.size());
     journal.complete = text.ends_with(kJournalEnd);
     if (journal.complete) text.remove_suffix(kJournalEnd.size());
-    journal.entries = JournalEntries(text, pid, FolderOf(file));
+    ReadEntries(text, version2, pid, FolderOf(file), journal);
     return JournalKind::Whole;
 }
 
-// The entry is still to be carried out: a temporary file not yet renamed,
-// or a file to remove that is still there as the earlier set wrote it.
-bool Pending(const JournalEntry& entry) { return IsRegularFile(entry.temp.empty() ? entry.target : entry.temp); }
-
-// The entry is work the journal's run left undone.  Every temporary file
-// was complete before the journal was: once the end mark is there, the
-// renames and removals are to be finished.  Without it the run never began
-// them, and only its temporary files are to go.
-bool Undone(const Journal& journal, const JournalEntry& entry) {
-    return Pending(entry) && (journal.complete || !entry.temp.empty());
+// A journal of a set: "<name>.SET.tmp<pid>_<n>"; its pid, or 0 for another
+// name.
+int JournalOwner(const fs::path& file) {
+    const std::string name = file.filename().string();
+    const std::size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string::npos || !std::string_view(name).substr(0, tmp).ends_with(FileSet::kJournalExtension))
+        return 0;
+    return TemporaryOwner(file);
 }
 
-// Carries out what the journal's run left undone, then removes the journal.
-// A journal whose work the system refused in part stays for the next
-// recovery; for a set whose renames may have begun, the first file refused
-// is returned with the reason (the temporary files of a run that committed
-// nothing keep the old set whole, wherever they are left).
-FileSet::Leftover RecoverJournal(const fs::path& file, int pid) {
-    Journal journal;
-    if (ReadJournal(file, pid, true, journal) == JournalKind::None) return {};
-    FileSet::Leftover left;
-    bool undone = false;
-    for (const JournalEntry& entry : journal.entries) {
-        if (!Undone(journal, entry)) continue;  // carried out already, or never begun
+// Where an entry of a journal stands.
+enum class EntryState {
+    Done,     // carried out already, or never begun
+    Pending,  // still to be carried out
+    Lost,     // its file is no longer as the run left it: what to do cannot be told
+};
+
+EntryState StateOf(const Journal& journal, const JournalEntry& entry) {
+    const auto is = [&](const fs::path& path) {
+        const std::optional<Identity> now = IdentityOf(path);
+        return now && (!entry.identity || *now == *entry.identity);
+    };
+    // Without its end mark no rename had begun: only the run's temporary
+    // files are to go.
+    if (!journal.complete) return !entry.temp.empty() && is(entry.temp) ? EntryState::Pending : EntryState::Done;
+    if (entry.temp.empty()) {
         std::error_code ec;
-        if (entry.temp.empty()) {
-            fs::remove(entry.target, ec);
-        } else if (journal.complete) {
-            fs::rename(entry.temp, entry.target, ec);
-        } else {
-            fs::remove(entry.temp, ec);
-        }
-        SyncFolder(FolderOf(entry.target));
-        if (Undone(journal, entry)) {
-            undone = true;
-            if (journal.complete && left.file.empty()) left = {entry.target, ec};
-        }
+        const fs::file_status status = fs::symlink_status(entry.target, ec);
+        if (status.type() == fs::file_type::not_found) return EntryState::Done;
+        // A version-1 journal removes a regular file of the name, and has
+        // never removed anything else.
+        if (!entry.identity) return IsRegularFile(entry.target) ? EntryState::Pending : EntryState::Done;
+        return is(entry.target) ? EntryState::Pending : EntryState::Lost;
     }
-    if (undone) return left;
+    if (is(entry.temp)) {
+        // The target must still be the file the run meant to replace (or
+        // none): a file written in its place by a later run stays.  A
+        // folder of its name is left to the system, which refuses the
+        // rename (and the journal stays until the folder is gone).
+        if (!entry.identity) return EntryState::Pending;
+        std::error_code ec;
+        const fs::file_type type = fs::symlink_status(entry.target, ec).type();
+        if (type == fs::file_type::not_found || type == fs::file_type::directory) return EntryState::Pending;
+        const std::optional<Identity> now = IdentityOf(entry.target);
+        return now && entry.previous && *now == *entry.previous ? EntryState::Pending : EntryState::Lost;
+    }
+    std::error_code ec;
+    if (entry.identity ? is(entry.target) : fs::exists(fs::symlink_status(entry.target, ec))) return EntryState::Done;
+    return EntryState::Lost;
+}
+
+// Carries out one pending entry: the rename, or the removal; for a journal
+// without its end mark, the removal of the temporary file.
+std::error_code CarryOut(const Journal& journal, const JournalEntry& entry) {
+    std::error_code ec;
+    if (!journal.complete) {
+        RemoveFile(entry.temp, ec);
+    } else if (entry.temp.empty()) {
+        RemoveFile(entry.target, ec);
+    } else {
+        fs::rename(entry.temp, entry.target, ec);
+    }
+    return ec;
+}
+
+// The names of a journal's files, relative to its folder: a file outside
+// the folder keeps its whole path.
+std::vector<std::string> NamesOf(const Journal& journal, const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const JournalEntry& entry : journal.entries)
+        names.push_back(SameFolder(FolderOf(entry.target), folder) ? entry.target.filename().string()
+                                                                   : entry.target.string());
+    return names;
+}
+
+// Carries out what the journal's run left undone, then removes the journal;
+// what it could not finish, it returns, and the journal stays.
+std::optional<FileSetLeftover> RecoverJournal(const fs::path& file, int pid) {
+    Journal journal;
+    std::error_code error;
+    switch (ReadJournal(file, pid, true, journal, error)) {
+    case JournalKind::None: return std::nullopt;
+    case JournalKind::Unreadable: return FileSetLeftover{FileSetLeftover::Kind::Unreadable, file, file, error, {}};
+    case JournalKind::CutShort:
+    case JournalKind::Whole: break;
+    }
+    std::optional<FileSetLeftover> left;
+    // A journal cut off before its end mark may end in part of an entry.
+    bool lost = journal.complete && journal.lost;
+    std::set<fs::path> folders;
+    for (const JournalEntry& entry : journal.entries) {
+        EntryState state = StateOf(journal, entry);
+        if (state == EntryState::Pending) {
+            const std::error_code ec = CarryOut(journal, entry);
+            folders.insert(FolderOf(entry.target));
+            state = StateOf(journal, entry);
+            // The temporary files of a run that committed nothing keep the
+            // old set whole, wherever they are left.
+            if (state == EntryState::Pending && journal.complete && !left)
+                left = FileSetLeftover{FileSetLeftover::Kind::Refused, file, entry.target, ec, {}};
+        }
+        lost = lost || (state == EntryState::Lost && journal.complete);
+    }
+    for (const fs::path& folder : folders) SyncFolder(folder);
+    if (left) return left;
+    if (lost) return FileSetLeftover{FileSetLeftover::Kind::Lost, file, file, {}, NamesOf(journal, FolderOf(file))};
+    if (std::any_of(journal.entries.begin(), journal.entries.end(),
+                    [&](const JournalEntry& e) { return StateOf(journal, e) == EntryState::Pending; }))
+        return std::nullopt;  // a temporary file of a run that committed nothing stays: so does its journal
     std::error_code ec;
     fs::remove(file, ec);
     SyncFolder(FolderOf(file));
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace
 
-FileSet::FileSet(fs::path journal) : journal_(std::move(journal)) {}
+FileSetLock::FileSetLock(fs::path folder) : folder_(std::move(folder)) {
+    const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = LastError();
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error_ = errno == EWOULDBLOCK ? std::make_error_code(std::errc::resource_unavailable_try_again) : LastError();
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+FileSetLock::~FileSetLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::vector<FileSetLeftover> FileSetLock::Recover() {
+    if (!Held()) return {FileSetLeftover{FileSetLeftover::Kind::Unreadable, {}, folder_, error_, {}}};
+    // The journals first, then their work: the folder is not changed while
+    // it is listed.
+    std::vector<std::pair<fs::path, int>> journals;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+        if (const int pid = JournalOwner(it->path()); pid != 0) journals.emplace_back(it->path(), pid);
+    if (ec) return {FileSetLeftover{FileSetLeftover::Kind::Unreadable, {}, folder_, ec, {}}};
+    std::vector<FileSetLeftover> left;
+    for (const auto& [journal, pid] : journals)
+        if (std::optional<FileSetLeftover> l = RecoverJournal(journal, pid)) left.push_back(std::move(*l));
+    return left;
+}
+
+FileSet::FileSet(FileSetLock& lock, std::string_view name)
+    : lock_(lock), journal_(lock.Folder() / (std::string(name) + std::string(kJournalExtension))) {}
 
 FileSet::~FileSet() { files_.clear(); }
 
@@ -189,11 +392,23 @@ AtomicFile* FileSet::Add(const fs::path& target) {
         Failed(files_.size(), target, file->Error());
         return nullptr;
     }
+    // Two names of the set that lead to one file would leave it holding
+    // whichever was renamed last: the set is refused before any file of it
+    // is replaced.
+    for (const auto& earlier : files_) {
+        if (SameEntry(earlier->ResolvedTarget(), file->ResolvedTarget())) {
+            clash_ = earlier->Target();
+            Failed(files_.size(), target, {});
+            return nullptr;
+        }
+    }
     files_.push_back(std::move(file));
     return files_.back().get();
 }
 
 void FileSet::Remove(const fs::path& target) { removals_.push_back(target); }
+
+void FileSet::Supersede(const fs::path& journal) { superseded_.push_back(journal); }
 
 bool FileSet::Failed(std::size_t index, const fs::path& target, std::error_code error) {
     failed_ = index;
@@ -202,32 +417,56 @@ bool FileSet::Failed(std::size_t index, const fs::path& target, std::error_code 
     return false;
 }
 
+bool FileSet::FailedPartWay(std::size_t from, std::size_t index, const fs::path& target, std::error_code error) {
+    for (std::size_t i = from; i < files_.size(); ++i) files_[i]->Keep();
+    journalFile_.clear();
+    return Failed(index, target, error);
+}
+
 bool FileSet::WriteJournal() {
-    std::string text(kJournalHead);
+    // A journal that cannot be written is reported for the set's first file.
+    const fs::path& named = files_.empty() ? journal_ : files_.front()->Target();
+    const fs::path folder = lock_.Folder();
+    std::string text(kJournalHeadV2);
+    unsigned mode = 0;
     for (const auto& file : files_) {
-        text += fs::absolute(file->TempPath()).string();
+        const std::optional<Identity> id = IdentityOf(file->TempPath());
+        if (!id) return Failed(files_.size(), named, LastError());
+        struct stat st {};
+        if (::stat(file->TempPath().c_str(), &st) == 0) mode |= st.st_mode & 0666;
+        text += JournalName(file->TempPath(), folder);
         text += '\0';
-        text += fs::absolute(file->ResolvedTarget()).string();
+        text += JournalName(file->ResolvedTarget(), folder);
+        text += '\0';
+        text += IdentityText(*id);
+        text += '\0';
+        if (const std::optional<Identity> previous = IdentityOf(file->ResolvedTarget())) text += IdentityText(*previous);
         text += '\0';
     }
-    for (const fs::path& target : removals_) {
+    for (std::size_t i = 0; i < removals_.size(); ++i) {
         text += '\0';
-        text += fs::absolute(target).string();
+        text += removals_[i].filename().string();
+        text += '\0';
+        text += removalIds_[i];
+        text += '\0';
         text += '\0';
     }
     text += kJournalEnd;
-    // A journal that cannot be written is reported for the set's first file.
-    const fs::path& named = files_.empty() ? journal_ : files_.front()->Target();
     const int fd = CreateTemporary(journal_, 0600, journalFile_);
-    if (fd < 0) return Failed(files_.size(), named, std::error_code(errno, std::generic_category()));
+    if (fd < 0) return Failed(files_.size(), named, LastError());
     std::error_code error;
-    bool ok = WriteFully(fd, text, journalFile_, 0, error);
+    // Whoever may read the set's files may read its journal: a reader that
+    // cannot read it refuses the set.
+    struct stat made {};
+    bool ok = mode == 0 || (::fstat(fd, &made) == 0 && (made.st_mode & 0777) == mode) || ::fchmod(fd, mode) == 0;
+    if (!ok) error = LastError();
+    ok = ok && WriteFully(fd, text, journalFile_, 0, error);
     if (ok && ::fsync(fd) != 0) {
-        error.assign(errno, std::generic_category());
+        error = LastError();
         ok = false;
     }
     if (::close(fd) != 0 && ok) {
-        error.assign(errno, std::generic_category());
+        error = LastError();
         ok = false;
     }
     if (!ok) return Failed(files_.size(), named, error);
@@ -244,6 +483,18 @@ void FileSet::RemoveJournal() {
 }
 
 bool FileSet::Commit() {
+    const fs::path& first = files_.empty() ? journal_ : files_.front()->Target();
+    if (!lock_.Held()) return Failed(files_.size(), first, lock_.Error());
+    // A file of the set that a symlink leads into another folder is
+    // replaced there under that folder's lock too.
+    std::vector<std::unique_ptr<FileSetLock>> others;
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        const fs::path folder = FolderOf(files_[i]->ResolvedTarget());
+        const auto held = [&](const auto& other) { return SameFolder(other->Folder(), folder); };
+        if (SameFolder(lock_.Folder(), folder) || std::any_of(others.begin(), others.end(), held)) continue;
+        others.push_back(std::make_unique<FileSetLock>(folder));
+        if (!others.back()->Held()) return Failed(i, files_[i]->Target(), others.back()->Error());
+    }
     for (std::size_t i = 0; i < files_.size(); ++i) {
         AtomicFile& file = *files_[i];
         if (!file.Finish() || !Step(FileSetStep::Finished, i)) return Failed(i, file.Target(), file.Error());
@@ -257,38 +508,54 @@ bool FileSet::Commit() {
     // the names, never a symlink (whatever it leads to), and never the file
     // that a file of the set replaces (a name another name's symlink leads
     // to).
-    std::erase_if(removals_, [&](const fs::path& target) {
-        return !IsRegularFile(target) || std::any_of(files_.begin(), files_.end(), [&](const auto& file) {
-                   return SameEntry(target, file->ResolvedTarget());
-               });
-    });
+    std::vector<fs::path> removals;
+    for (const fs::path& target : removals_) {
+        const std::optional<Identity> id = IdentityOf(target);
+        if (!id || std::any_of(files_.begin(), files_.end(),
+                               [&](const auto& file) { return SameEntry(target, file->ResolvedTarget()); }))
+            continue;
+        removals.push_back(target);
+        removalIds_.push_back(IdentityText(*id));
+    }
+    removals_ = std::move(removals);
     if (!WriteJournal()) {
         RemoveJournal();
         return false;
     }
     if (!Step(FileSetStep::Journaled, 0)) {
         RemoveJournal();
-        return Failed(files_.size(), files_.empty() ? journal_ : files_.front()->Target(), {});
+        return Failed(files_.size(), first, {});
+    }
+    // From here on the journal answers for every name of a set it
+    // supersedes.
+    for (const fs::path& journal : superseded_) {
+        std::error_code ec;
+        fs::remove(journal, ec);
     }
     std::set<fs::path> folders;
     for (std::size_t i = 0; i < files_.size(); ++i) {
         AtomicFile& file = *files_[i];
         if (!file.Replace(false)) {
-            RemoveJournal();
-            return Failed(i, file.Target(), file.Error());
+            if (i == 0) {
+                RemoveJournal();
+                return Failed(i, file.Target(), file.Error());
+            }
+            return FailedPartWay(i, i, file.Target(), file.Error());
         }
         folders.insert(FolderOf(file.ResolvedTarget()));
-        Step(FileSetStep::Renamed, i);
+        if (!Step(FileSetStep::Renamed, i)) return FailedPartWay(i + 1, i, file.Target(), {});
     }
     for (std::size_t i = 0; i < removals_.size(); ++i) {
-        const fs::path& target = removals_[i];
+        // A file written under the name since the journal was, by anyone
+        // else, is not the one to remove: it stays.
+        const std::optional<Identity> now = IdentityOf(removals_[i]);
         std::error_code ec;
-        if (!fs::remove(target, ec) && ec) {
-            RemoveJournal();
-            return Failed(files_.size(), target, ec);
+        if (now && IdentityText(*now) == removalIds_[i] && !RemoveFile(removals_[i], ec)) {
+            for (const fs::path& folder : folders) SyncFolder(folder);
+            return FailedPartWay(files_.size(), files_.size(), removals_[i], ec);
         }
-        folders.insert(FolderOf(target));
-        Step(FileSetStep::Removed, i);
+        folders.insert(FolderOf(removals_[i]));
+        if (!Step(FileSetStep::Removed, i)) return FailedPartWay(files_.size(), files_.size(), removals_[i], {});
     }
     for (const fs::path& folder : folders) SyncFolder(folder);
     // A journal left by a crash now would name only renamed files: the next
@@ -299,7 +566,7 @@ bool FileSet::Commit() {
     return true;
 }
 
-fs::path FileSet::UnfinishedSetOf(const fs::path& file) {
+FileSet::Membership FileSet::UnfinishedSetOf(const fs::path& file) {
     // The journal lies in the folder the set was written to: the one file
     // is named in, or, for a symlink to a file of the set, the one of the
     // file it leads to.
@@ -307,38 +574,42 @@ fs::path FileSet::UnfinishedSetOf(const fs::path& file) {
     std::error_code resolveError;
     const fs::path resolved = fs::weakly_canonical(fs::absolute(file), resolveError);
     if (!resolveError && !SameFolder(FolderOf(resolved), folders.front())) folders.push_back(FolderOf(resolved));
+    Membership membership;
     for (const fs::path& folder : folders) {
+        std::vector<std::pair<fs::path, int>> journals;
         std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            const int pid = TemporaryOwner(it->path());
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (const int pid = JournalOwner(it->path()); pid != 0) journals.emplace_back(it->path(), pid);
+        // A folder that cannot be listed may hold the journal of an
+        // unfinished set.
+        if (ec) {
+            membership.unreadable = folder;
+            membership.error = ec;
+            return membership;
+        }
+        for (const auto& [path, pid] : journals) {
             Journal journal;
+            std::error_code error;
+            const JournalKind kind = ReadJournal(path, pid, false, journal, error);
+            if (kind == JournalKind::Unreadable) {
+                membership.unreadable = path;
+                membership.error = error;
+                return membership;
+            }
             // Without its end mark no rename had begun: the set is whole.
-            if (pid == 0 || ReadJournal(it->path(), pid, false, journal) != JournalKind::Whole || !journal.complete)
-                continue;
+            if (kind != JournalKind::Whole || !journal.complete) continue;
             const auto& entries = journal.entries;
-            if (std::any_of(entries.begin(), entries.end(), Pending) &&
-                std::any_of(entries.begin(), entries.end(),
-                            [&](const JournalEntry& e) { return SameFile(e.target, file); }))
-                return it->path();
+            const bool unfinished = journal.lost || std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
+                                        return StateOf(journal, e) != EntryState::Done;
+                                    });
+            if (unfinished && std::any_of(entries.begin(), entries.end(),
+                                          [&](const JournalEntry& e) { return SameFile(e.target, file); })) {
+                membership.journal = path;
+                return membership;
+            }
         }
     }
-    return {};
-}
-
-FileSet::Leftover FileSet::RecoverFolder(const fs::path& folder, std::string_view extension) {
-    Leftover first;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        // "<name><extension>.tmp<pid>_<n>", of a process that no longer runs.
-        const std::string name = it->path().filename().string();
-        const std::size_t tmp = name.rfind(".tmp");
-        if (tmp == std::string::npos || !std::string_view(name).substr(0, tmp).ends_with(extension)) continue;
-        const int pid = StaleTemporaryOwner(it->path(), it->path().parent_path() / name.substr(0, tmp));
-        if (pid == 0) continue;
-        Leftover left = RecoverJournal(it->path(), pid);
-        if (first.file.empty()) first = std::move(left);
-    }
-    return first;
+    return membership;
 }
 
 }  // namespace hq

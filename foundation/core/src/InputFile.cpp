@@ -134,6 +134,7 @@ InputFile::InputFile(const std::filesystem::path& path) : std::istream(nullptr) 
     init(&buf_);
     const int fd = OpenRegularFile(path, &size_);
     if (fd < 0) {
+        openError_.assign(errno, std::generic_category());
         setstate(std::ios_base::failbit);
         return;
     }
@@ -142,12 +143,20 @@ InputFile::InputFile(const std::filesystem::path& path) : std::istream(nullptr) 
 
 InputFile::~InputFile() = default;
 
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::uintmax_t maxBytes) {
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::uintmax_t maxBytes,
+                   std::error_code* error) {
+    const auto fail = [&](std::error_code reason) {
+        if (error) *error = reason;
+        return false;
+    };
     InputFile in(path);
-    if (!in.IsOpen() || in.Size() > maxBytes) return false;
+    if (!in.IsOpen()) return fail(in.OpenError());
+    if (in.Size() > maxBytes) return fail(std::make_error_code(std::errc::file_too_large));
     out.resize(static_cast<std::size_t>(in.Size()));
     in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    return static_cast<std::uint64_t>(in.gcount()) == in.Size();
+    if (static_cast<std::uint64_t>(in.gcount()) != in.Size()) return fail(std::make_error_code(std::errc::io_error));
+    if (error) error->clear();
+    return true;
 }
 
 }  // namespace hq

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -106,6 +107,19 @@ std::string SystemProblem(std::error_code error, FileAccess access) {
     return text;
 }
 
+std::string ReadProblem(const fs::path& path, std::error_code error) {
+    constexpr std::errc kAboutTheFile[] = {std::errc::no_such_file_or_directory, std::errc::not_a_directory,
+                                           std::errc::is_a_directory, std::errc::invalid_argument,
+                                           std::errc::permission_denied, std::errc::operation_not_permitted};
+    const bool aboutTheFile = std::any_of(std::begin(kAboutTheFile), std::end(kAboutTheFile),
+                                          [&](std::errc e) { return error == e; });
+    if (!error || aboutTheFile) {
+        std::string seen = FileProblem(path, FileAccess::Read);
+        if (!seen.empty() || !error) return seen;
+    }
+    return SystemProblem(error, FileAccess::Read);
+}
+
 std::string WriteProblem(const fs::path& path, std::error_code error) {
     const SystemReason* reason = ReasonOf(error);
     if (reason && reason->device) return reason->text;
@@ -127,6 +141,15 @@ std::string FileErrorMessage(std::string_view text, const fs::path& path, FileAc
 
 std::string WriteErrorMessage(std::string_view text, const fs::path& path, std::error_code error) {
     return WithDetail(text, PathAndProblem(path, WriteProblem(path, error)));
+}
+
+std::string ReadErrorMessage(std::string_view text, const fs::path& path, std::error_code error) {
+    return WithDetail(text, PathAndProblem(path, ReadProblem(path, error)));
+}
+
+std::string OutOfMemoryMessage(std::string_view text, const fs::path& path) {
+    return WithDetail(text, PathAndProblem(path, SystemProblem(std::make_error_code(std::errc::not_enough_memory),
+                                                               FileAccess::Read)));
 }
 
 MsgAnswer DetailPrompt::Show(const std::string& text, MsgIcon icon, MsgButtons buttons) {

@@ -242,3 +242,77 @@ TEST_F(AtomicFileTest, AFailingWriteKeepsTheSystemsReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any name the file system takes can be saved: the temporary file of a
+// name too long to take its tail (".tmp<pid>_<n>") is made from the name
+// cut short, its extension kept, and the next save of that name removes
+// such a file that a killed save left.
+TEST_F(AtomicFileTest, ANameAsLongAsTheSystemTakesIsSaved) {
+    for (const std::size_t length : {std::size_t(200), std::size_t(237), std::size_t(252), std::size_t(255)}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".HEX";
+        const fs::path target = dir / name;
+        ASSERT_TRUE(hq::WriteFileAtomic(target, std::string_view("old")));
+        const std::string stem = hq::TemporaryStem(target);
+        EXPECT_LE(stem.size() + 18, 255u);
+        EXPECT_TRUE(stem.ends_with(".HEX"));
+        EXPECT_EQ(stem == name, length + 18 <= 255);
+        const int dead = [] {
+            const pid_t child = ::fork();
+            if (child == 0) ::_exit(0);
+            ::waitpid(child, nullptr, 0);
+            return child;
+        }();
+        const fs::path stale = dir / (stem + ".tmp" + std::to_string(dead) + "_7");
+        ASSERT_TRUE(hq::WriteFileAtomic(stale, std::string_view("part")));
+        ASSERT_TRUE(hq::WriteFileAtomic(target, std::string_view("new")));
+        EXPECT_EQ(Read(target), "new");
+        EXPECT_FALSE(fs::exists(stale));
+        EXPECT_EQ(Entries(), 1u);
+        fs::remove(target);
+    }
+    // A name of several-byte characters is cut at a character's start.
+    const std::string wide = [] {
+        std::string text;
+        while (text.size() + 3 + 4 <= 250) text += "\xE3\x81\x82";  // U+3042, three bytes
+        return text + ".HEX";
+    }();
+    const std::string stem = hq::TemporaryStem(dir / wide);
+    EXPECT_EQ((stem.size() - 4) % 3, 0u);
+    ASSERT_TRUE(hq::WriteFileAtomic(dir / wide, std::string_view("x")));
+    EXPECT_EQ(Read(dir / wide), "x");
+}
+
+// A save through a loop of symbolic links is refused with the loop as its
+// reason, as an open is, and every link stays a link; a chain as long as
+// the system follows is saved through.
+TEST_F(AtomicFileTest, ASaveThroughALoopOfLinksIsRefused) {
+    fs::create_symlink("b.hex", dir / "a.hex");
+    fs::create_symlink("a.hex", dir / "b.hex");
+    hq::AtomicFile f(dir / "a.hex");
+    EXPECT_FALSE(f.Open());
+    EXPECT_EQ(f.Error(), std::errc::too_many_symbolic_link_levels);
+    std::error_code why;
+    EXPECT_FALSE(hq::MayReplaceFile(dir / "b.hex", why));
+    EXPECT_EQ(why, std::errc::too_many_symbolic_link_levels);
+    EXPECT_TRUE(fs::is_symlink(dir / "a.hex"));
+    EXPECT_TRUE(fs::is_symlink(dir / "b.hex"));
+    EXPECT_EQ(Entries(), 2u);
+
+    ASSERT_TRUE(hq::WriteFileAtomic(dir / "end.hex", std::string_view("old")));
+    std::string next = "end.hex";
+    for (int i = 0; i < 40; ++i) {
+        const std::string link = "chain" + std::to_string(i) + ".hex";
+        fs::create_symlink(next, dir / link);
+        next = link;
+    }
+    EXPECT_TRUE(hq::WriteFileAtomic(dir / next, std::string_view("new")));
+    EXPECT_EQ(Read(dir / "end.hex"), "new");
+    fs::create_symlink(next, dir / "one_more.hex");
+    EXPECT_FALSE(hq::WriteFileAtomic(dir / "one_more.hex", std::string_view("newer")));
+    EXPECT_EQ(Read(dir / "end.hex"), "new");
+}
+
+}  // namespace

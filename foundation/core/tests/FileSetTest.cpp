@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "hq/KilledRun.h"
+#include "hq/NoFreeDescriptor.h"
 #include "hq/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -28,12 +34,33 @@ std::size_t Entries(const fs::path& dir) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
+// What the next writer into folder finds: recovery under the folder's lock.
+std::vector<hq::FileSetLeftover> Recover(const fs::path& folder) {
+    hq::FileSetLock lock(folder);
+    EXPECT_TRUE(lock.Held()) << folder;
+    return lock.Recover();
+}
+
+// One unit written over OUT1.HEX and OUT2.HEX in folder: OUT.HEX and
+// OUT.INF written, the two old units removed.
+bool WriteOneUnit(const fs::path& folder) {
+    hq::FileSetLock lock(folder);
+    hq::FileSet set(lock, "OUT");
+    hq::AtomicFile* hex = set.Add(folder / "OUT.HEX");
+    hq::AtomicFile* info = set.Add(folder / "OUT.INF");
+    if (!hex || !info || !hex->Write(std::string("new unit")) || !info->Write(std::string("new info"))) return false;
+    set.Remove(folder / "OUT1.HEX");
+    set.Remove(folder / "OUT2.HEX");
+    return set.Commit();
+}
+
 TEST(FileSet, ATargetThatCannotBeReplacedLeavesEveryTargetAsItWas) {
     hq::test::TestFolder dir("hq_fileset_");
     Put(dir.Path() / "a", "old a");
     fs::create_directories(dir.Path() / "b");
     {
-        hq::FileSet set(dir.Path() / "x.SET");
+        hq::FileSetLock lock(dir.Path());
+        hq::FileSet set(lock, "x");
         for (const char* name : {"a", "b"}) {
             hq::AtomicFile* file = set.Add(dir.Path() / name);
             ASSERT_NE(file, nullptr);
@@ -61,7 +88,7 @@ TEST(FileSet, RecoverFinishesAKilledRunsRenamesAndMovesNoOtherFile) {
         journal += (d / temp).string() + '\0' + (d / target).string() + '\0';
     Put(d / ("x.SET.tmp" + pid + "_9"), journal + "END\n");
 
-    hq::FileSet::RecoverFolder(d, ".SET");
+    EXPECT_TRUE(Recover(d).empty());
     EXPECT_EQ(Read(d / "a"), "new a");
     EXPECT_EQ(Read(d / "b"), "new b");
     EXPECT_EQ(Read(d / "victim"), "keep me");
@@ -70,8 +97,9 @@ TEST(FileSet, RecoverFinishesAKilledRunsRenamesAndMovesNoOtherFile) {
 }
 
 // Every killed run's journal in the folder is finished, whatever the name
-// of its set; a journal of another kind, or of a run still going, is not.
-TEST(FileSet, RecoverFolderFinishesTheSetsOfEveryNameOfItsKindAndNoOther) {
+// of its set and whatever process wrote it (under the folder's lock no
+// writer runs, whatever its process id); a file of another kind is not.
+TEST(FileSet, RecoverFinishesTheSetsOfEveryNameOfItsKindAndNoOther) {
     hq::test::TestFolder dir("hq_fileset_");
     const fs::path d = fs::absolute(dir.Path());
     const std::string dead = std::to_string(hq::test::EndedProcessId());
@@ -84,8 +112,8 @@ TEST(FileSet, RecoverFolderFinishesTheSetsOfEveryNameOfItsKindAndNoOther) {
     } sets[] = {
         {"OUT.SET", dead, "OUT1.HEX", true},
         {"NEW.SET", dead, "NEW.HEX", true},
-        {"OUT.LOG", dead, "OUT.INF", false},    // another kind of journal
-        {"RUN.SET", alive, "RUN.HEX", false},   // its run is still going
+        {"OUT.LOG", dead, "OUT.INF", false},    // another kind of file
+        {"RUN.SET", alive, "RUN.HEX", true},    // of a process that still runs
     };
     for (const Set& set : sets) {
         const fs::path temp = d / (std::string(set.target) + ".tmp" + set.pid + "_1");
@@ -94,13 +122,13 @@ TEST(FileSet, RecoverFolderFinishesTheSetsOfEveryNameOfItsKindAndNoOther) {
         Put(d / (std::string(set.journal) + ".tmp" + set.pid + "_9"),
             "HQ7 FILE SET 1\n" + temp.string() + '\0' + (d / set.target).string() + '\0' + "END\n");
     }
-    hq::FileSet::RecoverFolder(d, ".SET");
+    EXPECT_TRUE(Recover(d).empty());
     for (const Set& set : sets) {
         SCOPED_TRACE(set.journal);
         EXPECT_EQ(Read(d / set.target), set.finished ? "new" : "old");
         EXPECT_EQ(fs::exists(d / (std::string(set.journal) + ".tmp" + set.pid + "_9")), !set.finished);
     }
-    EXPECT_EQ(Entries(d), 4u + 2u * 2u);
+    EXPECT_EQ(Entries(d), 4u + 1u * 2u);
 }
 
 TEST(FileSet, AJournalWithoutItsEndMeansTheRenamesNeverBegan) {
@@ -112,7 +140,7 @@ TEST(FileSet, AJournalWithoutItsEndMeansTheRenamesNeverBegan) {
     Put(d / ("x.SET.tmp" + pid + "_9"),
         "HQ7 FILE SET 1\n" + (d / ("a.tmp" + pid + "_1")).string() + '\0' + (d / "a").string() + '\0');
 
-    hq::FileSet::RecoverFolder(d, ".SET");
+    EXPECT_TRUE(Recover(d).empty());
     EXPECT_EQ(Read(d / "a"), "old a");
     EXPECT_EQ(Entries(d), 1u);
 }
@@ -125,7 +153,8 @@ TEST(FileSet, ARemovedFileGoesWithTheRenamesAndAFolderStays) {
     Put(d / "a", "old a");
     Put(d / "a.BIN", "old image");
     fs::create_directory(d / "b.BIN");
-    hq::FileSet set(d / "x.SET");
+    hq::FileSetLock lock(d);
+    hq::FileSet set(lock, "x");
     ASSERT_TRUE(set.Add(d / "a")->Write(std::string("new a")));
     set.Remove(d / "a.BIN");
     set.Remove(d / "b.BIN");
@@ -155,7 +184,8 @@ TEST(FileSet, ARemovalTakesOnlyARegularFileAndNeverASymlink) {
     fs::create_symlink(d / "elsewhere" / "kept", d / "OUT2.HEX");  // to a file outside the set
     fs::create_symlink("nothing", d / "OUT3.HEX");  // to nothing
     Put(d / "OUT4.HEX", "old unit 4");
-    hq::FileSet set(d / "x.SET");
+    hq::FileSetLock lock(d);
+    hq::FileSet set(lock, "x");
     ASSERT_TRUE(set.Add(d / "OUT1.HEX")->Write(std::string("new unit 1")));
     ASSERT_TRUE(set.Add(d / "NEW.HEX")->Write(std::string("new")));
     ASSERT_TRUE(set.Add(d / "ONE.HEX")->Write(std::string("one")));
@@ -185,7 +215,7 @@ TEST(FileSet, RecoveryKeepsASymlinkAJournalNamesForRemoval) {
     Put(d / "OUT2.HEX", "old unit 2");
     Put(d / ("OUT.SET.tmp" + pid + "_5"), std::string("HQ7 FILE SET 1\n") + '\0' + (d / "OUT1.HEX").string() + '\0' +
                                                  '\0' + (d / "OUT2.HEX").string() + '\0' + "END\n");
-    EXPECT_TRUE(hq::FileSet::RecoverFolder(d, ".SET").file.empty());
+    EXPECT_TRUE(Recover(d).empty());
     EXPECT_TRUE(fs::is_symlink(d / "OUT1.HEX"));
     EXPECT_FALSE(fs::exists(d / "OUT2.HEX"));
     EXPECT_EQ(Entries(d), 2u);
@@ -193,11 +223,9 @@ TEST(FileSet, RecoveryKeepsASymlinkAJournalNamesForRemoval) {
 
 // A run killed while it wrote its journal's first line leaves that line cut
 // short, or an empty file: it had named nothing and committed nothing, and
-// recovery clears it away.  Other files of a journal's name stay, as does
-// the journal of a run still going.
+// recovery clears it away.  Other files of a journal's name stay.
 TEST(FileSet, AJournalCutOffBeforeItsHeaderIsClearedAway) {
     const std::string dead = std::to_string(hq::test::EndedProcessId());
-    const std::string alive = std::to_string(::getpid());
     struct Case {
         const char* what;
         std::string text;
@@ -209,7 +237,6 @@ TEST(FileSet, AJournalCutOffBeforeItsHeaderIsClearedAway) {
         {"all but the line end", "HQ7 FILE SET 1", dead, true},
         {"the header alone", "HQ7 FILE SET 1\n", dead, true},
         {"another content", "HQ7 FILM", dead, false},
-        {"a run still going", "HQ7 FIL", alive, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,8 +245,8 @@ TEST(FileSet, AJournalCutOffBeforeItsHeaderIsClearedAway) {
         Put(d / "OUT.HEX", "old");
         const fs::path journal = d / ("OUT.SET.tmp" + c.pid + "_482913");
         Put(journal, c.text);
-        EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "OUT.HEX").empty());
-        EXPECT_TRUE(hq::FileSet::RecoverFolder(d, ".SET").file.empty());
+        EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "OUT.HEX").Whole());
+        EXPECT_TRUE(Recover(d).empty());
         EXPECT_EQ(fs::exists(journal), !c.cleared);
         EXPECT_EQ(Read(d / "OUT.HEX"), "old");
     }
@@ -245,18 +272,20 @@ TEST(FileSet, RecoveryKeepsTheJournalOfWorkItCouldNotFinish) {
                 (d / name).string() + '\0';
     Put(journal, text + '\0' + (d / "b.BIN").string() + '\0' + "END\n");
 
-    const hq::FileSet::Leftover left = hq::FileSet::RecoverFolder(d, ".SET");
-    EXPECT_EQ(left.file, d / "a");
-    EXPECT_EQ(left.error, std::errc::is_a_directory);
+    const std::vector<hq::FileSetLeftover> left = Recover(d);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].kind, hq::FileSetLeftover::Kind::Refused);
+    EXPECT_EQ(left[0].file, d / "a");
+    EXPECT_EQ(left[0].error, std::errc::is_a_directory);
     EXPECT_EQ(Read(d / "b"), "new b");
     EXPECT_FALSE(fs::exists(d / "b.BIN"));
     EXPECT_TRUE(fs::exists(journal));
-    EXPECT_EQ(hq::FileSet::UnfinishedSetOf(d / "b"), journal);
+    EXPECT_EQ(hq::FileSet::UnfinishedSetOf(d / "b").journal, journal);
 
     fs::remove_all(d / "a");
-    EXPECT_TRUE(hq::FileSet::RecoverFolder(d, ".SET").file.empty());
+    EXPECT_TRUE(Recover(d).empty());
     EXPECT_EQ(Read(d / "a"), "new a");
-    EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "b").empty());
+    EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "b").Whole());
     EXPECT_EQ(Entries(d), 2u);
 }
 
@@ -293,13 +322,13 @@ TEST(FileSet, AnUnfinishedSetIsSeenByItsReadersUntilItIsRecovered) {
         journal += std::string(1, '\0') + (d.parent_path() / "elsewhere.BIN").string() + '\0';
         Put(d / ("x.SET.tmp" + pid + "_9"), journal + (c.complete ? "END\n" : ""));
 
-        const bool seen = !hq::FileSet::UnfinishedSetOf(d / "a").empty();
+        const bool seen = !hq::FileSet::UnfinishedSetOf(d / "a").Whole();
         EXPECT_EQ(seen, c.unfinished);
-        EXPECT_EQ(!hq::FileSet::UnfinishedSetOf(dir.Path() / "." / "a").empty(), c.unfinished) << "however named";
-        EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "other").empty());
+        EXPECT_EQ(!hq::FileSet::UnfinishedSetOf(dir.Path() / "." / "a").Whole(), c.unfinished) << "however named";
+        EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "other").Whole());
 
-        hq::FileSet::RecoverFolder(d, ".SET");
-        EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "a").empty());
+        EXPECT_TRUE(Recover(d).empty());
+        EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "a").Whole());
         EXPECT_EQ(Read(d / "a"), c.complete ? "new a" : "old a");
         EXPECT_EQ(fs::exists(d / "a.BIN"), !c.complete);
         EXPECT_EQ(Entries(d), c.complete ? 2u : 3u);  // no journal, no temporary file
@@ -335,26 +364,17 @@ TEST(FileSet, ASetInALinkedFolderIsOneSetUnderEitherName) {
         Put(d / "real" / "OUT.INF", "old info");
         fs::create_symlink(d / "link" / "OUT2.HEX", d / "elsewhere" / "pick.hex");
         const fs::path w = d / c.writtenIn;
-        ASSERT_TRUE(hq::test::KilledAtStep(c.step, c.index, [&] {
-            hq::FileSet set(w / "OUT.SET");
-            hq::AtomicFile* hex = set.Add(w / "OUT.HEX");
-            hq::AtomicFile* info = set.Add(w / "OUT.INF");
-            if (hex && info && hex->Write(std::string("new unit")) && info->Write(std::string("new info"))) {
-                set.Remove(w / "OUT1.HEX");
-                set.Remove(w / "OUT2.HEX");
-                set.Commit();
-            }
-        }));
+        ASSERT_TRUE(hq::test::KilledAtStep(c.step, c.index, [&] { WriteOneUnit(w); }));
         const std::vector<fs::path> readers{d / "real" / "OUT2.HEX", d / "link" / "OUT2.HEX",
                                             d / "elsewhere" / "pick.hex", d / "real" / "OUT.INF",
                                             d / "link" / "OUT.INF"};
-        for (const fs::path& reader : readers) EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(reader).empty()) << reader;
+        for (const fs::path& reader : readers) EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(reader).Whole()) << reader;
 
-        EXPECT_TRUE(hq::FileSet::RecoverFolder(d / c.recoveredIn, ".SET").file.empty());
+        EXPECT_TRUE(Recover(d / c.recoveredIn).empty());
         EXPECT_EQ(Read(d / "real" / "OUT.HEX"), "new unit");
         EXPECT_EQ(Read(d / "real" / "OUT.INF"), "new info");
         EXPECT_EQ(Entries(d / "real"), 2u);  // no unit of the old set, no journal, no temporary file
-        for (const fs::path& reader : readers) EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(reader).empty()) << reader;
+        for (const fs::path& reader : readers) EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(reader).Whole()) << reader;
     }
 }
 
@@ -367,7 +387,8 @@ TEST(FileSet, AJournalThatCannotBeWrittenIsReportedForTheFirstFile) {
         return file.filename().string().starts_with("x.SET.tmp") ? ENOSPC : 0;
     });
     {
-        hq::FileSet set(d / "x.SET");
+        hq::FileSetLock lock(d);
+        hq::FileSet set(lock, "x");
         ASSERT_TRUE(set.Add(d / "a")->Write(std::string("new a")));
         ASSERT_TRUE(set.Add(d / "b")->Write(std::string("new b")));
         EXPECT_FALSE(set.Commit());
@@ -376,6 +397,351 @@ TEST(FileSet, AJournalThatCannotBeWrittenIsReportedForTheFirstFile) {
     }
     hq::SetWriteFaultHook(nullptr);
     EXPECT_EQ(Entries(d), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- one writer at a time, journals that name their files relative to
+// their folder and record what each file is.
+
+// The folder's files by name, with their contents.
+std::map<std::string, std::string> Contents(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().filename().string()] = Read(e.path());
+    return files;
+}
+
+// The old set of two units, OUT1.HEX and OUT2.HEX, with its OUT.INF.
+void PutTwoUnits(const fs::path& folder) {
+    Put(folder / "OUT1.HEX", "old unit 1");
+    Put(folder / "OUT2.HEX", "old unit 2");
+    Put(folder / "OUT.INF", "old info");
+}
+
+// The set of WriteOneUnit is whole in folder: the new files, no old unit,
+// no journal or temporary file.
+void ExpectOneUnit(const fs::path& folder) {
+    EXPECT_EQ(Contents(folder), (std::map<std::string, std::string>{{"OUT.HEX", "new unit"}, {"OUT.INF", "new info"}}));
+    EXPECT_EQ(Entries(folder), 2u);
+}
+
+// While a run replaces the files of a folder (here stopped after its first
+// rename, as a stopped or very slow process), a second writer is refused
+// at once, under either name of the folder: it commits nothing, its
+// recovery does nothing, and the first run's set stays as that run left
+// it.  Once the first run has been killed, the next writer finishes its
+// set.
+TEST(FileSet, OneWriterAtATimeReplacesTheFilesOfAFolder) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    fs::create_directory(d / "real");
+    fs::create_directory_symlink("real", d / "link");
+    PutTwoUnits(d / "real");
+    hq::test::HeldRun first(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d / "real"); });
+    ASSERT_TRUE(first.Reached());
+    const auto left = Contents(d / "real");
+    for (const char* name : {"real", "link"}) {
+        SCOPED_TRACE(name);
+        hq::FileSetLock lock(d / name);
+        EXPECT_FALSE(lock.Held());
+        EXPECT_TRUE(lock.Busy());
+        EXPECT_EQ(lock.Recover().size(), 1u);  // nothing recovered: the lock is not held
+        hq::FileSet second(lock, "NEW");
+        ASSERT_TRUE(second.Add(d / name / "NEW.HEX")->Write(std::string("second")));
+        EXPECT_FALSE(second.Commit());
+        EXPECT_EQ(second.Error(), std::errc::resource_unavailable_try_again);
+        EXPECT_EQ(second.FailedTarget(), d / name / "NEW.HEX");
+    }
+    EXPECT_EQ(Contents(d / "real"), left);
+    EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(d / "real" / "OUT1.HEX").Whole());
+
+    first.Kill();
+    EXPECT_TRUE(Recover(d / "link").empty());
+    ExpectOneUnit(d / "real");
+}
+
+// A run killed once its journal was complete, then a writer that ignored
+// the lock (a program of an earlier version, or the user by hand) wrote
+// files under two of the set's names: recovery renames and removes only
+// the files the killed run left, never one written later, and the set
+// stays unfinished to its readers.
+TEST(FileSet, AJournalIsNeverCarriedOutOverFilesWrittenLater) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    PutTwoUnits(d);
+    ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d); }));
+    // Written as another program writes, keeping the killed run's
+    // temporary files.
+    fs::remove(d / "OUT.INF");
+    Put(d / "OUT.INF", "later info");
+    Put(d / "OUT1.HEX", "later unit 1");
+
+    const std::vector<hq::FileSetLeftover> left = Recover(d);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].kind, hq::FileSetLeftover::Kind::Lost);
+    EXPECT_EQ(left[0].names, (std::vector<std::string>{"OUT.HEX", "OUT.INF", "OUT1.HEX", "OUT2.HEX"}));
+    EXPECT_EQ(Read(d / "OUT.INF"), "later info");
+    EXPECT_EQ(Read(d / "OUT1.HEX"), "later unit 1");
+    EXPECT_FALSE(fs::exists(d / "OUT2.HEX"));  // the killed run's old unit 2
+    EXPECT_EQ(hq::FileSet::UnfinishedSetOf(d / "OUT.HEX").journal, left[0].journal);
+    EXPECT_TRUE(fs::exists(left[0].journal));
+}
+
+// A folder renamed, or mounted at another path, after its run was killed
+// at any step of its commit: readers under the new path are told the set
+// is unfinished while work is left, and recovery there finishes it whole.
+TEST(FileSet, ASetIsRecoveredWhereverItsFolderIsNow) {
+    const std::pair<hq::FileSetStep, std::size_t> steps[] = {{hq::FileSetStep::Journaled, 0},
+                                                             {hq::FileSetStep::Renamed, 0},
+                                                             {hq::FileSetStep::Renamed, 1},
+                                                             {hq::FileSetStep::Removed, 0}};
+    for (const bool mount : {false, true}) {
+        for (const auto& [step, index] : steps) {
+            SCOPED_TRACE(std::string(mount ? "mounted" : "renamed") + ", step " +
+                         std::to_string(static_cast<int>(step)) + " " + std::to_string(index));
+            hq::test::TestFolder dir("hq_fileset_");
+            const fs::path d = fs::absolute(dir.Path());
+            fs::create_directory(d / "real");
+            PutTwoUnits(d / "real");
+            ASSERT_TRUE(hq::test::KilledAtStep(step, index, [&] { WriteOneUnit(d / "real"); }));
+            fs::path now = d / "moved";
+            if (mount) {
+                fs::create_directory(now);
+                if (::mount((d / "real").c_str(), now.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                    GTEST_SKIP() << "cannot mount a folder at another path here (" << std::strerror(errno) << ")";
+            } else {
+                fs::rename(d / "real", now);
+            }
+            for (const char* reader : {"OUT.HEX", "OUT.INF", "OUT2.HEX"}) {
+                if (fs::exists(now / reader)) {
+                    EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(now / reader).Whole()) << reader;
+                }
+            }
+            EXPECT_TRUE(Recover(now).empty());
+            ExpectOneUnit(now);
+            if (mount) ::umount2(now.c_str(), MNT_DETACH);
+        }
+    }
+}
+
+// A folder copied after its run was killed: its files are new files, not
+// the ones the journal records.  Recovery cannot finish the set with
+// certainty: it keeps the journal, says the set is lost and which names it
+// had, and readers refuse the set; a set that replaces every one of those
+// names supersedes it.
+TEST(FileSet, ACopiedSetIsLostUntilASetOfAllItsNamesSupersedesIt) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    fs::create_directory(d / "real");
+    PutTwoUnits(d / "real");
+    ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d / "real"); }));
+    fs::copy(d / "real", d / "copy");
+    const fs::path copy = d / "copy";
+    const auto copied = Contents(copy);
+
+    std::vector<hq::FileSetLeftover> left = Recover(copy);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].kind, hq::FileSetLeftover::Kind::Lost);
+    EXPECT_EQ(Contents(copy), copied);
+    EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(copy / "OUT2.HEX").Whole());
+    EXPECT_EQ(Recover(copy).size(), 1u);  // still lost at the next look
+
+    {
+        hq::FileSetLock lock(copy);
+        hq::FileSet set(lock, "OUT");
+        set.Supersede(left[0].journal);
+        ASSERT_TRUE(set.Add(copy / "OUT.HEX")->Write(std::string("new unit")));
+        ASSERT_TRUE(set.Add(copy / "OUT.INF")->Write(std::string("new info")));
+        set.Remove(copy / "OUT1.HEX");
+        set.Remove(copy / "OUT2.HEX");
+        ASSERT_TRUE(set.Commit());
+    }
+    hq::RemoveStaleTemporaries(std::vector<fs::path>{copy / "OUT.HEX", copy / "OUT.INF"});
+    ExpectOneUnit(copy);
+    EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(copy / "OUT.HEX").Whole());
+    EXPECT_TRUE(Recover(d / "real").empty());
+    ExpectOneUnit(d / "real");
+}
+
+// The journal takes the mode of the set's files (the old files' modes are
+// kept; new files take the usual mode), so that whoever may read a file of
+// the set may read the journal.
+TEST(FileSet, TheJournalTakesTheModeOfTheSetsFiles) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const unsigned mode : {0600u, 0640u, 0644u, 0u}) {
+        SCOPED_TRACE(mode);
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        if (mode != 0) {
+            PutTwoUnits(d);
+            Put(d / "OUT.HEX", "old");
+            for (const char* name : {"OUT.HEX", "OUT.INF"}) ASSERT_EQ(::chmod((d / name).c_str(), mode), 0);
+        }
+        ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Journaled, 0, [&] { WriteOneUnit(d); }));
+        std::vector<fs::path> journals;
+        for (const auto& e : fs::directory_iterator(d))
+            if (e.path().filename().string().starts_with("OUT.SET.tmp")) journals.push_back(e.path());
+        ASSERT_EQ(journals.size(), 1u);
+        struct stat st {};
+        ASSERT_EQ(::stat(journals[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode != 0 ? mode : 0666u & ~mask);
+    }
+}
+
+// Calls check as a user other than the owner of the test's files: in a
+// child process as "nobody" where the test runs as the superuser (who
+// reads whatever the modes say), else as this user; true when check did.
+template <typename Check>
+bool AsAnotherUser(Check check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The journal of a run killed after its first rename in folder.
+fs::path KilledAfterTheFirstRename(const fs::path& folder) {
+    PutTwoUnits(folder);
+    EXPECT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(folder); }));
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().starts_with("OUT.SET.tmp")) return e.path();
+    return {};
+}
+
+// A reader without a free file descriptor cannot tell whether the set is
+// whole, and says why; with a single one, it reads the journal and refuses
+// the unfinished set.
+TEST(FileSet, AReaderWithoutAFreeDescriptorRefusesTheSet) {
+    if (hq::test::SanitizerNeedsDescriptors()) GTEST_SKIP() << hq::test::kSanitizerNeedsDescriptors;
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    const fs::path journal = KilledAfterTheFirstRename(d);
+    ASSERT_FALSE(journal.empty());
+    {
+        hq::test::NoFreeDescriptor none;
+        const hq::FileSet::Membership seen = hq::FileSet::UnfinishedSetOf(d / "OUT.HEX");
+        EXPECT_EQ(seen.unreadable, d);
+        EXPECT_EQ(seen.error, std::errc::too_many_files_open);
+    }
+    hq::test::NoFreeDescriptor one(1);
+    EXPECT_EQ(hq::FileSet::UnfinishedSetOf(d / "OUT.HEX").journal, journal);
+}
+
+// A journal, or a folder, that a reader cannot read refuses the set with
+// the reason: whether it is whole cannot be told.
+TEST(FileSet, AJournalOrFolderThatCannotBeReadRefusesTheSet) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    ASSERT_EQ(::chmod(d.c_str(), 0755), 0);
+    const fs::path journal = KilledAfterTheFirstRename(d);
+    ASSERT_FALSE(journal.empty());
+
+    ASSERT_EQ(::chmod(journal.c_str(), 0), 0);
+    EXPECT_TRUE(AsAnotherUser([&] {
+        const hq::FileSet::Membership seen = hq::FileSet::UnfinishedSetOf(d / "OUT.HEX");
+        return seen.unreadable == journal && seen.error == std::errc::permission_denied;
+    }));
+    ASSERT_EQ(::chmod(journal.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(d.c_str(), 0311), 0);  // entered, not listed
+    EXPECT_TRUE(AsAnotherUser([&] {
+        const hq::FileSet::Membership seen = hq::FileSet::UnfinishedSetOf(d / "OUT.HEX");
+        return seen.unreadable == d && seen.error == std::errc::permission_denied;
+    }));
+    ASSERT_EQ(::chmod(d.c_str(), 0755), 0);
+    EXPECT_TRUE(Recover(d).empty());
+    ExpectOneUnit(d);
+}
+
+// Once the first rename is done, a step the system refuses (a removal of
+// a file marked immutable, a rename stopped part way) stops the commit
+// with the reason and keeps the journal, and the temporary files not yet
+// renamed: the set stays unfinished to readers until a recovery the system
+// allows finishes it.
+TEST(FileSet, ARefusedStepAfterTheFirstRenameKeepsTheSetUnfinished) {
+    struct Case {
+        const char* what;
+        hq::FileSetStep stoppedAt;  // a refused step of the commit, or (Removed) a refused removal
+        std::size_t failed;
+        const char* named;
+    } cases[] = {
+        {"a removal refused", hq::FileSetStep::Removed, 2, "OUT2.HEX"},
+        {"stopped after the first rename", hq::FileSetStep::Renamed, 0, "OUT.HEX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        PutTwoUnits(d);
+        static fs::path refused;
+        refused = d / "OUT2.HEX";
+        const bool removal = c.stoppedAt == hq::FileSetStep::Removed;
+        if (removal) hq::SetRefusalHook([](const fs::path& file) { return file == refused ? EPERM : 0; });
+        else hq::FileSet::SetStepHook([](hq::FileSetStep step, std::size_t) { return step != hq::FileSetStep::Renamed; });
+        {
+            hq::FileSetLock lock(d);
+            hq::FileSet set(lock, "OUT");
+            ASSERT_TRUE(set.Add(d / "OUT.HEX")->Write(std::string("new unit")));
+            ASSERT_TRUE(set.Add(d / "OUT.INF")->Write(std::string("new info")));
+            set.Remove(d / "OUT1.HEX");
+            set.Remove(d / "OUT2.HEX");
+            EXPECT_FALSE(set.Commit());
+            EXPECT_EQ(set.FailedIndex(), c.failed);
+            EXPECT_EQ(set.FailedTarget(), d / c.named);
+            if (removal) {
+                EXPECT_EQ(set.Error(), std::errc::operation_not_permitted);
+            }
+        }
+        hq::FileSet::SetStepHook(nullptr);
+        EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(d / "OUT.INF").Whole());
+        EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(d / "OUT2.HEX").Whole());
+        if (removal) {
+            const std::vector<hq::FileSetLeftover> left = Recover(d);
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left[0].kind, hq::FileSetLeftover::Kind::Refused);
+            EXPECT_EQ(left[0].file, refused);
+            EXPECT_EQ(left[0].error, std::errc::operation_not_permitted);
+            hq::SetRefusalHook(nullptr);
+        }
+        EXPECT_TRUE(Recover(d).empty());
+        ExpectOneUnit(d);
+    }
+}
+
+// Two names of one set that lead to one file (a symlink to another file
+// of the set, a folder named two ways) are refused when the second is
+// added, before any file is replaced.
+TEST(FileSet, TwoNamesOfOneFileAreRefusedBeforeAnyFileIsTouched) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    Put(d / "OUT.INF", "old info");
+    fs::create_symlink("OUT.INF", d / "OUT1.HEX");
+    fs::create_directory_symlink(".", d / "here");
+    struct Case {
+        fs::path first, second;
+    } cases[] = {{d / "OUT1.HEX", d / "OUT.INF"}, {d / "OUT.INF", d / "here" / "OUT.INF"},
+                 {d / "NEW.HEX", d / "here" / "NEW.HEX"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        {
+            hq::FileSetLock lock(d);
+            hq::FileSet set(lock, "OUT");
+            ASSERT_NE(set.Add(c.first), nullptr);
+            EXPECT_EQ(set.Add(c.second), nullptr);
+            EXPECT_EQ(set.Clash(), c.first);
+            EXPECT_EQ(set.FailedTarget(), c.second);
+        }
+        EXPECT_EQ(Read(d / "OUT.INF"), "old info");
+        EXPECT_TRUE(fs::is_symlink(d / "OUT1.HEX"));
+        EXPECT_EQ(Entries(d), 3u);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "hq/NoFreeDescriptor.h"
 #include "hq/NonRegularFiles.h"
 #include "hq/TestFolder.h"
 
@@ -85,6 +86,28 @@ TEST(InputFile, ReadsSeeksAndReadsLinesLikeAFileStream) {
     ASSERT_TRUE(in.read(mixed.data(), 5));
     ASSERT_TRUE(in.read(mixed.data() + 5, 99995));
     EXPECT_EQ(mixed, text.substr(3, 100000));
+}
+
+}  // namespace
+
+namespace {
+
+// A failed open keeps the system's reason: no free descriptor, no file.
+TEST(InputFile, AFailedOpenKeepsTheSystemsReason) {
+    if (hq::test::SanitizerNeedsDescriptors()) GTEST_SKIP() << hq::test::kSanitizerNeedsDescriptors;
+    hq::test::TestFolder folder;
+    Write(folder.Path() / "a.hex", "x");
+    {
+        hq::test::NoFreeDescriptor none;
+        InputFile in(folder.Path() / "a.hex");
+        EXPECT_FALSE(in.IsOpen());
+        EXPECT_EQ(in.OpenError(), std::errc::too_many_files_open);
+    }
+    InputFile missing(folder.Path() / "b.hex");
+    EXPECT_EQ(missing.OpenError(), std::errc::no_such_file_or_directory);
+    InputFile there(folder.Path() / "a.hex");
+    EXPECT_TRUE(there.IsOpen());
+    EXPECT_FALSE(there.OpenError());
 }
 
 }  // namespace

@@ -243,3 +243,39 @@ TEST(MessageDetail, EachSystemReasonHasItsSentence) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failed open or read says why by the error it returned: what the path
+// shows for an error about the file, the system's reason for any other
+// (no free descriptor, out of memory), even where the path shows nothing
+// in the way.
+TEST(MessageDetail, AReadSaysWhyByTheErrorItsOpenReturned) {
+    hq::test::TestFolder folder;
+    const fs::path file = folder.Path() / "a.cmb";
+    std::ofstream(file) << "x";
+    const fs::path missing = folder.Path() / "none" / "a.cmb";
+    struct Case {
+        fs::path path;
+        std::errc error;
+        std::string problem;
+    } cases[] = {
+        {file, std::errc::too_many_files_open, "The program has too many files open."},
+        {file, std::errc::too_many_files_open_in_system, "The system has too many files open."},
+        {file, std::errc::not_enough_memory, "The system is out of memory."},
+        {file, std::errc::io_error, "The device reported an input/output error."},
+        {missing, std::errc::no_such_file_or_directory, "The folder does not exist."},
+        {folder.Path(), std::errc::is_a_directory, "It is a folder, not a file."},
+        {file, std::errc::no_such_file_or_directory, "The file does not exist."},  // gone, then back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        EXPECT_EQ(hq::ReadProblem(c.path, std::make_error_code(c.error)), c.problem);
+    }
+    EXPECT_EQ(hq::ReadErrorMessage("File Open Error.", file, std::make_error_code(std::errc::too_many_files_open)),
+              "File Open Error.\n" + file.string() + "\nThe program has too many files open.");
+    EXPECT_EQ(hq::OutOfMemoryMessage("Insufficient memory error.", file),
+              "Insufficient memory error.\n" + file.string() + "\nThe system is out of memory.");
+}
+
+}  // namespace

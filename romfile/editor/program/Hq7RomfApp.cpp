@@ -41,7 +41,7 @@ public:
 
 }  // namespace
 
-class CHq7RomfApp : public wxApp {
+class CHq7RomfApp : public hq::ui::SuiteApp {
 public:
     bool OnInit() override {
         hq::ui::StartWindowLibrary(hq::romf::kProgramName);

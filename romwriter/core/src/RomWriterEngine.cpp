@@ -148,37 +148,46 @@ bool CRomWriterEngine::ApplyRomType() {
 
 bool CRomWriterEngine::LoadHexFile() {
     SetStatus(romw::kReadingHex);
-    // The files of an interrupted Create ROM File would program a ROM that
-    // is part one image and part another.
-    if (!FileSet::UnfinishedSetOf(hexFile).empty()) {
-        prompt_.Error(WithDetail(romw::kIncompleteHexSet, FormatMessage(romw::kIncompleteHexSetDetail, hexFile.c_str())));
+    const auto refuse = [&](const std::string& message) {
         SetStatus("");
+        prompt_.Error(message);
         return false;
-    }
+    };
+    // The files of an interrupted Create ROM File would program a ROM that
+    // is part one image and part another; a set whose journal cannot be
+    // read may be such a set.
+    const FileSet::Membership set = FileSet::UnfinishedSetOf(hexFile);
+    if (!set.journal.empty())
+        return refuse(WithDetail(romw::kIncompleteHexSet, FormatMessage(romw::kIncompleteHexSetDetail, hexFile.c_str())));
+    if (!set.unreadable.empty())
+        return refuse(WithDetail(FormatMessage(romw::kHexOpenError, hexFile.c_str()),
+                                 WithDetail(romw::kUnknownHexSet,
+                                            PathAndProblem(set.unreadable, SystemProblem(set.error, FileAccess::Read)))));
     // Only a regular file opens: a folder, a device or a FIFO holds no file
     // to read.
     hq::InputFile in(hexFile);
-    if (!in.IsOpen()) {
-        prompt_.Error(WithDetail(FormatMessage(romw::kHexOpenError, hexFile.c_str()),
-                                 FileProblem(hexFile, FileAccess::Read)));
+    if (!in.IsOpen())
+        return refuse(WithDetail(FormatMessage(romw::kHexOpenError, hexFile.c_str()), ReadProblem(hexFile, in.OpenError())));
+    try {
+        // Bytes that no record covers read as erased ROM, not as what an
+        // earlier load or read left behind.
+        std::fill(data_.begin(), data_.end(), 0xFF);
+        std::int64_t first = 0;
+        std::int64_t last = -1;
+        CIntelHex hex;
+        const int result = hex.Read(in, data_, first, last, prompt_);
         SetStatus("");
-        return false;
-    }
-    // Bytes that no record covers read as erased ROM, not as what an
-    // earlier load or read left behind.
-    std::fill(data_.begin(), data_.end(), 0xFF);
-    std::int64_t first = 0;
-    std::int64_t last = -1;
-    CIntelHex hex;
-    int result = hex.Read(in, data_, first, last, prompt_);
-    SetStatus("");
-    if (result != CIntelHex::kReadOk) {
+        if (result != CIntelHex::kReadOk) {
+            dataSize_ = 0;
+            prompt_.Error(WithDetail(FormatMessage(romw::kHexReadError, result), hex.ReadResultDetail(result, hexFile)));
+            return false;
+        }
+        dataSize_ = static_cast<std::size_t>(last + 1);
+        return true;
+    } catch (const std::bad_alloc&) {
         dataSize_ = 0;
-        prompt_.Error(WithDetail(FormatMessage(romw::kHexReadError, result), hex.ReadResultDetail(result, hexFile)));
-        return false;
+        return refuse(OutOfMemoryMessage(romw::kNoMemory, hexFile));
     }
-    dataSize_ = static_cast<std::size_t>(last + 1);
-    return true;
 }
 
 void CRomWriterEngine::Finish() {

@@ -12,11 +12,13 @@
 #include <sstream>
 
 #include "RomBench.h"
+#include "hq/Allocations.h"
 #include "hq/AtomicFile.h"
 #include "hq/FileSet.h"
 #include "hq/NonRegularFiles.h"
 #include "hq/IntelHex.h"
 #include "hq/KilledRun.h"
+#include "hq/NoFreeDescriptor.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/RomWriterEngine.h"
 
@@ -522,7 +524,8 @@ TEST(RomWriterCommands, HexFileProblems) {
 bool WriteSetKilledAt(const std::filesystem::path& folder, hq::FileSetStep step, std::size_t index,
                       const Strings& removed = {}) {
     return hq::test::KilledAtStep(step, index, [&] {
-        hq::FileSet files(folder / "OUT.SET");
+        hq::FileSetLock lock(folder);
+        hq::FileSet files(lock, "OUT");
         hq::AtomicFile* hex = files.Add(folder / "OUT.HEX");
         hq::AtomicFile* inf = files.Add(folder / "OUT.INF");
         if (hex && inf && hex->Write(std::string_view(":0100000042BD\n:00000001FF\n")) &&
@@ -555,7 +558,7 @@ TEST(RomWriterCommands, AHexFileOfAnUnfinishedSetIsRefused) {
     EXPECT_TRUE(b.controls.calls.empty());
     EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));
 
-    hq::FileSet::RecoverFolder(set.Path(), ".SET");  // as the next Create ROM File does
+    EXPECT_TRUE(hq::FileSetLock(set.Path()).Recover().empty());  // as the next Create ROM File does
     b.prompt.messages.clear();
     b.engine.OnCheckSum();
     EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0042"});
@@ -596,7 +599,7 @@ TEST(RomWriterCommands, AnUnfinishedSetInALinkedFolderIsRefusedUnderEitherName) 
             }
         }
 
-        hq::FileSet::RecoverFolder(top.Path() / c.readIn, ".SET");  // as the next Create ROM File does
+        EXPECT_TRUE(hq::FileSetLock(top.Path() / c.readIn).Recover().empty());  // as the next Create ROM File does
         b.prompt.messages.clear();
         b.engine.hexFile = top / (std::string(c.readIn) + "/OUT2.HEX");
         b.engine.OnCheckSum();
@@ -668,6 +671,47 @@ TEST(RomWriterCommands, BadRomTypesAndUnitProblemsAreRefused) {
     start.engine.romName = "";
     EXPECT_FALSE(start.engine.ApplyRomType());
     EXPECT_EQ(start.prompt.Texts().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Out of memory while the HEX file is read (a request as large as the
+// reader's pieces fails): "Insufficient Memory" names the file and the
+// system's reason, nothing escapes, nothing is loaded; with memory back,
+// the same file loads.
+TEST(RomWriterCommands, OutOfMemoryWhileAHexFileIsReadIsReported) {
+    EngineBench b;
+    b.WriteHex({0x12, 0x34});
+    b.engine.romName = "";
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(512 * 1024);
+        b.engine.OnCheckSum();
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(b.prompt.Texts(), Strings{"Insufficient Memory\n" + b.engine.hexFile + "\nThe system is out of memory."});
+    EXPECT_EQ(b.engine.DataSize(), 0u);
+    EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));
+    b.prompt.messages.clear();
+    b.engine.OnCheckSum();
+    EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0046"});
+}
+
+// Without a free file descriptor, the load says so: whether the file is
+// of a whole set cannot be told, for the reason the system gave.
+TEST(RomWriterCommands, AHexLoadWithoutAFreeDescriptorSaysSo) {
+    if (hq::test::SanitizerNeedsDescriptors()) GTEST_SKIP() << hq::test::kSanitizerNeedsDescriptors;
+    EngineBench b;
+    b.WriteHex({0x12, 0x34});
+    b.engine.romName = "";
+    {
+        hq::test::NoFreeDescriptor none;
+        b.engine.OnCheckSum();
+    }
+    EXPECT_EQ(b.prompt.Texts(), Strings{"Err1 : <" + b.engine.hexFile + ">\n" + hq::romw::kUnknownHexSet + "\n" +
+                                        b.folder.Path().string() + "\nThe program has too many files open."});
+    EXPECT_EQ(b.engine.DataSize(), 0u);
 }
 
 }  // namespace

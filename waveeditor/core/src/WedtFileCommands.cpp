@@ -121,6 +121,15 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
     // A running stream reads and writes the buffers: nothing is opened
     // until it has ended.
     if (doc_.IsBusy()) return false;
+    try {
+        return ReadIntoDocument(path, route);
+    } catch (const std::bad_alloc&) {
+        shell_.Prompt().Error(OutOfMemoryMessage(kMemoryErrorText, path));
+        return false;
+    }
+}
+
+bool WedtFileCommands::ReadIntoDocument(const std::string& path, OpenRoute route) {
     UserPrompt& prompt = shell_.Prompt();
     const bool wav = HasExtension(path, ".wav");
     if (route == OpenRoute::Framework && !wav && !HasExtension(path, ".pcm")) {
@@ -212,6 +221,13 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
     if (!ran || got < 0) return false;
     if (bothChannels && !f.stereo) right = left;  // a mono file into both channels
 
+    // The document's names are made before it changes, so that running out
+    // of memory cannot leave it half changed.
+    const bool sameShape = docStereo == f.stereo && !async;
+    std::string pathName = sameShape ? std::filesystem::absolute(path).string() : UntitledPath();
+    std::string title = sameShape ? FileNameOf(path) : std::string(kUntitledName);
+    std::string folder = FolderOf(std::filesystem::absolute(path).string());
+
     // The read succeeded: keep the old voice for Undo, then take the new one
     // (only then: a voice the store cannot keep is not replaced).
     if (doc_.countL != 0 && !StoreWholeUndo(kUndoOpen, kUndoOpenLabel)) return false;
@@ -235,28 +251,27 @@ bool WedtFileCommands::OpenPath(const std::string& path, OpenRoute route) {
 
     // The document takes the file's name only when it holds the file as it
     // is; otherwise a Save would overwrite the file with other channels.
-    const bool sameShape = docStereo == f.stereo && !async;
-    if (docStereo && !async && !f.stereo) {
-        prompt.Warning(kMonoIntoBothText);
-    } else if (async) {
-        prompt.Warning(f.stereo ? kStereoIntoActiveText : kMonoIntoActiveText);
+    doc_.pathName.swap(pathName);
+    doc_.title.swap(title);
+    doc_.untitled = !sameShape;
+    // The voice is the document's now; what follows tells and shows it.
+    // Out of memory there leaves the voice opened, and says so.
+    try {
+        if (docStereo && !async && !f.stereo) {
+            prompt.Warning(kMonoIntoBothText);
+        } else if (async) {
+            prompt.Warning(f.stereo ? kStereoIntoActiveText : kMonoIntoActiveText);
+        }
+        if (sameShape) shell_.AddToRecentFiles(doc_.pathName);
+        FinishOpen(folder);
+    } catch (const std::bad_alloc&) {
+        prompt.Error(OutOfMemoryMessage(kMemoryErrorText, path));
     }
-    if (sameShape) {
-        doc_.pathName = std::filesystem::absolute(path).string();
-        doc_.title = FileNameOf(path);
-        doc_.untitled = false;
-        shell_.AddToRecentFiles(doc_.pathName);
-    } else {
-        doc_.pathName = UntitledPath();
-        doc_.title = kUntitledName;
-        doc_.untitled = true;
-    }
-    FinishOpen(path);
     return true;
 }
 
-void WedtFileCommands::FinishOpen(const std::string& path) {
-    doc_.lastFolder = FolderOf(std::filesystem::absolute(path).string());
+void WedtFileCommands::FinishOpen(const std::string& folder) {
+    doc_.lastFolder = folder;
     doc_.modified = false;
     view_.ResetPosition();
     doc_.MonitorRebuild();

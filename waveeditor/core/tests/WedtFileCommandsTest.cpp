@@ -10,6 +10,7 @@
 #include <memory>
 #include <numeric>
 
+#include "hq/Allocations.h"
 #include "hq/AtomicFile.h"
 #include "hq/QuvoFile.h"
 #include "hq/TestFolder.h"
@@ -661,3 +662,50 @@ TEST_F(FileCommands, SetupChannelModeChangeAsksForModifiedData) {
 }
 
 }  // namespace
+
+// Out of memory while a voice opens, wherever one request fails (the
+// probe, the buffers, the read, the undo snapshot): the wave editor's
+// memory message names the file and the system's reason, nothing escapes,
+// and the voice in the document stays as it was, or, once the document
+// holds the new voice, stays the new one.
+TEST_F(FileCommands, OutOfMemoryWhileAVoiceOpensLeavesTheDocument) {
+    for (const char* ext : {".wav", ".pcm"}) {
+        SCOPED_TRACE(ext);
+        const std::string path = folder_ / (std::string("in") + ext);
+        if (std::string(ext) == ".wav")
+            hq::test::WriteWav(path, kA, kB, 16000);
+        else
+            hq::test::WritePcm(path, kA, kB, 16000);
+        doc_->stMo = 1;
+        doc_->OnNewDocument();
+        Load(kB, kA);
+        const std::size_t start = hq::test::AllocationCount();
+        ASSERT_TRUE(commands_->OpenPath(path, OpenRoute::Framework));
+        const std::size_t requests = hq::test::AllocationCount() - start;
+        ASSERT_GT(requests, 5u);
+        std::size_t failures = 0, tried = 0;
+        for (std::size_t n = 1; n <= requests; n += requests <= 400 ? 1 : requests / 200, ++tried) {
+            SCOPED_TRACE(n);
+            doc_->OnNewDocument();
+            Load(kB, kA);
+            doc_->undo.RemoveAll();
+            shell_.prompt.messages.clear();
+            bool opened = false;
+            {
+                const auto failing = hq::test::FailingAllocations::Nth(n);
+                opened = commands_->OpenPath(path, OpenRoute::Framework);
+            }
+            if (opened) {  // the request that failed was one the open can do without, or it came after
+                EXPECT_EQ(L(), kA);
+                continue;
+            }
+            ++failures;
+            EXPECT_EQ(L(), kB);
+            EXPECT_EQ(R(), kA);
+            EXPECT_TRUE(doc_->untitled);
+            EXPECT_EQ(doc_->title, "Untitled.pcm");
+            ASSERT_FALSE(shell_.prompt.messages.empty());
+        }
+        EXPECT_GT(failures, tried / 2);
+    }
+}

@@ -4,12 +4,14 @@
 //
 // The temporary file ("<name>.tmp<pid>_<n>") is created exclusively, is
 // flushed to disk before the rename and takes the target's mode (and owner
-// where the system allows).  A symlink is followed: the file it points to
-// is replaced and the link stays.  A target that nobody may write, that
-// this user may not write, or that is not a file (a folder, a device), is
-// refused by Commit and left as it was.  A
-// temporary file that an earlier, killed save of the same target left
-// behind is removed by the next save of that target.
+// where the system allows); for a name so long that the temporary name
+// would pass the system's limit on names, "<name>" is the name cut short
+// (TemporaryStem).  A symlink is followed: the file it points to is
+// replaced and the link stays; a loop of links is refused, as an open
+// refuses it.  A target that nobody may write, that this user may not
+// write, or that is not a file (a folder, a device), is refused by Commit
+// and left as it was.  A temporary file that an earlier, killed save of
+// the same target left behind is removed by the next save of that target.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +49,11 @@ public:
     // Replace renames it over the target (and flushes the folder's entries
     // to disk unless the caller does that once for several files).
     bool Finish();
+    // A failed Replace leaves the temporary file until the object goes.
     bool Replace(bool syncFolder = true);
+    // After Finish: the temporary file stays where it is when the object
+    // goes (a set's journal names it, for the recovery of the set).
+    void Keep();
     // The target may still be replaced (after Finish, just before Replace).
     bool TargetReplaceable() const;
 
@@ -64,6 +70,8 @@ public:
 
 private:
     class Buffer;
+    // Closes the stream and the temporary file's descriptor.
+    void Close();
     void Discard();
     bool MayTakeThePlaceOfTarget();
     bool Fail(int error);
@@ -95,31 +103,43 @@ void SetWriteFaultHook(WriteFaultHook hook);
 // that someone may write and this user may write, or no file of that name
 // yet.  The check every save makes before it replaces a file, for callers
 // that refuse a file before they work on it.  When it is refused, error
-// takes the system's reason (a read-only file system, a permission) or
-// stays empty when the file is refused for what it is (a folder, a device,
-// a file marked read-only).
+// takes the system's reason (a read-only file system, a permission, a
+// loop of links) or stays empty when the file is refused for what it is
+// (a folder, a device, a file marked read-only).
 bool MayReplaceFile(const std::filesystem::path& target, std::error_code& error);
 
 // Tests: asked, with the file concerned, wherever a save asks the system
 // whether it may write (MayReplaceFile for the target, the creation of a
-// temporary file for the file it is made beside); a non-zero result is
-// taken as the system's refusal with this errno value, as a read-only file
-// system gives.  Null in the programs.
+// temporary file for the file it is made beside, RemoveFile for the file
+// it removes); a non-zero result is taken as the system's refusal with
+// this errno value, as a read-only file system or a file marked immutable
+// gives.  Null in the programs.
 using RefusalHook = int (*)(const std::filesystem::path& file);
 void SetRefusalHook(RefusalHook hook);
 
-// Creates "<beside>.tmp<pid>_<n>" exclusively for writing with mode (less
-// the umask); its descriptor, and its name in created, or -1.
-int CreateTemporary(const std::filesystem::path& beside, unsigned mode, std::filesystem::path& created);
+// The file a save of path replaces: symbolic links followed to their end
+// (a dangling link gives the file it names).  A loop of links, or a chain
+// longer than the system follows, gives the system's loop error in error.
+std::filesystem::path ResolveLinks(std::filesystem::path path, std::error_code& error);
 
-// The process id in the name of a temporary file "<target>.tmp<pid>_<n>"
-// that a save of target killed part way left behind, or 0 when file is not
-// such a name or its process still runs.
-int StaleTemporaryOwner(const std::filesystem::path& file, const std::filesystem::path& target);
+// What the name of a temporary file made for target begins with, before
+// ".tmp<pid>_<n>": target's name, or, where the whole would pass the
+// limit of its folder's file system on names, the name with its stem cut
+// short and its extension kept.
+std::string TemporaryStem(const std::filesystem::path& target);
+
+// Creates "<stem>.tmp<pid>_<n>" beside `beside` (TemporaryStem) exclusively
+// for writing with mode (less the umask); its descriptor, and its name in
+// created, or -1.
+int CreateTemporary(const std::filesystem::path& beside, unsigned mode, std::filesystem::path& created);
 
 // The process id in a temporary file's name "<any name>.tmp<pid>_<n>",
 // whether or not that process still runs; 0 for other names.
 int TemporaryOwner(const std::filesystem::path& file);
+
+// Removes a file the way the saves give up a file (the tests' refusal hook
+// is asked first); false with the system's reason in error.
+bool RemoveFile(const std::filesystem::path& file, std::error_code& error);
 
 // Flushes a folder's entries (new names, renames) to disk.
 void SyncFolder(const std::filesystem::path& folder);

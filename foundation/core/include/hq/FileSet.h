@@ -4,20 +4,41 @@
 // file of its own (AtomicFile), every target is checked to be replaceable,
 // and only when all are complete are they renamed over their targets.
 //
+// One writer at a time replaces files in a folder: a FileSet commits only
+// under its folder's FileSetLock, an exclusive lock (flock) on the folder
+// that its writer holds from before it looks at the folder's files until
+// its commit is over.  A second writer finds the lock held and is refused
+// at once; it never waits.
+//
 // The renames are announced first in a journal file beside the first
-// target ("<journal>.tmp<pid>_<n>", flushed to disk), so that a run killed
-// while renaming is finished by the next one: RecoverFolder renames what
-// that run had left, and removes the journal once all of it is done.  A
+// target ("<name>.SET.tmp<pid>_<n>", flushed to disk), so that a run killed
+// while renaming is finished by the next one: FileSetLock::Recover renames
+// what that run had left, and removes the journal once all of it is done.
+// Whether a journal's writer still runs is judged by the lock alone: under
+// the lock, every journal of the folder is that of a run that ended.  A
 // run killed before its journal was complete (even before the journal's
 // first line was whole) leaves the old files as they were; its journal and
-// temporary files are removed by the next run (RecoverFolder,
+// temporary files are removed by the next run (FileSetLock::Recover,
 // RemoveStaleTemporaries).
+//
+// The journal names the files relative to its own folder and records what
+// each file is (its length and time of change), so that a folder renamed,
+// or mounted elsewhere, is still recovered, and recovery never renames or
+// removes a file that is not the one the journal's run left: a file a
+// later run wrote under one of its names stays.  A journal whose
+// files can no longer be found as its run left them keeps its set
+// unfinished until a later recovery finds them, or a set that replaces
+// every one of its names supersedes it.  The journal takes the mode of the
+// set's files, so that whoever may read the files may read the journal.
 //
 // A set may also name files that the commit removes (files of the earlier
 // set that the new one does not write, such as a binary image that is not
 // kept or HEX files of more ROM units): they go after the renames,
 // announced in the same journal, so that no file of the earlier set stays
 // beside the new ones.  Only regular files are removed, never a symlink.
+// Once the first rename is done, a step the system refuses keeps the
+// journal (and the temporary files not yet renamed), so that the set stays
+// unfinished to its readers until a later recovery finishes it.
 //
 // Folders and files are matched by what they are (device and inode), not
 // by how a path spells them: a set written into a folder reached through a
@@ -30,6 +51,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -46,59 +68,110 @@ enum class FileSetStep {
     Removed,    // removal `index` (counted among those the journal names) is done
 };
 
+// What recovery left of a killed run's set, and why.
+struct FileSetLeftover {
+    enum class Kind {
+        Refused,     // the system refused to rename or remove `file`, for `error`
+        Lost,        // its files are no longer as the run left them (copied, changed, out of reach)
+        Unreadable,  // the journal cannot be read, for `error`
+    };
+    Kind kind = Kind::Refused;
+    std::filesystem::path journal;
+    std::filesystem::path file;  // Refused: the file in the way; else the journal
+    std::error_code error;
+    // Lost: the names of the set's files, relative to the folder.
+    std::vector<std::string> names;
+};
+
+// The lock of a folder that sets of files are replaced in (see above).
+class FileSetLock {
+public:
+    // Takes the lock without waiting.
+    explicit FileSetLock(std::filesystem::path folder);
+    ~FileSetLock();  // gives the lock up
+    FileSetLock(const FileSetLock&) = delete;
+    FileSetLock& operator=(const FileSetLock&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+    // Another writer holds the lock.
+    bool Busy() const { return error_ == std::errc::resource_unavailable_try_again; }
+    // Why the lock is not held: Busy, or the system's reason (a folder that
+    // does not exist or cannot be read).
+    std::error_code Error() const { return error_; }
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    // Finishes the commits of killed runs whose journals lie in the folder,
+    // whatever the names of their sets, and clears away the journals of
+    // runs killed before their journal was complete, with the temporary
+    // files they name.  A journal goes only when all of its work is done;
+    // one the system refused in part, one whose files are lost and one that
+    // cannot be read stay, each returned as what it left (nothing left: an
+    // empty result).  Only while the lock is held.
+    std::vector<FileSetLeftover> Recover();
+
+private:
+    std::filesystem::path folder_;
+    int fd_ = -1;
+    std::error_code error_;
+};
+
 class FileSet {
 public:
-    // journal: the name the journal is made from, e.g. "<folder>/OUT.SET".
-    explicit FileSet(std::filesystem::path journal);
+    // A set whose journal is "<name>.SET" in the folder of lock, which it
+    // commits under.
+    FileSet(FileSetLock& lock, std::string_view name);
     ~FileSet();  // removes the temporary files of an uncommitted set
     FileSet(const FileSet&) = delete;
     FileSet& operator=(const FileSet&) = delete;
 
+    static constexpr std::string_view kJournalExtension = ".SET";
+
     // Adds a file of the set and opens its temporary file; nullptr when it
-    // cannot be created.
+    // cannot be created, or when target leads to the same file as a target
+    // added before (Clash() names that one).
     AtomicFile* Add(const std::filesystem::path& target);
     // Names a file that the commit removes when it is there as a regular
     // file (what an earlier set wrote); it must lie in the journal's folder.
     // A symlink of that name is neither removed nor followed, and a name
     // whose file a file of the set replaces is left alone.
     void Remove(const std::filesystem::path& target);
+    // A journal that recovery found lost (FileSetLeftover::Kind::Lost),
+    // every file of whose set this set replaces or removes: it goes once
+    // this set's own journal is on disk.
+    void Supersede(const std::filesystem::path& journal);
 
     // Finishes every file, checks every target, writes the journal,
     // renames and removes.  False when any of it failed: then no target was
     // replaced, unless the file system refused a rename or a removal that it
-    // had just allowed, and FailedIndex() names the file (the number of
-    // files for the journal and the removals).
+    // had just allowed (the journal then stays), and FailedIndex() names the
+    // file (the number of files for the journal and the removals).
     bool Commit();
     std::size_t FailedIndex() const { return failed_; }
     // The file of the set that a failed Add or Commit concerns: the target
-    // that could not be written, replaced or removed; for the journal, the
-    // first target (the journal is written for it and lies beside it).
+    // that could not be written, replaced or removed; for the journal and
+    // the lock, the first target (the journal is written for it and lies
+    // beside it).
     const std::filesystem::path& FailedTarget() const { return failedTarget_; }
     // The system's reason for that failure; empty when the target was
-    // refused for what it is (a folder, a read-only file).
+    // refused for what it is (a folder, a read-only file, the file of
+    // another target).
     std::error_code Error() const { return error_; }
+    // The target added before that the target of a refused Add leads to.
+    const std::filesystem::path& Clash() const { return clash_; }
 
-    // A file of a killed run's set, its renames begun, that recovery could
-    // not rename or remove, and the system's reason; file is empty when
-    // nothing was left.
-    struct Leftover {
-        std::filesystem::path file;
-        std::error_code error;
+    // What a reader of `file` is told about its set: the journal of an
+    // unfinished set that names the file (a run killed, or still running,
+    // between its first rename and its last removal, so that the set holds
+    // files of two runs, or one whose files are lost); or a journal or
+    // folder that cannot be read, so that whether the set is whole cannot
+    // be told.
+    struct Membership {
+        std::filesystem::path journal;
+        std::filesystem::path unreadable;
+        std::error_code error;  // why `unreadable` cannot be read
+        bool Whole() const { return journal.empty() && unreadable.empty(); }
     };
-
-    // Finishes the commits of killed runs whose journals lie in `folder`,
-    // whatever their names, as long as they end in `extension` (journals
-    // made from "<name><extension>"), and clears away the journals of runs
-    // killed before their journal was complete, with the temporary files
-    // they name.  A journal goes only when all of its work is done: one the
-    // system refused in part stays for a later recovery, and the first file
-    // refused of a set whose renames had begun is returned.
-    static Leftover RecoverFolder(const std::filesystem::path& folder, std::string_view extension);
-
-    // The journal of an unfinished set that names `file` (a run killed, or
-    // still running, between its first rename and its last removal, so that
-    // the set holds files of two runs); empty when file belongs to none.
-    static std::filesystem::path UnfinishedSetOf(const std::filesystem::path& file);
+    static Membership UnfinishedSetOf(const std::filesystem::path& file);
 
     // Tests: called at every step; a false result fails the commit there
     // as a failing write would.  Null in the programs.
@@ -109,14 +182,22 @@ private:
     bool WriteJournal();
     void RemoveJournal();
     bool Failed(std::size_t index, const std::filesystem::path& target, std::error_code error);
+    // Stops a commit whose renames have begun: the journal and the
+    // temporary files from file `from` on stay for the next recovery.
+    bool FailedPartWay(std::size_t from, std::size_t index, const std::filesystem::path& target,
+                       std::error_code error);
 
+    FileSetLock& lock_;
     std::filesystem::path journal_;
     std::filesystem::path journalFile_;
     std::vector<std::unique_ptr<AtomicFile>> files_;
     std::vector<std::filesystem::path> removals_;
+    std::vector<std::string> removalIds_;  // what each file to remove is, as the journal records it
+    std::vector<std::filesystem::path> superseded_;
     std::size_t failed_ = 0;
     std::filesystem::path failedTarget_;
     std::error_code error_;
+    std::filesystem::path clash_;
 };
 
 }  // namespace hq

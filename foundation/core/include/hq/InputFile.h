@@ -16,6 +16,7 @@
 #include <istream>
 #include <memory>
 #include <streambuf>
+#include <system_error>
 #include <vector>
 
 namespace hq {
@@ -34,6 +35,9 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     bool IsOpen() const { return buf_.Fd() >= 0; }
+    // Why the open failed, as the system said (no such file, no free
+    // descriptor, ...; EISDIR and EINVAL as OpenRegularFile gives them).
+    std::error_code OpenError() const { return openError_; }
     // The file's length when it was opened.
     std::uint64_t Size() const { return size_; }
     // The first offset from `offset` on that holds data, and the first that
@@ -69,11 +73,14 @@ private:
 
     Buffer buf_;
     std::uint64_t size_ = 0;
+    std::error_code openError_;
 };
 
 // Reads a whole regular file; false when it cannot be opened (not a
-// regular file) or read, or is larger than maxBytes.
+// regular file) or read, or is larger than maxBytes; error, when given,
+// then takes the system's reason (EFBIG for a file above maxBytes, EIO for
+// one that could not be read whole).
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
-                   std::uintmax_t maxBytes = std::uintmax_t(1) << 31);
+                   std::uintmax_t maxBytes = std::uintmax_t(1) << 31, std::error_code* error = nullptr);
 
 }  // namespace hq

@@ -43,6 +43,14 @@ std::string FileDetail(const std::filesystem::path& path, FileAccess access);
 // empty for no error.
 std::string SystemProblem(std::error_code error, FileAccess access);
 
+// Why the file at path could not be opened or read, from the error the
+// open or read returned: for an error about the file itself (missing, a
+// folder, not a regular file, not readable) what FileProblem sees at the
+// path, else the system's reason for that very error (no free descriptor,
+// out of memory, a loop of links, an input/output error); with no error,
+// FileProblem alone.
+std::string ReadProblem(const std::filesystem::path& path, std::error_code error);
+
 // Why writing the file at path failed: the system's reason for a full
 // disk, a quota, a read-only file system or a failing device, else what
 // FileProblem sees in the way, else the system's reason.
@@ -56,6 +64,11 @@ std::string FileErrorMessage(std::string_view text, const std::filesystem::path&
 // A write error message: text, the path of the file the user chose, and
 // WriteProblem(path, error).
 std::string WriteErrorMessage(std::string_view text, const std::filesystem::path& path, std::error_code error);
+// A read error message: text, the path, and ReadProblem(path, error).
+std::string ReadErrorMessage(std::string_view text, const std::filesystem::path& path, std::error_code error);
+// The message of a reader that ran out of memory: text, the path, and the
+// system's reason, "The system is out of memory.".
+std::string OutOfMemoryMessage(std::string_view text, const std::filesystem::path& path);
 
 // A UserPrompt that adds the detail of the current context to every error
 // (stop icon) it passes on, right under the message's first line;

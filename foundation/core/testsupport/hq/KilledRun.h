@@ -1,8 +1,10 @@
 // Runs killed part way, for tests of what the next run finds: the id of a
 // process that has ended (temporary files and journals carry their
-// process's id), and a file set's commit ended at one of its steps.
+// process's id), a file set's commit ended at one of its steps, and one
+// held at a step, as a stopped or very slow process, until it is killed.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,5 +44,60 @@ bool KilledAtStep(FileSetStep step, std::size_t index, Run run) {
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// Calls run in a child process whose file set commits stop at `step` and
+// `index` and stay there, holding what they hold (their folder's lock),
+// until the object goes or Kill is called: then the child is killed.
+// Reached() waits until the child has come to that step, or has ended
+// without coming to it.
+class HeldRun {
+public:
+    template <typename Run>
+    HeldRun(FileSetStep step, std::size_t index, Run run) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(fds[0]);
+            static FileSetStep holdStep;
+            static std::size_t holdIndex;
+            static int told;
+            holdStep = step;
+            holdIndex = index;
+            told = fds[1];
+            FileSet::SetStepHook([](FileSetStep at, std::size_t i) -> bool {
+                if (at != holdStep || i != holdIndex) return true;
+                const char reached = 1;
+                if (::write(told, &reached, 1) != 1) ::_exit(4);
+                for (;;) ::pause();
+            });
+            run();
+            ::_exit(3);  // the run never came to that step
+        }
+        ::close(fds[1]);
+        from_ = fds[0];
+    }
+    ~HeldRun() {
+        Kill();
+        if (from_ >= 0) ::close(from_);
+    }
+    HeldRun(const HeldRun&) = delete;
+    HeldRun& operator=(const HeldRun&) = delete;
+
+    bool Reached() {
+        char reached = 0;
+        return child_ > 0 && from_ >= 0 && ::read(from_, &reached, 1) == 1;
+    }
+    void Kill() {
+        if (child_ <= 0) return;
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+
+private:
+    pid_t child_ = -1;
+    int from_ = -1;
+};
 
 }  // namespace hq::test

@@ -4,7 +4,9 @@
 #include <wx/image.h>
 
 #include "hq/ui/DialogPlacement.h"
+#include "hq/ui/OutOfMemory.h"
 #include "hq/ui/Profile.h"
+#include "hq/ui/WxPrompt.h"
 
 namespace hq::ui {
 
@@ -18,6 +20,11 @@ void StartWindowLibrary(const std::string& programName) {
     wxInitAllImageHandlers();
     InitProfile(programName);
     KeepDialogsWithTheirOwner();
+}
+
+bool SuiteApp::OnExceptionInMainLoop() {
+    WxUserPrompt prompt(GetTopWindow());
+    return TellOutOfMemory(prompt) || wxApp::OnExceptionInMainLoop();
 }
 
 }  // namespace hq::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -62,13 +63,13 @@ int64_t LongestVoice(const WorksheetDocument& doc) {
     return longest;
 }
 
-// The journal of the output set, beside the files: "<base>.SET".
-constexpr std::string_view kJournalExtension = ".SET";
-std::filesystem::path SetJournalName(const std::string& base) { return base + std::string(kJournalExtension); }
-
+constexpr std::string_view kAnotherRunInFolder = "Another Create ROM File is replacing the files in this folder.";
 constexpr std::string_view kUnfinishedEarlierSet =
     "An earlier Create ROM File into this folder was stopped while it replaced its files, and they could not be "
     "finished.";
+constexpr std::string_view kUnreadableEarlierSet =
+    "It is the journal of an earlier Create ROM File into this folder, and it cannot be read: whether that run "
+    "left its files unfinished cannot be told.";
 
 // The extensions of the files the command writes beside the HEX files.
 constexpr std::array<std::string_view, 3> kSideFiles{".BIN", ".INF", ".CNT"};
@@ -99,17 +100,29 @@ std::vector<std::filesystem::path> OutputsWithTemporaries(const std::filesystem:
     return names;
 }
 
-// Clears the busy mark however the command ends.
+// Clears the busy mark, and gives up the output folder's lock, however
+// the command ends.
 class CommandScope {
 public:
-    explicit CommandScope(MakeRomUi& ui) : ui_(ui) { ui_.SetBusy(true); }
-    ~CommandScope() { ui_.SetBusy(false); }
+    CommandScope(MakeRomUi& ui, std::optional<FileSetLock>& lock) : ui_(ui), lock_(lock) { ui_.SetBusy(true); }
+    ~CommandScope() {
+        lock_.reset();
+        ui_.SetBusy(false);
+    }
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
 
 private:
     MakeRomUi& ui_;
+    std::optional<FileSetLock>& lock_;
 };
+
+// Every file of a set is one of names.
+bool Covers(const std::vector<std::string>& names, const std::vector<std::string>& set) {
+    return std::all_of(set.begin(), set.end(), [&](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    });
+}
 
 // The detail of an unpadded copy that cannot be read back: the file, what
 // it is, and why it cannot be read.
@@ -176,21 +189,48 @@ bool MakeRomFile::ChooseOutputs() {
     doc_.OutputPath = names.base + ".HEX";
     doc_.OutputName = names.name;
     base_ = names.base;
+    // One Create ROM File at a time replaces files in a folder: this one
+    // holds the folder's lock from here to its end, and another that holds
+    // it refuses this one at once.
+    const std::filesystem::path folder(names.folder.empty() ? std::string(".") : names.folder);
+    lock_.emplace(folder);
+    if (!lock_->Held()) {
+        prompt_.Error(WithDetail(kMsgFileWriteError,
+                                 PathAndProblem(doc_.OutputPath, lock_->Busy() ? std::string(kAnotherRunInFolder)
+                                                                               : WriteProblem(doc_.OutputPath,
+                                                                                              lock_->Error()))));
+        return false;
+    }
     // Every run into this folder that was killed while it replaced its
     // files, whatever name it wrote, is finished (or cleared away) first, and
     // the temporary files of killed runs go, before the names are looked at.
-    const std::filesystem::path folder(names.folder.empty() ? std::string(".") : names.folder);
     // A set the system does not let recovery finish keeps its journal and
     // its temporary files for a later run: the command stops here, before
-    // the clean-up would take them, and says which file is in the way.
-    const FileSet::Leftover left = FileSet::RecoverFolder(folder, kJournalExtension);
-    if (!left.file.empty()) {
-        prompt_.Error(WithDetail(kMsgFileWriteError, PathAndProblem(left.file, WithDetail(kUnfinishedEarlierSet,
-                                                                       WriteProblem(left.file, left.error)))));
-        return false;
+    // the clean-up would take them, and says which file is in the way; so
+    // does a journal that cannot be read.  A set whose files are lost stays
+    // unfinished to its readers, unless this run replaces every file of it.
+    superseded_.clear();
+    const std::vector<std::string> outputs = PossibleOutputs(base_);
+    std::vector<std::string> outputNames;
+    for (const std::string& name : outputs) outputNames.push_back(std::filesystem::path(name).filename().string());
+    for (const FileSetLeftover& left : lock_->Recover()) {
+        switch (left.kind) {
+        case FileSetLeftover::Kind::Lost:
+            if (Covers(outputNames, left.names)) superseded_.push_back(left.journal);
+            continue;
+        case FileSetLeftover::Kind::Refused:
+            prompt_.Error(WithDetail(kMsgFileWriteError, PathAndProblem(left.file, WithDetail(kUnfinishedEarlierSet,
+                                                                           WriteProblem(left.file, left.error)))));
+            return false;
+        case FileSetLeftover::Kind::Unreadable:
+            prompt_.Error(WithDetail(kMsgFileWriteError,
+                                     PathAndProblem(left.file, WithDetail(kUnreadableEarlierSet,
+                                                                          SystemProblem(left.error, FileAccess::Read)))));
+            return false;
+        }
     }
     std::vector<std::filesystem::path> temporaries = OutputsWithTemporaries(folder);
-    for (const std::string& name : PossibleOutputs(base_)) temporaries.push_back(name);
+    for (const std::string& name : outputs) temporaries.push_back(name);
     RemoveStaleTemporaries(temporaries);
     if (OutputNameTaken(doc_.OutputPath) &&
         !prompt_.AskYesNo(doc_.OutputPath + "\nThis file is existing.\nOver-write?"))
@@ -199,7 +239,7 @@ bool MakeRomFile::ChooseOutputs() {
 }
 
 MakeRomOutcome MakeRomFile::Run() {
-    CommandScope scope(ui_);
+    CommandScope scope(ui_, lock_);
     try {
         const DeviceParams& device = doc_.Device;
         const int32_t family = device.RomFamily;
@@ -334,11 +374,19 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
     // The files of one ROM are replaced together: each is written whole to
     // a temporary file first, and none replaces its old file unless all of
     // them are complete.
-    FileSet set(SetJournalName(base_));
+    FileSet set(*lock_, std::filesystem::path(base_).filename().string());
+    for (const std::filesystem::path& journal : superseded_) set.Supersede(journal);
     std::vector<std::string> written;
     const auto add = [&](const std::string& target) -> AtomicFile* {
         AtomicFile* file = set.Add(target);
-        if (!file) prompt_.Error(WriteErrorMessage(kMsgFileOpenError, target, set.Error()));
+        if (!file && !set.Clash().empty()) {
+            prompt_.Error(WithDetail(kMsgFileOpenError,
+                                     PathAndProblem(target, "It and " + set.Clash().string() +
+                                                                " lead to the same file, and each is a file of "
+                                                                "this ROM.")));
+        } else if (!file) {
+            prompt_.Error(WriteErrorMessage(kMsgFileOpenError, target, set.Error()));
+        }
         written.push_back(target);
         return file;
     };

@@ -1,40 +1,19 @@
 // Counts from a worksheet line or a voice header that the file on disk
 // cannot hold are refused before they size any memory.  The test program
-// replaces the global allocation functions to see the largest request.
+// watches its allocations (hq/Allocations.h) to see the largest request.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 
 #include "FakeMakeRomUi.h"
+#include "hq/Allocations.h"
 #include "MakeRomTestSupport.h"
 #include "hq/Bytes.h"
 #include "hq/romf/EncoderMessages.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestVoiceFiles.h"
 #include "hq/romf/WorksheetChecks.h"
-
-// The replacements pair malloc with free themselves.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<std::size_t> g_largest{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    std::size_t seen = g_largest.load();
-    while (n > seen && !g_largest.compare_exchange_weak(seen, n)) {
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace hq {
 namespace {
@@ -59,7 +38,7 @@ struct CountedRun : CommandRun {
     using CommandRun::CommandRun;
     MakeRomOutcome Go() {
         ui.hexPath = folder / "out.hex";
-        g_largest = 0;
+        ResetLargestAllocation();
         return CommandRun::Go();
     }
 };
@@ -70,7 +49,7 @@ TEST(BoundedAllocation, OversizedWorksheetLineIsRefusedBeforeTheWorkBuffers) {
     run.doc.Lines[0] = Voice(path, "a", 0, 100000000, CodingMethod::Adpcm_4bit);
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
     EXPECT_EQ(run.prompt.Last(), kMsgOversized);
-    EXPECT_LT(g_largest.load(), kBound);
+    EXPECT_LT(LargestAllocation(), kBound);
 }
 
 TEST(BoundedAllocation, LineCountBeyondItsFileSizesNothingOnAChipWithoutLimit) {
@@ -79,7 +58,7 @@ TEST(BoundedAllocation, LineCountBeyondItsFileSizesNothingOnAChipWithoutLimit) {
     run.doc.Lines[0] = Voice(path, "a", 0, 0x7FFFFFF0, CodingMethod::Adpcm_4bit);
     EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
     EXPECT_FALSE(run.prompt.Texts().empty());
-    EXPECT_LT(g_largest.load(), kBound);
+    EXPECT_LT(LargestAllocation(), kBound);
 }
 
 TEST(BoundedAllocation, SilenceCheckRefusesAHeaderCountBeyondTheFile) {
@@ -90,10 +69,10 @@ TEST(BoundedAllocation, SilenceCheckRefusesAHeaderCountBeyondTheFile) {
     doc.Lines[0] = Voice(path, "a", 1, 100, CodingMethod::NonlinearPcm8);
     RecordingPrompt prompt;
     RecordingProgress progress;
-    g_largest = 0;
+    ResetLargestAllocation();
     EXPECT_FALSE(CheckTopEndSilence(doc, prompt, progress));
     EXPECT_EQ(RecordingPrompt::FirstLine(prompt.Last()), kMsgFileReadError);
-    EXPECT_LT(g_largest.load(), kBound);
+    EXPECT_LT(LargestAllocation(), kBound);
 }
 
 // A line whose voice counts 300 million samples (a 600 MB file, sparse) on
@@ -112,7 +91,7 @@ TEST(BoundedAllocation, ARunRefusedForTooManyHexFilesSizesNoWorkBuffer) {
         run.prompt.messages.clear();
         EXPECT_EQ(run.Go(), MakeRomOutcome::Stopped);
         EXPECT_EQ(run.prompt.FirstLines(), std::vector<std::string>{kMsgTooManyHexFiles});
-        EXPECT_LT(g_largest.load(), kBound);
+        EXPECT_LT(LargestAllocation(), kBound);
         EXPECT_LE(run.doc.WorkCapacity, kInitialWorkCapacity);
     }
 }
@@ -151,7 +130,7 @@ TEST_P(LongTail, OnlyTheCountedSamplesAreRead) {
     run.doc.NoiseReduction.Enabled = 0;
     EXPECT_EQ(run.Go(), c.outcome);
     EXPECT_EQ(run.prompt.FirstLines(), c.messages);
-    EXPECT_LT(g_largest.load(), kBound);
+    EXPECT_LT(LargestAllocation(), kBound);
     EXPECT_EQ(std::filesystem::file_size(path) > kTail, true) << "the voice file keeps its length";
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -212,7 +213,7 @@ TEST(MakeRomOutputSet, BinaryMakeOffLeavesNoBinaryImageOfAnotherRun) {
     // Killed after the last of OUT1.HEX, OUT2.HEX, OUT3.HEX and OUT.INF was renamed.
     ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Renamed, 3, 0));
     EXPECT_EQ(FolderFiles(folder.Path()).at("OUT.BIN"), TheSets().first.at("OUT.BIN"));
-    EXPECT_FALSE(FileSet::UnfinishedSetOf(folder / "OUT1.HEX").empty());
+    EXPECT_FALSE(FileSet::UnfinishedSetOf(folder / "OUT1.HEX").Whole());
     SetRun next(folder);
     EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);
     EXPECT_EQ(FolderFiles(folder.Path()), expected);
@@ -291,7 +292,7 @@ TEST(MakeRomOutputSet, ARunOfAnotherSizeLeavesOnlyItsOwnSet) {
         ASSERT_EQ(run.Go(1, c.first), MakeRomOutcome::Done) << run.prompt.Last();
         ASSERT_EQ(run.Go(2, c.second), MakeRomOutcome::Done) << run.prompt.Last();
         EXPECT_EQ(FolderFiles(folder.Path()), With(MadeAlone(2, c.second), kBystanders));
-        EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / "OUT.INF").empty());
+        EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / "OUT.INF").Whole());
     }
 }
 
@@ -325,13 +326,13 @@ TEST(MakeRomOutputSet, ARunOfAnotherSizeKilledAtAnyStepIsRecoveredByARunUnderAny
             if (!step.renamesBegun) {
                 for (const auto& [name, bytes] : before) EXPECT_EQ(FolderFiles(folder.Path()).at(name), bytes) << name;
             }
-            EXPECT_EQ(FileSet::UnfinishedSetOf(folder / "OUT.INF").empty(), !step.renamesBegun || last);
+            EXPECT_EQ(FileSet::UnfinishedSetOf(folder / "OUT.INF").Whole(), !step.renamesBegun || last);
 
             SetRun next(folder);
             next.chosen = "new.hex";
             EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
             EXPECT_EQ(FolderFiles(folder.Path()), step.renamesBegun ? after : before);
-            EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / "OUT.INF").empty());
+            EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / "OUT.INF").Whole());
         }
     }
 }
@@ -392,7 +393,7 @@ TEST(MakeRomOutputSet, ARunKilledInALinkedFolderIsRecoveredThroughItsOtherName) 
             ASSERT_TRUE(RunKilledAt(folder, step.step, step.index, 1, 2, killed));
             for (const char* reader : {"real/OUT3.HEX", "link/OUT3.HEX", "link/OUT.INF"}) {
                 if (!fs::exists(folder / reader)) continue;
-                EXPECT_EQ(FileSet::UnfinishedSetOf(folder / reader).empty(), !step.renamesBegun || last) << reader;
+                EXPECT_EQ(FileSet::UnfinishedSetOf(folder / reader).Whole(), !step.renamesBegun || last) << reader;
             }
 
             SetRun next(folder);
@@ -400,7 +401,7 @@ TEST(MakeRomOutputSet, ARunKilledInALinkedFolderIsRecoveredThroughItsOtherName) 
             EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
             EXPECT_EQ(FolderFiles(real), step.renamesBegun ? after : before);
             for (const char* reader : {"real/OUT.INF", "link/OUT.INF"})
-                EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / reader).empty()) << reader;
+                EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / reader).Whole()) << reader;
         }
     }
 }
@@ -509,11 +510,194 @@ TEST(MakeRomOutputSet, ARecoveryTheSystemRefusesStopsTheRunAndKeepsTheJournal) {
         const auto named = [&](const auto& file) { return file.first.starts_with(prefix); };
         EXPECT_EQ(std::count_if(kept.begin(), kept.end(), named), 1) << prefix;
     }
-    EXPECT_FALSE(FileSet::UnfinishedSetOf(folder / "OUT1.HEX").empty());
+    EXPECT_FALSE(FileSet::UnfinishedSetOf(folder / "OUT1.HEX").Whole());
 
     fs::remove_all(folder.Path() / "OUT2.HEX");
     EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
     EXPECT_EQ(FolderFiles(folder.Path()), TheSets().second);
+}
+
+}  // namespace
+}  // namespace hq
+
+namespace hq {
+namespace {
+
+// ---- one Create ROM File at a time into a folder; a folder moved between
+// a kill and the next run; a refused removal; two names of one file; a
+// name as long as the system takes.
+
+// While one run replaces the files of a folder (here held after its first
+// rename, as a stopped or very slow process would be, or a run of a second
+// editor window), a second run into the folder, under any name, is refused
+// at once with the reason and touches no file.  Once the first has been
+// killed, the next run, even one cancelled at the ROM size, finishes its
+// set, and no file of the second is lost.
+TEST(MakeRomOutputSet, ASecondRunIntoTheFolderIsRefusedWhileOneReplacesItsFiles) {
+    TestFolder folder("hq_makerom_");
+    {
+        SetRun run(folder);
+        ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done);
+    }
+    test::HeldRun first(FileSetStep::Renamed, 0, [&] {
+        SetRun run(folder);
+        run.Go(2, 2);
+    });
+    ASSERT_TRUE(first.Reached());
+    const Files during = FolderFiles(folder.Path());
+    for (const char* chosen : {"out.hex", "new.hex"}) {
+        SCOPED_TRACE(chosen);
+        SetRun second(folder);
+        second.chosen = chosen;
+        EXPECT_EQ(second.Go(1, 0), MakeRomOutcome::Stopped);
+        std::string name = chosen;
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(second.prompt.Texts(),
+                  std::vector<std::string>{"File write error.\n" + (folder / name) +
+                                           "\nAnother Create ROM File is replacing the files in this folder."});
+        EXPECT_EQ(FolderFiles(folder.Path()), during);
+    }
+    first.Kill();
+    SetRun next(folder);
+    next.chosen = "new.hex";
+    EXPECT_EQ(next.Go(1, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+    EXPECT_EQ(FolderFiles(folder.Path()), MadeAlone(2, 2));
+    ASSERT_EQ(next.Go(1, 0), MakeRomOutcome::Done) << next.prompt.Last();
+    EXPECT_EQ(FolderFiles(folder.Path()), With(MadeAlone(2, 2), MadeAlone(1, 0, "new.hex")));
+}
+
+// A folder renamed between a run killed at any step and the next run:
+// readers under its new name are told the set is unfinished while work is
+// left, and the next run into it, under another name, makes the set whole.
+TEST(MakeRomOutputSet, ARunKilledInAFolderThatIsThenMovedIsRecoveredWhereItIsNow) {
+    const Files before = MadeAlone(1, 0);
+    const Files after = MadeAlone(2, 2);
+    const std::size_t written = after.size();
+    std::vector<StepCase> steps{{FileSetStep::Finished, 0, false}, {FileSetStep::Journaled, 0, true}};
+    for (std::size_t i = 0; i < written; ++i) steps.push_back({FileSetStep::Renamed, i, true});
+    for (std::size_t i = 0; i < 3; ++i) steps.push_back({FileSetStep::Removed, i, true});  // OUT1.HEX to OUT3.HEX
+    for (const StepCase& step : steps) {
+        const bool last = step.step == FileSetStep::Removed && step.index == 2;
+        SCOPED_TRACE("step " + std::to_string(static_cast<int>(step.step)) + " " + std::to_string(step.index));
+        TestFolder folder("hq_makerom_");
+        fs::create_directory(folder.Path() / "real");
+        {
+            SetRun run(folder);
+            run.chosen = "real/out.hex";
+            ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
+        }
+        ASSERT_TRUE(RunKilledAt(folder, step.step, step.index, 1, 2, "real/out.hex"));
+        fs::rename(folder.Path() / "real", folder.Path() / "moved");
+        const fs::path moved = folder.Path() / "moved";
+        for (const char* reader : {"OUT.INF", "OUT3.HEX", "OUT.HEX"}) {
+            if (!fs::exists(moved / reader)) continue;
+            EXPECT_EQ(FileSet::UnfinishedSetOf(moved / reader).Whole(), !step.renamesBegun || last) << reader;
+        }
+        SetRun next(folder);
+        next.chosen = "moved/new.hex";
+        EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+        EXPECT_EQ(FolderFiles(moved), step.renamesBegun ? after : before);
+        EXPECT_TRUE(FileSet::UnfinishedSetOf(moved / "OUT.INF").Whole());
+    }
+}
+
+// A folder copied after its run was killed part way: the copies are not
+// the files the journal records, so their set cannot be finished with
+// certainty.  A run under another name leaves it unfinished to readers;
+// the next run under its name replaces every file of it, and the set is
+// whole.
+TEST(MakeRomOutputSet, ACopiedSetStaysUnfinishedUntilARunOfItsNameReplacesIt) {
+    TestFolder folder("hq_makerom_");
+    fs::create_directory(folder.Path() / "real");
+    {
+        SetRun run(folder);
+        run.chosen = "real/out.hex";
+        ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
+    }
+    ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Renamed, 0, 1, 2, "real/out.hex"));
+    fs::copy(folder.Path() / "real", folder.Path() / "copy");
+    const fs::path copy = folder.Path() / "copy";
+
+    SetRun other(folder);
+    other.chosen = "copy/new.hex";
+    EXPECT_EQ(other.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+    EXPECT_EQ(other.prompt.Texts().size(), 0u);
+    for (const char* reader : {"OUT.HEX", "OUT3.HEX"})
+        EXPECT_FALSE(FileSet::UnfinishedSetOf(copy / reader).Whole()) << reader;
+
+    SetRun same(folder);
+    same.chosen = "copy/out.hex";
+    ASSERT_EQ(same.Go(2, 2), MakeRomOutcome::Done) << same.prompt.Last();
+    EXPECT_EQ(FolderFiles(copy), MadeAlone(2, 2));
+    EXPECT_TRUE(FileSet::UnfinishedSetOf(copy / "OUT.HEX").Whole());
+}
+
+// A removal the system refuses once the new files are in place (a file
+// marked immutable): the run reports it, and the set stays unfinished to
+// its readers; the next run stops at the same file, until the system lets
+// it go, and then the set is whole.
+TEST(MakeRomOutputSet, ARefusedRemovalKeepsTheSetUnfinished) {
+    TestFolder folder("hq_makerom_");
+    {
+        SetRun run(folder);
+        ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done);
+    }
+    static std::string immutable;
+    immutable = folder / "OUT3.HEX";
+    SetRefusalHook([](const fs::path& file) { return file == immutable ? EPERM : 0; });
+    SetRun run(folder);
+    EXPECT_EQ(run.Go(2, 2), MakeRomOutcome::Stopped);
+    ASSERT_EQ(run.prompt.Texts().size(), 2u);  // the over-write question, then the failure
+    EXPECT_EQ(run.prompt.Texts()[1], "File write error.\n" + immutable + "\nPermission to write was refused.");
+    for (const char* reader : {"OUT.HEX", "OUT3.HEX"})
+        EXPECT_FALSE(FileSet::UnfinishedSetOf(folder / reader).Whole()) << reader;
+
+    SetRun next(folder);
+    next.chosen = "new.hex";
+    EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);
+    EXPECT_EQ(next.prompt.Texts(),
+              std::vector<std::string>{"File write error.\n" + immutable +
+                                       "\nAn earlier Create ROM File into this folder was stopped while it replaced "
+                                       "its files, and they could not be finished.\nPermission to write was "
+                                       "refused."});
+    SetRefusalHook(nullptr);
+    EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+    EXPECT_EQ(FolderFiles(folder.Path()), MadeAlone(2, 2));
+    EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / "OUT.HEX").Whole());
+}
+
+// A HEX file of the set that is a link to the information file: two names
+// of one file.  The run is refused before any file is touched, naming both.
+TEST(MakeRomOutputSet, TwoFilesOfTheSetThatAreOneFileAreRefused) {
+    TestFolder folder("hq_makerom_");
+    SetRun run(folder);
+    ASSERT_EQ(run.Go(1, 2), MakeRomOutcome::Done);
+    fs::create_symlink("OUT.INF", folder.Path() / "OUT1.HEX");
+    const Files before = FolderFiles(folder.Path());
+    EXPECT_EQ(run.Go(2, 0), MakeRomOutcome::Stopped);
+    ASSERT_EQ(run.prompt.Texts().size(), 2u);  // the over-write question, then the refusal
+    EXPECT_EQ(run.prompt.Texts()[1], "File open error.\n" + (folder / "OUT.INF") + "\nIt and " +
+                                         (folder / "OUT1.HEX") +
+                                         " lead to the same file, and each is a file of this ROM.");
+    EXPECT_EQ(FolderFiles(folder.Path()), before);
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / "OUT1.HEX"));
+}
+
+// A name as long as the system takes: the files of a 252-byte HEX file
+// name (and its 253-byte unit names) are written and replaced.
+TEST(MakeRomOutputSet, ANameAsLongAsTheSystemTakesIsWritten) {
+    TestFolder folder("hq_makerom_");
+    SetRun run(folder);
+    run.chosen = std::string(248, 'l') + ".hex";
+    const std::string base(248, 'L');
+    ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
+    EXPECT_EQ(FolderFiles(folder.Path()).size(), 5u);
+    EXPECT_TRUE(fs::exists(folder.Path() / (base + "3.HEX")));
+    ASSERT_EQ(run.Go(2, 2), MakeRomOutcome::Done) << run.prompt.Last();
+    const Files files = FolderFiles(folder.Path());
+    EXPECT_EQ(files.size(), 3u);
+    for (const char* extension : {".HEX", ".BIN", ".INF"}) EXPECT_TRUE(files.count(base + extension)) << extension;
+    EXPECT_EQ(files.at(base + ".HEX"), MadeAlone(2, 2).at("OUT.HEX"));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <unordered_map>
 
 #include "hq/ByteSource.h"
 #include "hq/romf/Catalogue.h"
 #include "hq/romf/DocHelpers.h"
 #include "hq/romf/Layout.h"
+#include "hq/MessageDetail.h"
 #include "hq/Paths.h"
 #include "hq/QuvoFile.h"
 #include "hq/WaveFile.h"
@@ -217,15 +220,42 @@ int CheckChangedLines(WorksheetDocument& doc, UserPrompt& prompt, VoiceLooks& lo
     return 1;
 }
 
-}  // namespace
+// What an open changes in the document, kept so that an open that runs
+// out of memory part way gives the worksheet back as it was.
+struct OpenedParts {
+    WorksheetHeader header;
+    WorksheetLines lines;
+    DeviceParams device;
+    std::string pathName, docName, lastAccessFolder;
+    std::vector<std::string> relocations;
+    std::int32_t dataEnd, lastEndCode;
+    std::array<std::int32_t, 5> seqArea;
+    bool laidOut;
 
-OpenResult OpenWorksheet(WorksheetDocument& doc, CUndo* undo, const std::string& path, UserPrompt& prompt,
-                         FileChooser& chooser) {
-    OpenResult result;
-    WorksheetImage image;
-    if (!ReadWorksheetImage(doc, path, image, prompt)) return result;
-    if (undo) PushUndo(doc, *undo, WorksheetUndoKind::Open);
+    explicit OpenedParts(const WorksheetDocument& doc)
+        : header(doc.Header), lines(doc.Lines), device(doc.Device), pathName(doc.PathName), docName(doc.DocName),
+          lastAccessFolder(doc.LastAccessFolder), relocations(doc.Relocations), dataEnd(doc.DataEnd),
+          lastEndCode(doc.LastEndCode), seqArea(doc.SeqArea), laidOut(doc.LaidOut) {}
 
+    // Without allocating: strings and vectors are swapped back.
+    void PutBack(WorksheetDocument& doc) {
+        doc.Header = header;
+        doc.Lines.swap(lines);
+        doc.Device = device;
+        doc.PathName.swap(pathName);
+        doc.DocName.swap(docName);
+        doc.LastAccessFolder.swap(lastAccessFolder);
+        doc.Relocations.swap(relocations);
+        doc.DataEnd = dataEnd;
+        doc.LastEndCode = lastEndCode;
+        doc.SeqArea = seqArea;
+        doc.LaidOut = laidOut;
+    }
+};
+
+// The open sequence on a worksheet read whole into image.
+OpenResult TakeIn(WorksheetDocument& doc, const std::string& path, WorksheetImage& image, UserPrompt& prompt,
+                  FileChooser& chooser) {
     doc.Header = image.header;
     doc.Lines = std::move(image.lines);
     doc.Device = image.device;
@@ -256,10 +286,33 @@ OpenResult OpenWorksheet(WorksheetDocument& doc, CUndo* undo, const std::string&
     LayoutRom(doc);
     doc.LastAccessFolder = FolderOf(path);
 
+    OpenResult result;
     result.ok = true;
     result.modified = relocated || changed || imported;
     result.openedPath = path;
     return result;
+}
+
+}  // namespace
+
+OpenResult OpenWorksheet(WorksheetDocument& doc, CUndo* undo, const std::string& path, UserPrompt& prompt,
+                         FileChooser& chooser) {
+    try {
+        WorksheetImage image;
+        if (!ReadWorksheetImage(doc, path, image, prompt)) return {};
+        OpenedParts before(doc);
+        const bool stored = undo && PushUndo(doc, *undo, WorksheetUndoKind::Open) == 1 && undo->Enabled();
+        try {
+            return TakeIn(doc, path, image, prompt, chooser);
+        } catch (const std::bad_alloc&) {
+            before.PutBack(doc);
+            if (stored) undo->PopEntry(1);
+            throw;
+        }
+    } catch (const std::bad_alloc&) {
+        prompt.Error(OutOfMemoryMessage(kWsNoMemoryError, path));
+        return {};
+    }
 }
 
 }  // namespace hq

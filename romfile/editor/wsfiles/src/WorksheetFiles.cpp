@@ -29,10 +29,13 @@ constexpr std::uintmax_t kMaxWorksheetFile = 4u << 20;
 enum class Load { Ok, OpenFailed, ReadFailed };
 
 // Reads the whole file; a file too large for any worksheet is refused
-// unread.  `problem` says why a file that opened was not read.
+// unread.  `problem` says why the file could not be opened or read.
 Load LoadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& problem) {
     InputFile in(path);
-    if (!in) return Load::OpenFailed;
+    if (!in) {
+        problem = ReadProblem(path, in.OpenError());
+        return Load::OpenFailed;
+    }
     if (in.Size() > kMaxWorksheetFile) {
         problem = "It is " + std::to_string(in.Size()) + " bytes long, too large for a worksheet.";
         return Load::ReadFailed;
@@ -181,7 +184,7 @@ int ReadWorksheetImage(const WorksheetDocument& doc, const std::string& path, Wo
         std::vector<std::uint8_t> file;
         std::string problem;
         switch (LoadFile(path, file, problem)) {
-            case Load::OpenFailed: prompt.Error(FileErrorMessage(kWsFileOpenError, path, FileAccess::Read)); return 0;
+            case Load::OpenFailed: prompt.Error(WithDetail(kWsFileOpenError, PathAndProblem(path, problem))); return 0;
             case Load::ReadFailed: prompt.Error(WithDetail(kWsFileReadError, PathAndProblem(path, problem))); return 0;
             case Load::Ok: break;
         }
@@ -193,7 +196,7 @@ int ReadWorksheetImage(const WorksheetDocument& doc, const std::string& path, Wo
         }
         return 1;
     } catch (const std::bad_alloc&) {
-        prompt.Error(kWsNoMemoryError);
+        prompt.Error(OutOfMemoryMessage(kWsNoMemoryError, path));
         return 0;
     }
 }

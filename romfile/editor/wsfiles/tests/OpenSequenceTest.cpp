@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "WsFixture.h"
+#include "hq/Allocations.h"
+#include "hq/NoFreeDescriptor.h"
 #include "hq/romf/Catalogue.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/Undo.h"
@@ -290,6 +292,70 @@ TEST_F(Opening, RelocationMarksTheOpenedWorksheetModified) {
     EXPECT_TRUE(r.modified);
     EXPECT_EQ(ReadText(doc.Lines[0].path), dir / "b.pcm");
     EXPECT_EQ(ReadText(doc.Lines[1].path), dir / "b.pcm");
+}
+
+}  // namespace
+}  // namespace hq
+
+namespace hq {
+namespace {
+
+// Out of memory while a worksheet opens, wherever one request fails
+// (reading the file, the undo snapshot, looking at the voice files, the
+// layout): "Insufficient memory error." names the file and the system's
+// reason, nothing escapes, and the worksheet, its name, chip and undo
+// history stay as they were.
+TEST_F(Opening, OutOfMemoryWhileAWorksheetOpensLeavesEverything) {
+    const std::string path = dir / "w.rmf";
+    const std::size_t start = test::AllocationCount();
+    {
+        WorksheetDocument probe;
+        CUndo probeUndo{UndoConfig::RomFile()};
+        ASSERT_TRUE(SetUpWorksheetUndo(probeUndo, dir.Path() / "probe"));
+        ASSERT_TRUE(OpenWorksheet(probe, &probeUndo, path, prompt, chooser).ok);
+    }
+    const std::size_t requests = test::AllocationCount() - start;
+    ASSERT_GT(requests, 10u);
+    const WorksheetDocument initial = doc;
+    std::size_t failures = 0, tried = 0;
+    for (std::size_t n = 1; n <= requests; n += requests <= 400 ? 1 : requests / 200, ++tried) {
+        SCOPED_TRACE(n);
+        prompt.messages.clear();
+        OpenResult r;
+        {
+            const auto failing = test::FailingAllocations::Nth(n);
+            r = OpenWorksheet(doc, &undo, path, prompt, chooser);
+        }
+        if (r.ok) {  // the request that failed was one the open can do without
+            doc = initial;
+            undo.RemoveAll();
+            continue;
+        }
+        ++failures;
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Insufficient memory error.\n" + path +
+                                                           "\nThe system is out of memory."});
+        EXPECT_EQ(doc.Lines, initial.Lines);
+        EXPECT_EQ(doc.PathName, "/keep/old.rmf");
+        EXPECT_EQ(doc.DocName, "old");
+        EXPECT_EQ(doc.LastAccessFolder, "/keep/");
+        EXPECT_EQ(doc.Device.DeviceIndex, kDefaultDeviceIndex);
+        EXPECT_EQ(undo.Count(), 0);
+    }
+    EXPECT_GT(failures, tried / 2);
+}
+
+// Without a free file descriptor the open says so, not merely the name.
+TEST_F(Opening, AnOpenWithoutAFreeDescriptorSaysSo) {
+    if (test::SanitizerNeedsDescriptors()) GTEST_SKIP() << test::kSanitizerNeedsDescriptors;
+    OpenResult r;
+    {
+        test::NoFreeDescriptor none;
+        r = OpenWorksheet(doc, &undo, dir / "w.rmf", prompt, chooser);
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(prompt.Texts(),
+              std::vector<std::string>{"File open error.\n" + (dir / "w.rmf") + "\nThe program has too many files open."});
+    EXPECT_EQ(doc.PathName, "/keep/old.rmf");
 }
 
 }  // namespace

@@ -79,6 +79,11 @@ inline constexpr const char* kIncompleteHexSet = "Incomplete HEX file set error"
 inline constexpr const char* kIncompleteHexSetDetail =
     "%s: Create ROM File was stopped while it replaced the files of this ROM, so they are not all "
     "of one run; run Create ROM File again.";
+// A file of the HEX file's folder that tells whether it is of a whole set
+// cannot be read.
+inline constexpr const char* kUnknownHexSet =
+    "Whether this file is of a whole set of ROM files cannot be told: a file of Create ROM File in its folder "
+    "cannot be read.";
 inline constexpr const char* kCheckSum = "Check Sum = %04X";
 // Refusals that keep a bad ROM type or image away from the socket.
 inline constexpr const char* kInvalidRomType = "Invalid ROM Type data error (%s)";

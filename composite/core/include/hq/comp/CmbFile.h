@@ -69,7 +69,8 @@ CmbLayout CmbLayoutOfVersion(std::uint16_t version);
 // when given, then receives why, in the user's words.
 CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out, std::string* problem = nullptr);
 // Reads a file (at most the current layout's size is read; the layout is
-// that of the whole file's size).
+// that of the whole file's size).  A file that cannot be opened gives
+// OpenFailed, `problem` then saying why.
 CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out, std::string* problem = nullptr);
 
 // The bytes of the current layout; every header is written with version 5.

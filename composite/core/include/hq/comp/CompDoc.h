@@ -22,6 +22,8 @@
 
 namespace hq {
 
+struct CmbContents;
+
 // What the grid view shows and what the document keeps for it: the page,
 // the first column and row shown, and the selection facts of UpdateFlags.
 struct CompViewState {
@@ -65,8 +67,8 @@ public:
     bool OnFileOpen();
     // Reads a worksheet as the document (Open after its dialog, and the
     // command line, recent files and dropped files).  The document is
-    // replaced only when the whole file was read; otherwise it is left as
-    // it was.
+    // replaced only when the whole file was read; otherwise, and when
+    // memory runs out while it is taken in, it is left as it was.
     bool OpenDocument(const std::string& path);
     // Saves under the document's path; an untitled document goes through
     // Save As.
@@ -145,6 +147,9 @@ public:
 
 private:
     bool AskContinueIfModified();
+    // The open sequence on a worksheet read whole: the document takes its
+    // pages and cells, looks at their voice files and takes its name.
+    void TakeIn(const std::string& path, CmbContents& contents);
     void RemoveCellsNamed(const std::string& path);
     void NotifyRepaint();
 

@@ -133,8 +133,8 @@ public:
     // Reads `path` into the document (the framework's open, or the Open
     // command after its dialog).  False when nothing was read: refused
     // while busy, a bad file (with a message), Cancel in Select Channel,
-    // or an undo snapshot the store could not keep (with a message); the
-    // document is then as it was.
+    // an undo snapshot the store could not keep, or no memory for the read
+    // (with a message); the document is then as it was.
     bool OpenPath(const std::string& path, OpenRoute route);
 
     // The framework's store (its save question and close): writes the
@@ -150,7 +150,9 @@ private:
     bool WriteVoiceFile(const std::string& path, int kind, int first, int count, bool stereo, int channel);
     bool WriteWaveFile(const std::string& path, bool sixteenBit, int first, int count, bool stereo,
                        int channel);
-    void FinishOpen(const std::string& path);
+    // OpenPath once the document is known not to be busy.
+    bool ReadIntoDocument(const std::string& path, OpenRoute route);
+    void FinishOpen(const std::string& folder);
 
     CHq7WedtDoc& doc_;
     WedtShell& shell_;

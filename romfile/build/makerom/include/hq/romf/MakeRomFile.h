@@ -8,16 +8,19 @@
 //
 // Every dialog reaches the user through MakeRomUi; messages go through the
 // UserPrompt and the progress dialog through the Progress.  No file of the
-// user's is replaced before its new content is complete.
+// user's is replaced before its new content is complete, and one Create
+// ROM File at a time replaces the files of a folder.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hq/FileSet.h"
 #include "hq/romf/EncodeVoice.h"
 #include "hq/romf/EncoderMessages.h"  // kMsgOversized
 #include "hq/romf/ImageBuilder.h"
@@ -110,6 +113,11 @@ private:
     const BuilderTable* table_;
     std::filesystem::path workFolder_;
     std::string base_;
+    // The output folder's lock, from the choice of the HEX file to the end
+    // of the command.
+    std::optional<FileSetLock> lock_;
+    // Journals of lost sets that this run's set replaces whole.
+    std::vector<std::filesystem::path> superseded_;
 };
 
 }  // namespace hq
