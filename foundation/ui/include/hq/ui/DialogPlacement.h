@@ -64,11 +64,15 @@ wxWindow* FirstFocus(wxDialog* dialog);
 wxWindow* DialogOwner(wxWindow* preferred = nullptr);
 
 // Disabling the windows for a while (work that takes no input, a progress
-// window over them) takes the keyboard focus from them, and a window left
-// without a focused child gives its keys to the menu bar's mnemonics and
-// none to its accelerator table.  Made before the windows are disabled, a
-// keeper gives the focus back where it was once they take input again, and
-// the activation to its window if that window had it.
+// window over them, a command that disables a dialog's controls while it
+// runs) takes the keyboard focus from them, and a window left without a
+// focused child gives its keys to the menu bar's mnemonics and none to its
+// accelerator table (a dialog's Escape goes nowhere).  Made before the
+// windows are disabled, a keeper gives the focus back where it was once
+// they take input again, and the activation to its window if that window
+// had it.  When the control that had it can take it no more (it stays
+// disabled, or has gone), the keeper gives a dialog's focus to where it
+// starts (FirstFocus).
 //
 // A window left without a focused child (the focus is on its way back from
 // a dialog, or the disabling took it) counts as focused where its focus
