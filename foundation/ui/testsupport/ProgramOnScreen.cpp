@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <wx/fileconf.h>
+#include <wx/wfstream.h>
+
 #include "Pictures.h"
 #include "X11Windows.h"
 #include "hq/RunProgram.h"
@@ -74,7 +77,9 @@ void AskWindowManager(Display* display, Window window, const char* type, std::in
 
 ProgramOnScreen::ProgramOnScreen(const std::filesystem::path& program, const std::vector<std::string>& args,
                                  const std::filesystem::path& folder)
-    : errorFile_(folder / "standard-error.txt"), display_(XOpenDisplay(nullptr)) {
+    : settingsFile_(folder / "QUVO" / (program.filename().string() + ".conf")),
+      errorFile_(folder / "standard-error.txt"),
+      display_(XOpenDisplay(nullptr)) {
     const hq::test::StartedProgram started = hq::test::StartOnEmulatedUnit(program, args, folder, folder, errorFile_);
     pid_ = started.pid;
     output_ = started.output;
@@ -166,6 +171,18 @@ void ProgramOnScreen::Click(const wxPoint& at) {
     XFlush(display_);
 }
 
+bool ProgramOnScreen::WaitUntilShowing(std::size_t count) {
+    IgnoringXErrors ignoring(display_);
+    std::vector<Window> last;
+    int unchanged = 0;
+    return LookUntil([&] {
+        const std::vector<Window> shown = ShownWindowsOf(display_, pid_);
+        unchanged = shown.size() == count && shown == last ? unchanged + 1 : 0;
+        last = shown;
+        return unchanged >= 5;
+    });
+}
+
 bool ProgramOnScreen::WaitForKeyboard() {
     if (!window_) return false;
     IgnoringXErrors ignoring(display_);
@@ -236,8 +253,7 @@ bool ProgramOnScreen::IsMaximized() {
     return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
-template <typename Done>
-bool ProgramOnScreen::SettlesWith(Done done) {
+bool ProgramOnScreen::WaitUntilStill(const std::function<bool()>& done) {
     wxRect last;
     int unchanged = 0;
     return LookUntil([&] {
@@ -248,18 +264,21 @@ bool ProgramOnScreen::SettlesWith(Done done) {
     });
 }
 
+void ProgramOnScreen::AskFrameAt(const wxRect& frame) {
+    if (!window_) return;
+    IgnoringXErrors ignoring(display_);
+    // The size asked for is the inside's, as the window manager takes it.
+    const wxSize decoration = FrameRect().GetSize() - ClientRect().GetSize();
+    constexpr long kNorthWest = 1, kPositionAndSize = 0xF << 8, kFromPager = 2 << 12;
+    AskWindowManager(display_, window_, "_NET_MOVERESIZE_WINDOW",
+                     {kNorthWest | kPositionAndSize | kFromPager, frame.x, frame.y, frame.width - decoration.x,
+                      frame.height - decoration.y});
+}
+
 bool ProgramOnScreen::MoveFrameTo(const wxRect& frame) {
     if (!window_) return false;
-    {
-        IgnoringXErrors ignoring(display_);
-        // The size asked for is the inside's, as the window manager takes it.
-        const wxSize decoration = FrameRect().GetSize() - ClientRect().GetSize();
-        constexpr long kNorthWest = 1, kPositionAndSize = 0xF << 8, kFromPager = 2 << 12;
-        AskWindowManager(display_, window_, "_NET_MOVERESIZE_WINDOW",
-                         {kNorthWest | kPositionAndSize | kFromPager, frame.x, frame.y,
-                          frame.width - decoration.x, frame.height - decoration.y});
-    }
-    return SettlesWith([&] { return FrameRect() == frame; });
+    AskFrameAt(frame);
+    return WaitUntilStill([&] { return FrameRect() == frame; });
 }
 
 bool ProgramOnScreen::Maximize(bool maximize) {
@@ -270,7 +289,7 @@ bool ProgramOnScreen::Maximize(bool maximize) {
                          {maximize ? 1 : 0, long(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
                           long(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
     }
-    return SettlesWith([&] { return IsMaximized() == maximize; });
+    return WaitUntilStill([&] { return IsMaximized() == maximize; });
 }
 
 namespace {
@@ -301,6 +320,13 @@ wxImage ProgramOnScreen::SteadyPicture(const wxRect& area) {
 
 bool ProgramOnScreen::WaitUntilLooks(const wxRect& area, const wxImage& look) {
     return LookUntil([&] { return Alike(Picture(area), look); });
+}
+
+std::string ProgramOnScreen::Setting(const std::string& section, const std::string& key) const {
+    if (!std::filesystem::exists(settingsFile_)) return {};
+    wxFileInputStream in(settingsFile_.string());
+    wxFileConfig settings(in);
+    return settings.Read("/" + wxString::FromUTF8(section) + "/" + wxString::FromUTF8(key), wxString()).utf8_string();
 }
 
 std::string ProgramOnScreen::ErrorOutput() const {

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     void PointAt(const wxPoint& at);
     void Click(const wxPoint& at);
 
+    // Waits until the program shows `count` windows (its window and its
+    // tool windows and boxes) on the screen, standing still; false when it
+    // has not within the patience.
+    bool WaitUntilShowing(std::size_t count);
     // Waits until the window has the keyboard without giving it to it (as
     // after a box of the program closes); false when it never had it.
     bool WaitForKeyboard();
@@ -68,11 +73,17 @@ public:
     wxRect ClientRect();
     bool IsMaximized();
     // Asks the window manager, as its own controls do, to put the frame at
-    // `frame` (position and size), or to maximize or un-maximize it, and
-    // waits until it is done and the window stands still; false when that
-    // did not come within the patience.
+    // `frame` (position and size; it may keep the window larger than the
+    // program allows), without waiting.
+    void AskFrameAt(const wxRect& frame);
+    // Asks the window manager to put the frame at `frame`, or to maximize
+    // or un-maximize it, and waits until it is done and the window stands
+    // still; false when that did not come within the patience.
     bool MoveFrameTo(const wxRect& frame);
     bool Maximize(bool maximize);
+    // Waits until `done` holds and the window has stood still over five
+    // looks; false when that did not come within the patience.
+    bool WaitUntilStill(const std::function<bool()>& done);
 
     // A picture of the part `area` of the window's inside as it shows now,
     // once it has stood still over five looks; an image that is not Ok()
@@ -84,6 +95,9 @@ public:
 
     // What the program has written to standard error so far.
     std::string ErrorOutput() const;
+    // The value of `key` in `section` of the program's settings as they
+    // are stored now ("" when there is none).
+    std::string Setting(const std::string& section, const std::string& key) const;
 
     // Waits for the program to end: its exit status; -1 when it ended by a
     // signal or did not end by itself within the patience (it is ended
@@ -91,13 +105,10 @@ public:
     int WaitForExit();
 
 private:
-    // Waits until `done` holds and the window has stood still over five
-    // looks.
-    template <typename Done>
-    bool SettlesWith(Done done);
     // The part `area` of the window's inside as it shows now.
     wxImage Picture(const wxRect& area);
 
+    std::filesystem::path settingsFile_;
     std::filesystem::path errorFile_;
     _XDisplay* display_ = nullptr;
     pid_t pid_ = -1;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Toolkit.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
 
@@ -49,7 +50,12 @@ void CPersistentFrame::TrackNormalRect() {
     placeChanged_ = false;
     if (firstActivation || !IsShown() || IsIconized() || IsMaximized() || IsFullScreen()) return;
     if (!IsLaidOut(this)) return;  // not yet where the user has the window
-    const wxRect r = GetRect();
+    // wxWidgets works the frame's place out from the inside's and the
+    // decoration it last saw on any window decorated alike, which a window
+    // that closes (the level meter) sets to none: it then takes the
+    // inside's place for the frame's.  The display has the frame itself.
+    wxRect r = GetRect();
+    if (wxRect frame; FrameOnScreen(this, frame)) r = frame;
     normalRect_ = {r.x, r.y, r.x + r.width, r.y + r.height};
     wasMaximized_ = false;
 }
@@ -75,8 +81,10 @@ void CPersistentFrame::RestorePlacement() {
     LoadBarState();
     normalRect_ = rect;
     wasMaximized_ = plan.restoreToMaximized;
-    placing_.Start();
     SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    // Mapped at its place and size, the window is where the window manager
+    // puts it, and un-maximizes to that rectangle.
+    SizeBeforeFirstShow(this);
     firstActivation = false;
     switch (plan.show) {
         case ShowState::Maximized:
@@ -92,11 +100,6 @@ void CPersistentFrame::RestorePlacement() {
             wxFrame::Show(true);
             break;
     }
-}
-
-void CPersistentFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
-    placing_.Ask(x, y);
-    wxFrame::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 void CPersistentFrame::SavePlacement() {

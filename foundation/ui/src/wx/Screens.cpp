@@ -26,8 +26,8 @@ bool IsLaidOut(const wxWindow* window) {
 }
 
 bool IsOnScreenInPlace(const wxWindow* window) {
-    wxPoint place;
-    return FramePlace(window, place) && place == window->GetPosition();
+    wxRect frame;
+    return FrameOnScreen(window, frame) && frame.GetPosition() == window->GetPosition();
 }
 
 }  // namespace hq::ui

@@ -46,11 +46,34 @@ bool MappedOnScreen(const wxWindow* window) {
     return shown && !(gdk_window_get_state(shown) & GDK_WINDOW_STATE_WITHDRAWN);
 }
 
-bool FramePlace(const wxWindow* window, wxPoint& place) {
+void SizeBeforeFirstShow(wxWindow* window) {
+    GtkWidget* widget = window->GetHandle();
+    if (!widget || !GTK_IS_WINDOW(widget) || gtk_widget_get_realized(widget)) return;
+    // The size the toolkit will ask the window manager for.
+    GtkAllocation allocation{0, 0, 0, 0};
+    gtk_window_get_size(GTK_WINDOW(widget), &allocation.width, &allocation.height);
+    gtk_widget_set_allocation(widget, &allocation);
+}
+
+wxSize ScrollBarRoom(const wxWindow* window) {
+    GtkWidget* widget = window->GetHandle();
+    if (!widget || !GTK_IS_SCROLLED_WINDOW(widget)) return {0, 0};
+    auto* scrolled = GTK_SCROLLED_WINDOW(widget);
+    wxSize room(0, 0);
+    for (GtkWidget* bar : {gtk_scrolled_window_get_hscrollbar(scrolled), gtk_scrolled_window_get_vscrollbar(scrolled)}) {
+        if (!bar || !gtk_widget_get_visible(bar)) continue;
+        GtkRequisition least{0, 0};
+        gtk_widget_get_preferred_size(bar, &least, nullptr);
+        room += wxSize(least.width, least.height);
+    }
+    return room;
+}
+
+bool FrameOnScreen(const wxWindow* window, wxRect& frame) {
     if (!MappedOnScreen(window)) return false;
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(gtk_widget_get_window(window->GetHandle()), &frame);
-    place = wxPoint(frame.x, frame.y);
+    GdkRectangle extents;
+    gdk_window_get_frame_extents(gtk_widget_get_window(window->GetHandle()), &extents);
+    frame = wxRect(extents.x, extents.y, extents.width, extents.height);
     return true;
 }
 
