@@ -68,10 +68,11 @@ TEST(CompProgram, SizedEveryWayWithoutToolkitComplaints) {
                                             wxRect(200, 150, 702, 525));
 }
 
-// The window put at 60, 60; all cells selected, played (the level meter
-// shows beside it) and stopped, the worksheet saved under a new name
-// through the save chooser; closed.  The frame's rectangle is saved, and
-// the window opens there again, however often.
+// All cells selected, played (the level meter shows beside the window)
+// and stopped; the window put at 60, 60 by the user after that; the
+// worksheet saved under a new name through the save chooser; closed.  The
+// frame's rectangle is saved, and the window opens there again; played and
+// saved again, it saves the same rectangle, however often.
 TEST(CompProgram, PlayAndSaveKeepTheFramesRectangle) {
     hq::test::TestFolder folder;
     const std::string worksheet = Worksheet(folder);
@@ -81,10 +82,9 @@ TEST(CompProgram, PlayAndSaveKeepTheFramesRectangle) {
         const std::string savedAs = "saved" + std::to_string(start) + ".cmb";
         ProgramOnScreen program(HQ7COMP_PROGRAM, {worksheet}, folder.Path());
         ASSERT_TRUE(program.WaitForWindow()) << program.Windows() << "\n" << program.ErrorOutput();
-        if (start == 1) {
-            ASSERT_TRUE(program.MoveFrameTo(frame));
+        if (start > 1) {
+            EXPECT_TRUE(program.WaitUntilStill([&] { return program.FrameRect() == frame; })) << "opened";
         }
-        EXPECT_TRUE(program.WaitUntilStill([&] { return program.FrameRect() == frame; })) << "opened";
         ASSERT_TRUE(program.TakeKeyboard());
         hq::ui::test::TypeOnly({C, 'A'});
         hq::ui::test::TypeOnly({0, WXK_F1});
@@ -92,6 +92,9 @@ TEST(CompProgram, PlayAndSaveKeepTheFramesRectangle) {
         hq::ui::test::KeepPicture(hq::ui::test::ScreenPicture(), "comp-program-playing-" + std::to_string(start));
         hq::ui::test::TypeOnly({0, WXK_F4});
         ASSERT_TRUE(program.WaitUntilShowing(1)) << program.Windows();
+        if (start == 1) {
+            ASSERT_TRUE(program.MoveFrameTo(frame));
+        }
         ASSERT_TRUE(program.WaitForKeyboard());
         // Save As: the chooser, its name typed over the one it offers.
         hq::ui::test::TypeOnly({A, 'A'});

@@ -61,6 +61,7 @@ void ExpectProgramSizedQuietly(const std::filesystem::path& program, const std::
                                const std::filesystem::path& folder, const wxRect& normal) {
     ProgramOnScreen shown(program, args, folder);
     ASSERT_TRUE(shown.WaitForWindow()) << shown.Windows() << "\n" << shown.ErrorOutput();
+    ASSERT_TRUE(shown.WaitUntilAnswering());
     ASSERT_TRUE(shown.MoveFrameTo(normal));
     // As small as the window manager lets it be.
     shown.AskFrameAt(wxRect(normal.GetPosition(), wxSize(40, 40)));
@@ -80,6 +81,7 @@ void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const
     {
         ProgramOnScreen first(program, args, folder);
         ASSERT_TRUE(first.WaitForWindow()) << first.Windows() << "\n" << first.ErrorOutput();
+        ASSERT_TRUE(first.WaitUntilAnswering());
         ASSERT_TRUE(first.MoveFrameTo(normal)) << "the window manager did not put the window where it was asked";
         ASSERT_TRUE(first.Maximize(true)) << "the window manager did not maximize the window";
         first.PressCloseBox();

@@ -171,6 +171,40 @@ void ProgramOnScreen::Click(const wxPoint& at) {
     XFlush(display_);
 }
 
+bool ProgramOnScreen::WaitUntilAnswering() {
+    if (!window_) return false;
+    IgnoringXErrors ignoring(display_);
+    // The answer goes to the root window, where the window manager hears it.
+    const Window root = DefaultRootWindow(display_);
+    XSelectInput(display_, root, SubstructureNotifyMask);
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    static long pings = 0;
+    const long stamp = ++pings;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(window_);
+    XSendEvent(display_, window_, False, NoEventMask, &event);
+    XFlush(display_);
+    const bool answered = LookUntil([&] {
+        while (XPending(display_) > 0) {
+            XEvent seen;
+            XNextEvent(display_, &seen);
+            if (seen.type == ClientMessage && seen.xclient.message_type == protocols &&
+                seen.xclient.data.l[0] == static_cast<long>(ping) && seen.xclient.data.l[1] == stamp)
+                return true;
+        }
+        return false;
+    });
+    XSelectInput(display_, root, NoEventMask);
+    return answered;
+}
+
 bool ProgramOnScreen::WaitUntilShowing(std::size_t count) {
     IgnoringXErrors ignoring(display_);
     std::vector<Window> last;
@@ -278,7 +312,7 @@ void ProgramOnScreen::AskFrameAt(const wxRect& frame) {
 bool ProgramOnScreen::MoveFrameTo(const wxRect& frame) {
     if (!window_) return false;
     AskFrameAt(frame);
-    return WaitUntilStill([&] { return FrameRect() == frame; });
+    return WaitUntilStill([&] { return FrameRect() == frame; }) && WaitUntilAnswering();
 }
 
 bool ProgramOnScreen::Maximize(bool maximize) {
@@ -289,7 +323,7 @@ bool ProgramOnScreen::Maximize(bool maximize) {
                          {maximize ? 1 : 0, long(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
                           long(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
     }
-    return WaitUntilStill([&] { return IsMaximized() == maximize; });
+    return WaitUntilStill([&] { return IsMaximized() == maximize; }) && WaitUntilAnswering();
 }
 
 namespace {

@@ -53,6 +53,11 @@ public:
     void PointAt(const wxPoint& at);
     void Click(const wxPoint& at);
 
+    // Waits until the program has handled what the display sent it so far:
+    // it answers the window manager's ping, which it takes in turn with its
+    // other events (a program still busy starting answers once its event
+    // loop runs).  False when it did not answer within the patience.
+    bool WaitUntilAnswering();
     // Waits until the program shows `count` windows (its window and its
     // tool windows and boxes) on the screen, standing still; false when it
     // has not within the patience.
@@ -77,8 +82,9 @@ public:
     // program allows), without waiting.
     void AskFrameAt(const wxRect& frame);
     // Asks the window manager to put the frame at `frame`, or to maximize
-    // or un-maximize it, and waits until it is done and the window stands
-    // still; false when that did not come within the patience.
+    // or un-maximize it, and waits until it is done, the window stands
+    // still and the program has taken the change (WaitUntilAnswering);
+    // false when that did not come within the patience.
     bool MoveFrameTo(const wxRect& frame);
     bool Maximize(bool maximize);
     // Waits until `done` holds and the window has stood still over five

@@ -427,6 +427,7 @@ std::vector<std::string> ChosenPaths(const wxDialog& chooser) {
 
 void KeepDialogsWithTheirOwner() {
     static DialogHook* hook = [] {
+        IgnoreDecorationOfHiddenWindows();
         tracker = new FocusTracker;
         wxEvtHandler::AddFilter(tracker);
         auto* created = new DialogHook;

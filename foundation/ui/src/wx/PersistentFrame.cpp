@@ -50,12 +50,7 @@ void CPersistentFrame::TrackNormalRect() {
     placeChanged_ = false;
     if (firstActivation || !IsShown() || IsIconized() || IsMaximized() || IsFullScreen()) return;
     if (!IsLaidOut(this)) return;  // not yet where the user has the window
-    // wxWidgets works the frame's place out from the inside's and the
-    // decoration it last saw on any window decorated alike, which a window
-    // that closes (the level meter) sets to none: it then takes the
-    // inside's place for the frame's.  The display has the frame itself.
-    wxRect r = GetRect();
-    if (wxRect frame; FrameOnScreen(this, frame)) r = frame;
+    const wxRect r = GetRect();
     normalRect_ = {r.x, r.y, r.x + r.width, r.y + r.height};
     wasMaximized_ = false;
 }

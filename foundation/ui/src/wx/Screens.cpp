@@ -26,8 +26,8 @@ bool IsLaidOut(const wxWindow* window) {
 }
 
 bool IsOnScreenInPlace(const wxWindow* window) {
-    wxRect frame;
-    return FrameOnScreen(window, frame) && frame.GetPosition() == window->GetPosition();
+    wxPoint place;
+    return FramePlace(window, place) && place == window->GetPosition();
 }
 
 }  // namespace hq::ui

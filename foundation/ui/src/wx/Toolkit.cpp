@@ -4,7 +4,10 @@
 
 #include <gtk/gtk.h>
 
+#include <wx/toplevel.h>
 #include <wx/window.h>
+
+#include <gdk/gdkx.h>
 
 namespace hq::ui {
 
@@ -21,7 +24,30 @@ void ForEachToolTipWindow(Visit visit) {
     g_list_free(windows);
 }
 
+// Takes out the news of a hidden window's decoration (see
+// IgnoreDecorationOfHiddenWindows) before the toolkit hands it on.
+GdkFilterReturn DropDecorationOfHiddenWindows(GdkXEvent* native, GdkEvent*, gpointer) {
+    const auto* event = static_cast<const XEvent*>(native);
+    if (event->type != PropertyNotify) return GDK_FILTER_CONTINUE;
+    if (event->xproperty.atom != gdk_x11_get_xatom_by_name("_NET_FRAME_EXTENTS")) return GDK_FILTER_CONTINUE;
+    for (const wxWindow* window : wxTopLevelWindows) {
+        GtkWidget* widget = window->GetHandle();
+        GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
+        if (shown && GDK_IS_X11_WINDOW(shown) && GDK_WINDOW_XID(shown) == event->xproperty.window)
+            return window->IsShown() ? GDK_FILTER_CONTINUE : GDK_FILTER_REMOVE;
+    }
+    return GDK_FILTER_CONTINUE;
+}
+
 }  // namespace
+
+void IgnoreDecorationOfHiddenWindows() {
+    static const bool installed = [] {
+        gdk_window_add_filter(nullptr, DropDecorationOfHiddenWindows, nullptr);
+        return true;
+    }();
+    (void)installed;
+}
 
 void CompactToolBars() {
     static const bool done = [] {
@@ -69,11 +95,11 @@ wxSize ScrollBarRoom(const wxWindow* window) {
     return room;
 }
 
-bool FrameOnScreen(const wxWindow* window, wxRect& frame) {
+bool FramePlace(const wxWindow* window, wxPoint& place) {
     if (!MappedOnScreen(window)) return false;
-    GdkRectangle extents;
-    gdk_window_get_frame_extents(gtk_widget_get_window(window->GetHandle()), &extents);
-    frame = wxRect(extents.x, extents.y, extents.width, extents.height);
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gtk_widget_get_window(window->GetHandle()), &frame);
+    place = wxPoint(frame.x, frame.y);
     return true;
 }
 

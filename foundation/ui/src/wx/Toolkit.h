@@ -2,7 +2,7 @@
 // directly, where wxWidgets has no call for it.
 #pragma once
 
-class wxRect;
+class wxPoint;
 class wxSize;
 class wxWindow;
 
@@ -38,9 +38,18 @@ void SizeBeforeFirstShow(wxWindow* window);
 wxSize ScrollBarRoom(const wxWindow* window);
 
 // Where the display has the window's frame (the window manager's
-// decoration around it, or the window itself without one) now, and its
-// size, in screen pixels; false when the window is not on the screen.
-bool FrameOnScreen(const wxWindow* window, wxRect& frame);
+// decoration around it, or the window itself without one) now, in screen
+// pixels; false when the window is not on the screen.
+bool FramePlace(const wxWindow* window, wxPoint& place);
+
+// From now on, the window manager's word that a window of the program that
+// is hidden has no decoration (openbox says so of a window it no longer
+// manages) is not heard.  wxWidgets keeps the decoration it last heard of
+// for every window decorated alike and works each window's place out from
+// it: a tool window hidden before it goes (the level meter, a progress
+// window) would otherwise make the main window's place the place of its
+// inside, which the frame would then save.  Once per program.
+void IgnoreDecorationOfHiddenWindows();
 
 // Takes down every tool tip on the screen (a modal box opens over it).
 void HideToolTips();

@@ -15,7 +15,9 @@
 //   (the view or the control that had it), so that the program's keys work
 //   again at once, without a click.
 // Tool windows beside a program's window (the level meter) are ToolDialogs
-// placed by PlaceToolWindow.
+// placed by PlaceToolWindow.  A dialog or tool window that closes leaves
+// the program's other windows where they are taken to be (their place is
+// what a main window saves).
 #pragma once
 
 #include <functional>
@@ -31,8 +33,9 @@ class wxTopLevelWindow;
 
 namespace hq::ui {
 
-// Puts the rules above in force for every modal dialog the program shows
-// from now on (once; later calls do nothing).  StartWindowLibrary calls it.
+// Puts the rules above in force for every modal dialog and tool window the
+// program shows from now on (once; later calls do nothing).
+// StartWindowLibrary calls it.
 void KeepDialogsWithTheirOwner();
 
 // The paths a file or folder chooser ended with, once its ShowModal()
