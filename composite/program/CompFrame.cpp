@@ -220,7 +220,11 @@ void CCompFrame::BuildMenus() {
     file->Append(wxID_SAVE, "&Save\tCtrl+S");
     file->Append(wxID_SAVEAS, "Save &As...\tAlt+A");
     file->AppendSeparator();
-    history_.UseMenu(file);
+    // The recent files go in a menu of their own, between the separators
+    // before Exit: the history adds each new file at the end of its menu.
+    auto* recent = new wxMenu;
+    file->AppendSubMenu(recent, "Recent File");
+    history_.UseMenu(recent);
     if (wxConfigBase* config = wxConfigBase::Get()) {
         config->SetPath("/Recent File List");
         history_.Load(*config);

@@ -232,9 +232,20 @@ void CHq7RomwDlg::EnableAll(bool enable) {
     }
 }
 
-void CHq7RomwDlg::DisableControls() { EnableAll(false); }
+void CHq7RomwDlg::DisableControls() {
+    // Disabled, the control that has the keyboard loses it: it comes back
+    // when the command ends, so that Escape and the keys work at once.
+    focusBack_.emplace(this);
+    EnableAll(false);
+}
 
-void CHq7RomwDlg::EnableControls() { EnableAll(true); }
+void CHq7RomwDlg::EnableControls() {
+    EnableAll(true);
+    if (focusBack_) {
+        focusBack_->Restore();
+        focusBack_.reset();
+    }
+}
 
 void CHq7RomwDlg::ShowReading(bool reading) {
     readButton_->SetLabel(reading ? hq::romw::kStopButton : hq::romw::kReadButton);

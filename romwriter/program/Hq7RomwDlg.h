@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <wx/dialog.h>
 
 #include "hq/ProfileFile.h"
 #include "hq/RomWriterEngine.h"
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/LongWork.h"
 
 class wxButton;
@@ -101,6 +103,8 @@ private:
     std::string lastFolder_;
     hq::ProfileRecord profile_;
     bool closed_ = false;
+    // Where the keyboard was when a command disabled the controls.
+    std::optional<hq::ui::FocusKeeper> focusBack_;
 
     wxTextCtrl* romGroup_ = nullptr;
     wxTextCtrl* romName_ = nullptr;

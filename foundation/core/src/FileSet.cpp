@@ -54,6 +54,14 @@ bool SameEntry(const fs::path& a, const fs::path& b) {
     return a.filename() == b.filename() && SameFolder(FolderOf(a), FolderOf(b));
 }
 
+// The absolute path with every symlink of it followed, as far as the
+// folders exist; an error (an empty path, a working folder that is gone)
+// in `ec`.
+fs::path Resolved(const fs::path& path, std::error_code& ec) {
+    const fs::path absolute = fs::absolute(path, ec);
+    return ec ? fs::path() : fs::weakly_canonical(absolute, ec);
+}
+
 // The same file, symlinks followed: the same device and inode when both are
 // there, else the same fully resolved path.
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -61,8 +69,8 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     std::error_code ea, eb;
-    const fs::path ca = fs::weakly_canonical(fs::absolute(a), ea);
-    const fs::path cb = fs::weakly_canonical(fs::absolute(b), eb);
+    const fs::path ca = Resolved(a, ea);
+    const fs::path cb = Resolved(b, eb);
     return !ea && !eb && ca == cb;
 }
 
@@ -116,7 +124,9 @@ std::string JournalName(const fs::path& path, const fs::path& folder) {
     if (SameFolder(FolderOf(path), folder)) return path.filename().string();
     std::error_code ec;
     const fs::path relative = fs::relative(path, folder, ec);
-    return ec || relative.empty() ? fs::absolute(path).string() : relative.string();
+    if (!ec && !relative.empty()) return relative.string();
+    const fs::path absolute = fs::absolute(path, ec);
+    return ec ? path.string() : absolute.string();
 }
 
 // One entry of a journal: a temporary file renamed over its target, or
@@ -567,12 +577,14 @@ bool FileSet::Commit() {
 }
 
 FileSet::Membership FileSet::UnfinishedSetOf(const fs::path& file) {
+    // An empty name names no file, and so none of a set.
+    if (file.empty()) return {};
     // The journal lies in the folder the set was written to: the one file
     // is named in, or, for a symlink to a file of the set, the one of the
     // file it leads to.
     std::vector<fs::path> folders{FolderOf(file)};
     std::error_code resolveError;
-    const fs::path resolved = fs::weakly_canonical(fs::absolute(file), resolveError);
+    const fs::path resolved = Resolved(file, resolveError);
     if (!resolveError && !SameFolder(FolderOf(resolved), folders.front())) folders.push_back(FolderOf(resolved));
     Membership membership;
     for (const fs::path& folder : folders) {

@@ -73,6 +73,7 @@ std::string WithDetail(std::string_view text, std::string_view detail) {
 }
 
 std::string FileProblem(const fs::path& path, FileAccess access) {
+    if (path.empty()) return "No file is named.";
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     // The path itself cannot be followed (a loop of links, a name too long,

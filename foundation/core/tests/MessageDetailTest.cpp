@@ -58,6 +58,8 @@ TEST(MessageDetail, FileProblemSaysWhatIsInTheWay) {
         {file, FileAccess::Read, ""},
         {file, FileAccess::Write, ""},
         {folder.Path() / "new.cmb", FileAccess::Write, ""},
+        {"", FileAccess::Read, "No file is named."},
+        {"", FileAccess::Write, "No file is named."},
         {folder.Path() / "missing.pcm", FileAccess::Read, "The file does not exist."},
         {folder.Path() / "gone" / "a.pcm", FileAccess::Read, "The folder does not exist."},
         {folder.Path() / "gone" / "a.cmb", FileAccess::Write, "The folder does not exist."},

@@ -4,6 +4,8 @@
 
 #include <wx/config.h>
 
+#include "Pictures.h"
+#include "ProgramOnScreen.h"
 #include "WxTestEnv.h"
 #include "hq/ui/PersistentFrame.h"
 #include "hq/ui/Placement.h"
@@ -53,6 +55,60 @@ void ExpectMaximizedRoundTrip(const std::function<CPersistentFrame*()>& open, co
     close();
     EXPECT_EQ(GetProfileString(kWindowSizeSection, kRectKey), Saved(normal)) << "closed after un-maximizing";
     EXPECT_EQ(GetProfileInt(kWindowSizeSection, kMaxKey, -1), 0);
+}
+
+void ExpectProgramSizedQuietly(const std::filesystem::path& program, const std::vector<std::string>& args,
+                               const std::filesystem::path& folder, const wxRect& normal) {
+    ProgramOnScreen shown(program, args, folder);
+    ASSERT_TRUE(shown.WaitForWindow()) << shown.Windows() << "\n" << shown.ErrorOutput();
+    ASSERT_TRUE(shown.WaitUntilAnswering());
+    ASSERT_TRUE(shown.MoveFrameTo(normal));
+    // As small as the window manager lets it be.
+    shown.AskFrameAt(wxRect(normal.GetPosition(), wxSize(40, 40)));
+    EXPECT_TRUE(shown.WaitUntilStill([&] { return shown.FrameRect() != normal; }));
+    EXPECT_TRUE(shown.MoveFrameTo(normal));
+    EXPECT_TRUE(shown.Maximize(true));
+    EXPECT_TRUE(shown.Maximize(false));
+    shown.PressCloseBox();
+    // Ended, the program has handled every change of its size.
+    ASSERT_EQ(shown.WaitForExit(), 0) << shown.ErrorOutput();
+    EXPECT_EQ(shown.ErrorOutput().find("Gtk-CRITICAL"), std::string::npos) << shown.ErrorOutput();
+}
+
+void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                     const std::filesystem::path& folder, const wxRect& normal,
+                                     const std::string& pictureName) {
+    {
+        ProgramOnScreen first(program, args, folder);
+        ASSERT_TRUE(first.WaitForWindow()) << first.Windows() << "\n" << first.ErrorOutput();
+        ASSERT_TRUE(first.WaitUntilAnswering());
+        ASSERT_TRUE(first.MoveFrameTo(normal)) << "the window manager did not put the window where it was asked";
+        ASSERT_TRUE(first.Maximize(true)) << "the window manager did not maximize the window";
+        first.PressCloseBox();
+        ASSERT_EQ(first.WaitForExit(), 0) << first.ErrorOutput();
+        EXPECT_EQ(first.Setting(kWindowSizeSection, kRectKey), Saved(normal)) << "closed maximized";
+        EXPECT_EQ(first.Setting(kWindowSizeSection, kMaxKey), "1");
+    }
+    ProgramOnScreen again(program, args, folder);
+    ASSERT_TRUE(again.WaitForWindow()) << again.Windows() << "\n" << again.ErrorOutput();
+    EXPECT_TRUE(again.WaitUntilStill([&] { return again.IsMaximized(); })) << "opened again";
+    KeepPicture(ScreenPicture(), pictureName + "-opened-maximized");
+    EXPECT_TRUE(again.Maximize(false));
+    EXPECT_TRUE(again.WaitUntilStill([&] { return again.FrameRect() == normal; }));
+    EXPECT_EQ(again.FrameRect(), normal) << "un-maximized";
+    KeepPicture(ScreenPicture(), pictureName + "-un-maximized");
+    again.PressCloseBox();
+    ASSERT_EQ(again.WaitForExit(), 0) << again.ErrorOutput();
+    EXPECT_EQ(again.Setting(kWindowSizeSection, kRectKey), Saved(normal)) << "closed after un-maximizing";
+    EXPECT_EQ(again.Setting(kWindowSizeSection, kMaxKey), "0");
+
+    // Closed normal, it opens where it was.
+    ProgramOnScreen last(program, args, folder);
+    ASSERT_TRUE(last.WaitForWindow()) << last.Windows() << "\n" << last.ErrorOutput();
+    EXPECT_TRUE(last.WaitUntilStill([&] { return last.FrameRect() == normal; }));
+    EXPECT_EQ(last.FrameRect(), normal) << "opened after closing normal";
+    last.PressCloseBox();
+    EXPECT_EQ(last.WaitForExit(), 0) << last.ErrorOutput();
 }
 
 }  // namespace hq::ui::test

@@ -1,10 +1,14 @@
 // A program's main window closed maximized and opened again, as a user does
 // it: the window is given a normal place and size, maximized through the
 // window manager and closed; opened again and un-maximized; closed again.
+// And a program's window sized by the user every way the window manager
+// lets it be.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/gdicmn.h>
 
@@ -21,5 +25,23 @@ namespace hq::ui::test {
 // un-maximized, is kept as pictures `pictureName`-... (HQ_TEST_PICTURES).
 void ExpectMaximizedRoundTrip(const std::function<CPersistentFrame*()>& open, const std::function<void()>& close,
                               const wxRect& normal, const std::string& pictureName);
+
+// The same round trip with the program itself, started as a user starts it
+// (with `args`, its settings in `folder`): its frame put at `normal`
+// through the window manager, maximized by the window manager and closed by
+// its close box; started again, un-maximized through the window manager;
+// closed again, and started once more where it was.
+void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                     const std::filesystem::path& folder, const wxRect& normal,
+                                     const std::string& pictureName);
+
+// The program started as a user starts it (with `args`, its settings in
+// `folder`), its frame put at `normal`, made as small as the window
+// manager lets it be, put back, maximized and un-maximized, and closed: it
+// ends normally, and the toolkit has had nothing to complain of (no
+// "Gtk-CRITICAL" on standard error: no widget was given a size it cannot
+// take).
+void ExpectProgramSizedQuietly(const std::filesystem::path& program, const std::vector<std::string>& args,
+                               const std::filesystem::path& folder, const wxRect& normal);
 
 }  // namespace hq::ui::test

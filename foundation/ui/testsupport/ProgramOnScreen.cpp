@@ -4,17 +4,83 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <wx/fileconf.h>
+#include <wx/wfstream.h>
+
+#include "Pictures.h"
 #include "X11Windows.h"
 #include "hq/RunProgram.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace hq::ui::test {
 
+namespace {
+
+// The window's inside on the screen; false when it is gone.
+bool Inside(Display* display, Window window, wxRect& inside) {
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child))
+        return false;
+    inside = wxRect(x, y, static_cast<int>(width), static_cast<int>(height));
+    return true;
+}
+
+// A window that belongs to another one: a box or a dialog of the program.
+bool IsBox(Display* display, Window window) {
+    Window owner = 0;
+    return XGetTransientForHint(display, window, &owner) && owner != 0;
+}
+
+// The keyboard is in `window`: the display's input focus is on it or on a
+// window inside it (the toolkit keeps the focus on a window of its own
+// there).
+bool HasKeyboard(Display* display, Window window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    while (focus != 0 && focus != PointerRoot && focus != window) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, focus, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        focus = parent == root ? 0 : parent;
+    }
+    return focus == window && window != 0;
+}
+
+// A message to the window manager about `window`, as its pagers and its
+// own controls send them.
+void AskWindowManager(Display* display, Window window, const char* type, std::initializer_list<long> data) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    std::copy(data.begin(), data.end(), event.xclient.data.l);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(display);
+}
+
+}  // namespace
+
 ProgramOnScreen::ProgramOnScreen(const std::filesystem::path& program, const std::vector<std::string>& args,
                                  const std::filesystem::path& folder)
-    : display_(XOpenDisplay(nullptr)) {
-    const hq::test::StartedProgram started = hq::test::StartOnEmulatedUnit(program, args, folder, folder);
+    : settingsFile_(folder / "QUVO" / (program.filename().string() + ".conf")),
+      errorFile_(folder / "standard-error.txt"),
+      display_(XOpenDisplay(nullptr)) {
+    const hq::test::StartedProgram started = hq::test::StartOnEmulatedUnit(program, args, folder, folder, errorFile_);
     pid_ = started.pid;
     output_ = started.output;
 }
@@ -81,25 +147,227 @@ bool ProgramOnScreen::TakeKeyboard() {
     IgnoringXErrors ignoring(display_);
     XRaiseWindow(display_, window_);
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    return LookUntil([this] {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(display_, &focus, &revert);
-        return focus == window_;
-    });
+    return LookUntil([this] { return HasKeyboard(display_, window_); });
 }
 
-void ProgramOnScreen::Click(const wxPoint& at) {
+void ProgramOnScreen::PointAt(const wxPoint& at) {
     if (!window_) return;
     IgnoringXErrors ignoring(display_);
     Window child = 0;
     int x = 0, y = 0;
     XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), at.x, at.y, &x, &y, &child);
-    // Through the display's test extension, as the pointer moves and the
-    // button goes down and up under a user's hand.
+    // Through the display's test extension, as the pointer moves under a
+    // user's hand.
     XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XFlush(display_);
+}
+
+void ProgramOnScreen::Click(const wxPoint& at) {
+    if (!window_) return;
+    PointAt(at);
+    IgnoringXErrors ignoring(display_);
     XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
     XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+    XFlush(display_);
+}
+
+bool ProgramOnScreen::WaitUntilAnswering() {
+    if (!window_) return false;
+    IgnoringXErrors ignoring(display_);
+    // The answer goes to the root window, where the window manager hears it.
+    const Window root = DefaultRootWindow(display_);
+    XSelectInput(display_, root, SubstructureNotifyMask);
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    static long pings = 0;
+    const long stamp = ++pings;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(window_);
+    XSendEvent(display_, window_, False, NoEventMask, &event);
+    XFlush(display_);
+    const bool answered = LookUntil([&] {
+        while (XPending(display_) > 0) {
+            XEvent seen;
+            XNextEvent(display_, &seen);
+            if (seen.type == ClientMessage && seen.xclient.message_type == protocols &&
+                seen.xclient.data.l[0] == static_cast<long>(ping) && seen.xclient.data.l[1] == stamp)
+                return true;
+        }
+        return false;
+    });
+    XSelectInput(display_, root, NoEventMask);
+    return answered;
+}
+
+bool ProgramOnScreen::WaitUntilShowing(std::size_t count) {
+    IgnoringXErrors ignoring(display_);
+    std::vector<Window> last;
+    int unchanged = 0;
+    return LookUntil([&] {
+        const std::vector<Window> shown = ShownWindowsOf(display_, pid_);
+        unchanged = shown.size() == count && shown == last ? unchanged + 1 : 0;
+        last = shown;
+        return unchanged >= 5;
+    });
+}
+
+bool ProgramOnScreen::WaitForKeyboard() {
+    if (!window_) return false;
+    IgnoringXErrors ignoring(display_);
+    return LookUntil([this] { return HasKeyboard(display_, window_); });
+}
+
+bool ProgramOnScreen::WaitForBox() {
+    box_ = 0;
+    if (!window_) return false;
+    IgnoringXErrors ignoring(display_);
+    Window box = 0;
+    wxRect place;
+    int unchanged = 0;
+    const bool up = LookUntil([&] {
+        const std::vector<Window> shown = ShownWindowsOf(display_, pid_);
+        wxRect now;
+        const bool seen = !shown.empty() && shown.back() != window_ && IsBox(display_, shown.back()) &&
+                          HasKeyboard(display_, shown.back()) && Inside(display_, shown.back(), now);
+        unchanged = seen && shown.back() == box && now == place ? unchanged + 1 : 0;
+        box = seen ? shown.back() : 0;
+        place = now;
+        return unchanged >= 5;
+    });
+    if (up) box_ = box;
+    return up;
+}
+
+bool ProgramOnScreen::WaitUntilBoxCloses() {
+    if (!box_) return false;
+    IgnoringXErrors ignoring(display_);
+    const bool closed = LookUntil([this] {
+        const std::vector<Window> shown = ShownWindowsOf(display_, pid_);
+        return std::find(shown.begin(), shown.end(), box_) == shown.end();
+    });
+    if (closed) box_ = 0;
+    return closed;
+}
+
+wxRect ProgramOnScreen::ClientRect() {
+    wxRect inside;
+    if (!window_) return inside;
+    IgnoringXErrors ignoring(display_);
+    return Inside(display_, window_, inside) ? inside : wxRect();
+}
+
+wxRect ProgramOnScreen::FrameRect() {
+    wxRect frame = ClientRect();
+    if (frame.IsEmpty()) return frame;
+    IgnoringXErrors ignoring(display_);
+    // Left, right, top and bottom of the decoration.
+    const std::vector<long> extents = Longs(display_, window_, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (extents.size() == 4) {
+        frame.x -= static_cast<int>(extents[0]);
+        frame.y -= static_cast<int>(extents[2]);
+        frame.width += static_cast<int>(extents[0] + extents[1]);
+        frame.height += static_cast<int>(extents[2] + extents[3]);
+    }
+    return frame;
+}
+
+bool ProgramOnScreen::IsMaximized() {
+    if (!window_) return false;
+    IgnoringXErrors ignoring(display_);
+    const std::vector<long> state = Longs(display_, window_, "_NET_WM_STATE", XA_ATOM);
+    auto has = [&](const char* name) {
+        return std::find(state.begin(), state.end(), long(XInternAtom(display_, name, False))) != state.end();
+    };
+    return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+bool ProgramOnScreen::WaitUntilStill(const std::function<bool()>& done) {
+    wxRect last;
+    int unchanged = 0;
+    return LookUntil([&] {
+        const wxRect now = FrameRect();
+        unchanged = done() && now == last ? unchanged + 1 : 0;
+        last = now;
+        return unchanged >= 5;
+    });
+}
+
+void ProgramOnScreen::AskFrameAt(const wxRect& frame) {
+    if (!window_) return;
+    IgnoringXErrors ignoring(display_);
+    // The size asked for is the inside's, as the window manager takes it.
+    const wxSize decoration = FrameRect().GetSize() - ClientRect().GetSize();
+    constexpr long kNorthWest = 1, kPositionAndSize = 0xF << 8, kFromPager = 2 << 12;
+    AskWindowManager(display_, window_, "_NET_MOVERESIZE_WINDOW",
+                     {kNorthWest | kPositionAndSize | kFromPager, frame.x, frame.y, frame.width - decoration.x,
+                      frame.height - decoration.y});
+}
+
+bool ProgramOnScreen::MoveFrameTo(const wxRect& frame) {
+    if (!window_) return false;
+    AskFrameAt(frame);
+    return WaitUntilStill([&] { return FrameRect() == frame; }) && WaitUntilAnswering();
+}
+
+bool ProgramOnScreen::Maximize(bool maximize) {
+    if (!window_) return false;
+    {
+        IgnoringXErrors ignoring(display_);
+        AskWindowManager(display_, window_, "_NET_WM_STATE",
+                         {maximize ? 1 : 0, long(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                          long(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
+    }
+    return WaitUntilStill([&] { return IsMaximized() == maximize; }) && WaitUntilAnswering();
+}
+
+namespace {
+
+bool Alike(const wxImage& a, const wxImage& b) {
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+}  // namespace
+
+wxImage ProgramOnScreen::Picture(const wxRect& area) {
+    const wxRect inside = ClientRect();
+    return inside.IsEmpty() ? wxImage() : ScreenPicture(wxRect(inside.GetPosition() + area.GetPosition(), area.GetSize()));
+}
+
+wxImage ProgramOnScreen::SteadyPicture(const wxRect& area) {
+    wxImage last;
+    int unchanged = 0;
+    const bool steady = LookUntil([&] {
+        const wxImage now = Picture(area);
+        unchanged = Alike(now, last) ? unchanged + 1 : 0;
+        last = now;
+        return unchanged >= 5;
+    });
+    return steady ? last : wxImage();
+}
+
+bool ProgramOnScreen::WaitUntilLooks(const wxRect& area, const wxImage& look) {
+    return LookUntil([&] { return Alike(Picture(area), look); });
+}
+
+std::string ProgramOnScreen::Setting(const std::string& section, const std::string& key) const {
+    if (!std::filesystem::exists(settingsFile_)) return {};
+    wxFileInputStream in(settingsFile_.string());
+    wxFileConfig settings(in);
+    return settings.Read("/" + wxString::FromUTF8(section) + "/" + wxString::FromUTF8(key), wxString()).utf8_string();
+}
+
+std::string ProgramOnScreen::ErrorOutput() const {
+    std::ifstream in(errorFile_);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 int ProgramOnScreen::WaitForExit() {

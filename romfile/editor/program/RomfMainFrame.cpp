@@ -4,7 +4,6 @@
 
 #include <wx/dnd.h>
 #include <wx/menu.h>
-#include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/artprov.h>
@@ -91,9 +90,6 @@ CRomfMainFrame::CRomfMainFrame(CUnitBoard& board, hq::SettingsStore& settings, h
     lineClipboard_ = std::make_unique<romf::WxLineClipboard>();
     view_->SetClipboard(lineClipboard_.get());
     view_->SetLineDialogs(lineDialogs_.get());
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(view_, 1, wxEXPAND);
-    SetSizer(sizer);
     // Files dropped on the worksheet or on the bars open.
     SetDropTarget(new DropFiles(*this));
     view_->SetDropTarget(new DropFiles(*this));

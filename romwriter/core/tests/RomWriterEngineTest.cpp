@@ -517,6 +517,62 @@ TEST(RomWriterCommands, HexFileProblems) {
     }
 }
 
+// Every command with the HEX File box empty, naming a folder or naming a
+// missing file: each ends with its message (a command that needs no HEX
+// file runs), and the window takes the next command.
+TEST(RomWriterCommands, EveryCommandTakesAnEmptyFolderOrMissingHexFile) {
+    enum class Command { EraseCheck, Write, Verify, Read, CheckSum };
+    enum class Hex { Empty, Folder, Missing };
+    const std::string kOpenError = "Err1 : <@>\n";
+    struct Case {
+        Command command;
+        Hex hex;
+        Strings messages;  // "@" stands for the HEX file's name
+    } cases[] = {
+        {Command::EraseCheck, Hex::Empty, {kSet, kOk}},
+        {Command::EraseCheck, Hex::Folder, {kSet, kOk}},
+        {Command::EraseCheck, Hex::Missing, {kSet, kOk}},
+        {Command::Write, Hex::Empty, {"Undefined HEX file error"}},
+        {Command::Write, Hex::Folder, {kSet, kOpenError + "It is a folder, not a file."}},
+        {Command::Write, Hex::Missing, {kSet, kOpenError + "The file does not exist."}},
+        {Command::Verify, Hex::Empty, {"Undefined HEX file error"}},
+        {Command::Verify, Hex::Folder, {kSet, kOpenError + "It is a folder, not a file."}},
+        {Command::Verify, Hex::Missing, {kSet, kOpenError + "The file does not exist."}},
+        {Command::Read, Hex::Empty, {"Undefined HEX file error"}},
+        {Command::Read, Hex::Folder,
+         {"@\nThis file is existing.\nOver-write?", kSet, "HEX File Write error\n@\nIt is a folder, not a file."}},
+        {Command::Read, Hex::Missing, {kSet, kOk}},
+        {Command::CheckSum, Hex::Empty, {"Err1 : <>\nNo file is named."}},
+        {Command::CheckSum, Hex::Folder, {kOpenError + "It is a folder, not a file."}},
+        {Command::CheckSum, Hex::Missing, {kOpenError + "The file does not exist."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << static_cast<int>(c.command) << ", HEX file "
+                                        << static_cast<int>(c.hex));
+        EngineBench b;
+        if (c.hex == Hex::Empty) b.engine.hexFile = "";
+        if (c.hex == Hex::Folder) std::filesystem::create_directory(b.engine.hexFile);
+        ASSERT_NO_THROW({
+            switch (c.command) {
+                case Command::EraseCheck: b.engine.OnEraseCheck(); break;
+                case Command::Write: b.engine.OnWrite(); break;
+                case Command::Verify: b.engine.OnVerify(); break;
+                case Command::Read: b.engine.OnReadRom(); break;
+                case Command::CheckSum: b.engine.OnCheckSum(); break;
+            }
+        });
+        Strings expected = c.messages;
+        for (std::string& text : expected)
+            for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + b.engine.hexFile.size()))
+                text.replace(at, 1, b.engine.hexFile);
+        EXPECT_EQ(b.prompt.Texts(), expected);
+        b.ExpectFinished();
+        // The controls are enabled again whenever a command disabled them.
+        EXPECT_EQ(std::count(b.controls.calls.begin(), b.controls.calls.end(), "disable"),
+                  std::count(b.controls.calls.begin(), b.controls.calls.end(), "enable"));
+    }
+}
+
 // Writes the set Create ROM File writes for one ROM unit into folder
 // (OUT.HEX, holding the byte 0x42, and OUT.INF), removing the files named
 // `removed`, in a child process killed at `step` and `index`; true when it

@@ -21,10 +21,10 @@ std::string WithDetail(std::string_view text, std::string_view detail);
 enum class FileAccess { Read, Write };
 
 // Why the file at path cannot be read or written, as far as the file
-// system tells: "The file does not exist.", "The folder does not exist.",
-// "It is a folder, not a file.", "It is not a regular file.", "The file is
-// not readable.", "The file is not writable.", "The folder is not
-// writable.", or SystemProblem's reason when the path cannot be followed
+// system tells: "No file is named." (an empty path), "The file does not
+// exist.", "The folder does not exist.", "It is a folder, not a file.", "It
+// is not a regular file.", "The file is not readable.", "The file is not
+// writable.", "The folder is not writable.", or SystemProblem's reason when the path cannot be followed
 // (a loop of symbolic links, a name too long, a file where a folder should
 // be, a folder that may not be entered); empty when nothing in the way can
 // be seen (the file was there and accessible; the failure lies in its

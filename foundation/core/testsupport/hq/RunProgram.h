@@ -1,9 +1,11 @@
 // Starts a program of the suite for a test as a user would start it: on
 // the emulated unit without sound, with its settings under a given folder
-// (and its user folder, when given); RunOnEmulatedUnit also waits for its
-// end and collects what it writes to standard output.
+// (and its user folder, when given; what it writes to standard error into
+// a file, when one is named); RunOnEmulatedUnit also waits for its end and
+// collects what it writes to standard output.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,23 +31,30 @@ struct StartedProgram {
 
 inline StartedProgram StartOnEmulatedUnit(const std::filesystem::path& program, const std::vector<std::string>& args,
                                           const std::filesystem::path& configHome,
-                                          const std::filesystem::path& userFolder = {}) {
+                                          const std::filesystem::path& userFolder = {},
+                                          const std::filesystem::path& errorFile = {}) {
     std::vector<char*> argv;
     std::string name = program.string();
     std::vector<std::string> words = args;
     argv.push_back(name.data());
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    const int error = errorFile.empty() ? -1 : ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     int out[2];
-    if (::pipe(out) != 0) return {};
+    if (::pipe(out) != 0) {
+        if (error >= 0) ::close(error);
+        return {};
+    }
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(out[0]);
         ::close(out[1]);
+        if (error >= 0) ::close(error);
         return {};
     }
     if (pid == 0) {
         ::dup2(out[1], 1);
+        if (error >= 0) ::dup2(error, 2);
         ::close(out[0]);
         ::close(out[1]);
         ::setenv("HQ_UNIT", "emulated", 1);
@@ -56,6 +65,7 @@ inline StartedProgram StartOnEmulatedUnit(const std::filesystem::path& program, 
         ::_exit(127);
     }
     ::close(out[1]);
+    if (error >= 0) ::close(error);
     return {pid, out[0]};
 }
 

@@ -80,7 +80,16 @@ void FocusKeeper::Restore() {
     wxWindow* window = window_.get();
     wxTopLevelWindow* top = top_.get();
     window_ = nullptr;
-    if (!window || !top || !window->IsShownOnScreen() || !window->IsEnabled()) return;
+    top_ = nullptr;
+    if (!top || !top->IsShownOnScreen() || !top->IsEnabled()) return;
+    if (!window || !window->IsShownOnScreen() || !window->IsEnabled()) {
+        // The control that had the keyboard can no longer take it (a
+        // command disabled or removed it): in a dialog the keyboard goes
+        // where it starts, so that its keys (Escape) work as before.
+        auto* dialog = dynamic_cast<wxDialog*>(top);
+        window = dialog ? FirstFocus(dialog) : nullptr;
+        if (!window || !window->IsEnabled()) return;
+    }
     if (wasActive_ && !top->IsActive()) top->Raise();
     // Asked again even when the window layer still names it: the display's
     // own focus went with the disabling.
@@ -418,6 +427,7 @@ std::vector<std::string> ChosenPaths(const wxDialog& chooser) {
 
 void KeepDialogsWithTheirOwner() {
     static DialogHook* hook = [] {
+        IgnoreDecorationOfHiddenWindows();
         tracker = new FocusTracker;
         wxEvtHandler::AddFilter(tracker);
         auto* created = new DialogHook;

@@ -1,5 +1,7 @@
 #include "hq/ui/MainFrame.h"
 
+#include <algorithm>
+
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
@@ -52,6 +54,21 @@ void CMainFrame::ShowStatusBar(bool show) {
         statusBar->Show(show);
         SendSizeEvent();
     }
+}
+
+bool CMainFrame::Layout() {
+    if (GetSizer()) return CPersistentFrame::Layout();
+    wxWindow* view = nullptr;
+    for (wxWindow* child : GetChildren()) {
+        if (child->IsTopLevel() || !IsClientAreaChild(child)) continue;
+        if (view) return CPersistentFrame::Layout();  // not one view: the base class's rule
+        view = child;
+    }
+    if (!view || !view->IsShown()) return CPersistentFrame::Layout();
+    const wxSize inside = GetClientSize();
+    const wxSize least = ScrollBarRoom(view);
+    view->SetSize(0, 0, std::max(inside.x, least.x), std::max(inside.y, least.y));
+    return true;
 }
 
 void CMainFrame::LoadBarState() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Toolkit.h"
 #include "hq/ui/Profile.h"
 #include "hq/ui/Screens.h"
 
@@ -75,8 +76,10 @@ void CPersistentFrame::RestorePlacement() {
     LoadBarState();
     normalRect_ = rect;
     wasMaximized_ = plan.restoreToMaximized;
-    placing_.Start();
     SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    // Mapped at its place and size, the window is where the window manager
+    // puts it, and un-maximizes to that rectangle.
+    SizeBeforeFirstShow(this);
     firstActivation = false;
     switch (plan.show) {
         case ShowState::Maximized:
@@ -92,11 +95,6 @@ void CPersistentFrame::RestorePlacement() {
             wxFrame::Show(true);
             break;
     }
-}
-
-void CPersistentFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
-    placing_.Ask(x, y);
-    wxFrame::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 void CPersistentFrame::SavePlacement() {

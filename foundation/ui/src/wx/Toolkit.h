@@ -3,6 +3,7 @@
 #pragma once
 
 class wxPoint;
+class wxSize;
 class wxWindow;
 
 namespace hq::ui {
@@ -20,10 +21,35 @@ void CompactToolBars();
 // frame size, and the window manager maps it later still.
 bool MappedOnScreen(const wxWindow* window);
 
+// Gives a top-level window about to be shown for the first time the size
+// it is to have in the toolkit.  Otherwise wxWidgets shows the first window
+// of a program at a size of two pixels by one (which keeps the toolkit from
+// sizing it while wxWidgets learns the window manager's frame size): the
+// window's content is laid out at a size it cannot take (the toolkit's
+// critical messages about the scroll bars of a view), and the window is
+// mapped at its smallest size, which the window manager keeps as the size
+// it was first seen at: it puts the window at the corner of the screen, and
+// a window mapped maximized un-maximizes to that strip.
+void SizeBeforeFirstShow(wxWindow* window);
+
+// The least room the window's own scroll bars take: the thickness of each
+// bar shown and the length it needs along its side, added up; none for a
+// window without scroll bars of its own.
+wxSize ScrollBarRoom(const wxWindow* window);
+
 // Where the display has the window's frame (the window manager's
 // decoration around it, or the window itself without one) now, in screen
 // pixels; false when the window is not on the screen.
 bool FramePlace(const wxWindow* window, wxPoint& place);
+
+// From now on, the window manager's word that a window of the program that
+// is hidden has no decoration (openbox says so of a window it no longer
+// manages) is not heard.  wxWidgets keeps the decoration it last heard of
+// for every window decorated alike and works each window's place out from
+// it: a tool window hidden before it goes (the level meter, a progress
+// window) would otherwise make the main window's place the place of its
+// inside, which the frame would then save.  Once per program.
+void IgnoreDecorationOfHiddenWindows();
 
 // Takes down every tool tip on the screen (a modal box opens over it).
 void HideToolTips();

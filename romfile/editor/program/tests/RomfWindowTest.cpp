@@ -30,6 +30,7 @@
 #include "Hq7RomfView.h"
 #include "InformationDlg.h"
 #include "LineNumberDlgs.h"
+#include "MaximizedFrame.h"
 #include "NoiseReductionDlg.h"
 #include "RegisterDlg.h"
 #include "RomSizeDlg.h"
@@ -132,6 +133,20 @@ TEST_F(RomfWindow, StartUpBoxOfAnUnreadableWorksheetIsAboveTheWindow) {
         EXPECT_TRUE(box.boxShown) << box.stack;
         EXPECT_TRUE(box.boxOnTop) << box.stack;
     }
+}
+
+// The program itself under the window manager: closed maximized it opens
+// maximized and un-maximizes to where the user had it; sized every way, it
+// gives the toolkit nothing to complain of.
+TEST(RomfProgram, ClosedMaximizedUnMaximizesToItsNormalRectangle) {
+    hq::test::TestFolder folder;
+    hq::ui::test::ExpectProgramMaximizedRoundTrip(HQ7ROMF_PROGRAM, {}, folder.Path(), wxRect(200, 150, 702, 525),
+                                                  "romf-program-maximized");
+}
+
+TEST(RomfProgram, SizedEveryWayWithoutToolkitComplaints) {
+    hq::test::TestFolder folder;
+    hq::ui::test::ExpectProgramSizedQuietly(HQ7ROMF_PROGRAM, {}, folder.Path(), wxRect(200, 150, 702, 525));
 }
 
 // The program itself: a worksheet on its command line, saved under a new

@@ -15,7 +15,9 @@
 //   (the view or the control that had it), so that the program's keys work
 //   again at once, without a click.
 // Tool windows beside a program's window (the level meter) are ToolDialogs
-// placed by PlaceToolWindow.
+// placed by PlaceToolWindow.  A dialog or tool window that closes leaves
+// the program's other windows where they are taken to be (their place is
+// what a main window saves).
 #pragma once
 
 #include <functional>
@@ -31,8 +33,9 @@ class wxTopLevelWindow;
 
 namespace hq::ui {
 
-// Puts the rules above in force for every modal dialog the program shows
-// from now on (once; later calls do nothing).  StartWindowLibrary calls it.
+// Puts the rules above in force for every modal dialog and tool window the
+// program shows from now on (once; later calls do nothing).
+// StartWindowLibrary calls it.
 void KeepDialogsWithTheirOwner();
 
 // The paths a file or folder chooser ended with, once its ShowModal()
@@ -64,11 +67,15 @@ wxWindow* FirstFocus(wxDialog* dialog);
 wxWindow* DialogOwner(wxWindow* preferred = nullptr);
 
 // Disabling the windows for a while (work that takes no input, a progress
-// window over them) takes the keyboard focus from them, and a window left
-// without a focused child gives its keys to the menu bar's mnemonics and
-// none to its accelerator table.  Made before the windows are disabled, a
-// keeper gives the focus back where it was once they take input again, and
-// the activation to its window if that window had it.
+// window over them, a command that disables a dialog's controls while it
+// runs) takes the keyboard focus from them, and a window left without a
+// focused child gives its keys to the menu bar's mnemonics and none to its
+// accelerator table (a dialog's Escape goes nowhere).  Made before the
+// windows are disabled, a keeper gives the focus back where it was once
+// they take input again, and the activation to its window if that window
+// had it.  When the control that had it can take it no more (it stays
+// disabled, or has gone), the keeper gives a dialog's focus to where it
+// starts (FirstFocus).
 //
 // A window left without a focused child (the focus is on its way back from
 // a dialog, or the disabling took it) counts as focused where its focus

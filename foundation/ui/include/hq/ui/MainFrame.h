@@ -51,6 +51,11 @@ public:
     void ShowToolBar(bool show);
     void ShowStatusBar(bool show);
 
+    // The program's view, the frame's one window besides its bars, fills
+    // the inside; never smaller than its scroll bars take, which the toolkit
+    // cannot draw in less room (a window made very small).
+    bool Layout() override;
+
 protected:
     void LoadBarState() override;
     void SaveBarState() override;

@@ -3,12 +3,12 @@
 // "Window Size", and restores them when it is first shown.  The rectangle
 // kept is the normal one, also while the window is maximized: closed
 // maximized, the window opens maximized and un-maximizes to where the user
-// last had it.
+// last had it.  The rectangle saved is the frame's, the one it is restored
+// to.
 #pragma once
 
 #include <wx/frame.h>
 
-#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/Placement.h"
 
 class CPersistentFrame : public wxFrame {
@@ -25,9 +25,6 @@ public:
     void SavePlacement();
 
 protected:
-    // Notes where the window asks to be while its first placement settles.
-    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
-
     // Bar layout: the main frame keeps which bars are shown.
     virtual void LoadBarState() {}
     virtual void SaveBarState() {}
@@ -38,7 +35,6 @@ private:
     void OnClose(wxCloseEvent& event);
 
     bool firstActivation = true;
-    hq::ui::KeepPlaceWhileSettling placing_{this};
     // The rectangle of the window when it is neither maximized nor
     // minimized: what it saves, and where it goes when un-maximized.
     hq::ui::WindowRect normalRect_ = hq::ui::kDefaultFrameRect;

@@ -17,6 +17,8 @@ public:
     // Repaints at once when the bar moves, also inside a command's loop.
     void SetValue(long long value);
     long long GetRange() const { return range_; }
+    // A bar takes no input: the keyboard never lands on it.
+    bool AcceptsFocus() const override { return false; }
     long long GetValue() const { return value_; }
     // Width in pixels of the filled part for a bar `width` pixels wide
     // inside its frame (hq::ui::ProgressFilledWidth).
