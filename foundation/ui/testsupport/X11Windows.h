@@ -6,12 +6,10 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "WxTestEnv.h"
+#include "Patience.h"
 
 #include <X11/Xlib.h>
 
@@ -31,18 +29,6 @@ private:
     Display* display_;
     XErrorHandler previous_;
 };
-
-// Looks again, `apart` from the last look, until `done` holds; false after
-// the window tests' patience.
-template <typename Done>
-bool LookUntil(Done done, std::chrono::milliseconds apart = std::chrono::milliseconds(20)) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(apart);
-    }
-    return true;
-}
 
 // A property of 32-bit items (windows, atoms, cardinals) of `window`.
 std::vector<long> Longs(Display* display, Window window, const char* name, Atom type);
