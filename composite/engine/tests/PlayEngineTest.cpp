@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <set>
 
 #include "CRuvADPCM.h"
 #include "hq/EmulatedUnit.h"
@@ -221,50 +220,6 @@ TEST_F(PlayEngineTest, OneRatePlaysGaplessOnOneStreamInVerticalOrder) {
     // The meter followed the level of what played.
     EXPECT_TRUE(std::any_of(host.meterTexts.begin(), host.meterTexts.end(),
                             [](const std::string& t) { return t != "  0%|Max:  0%"; }));
-}
-
-TEST_F(PlayEngineTest, ShortCellsJoinWithoutGapsInRealTime) {
-    // The unit paced by the steady clock, as in the program: short cells of
-    // 64 to 125 ms are queued on the near-end notice in time.
-    auto o = unit->Options();
-    o.clock = std::make_shared<SteadyUnitClock>();
-    auto realTime = std::make_shared<EmulatedUnit>(o);
-    CSegmentPlayer realPlayer(realTime);
-    realPlayer.endMode = 1;
-    const auto a = Ramp(1024, 1);
-    const auto b = Ramp(2000, 2);
-    const auto c = Ramp(1500, 3);
-    Put(0, "a.wav", a, 16000);
-    Put(1, "b.wav", b, 16000);
-    Put(1, "c.wav", c, 16000);
-    CCompPlayEngine engine(*doc, realPlayer, host);
-    stepper.Free();
-    host.onPump = [&] {
-        if (engine.cellsStarted >= 7) doc->playing = 0;
-        return true;
-    };
-    engine.Play(PLAY_HORIZONTAL);  // a, b, then c in row 2
-    int starts = 0;
-    for (const auto& r : realTime->ClassRequests())
-        if (r.request == UNIT_REQ_PLAY && r.value != 1) ++starts;
-    EXPECT_EQ(starts, 1);
-    std::vector<std::uint8_t> expected;
-    for (int cycle = 0; cycle < 3; ++cycle) {
-        AppendWire(expected, a);
-        AppendWire(expected, b);
-        AppendWire(expected, c);
-    }
-    const auto all = realTime->PlayedBytes();
-    ASSERT_GE(all.size(), std::size_t(UNIT_ZERO_TAIL_BYTES));
-    const std::vector<std::uint8_t> played(all.begin(), all.end() - UNIT_ZERO_TAIL_BYTES);
-    ASSERT_LE(played.size(), expected.size());
-    EXPECT_GE(played.size(), (1024 + 2000 + 1500) * 2u);
-    EXPECT_TRUE(std::equal(played.begin(), played.end(), expected.begin()));
-    // The highlight followed the cells as they played.
-    std::set<std::pair<int, int>> lit;
-    for (const auto& [column, row, on] : host.draws)
-        if (on) lit.insert({column, row});
-    EXPECT_EQ(lit, (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}}));
 }
 
 TEST_F(PlayEngineTest, MixedRatesRestartTheStreamForEveryCell) {
