@@ -40,6 +40,11 @@ std::vector<Window> BottomToTop(Display* display);
 // The windows of the process `pid` that are shown, bottom to top.
 std::vector<Window> ShownWindowsOf(Display* display, pid_t pid);
 
+// Waits, for as long as the program `pid` (a child of this process) runs,
+// until it shows a window: its start-up takes what the machine gives it.
+// False when it ended first (it is not reaped).
+bool AwaitFirstWindow(Display* display, pid_t pid);
+
 // The title of `window` ("" without one).
 std::string WindowTitle(Display* display, Window window);
 

@@ -25,6 +25,10 @@ bool MappedOnScreen(const wxWindow* window);
 // pixels; false when the window is not on the screen.
 bool FramePlace(const wxWindow* window, wxPoint& place);
 
+// The user can resize the window by its border (a file chooser can, the
+// programs' own dialogs and boxes cannot).
+bool UserResizable(const wxWindow* window);
+
 // Takes down every tool tip on the screen (a modal box opens over it).
 void HideToolTips();
 
