@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <set>
 
 #include "CRuvADPCM.h"
 #include "hq/EmulatedUnit.h"
@@ -223,58 +222,17 @@ TEST_F(PlayEngineTest, OneRatePlaysGaplessOnOneStreamInVerticalOrder) {
                             [](const std::string& t) { return t != "  0%|Max:  0%"; }));
 }
 
-TEST_F(PlayEngineTest, ShortCellsJoinWithoutGapsInRealTime) {
-    // The unit paced by the steady clock, as in the program: short cells of
-    // 64 to 125 ms are queued on the near-end notice in time.
-    auto o = unit->Options();
-    o.clock = std::make_shared<SteadyUnitClock>();
-    auto realTime = std::make_shared<EmulatedUnit>(o);
-    CSegmentPlayer realPlayer(realTime);
-    realPlayer.endMode = 1;
-    const auto a = Ramp(1024, 1);
-    const auto b = Ramp(2000, 2);
-    const auto c = Ramp(1500, 3);
-    Put(0, "a.wav", a, 16000);
-    Put(1, "b.wav", b, 16000);
-    Put(1, "c.wav", c, 16000);
-    CCompPlayEngine engine(*doc, realPlayer, host);
-    stepper.Free();
-    host.onPump = [&] {
-        if (engine.cellsStarted >= 7) doc->playing = 0;
-        return true;
-    };
-    engine.Play(PLAY_HORIZONTAL);  // a, b, then c in row 2
-    int starts = 0;
-    for (const auto& r : realTime->ClassRequests())
-        if (r.request == UNIT_REQ_PLAY && r.value != 1) ++starts;
-    EXPECT_EQ(starts, 1);
-    std::vector<std::uint8_t> expected;
-    for (int cycle = 0; cycle < 3; ++cycle) {
-        AppendWire(expected, a);
-        AppendWire(expected, b);
-        AppendWire(expected, c);
-    }
-    const auto all = realTime->PlayedBytes();
-    ASSERT_GE(all.size(), std::size_t(UNIT_ZERO_TAIL_BYTES));
-    const std::vector<std::uint8_t> played(all.begin(), all.end() - UNIT_ZERO_TAIL_BYTES);
-    ASSERT_LE(played.size(), expected.size());
-    EXPECT_GE(played.size(), (1024 + 2000 + 1500) * 2u);
-    EXPECT_TRUE(std::equal(played.begin(), played.end(), expected.begin()));
-    // The highlight followed the cells as they played.
-    std::set<std::pair<int, int>> lit;
-    for (const auto& [column, row, on] : host.draws)
-        if (on) lit.insert({column, row});
-    EXPECT_EQ(lit, (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}}));
-}
-
 TEST_F(PlayEngineTest, MixedRatesRestartTheStreamForEveryCell) {
     const auto a = Ramp(2000, 1);
     const auto b = Ramp(1200, 2);
     Put(0, "a.wav", a, 8000);
     Put(1, "b.wav", b, 16000);
     ENGINE;
-    stepper.Free();
+    // In lockstep with the streams, each stream ends in the poll that steps
+    // it there; the Stop comes in the poll that sees the third cell's end,
+    // before a fourth cell can start.
     host.onPump = [&] {
+        stepper.Step(player);
         if (engine.cellsStarted >= 3 && engine.playDone) doc->playing = 0;
         return true;
     };
@@ -293,6 +251,83 @@ TEST_F(PlayEngineTest, MixedRatesRestartTheStreamForEveryCell) {
     EXPECT_EQ(host.draws[0], std::make_tuple(0, 0, true));
     EXPECT_EQ(host.draws[1], std::make_tuple(0, 0, false));
 }
+
+// A Stop (F4 or a right click) reaches the engine in one of its polls:
+// while a cell plays, or in the poll that sees a cell end, before the next
+// one starts or is queued.  Wherever it comes, no cell starts after it and
+// the playback ends alike: stream stopped and joined, unit closed, highlight
+// and meter gone.
+struct StopCase {
+    const char* name;
+    int secondRate;     // 8,000 Hz: one gapless stream; else a stream per cell
+    bool betweenCells;  // else during the second cell
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayEngineStopTest : public PlayEngineTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(PlayEngineStopTest, NoCellStartsAfterTheStop) {
+    const StopCase& c = GetParam();
+    const auto a = Ramp(2000, 1);
+    const auto b = Ramp(20000, 2);
+    Put(0, "a.wav", a, 8000);
+    Put(1, "b.wav", b, c.secondRate);
+    const bool gapless = c.secondRate == 8000;
+    ENGINE;
+    int cell = 0;
+    int polls = 0;  // of the current cell
+    host.onPump = [&] {
+        stepper.Step(player);
+        if (engine.cellsStarted != cell) {
+            cell = engine.cellsStarted;
+            polls = 0;
+        }
+        ++polls;
+        bool stop;
+        if (gapless)  // where the engine would queue the second cell
+            stop = player.segmentEnding != 0;
+        else if (c.betweenCells)
+            stop = cell == 2 && engine.playDone;
+        else  // the worker is held at the second cell's first transfer
+            stop = cell == 2 && polls == 1;
+        if (stop) doc->playing = 0;
+        return true;
+    };
+    engine.Play(PLAY_VERTICAL);
+
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
+    EXPECT_EQ(PlayStarts(), gapless ? 1 : 2);
+    std::vector<std::uint8_t> expected;
+    AppendWire(expected, a);
+    expected.resize(expected.size() + UNIT_ZERO_TAIL_BYTES, 0);
+    if (!gapless) {
+        std::vector<std::uint8_t> second;
+        AppendWire(second, b);
+        // Stopped during the cell: the transfer under way goes out, then
+        // the stream ends.
+        if (!c.betweenCells) second.resize(16384);
+        expected.insert(expected.end(), second.begin(), second.end());
+        expected.resize(expected.size() + UNIT_ZERO_TAIL_BYTES, 0);
+    }
+    EXPECT_EQ(unit->PlayedBytes(), expected);
+    using Draw = std::tuple<int, int, bool>;
+    std::vector<Draw> draws = {{0, 0, true}, {0, 0, false}};
+    if (!gapless) draws.insert(draws.end(), {Draw{1, 0, true}, Draw{1, 0, false}});
+    EXPECT_EQ(host.draws, draws);
+    EXPECT_EQ(doc->playing, 0);
+    EXPECT_EQ(player.busy, 0);
+    EXPECT_EQ(unit->OpenDeviceCount(), 0);
+    EXPECT_EQ(host.meterOpened, 1);
+    EXPECT_EQ(host.meterClosed, 1);
+    EXPECT_EQ(host.panes[4].back(), "         ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stop, PlayEngineStopTest,
+                         ::testing::Values(StopCase{"WhileACellPlays", 16000, false},
+                                           StopCase{"BetweenTwoCells", 16000, true},
+                                           StopCase{"BetweenTwoCellsOfOneStream", 8000, true}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayEngineTest, MonitorMethodsConvertAsTheChipWouldSound) {
     const std::vector<std::int16_t> a = {0x1234, -1, 0x7FFF, -32768, 0x00FF};

@@ -1,9 +1,11 @@
 // The segment player on the emulated unit's fast clock (label "threads").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -72,7 +74,84 @@ private:
     bool waiting_ = false;
 };
 
+// The unit's time, standing still until the test lets it run: a thread
+// that sleeps on it waits there, so the test sees where the worker waits
+// for the unit.  Once let run, it runs as the fast clock does.
+class HeldClock final : public hq::UnitClock {
+public:
+    Duration Now() override {
+        std::lock_guard lock(m_);
+        return now_;
+    }
+    void SleepUntil(Duration t) override {
+        std::unique_lock lock(m_);
+        ++sleeping_;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return running_; });
+        --sleeping_;
+        now_ = std::max(now_, t);
+    }
+    // True once a thread sleeps on the clock; false when the stream ended
+    // without one.
+    bool AwaitSleeper(const CUnitBoard& board) {
+        std::unique_lock lock(m_);
+        while (sleeping_ == 0) {
+            if (!board.busy) return false;
+            cv_.wait_for(lock, std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    void Run() {
+        std::lock_guard lock(m_);
+        running_ = true;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    Duration now_{0};
+    int sleeping_ = 0;
+    bool running_ = false;
+};
+
 }  // namespace
+
+TEST(SegmentPlayer, ACellQueuedAfterEverythingWasSentJoinsWhileTheUnitStillPlaysIt) {
+    // The program may answer the near-end notice late (its thread busy):
+    // the worker has sent the whole cell, the unit took it at once into its
+    // buffer, and the worker waits for the unit's time to pass.  A cell
+    // queued then still joins the stream.
+    hq::EmulatedUnitOptions options;
+    auto clock = std::make_shared<HeldClock>();
+    options.clock = clock;
+    auto unit = MakeUnit(options);
+    std::atomic<int> transfers{0};
+    unit->SetStreamHook([&](int pipe, std::int64_t, std::size_t) {
+        if (pipe == UNIT_PIPE_PLAY) ++transfers;
+    });
+    CSegmentPlayer player(unit);
+    player.endMode = 1;
+    // Whatever the outcome, the worker can end before the player goes.
+    const std::unique_ptr<HeldClock, void (*)(HeldClock*)> letRun(clock.get(), [](HeldClock* c) { c->Run(); });
+    const auto a = Samples(1024, 1);  // 2,048 bytes: the unit's buffer takes them at once
+    const auto b = Samples(1500, 2);
+    ASSERT_EQ(player.StartPlay(8000, UNIT_FMT_MONO16, a.data(), 2048, nullptr, 0, 0), 0);
+    ASSERT_TRUE(clock->AwaitSleeper(player));
+    // The cell went out whole and nothing else (no end of the stream).
+    ASSERT_EQ(transfers, 1);
+    ASSERT_EQ(PlayWrites(*unit), (std::vector<std::size_t>{2048}));
+    ASSERT_EQ(player.QueueSegment(8000, UNIT_FMT_MONO16, b.data(), 3000, nullptr, 1, 0), 0);
+    clock->Run();
+    ASSERT_TRUE(WaitIdle(player));
+    player.Join();
+    EXPECT_EQ(CountRequests(*unit, UNIT_REQ_PLAY, UNIT_FMT_MONO16 * 256), 1);
+    std::vector<std::uint8_t> expected;
+    AppendWire(expected, a);
+    AppendWire(expected, b);
+    expected.resize(expected.size() + UNIT_ZERO_TAIL_BYTES, 0);
+    EXPECT_EQ(unit->PlayedBytes(), expected);
+}
 
 TEST(SegmentPlayer, CellsQueuedOnTheNearEndNoticePlayAsOneGaplessStream) {
     auto unit = MakeUnit();

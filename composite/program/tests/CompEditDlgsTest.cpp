@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -156,9 +154,7 @@ TEST(CompEditDialogs, ProcessingWindowShowsItsLinesAndBlocksTheOtherWindows) {
         progress.SetText("Register All Files in Folder...");
         progress.SetRange(4);
         progress.SetPos(1);
-        const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
-        while (!checked && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        hq::ui::test::LookUntil([&] { return checked.load(); });
     }));
     timer.Stop();
     EXPECT_TRUE(checked);

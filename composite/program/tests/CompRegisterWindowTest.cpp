@@ -165,16 +165,15 @@ TEST_F(CompRegisterWindow, RegisterFilesOnCellsAndSave) {
 
 TEST_F(CompRegisterWindow, CopyPasteThroughTheClipboardAndUndo) {
     hq::CHq7CompDoc& doc = frame->Doc();
-    // The X clipboard is shared with every program on the display; should
-    // another test take it between Copy and Paste, copy again.
-    for (int attempt = 0; attempt < 3 && doc.Count(0, 0) == 1; ++attempt) {
-        Click(0, 0);
-        frame->RunCommand(wxID_COPY);
-        Flush();
-        Click(0, 0);
-        if (frame->IsEnabled(wxID_PASTE)) frame->RunCommand(wxID_PASTE);
-        Flush();
-    }
+    // The window tests have the display, and with it the clipboard, to
+    // themselves one at a time: what Copy put there is what Paste finds.
+    Click(0, 0);
+    frame->RunCommand(wxID_COPY);
+    Flush();
+    Click(0, 0);
+    ASSERT_TRUE(frame->IsEnabled(wxID_PASTE));
+    frame->RunCommand(wxID_PASTE);
+    Flush();
     ASSERT_EQ(doc.Count(0, 0), 2);
     EXPECT_EQ(doc.Cell(0, 0, 0).name, "hello");
     EXPECT_EQ(doc.Cell(0, 0, 0).selected, 1);  // pasted cells come selected

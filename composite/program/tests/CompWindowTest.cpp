@@ -10,11 +10,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -437,9 +435,7 @@ TEST_F(CompWindow, KeysReachTheTableAfterTheProcessingWindow) {
     watch.Start(10);
     EXPECT_TRUE(frame->EditDialogs().RunProcessing([&](hq::Progress& progress) {
         progress.SetText("Rename All Files...");
-        const auto end = std::chrono::steady_clock::now() + kPatience;
-        while (!shown && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        hq::ui::test::LookUntil([&] { return shown.load(); });
     }));
     watch.Stop();
     EXPECT_TRUE(shown);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <vector>
 
 #include <wx/frame.h>
@@ -26,7 +25,6 @@
 namespace {
 
 using namespace hq::ui;
-using namespace std::chrono_literals;
 using hq::ui::test::Flush;
 
 const auto* const env = testing::AddGlobalTestEnvironment(new hq::ui::test::WxEnvironment);
@@ -74,8 +72,7 @@ TEST(LongWorkWindow, IsPaintedWhileTheWorkRunsAndTheKeyboardComesBack) {
         SharedProgress& p = work.Progress();
         p.SetText("Register All Files in Folder...");
         p.SetRange(150);
-        const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
-        while (!asked && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        hq::ui::test::LookUntil([&] { return asked.load(); });
         for (int i = 1; i <= 150; ++i) p.SetPos(i);
     });
     EXPECT_TRUE(ran);
@@ -120,8 +117,7 @@ TEST(LongWorkWindow, ShowsItsLinesAndBarAndShortWorkShowsNoWindowWhenDelayed) {
     };
     EXPECT_TRUE(shown.Run([&] {
         shown.Progress().SetPos(1);
-        const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
-        while (!seen && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        hq::ui::test::LookUntil([&] { return seen.load(); });
     }));
     EXPECT_TRUE(seen);
     frame->Destroy();
@@ -171,7 +167,7 @@ TEST(LongWorkWindow, TheOwnerShowsTheProgressInItsOwnControls) {
         progress.SetRange(3);
         for (long long pos = 1; pos <= 3; ++pos) {
             progress.SetPos(pos);
-            for (int i = 0; i < 1000 && shownPos != pos; ++i) std::this_thread::sleep_for(10ms);
+            hq::ui::test::LookUntil([&] { return shownPos == pos; });
         }
         progress.SetText("");
         progress.SetPos(0);

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include <wx/config.h>
@@ -377,10 +375,7 @@ TEST(StartProgram, PassesEachArgumentAsItIs) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path target = folder / "a name with spaces; $HOME";
     hq::ui::StartProgram({"touch", target.string()});
-    const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
-    while (!std::filesystem::exists(target) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_TRUE(hq::ui::test::LookUntil([&] { return std::filesystem::exists(target); }));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     hq::ui::StartProgram({});  // nothing to start: nothing happens
 }

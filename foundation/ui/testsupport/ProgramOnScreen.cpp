@@ -97,6 +97,7 @@ ProgramOnScreen::~ProgramOnScreen() {
 bool ProgramOnScreen::WaitForWindow() {
     if (!display_ || pid_ <= 0) return false;
     IgnoringXErrors ignoring(display_);
+    if (!AwaitFirstWindow(display_, pid_)) return false;
     // In its place once its one window is where it was over five looks.
     int x = 0, y = 0, unchanged = 0;
     unsigned width = 0, height = 0;

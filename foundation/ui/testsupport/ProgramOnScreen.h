@@ -34,9 +34,10 @@ public:
     ProgramOnScreen& operator=(const ProgramOnScreen&) = delete;
 
     // Waits until the program shows its window in its place (shown, and
-    // where it was over five looks); false when it has not within the
-    // window tests' patience, or shows more than one window then (a box
-    // at start).
+    // where it was over five looks); false when it ended first, when its
+    // window has not settled within the window tests' patience from when
+    // it showed, or when it shows more than one window then (a box at
+    // start).
     bool WaitForWindow();
     // The program's windows on the screen, bottom to top, for messages.
     std::string Windows();

@@ -49,20 +49,23 @@ StartUpBox ShowStartUpBox(const std::filesystem::path& program, const std::vecto
     if (started.pid > 0) {
         // Once the box and the window are both up, what the window manager
         // does with them: the order stands when it has not changed over
-        // five looks.
+        // five looks.  The look starts once the program is up, however
+        // long its start takes.
         Seen seen;
         {
             IgnoringXErrors ignoring(display);
             int unchanged = 0;
             std::string last;
-            LookUntil(
-                [&] {
-                    seen = Look(display, started.pid);
-                    unchanged = seen.box && seen.window && seen.stack == last ? unchanged + 1 : 0;
-                    last = seen.stack;
-                    return unchanged >= 5;
-                },
-                std::chrono::milliseconds(50));
+            if (AwaitFirstWindow(display, started.pid)) {
+                LookUntil(
+                    [&] {
+                        seen = Look(display, started.pid);
+                        unchanged = seen.box && seen.window && seen.stack == last ? unchanged + 1 : 0;
+                        last = seen.stack;
+                        return unchanged >= 5;
+                    },
+                    std::chrono::milliseconds(50));
+            }
         }
         result = {seen.window, seen.box, seen.boxOnTop, seen.stack};
         KeepPicture(ScreenPicture(), pictureName);

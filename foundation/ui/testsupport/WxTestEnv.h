@@ -18,6 +18,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "Patience.h"
 #include "Pictures.h"
 #include "hq/ui/DialogPlacement.h"
 #include "hq/ui/Profile.h"
@@ -102,11 +103,6 @@ inline void Flush() {
 // handled to its end once a call returns), so that the events they made
 // are in the window layer's queue.
 void SyncWithDisplay();
-
-// How long a window test waits for what it expects (a window mapped, the
-// focus arrived, work started) before it gives up: generous, so that a
-// loaded machine only takes longer, never fails.
-inline constexpr std::chrono::seconds kPatience{20};
 
 // Lets the windows handle their events until `done` holds (checked after
 // each round); false when it still does not after `limit`.  Between rounds

@@ -1,6 +1,10 @@
 #include "X11Windows.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -62,6 +66,16 @@ std::vector<Window> ShownWindowsOf(Display* display, pid_t pid) {
         if (!owner.empty() && owner[0] == pid) shown.push_back(w);
     }
     return shown;
+}
+
+bool AwaitFirstWindow(Display* display, pid_t pid) {
+    for (;;) {
+        if (!ShownWindowsOf(display, pid).empty()) return true;
+        siginfo_t ended{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid == pid)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::string WindowTitle(Display* display, Window window) {

@@ -6,12 +6,10 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "WxTestEnv.h"
+#include "Patience.h"
 
 #include <X11/Xlib.h>
 
@@ -32,18 +30,6 @@ private:
     XErrorHandler previous_;
 };
 
-// Looks again, `apart` from the last look, until `done` holds; false after
-// the window tests' patience.
-template <typename Done>
-bool LookUntil(Done done, std::chrono::milliseconds apart = std::chrono::milliseconds(20)) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(apart);
-    }
-    return true;
-}
-
 // A property of 32-bit items (windows, atoms, cardinals) of `window`.
 std::vector<long> Longs(Display* display, Window window, const char* name, Atom type);
 
@@ -53,6 +39,11 @@ std::vector<Window> BottomToTop(Display* display);
 
 // The windows of the process `pid` that are shown, bottom to top.
 std::vector<Window> ShownWindowsOf(Display* display, pid_t pid);
+
+// Waits, for as long as the program `pid` (a child of this process) runs,
+// until it shows a window: its start-up takes what the machine gives it.
+// False when it ended first (it is not reaped).
+bool AwaitFirstWindow(Display* display, pid_t pid);
 
 // The title of `window` ("" without one).
 std::string WindowTitle(Display* display, Window window);

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include <wx/app.h>
 #include <wx/config.h>
@@ -183,9 +181,7 @@ TEST(LongWorkWindow, KeysTypedWhileChangeFsRunsNeverReachTheDocument) {
     std::atomic<bool> handled{false};
     hq::ui::SharedProgress::SetStepWatch([&](const hq::ui::SharedProgress::Shown& shown) {
         if (shown.range <= 0 || shown.pos * 2 < shown.range) return;
-        const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
-        while (!handled && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        hq::ui::test::LookUntil([&] { return handled.load(); });
     });
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -275,9 +271,7 @@ TEST(LongWorkWindow, MessagesOfTheWorkOpenOverTheWindowAndAnswerTheirKeys) {
         watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { windowShown = windowShown || ProgressWindowShown(); });
         watch.Start(10);
         EXPECT_TRUE(program.Doc().RunLongWork("Open", [&](hq::ui::SharedProgress&) {
-            const auto end = std::chrono::steady_clock::now() + hq::ui::test::kPatience;
-            while (!windowShown && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            hq::ui::test::LookUntil([&] { return windowShown.load(); });
             messages.Error("File read error.");
         }));
         watch.Stop();

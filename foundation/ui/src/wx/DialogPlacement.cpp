@@ -163,19 +163,23 @@ wxWindow* DialogOwner(wxWindow* preferred) {
 
 // --- where a window opens -------------------------------------------------------
 
-bool CentreWhileSettling::Update() {
+void CentreWhileSettling::Update() {
     if (!clock_ && MappedOnScreen(window_)) clock_.emplace();
-    if (clock_ && clock_->Time() > 1000) return false;
     wxWindow* owner = window_->GetParent();
     const wxSize size = window_->GetSize();
     const wxRect ownerRect = owner ? owner->GetScreenRect() : wxRect();
-    if (centred_ && size == size_ && ownerRect == owner_ && window_->GetPosition() == placed_) return true;
+    // Moved elsewhere than it was put, or resized by its border: the window
+    // manager's doing during the first second on the screen, the user's
+    // after it.
+    const bool settling = !clock_ || clock_->Time() <= 1000;
+    const bool moved = window_->GetPosition() != placed_ && settling;
+    const bool resized = size != size_ && (settling || !UserResizable(window_));
+    if (centred_ && !resized && ownerRect == owner_ && !moved) return;
     centred_ = true;
     size_ = size;
     owner_ = ownerRect;
     window_->Centre();  // over the owner, else on the screen
     placed_ = window_->GetPosition();
-    return true;
 }
 
 KeepPlaceWhileSettling::~KeepPlaceWhileSettling() {
@@ -282,14 +286,13 @@ void WaitUntilUp(wxTopLevelWindow* owner) {
 // only after the window manager has told its frame size, and may be placed
 // by it at the corner of the screen.  So, on the first idle turn when both
 // are mapped, the dialog is centred on its owner and raised (which also
-// gives it the keyboard), and centred again while the two settle
-// (CentreWhileSettling).
+// gives it the keyboard), and kept centred (CentreWhileSettling).
 class Placer {
 public:
     Placer(wxDialog* dialog, wxTopLevelWindow* owner) : dialog_(dialog), owner_(owner), centring_(dialog) {
         dialog_->Bind(wxEVT_IDLE, &Placer::OnIdle, this);
     }
-    ~Placer() { Stop(); }
+    ~Placer() { dialog_->Unbind(wxEVT_IDLE, &Placer::OnIdle, this); }
     Placer(const Placer&) = delete;
     Placer& operator=(const Placer&) = delete;
 
@@ -302,22 +305,15 @@ private:
         if (owner_ && StillBeingMapped(owner_.get())) return;
         // A dialog without an owner (a dialog program's main window) stays
         // where it put itself.
-        const bool settling = dialog_->GetParent() && centring_.Update();
+        if (dialog_->GetParent()) centring_.Update();
         if (!raised_) {
             raised_ = true;
             dialog_->Raise();
         }
-        if (!settling) Stop();
-    }
-
-    void Stop() {
-        if (bound_) dialog_->Unbind(wxEVT_IDLE, &Placer::OnIdle, this);
-        bound_ = false;
     }
 
     wxDialog* dialog_;
     wxWeakRef<wxTopLevelWindow> owner_;
-    bool bound_ = true;
     bool raised_ = false;
     CentreWhileSettling centring_;
 };

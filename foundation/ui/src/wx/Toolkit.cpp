@@ -103,6 +103,11 @@ bool FramePlace(const wxWindow* window, wxPoint& place) {
     return true;
 }
 
+bool UserResizable(const wxWindow* window) {
+    GtkWidget* widget = window->GetHandle();
+    return widget && GTK_IS_WINDOW(widget) && gtk_window_get_resizable(GTK_WINDOW(widget));
+}
+
 void HideToolTips() {
     ForEachToolTipWindow([](GtkWidget* window) { gtk_widget_hide(window); });
 }

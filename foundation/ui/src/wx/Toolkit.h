@@ -51,6 +51,10 @@ bool FramePlace(const wxWindow* window, wxPoint& place);
 // inside, which the frame would then save.  Once per program.
 void IgnoreDecorationOfHiddenWindows();
 
+// The user can resize the window by its border (a file chooser can, the
+// programs' own dialogs and boxes cannot).
+bool UserResizable(const wxWindow* window);
+
 // Takes down every tool tip on the screen (a modal box opens over it).
 void HideToolTips();
 

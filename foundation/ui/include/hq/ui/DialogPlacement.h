@@ -98,20 +98,20 @@ private:
 };
 
 // Keeps a new window centred over its owner (on the screen when it has
-// none) while the two settle.  A window just mapped learns its real size
-// late on a loaded machine (the toolkit reports the bare frame first), the
-// window manager may map it elsewhere than it asked, and an owner just
-// shown may still be moved and sized by the window manager; so until its
-// first second on the screen is over, the window is centred again whenever
-// its size, its own place or its owner's place changes.  After that it is
-// left where the user puts it.
+// none).  A window just mapped learns its real size late on a loaded
+// machine (the toolkit reports the bare frame first), and so may its
+// owner, which the window manager may also still move; however late that
+// comes, the window is centred again whenever its size or its owner's
+// place or size changes.  The window manager may also map it elsewhere
+// than it asked: during its first second on the screen it is put back.
+// After that a window elsewhere, or resized by its border (a file
+// chooser), is the user's doing and stays as it is.
 class CentreWhileSettling {
 public:
     explicit CentreWhileSettling(wxWindow* window) : window_(window) {}
-    // Centres the window the first time, and again when its size, its place
-    // or its owner's place has changed since; false once its first second
-    // on the screen is over.
-    bool Update();
+    // Centres the window the first time, and again as told above; called
+    // while it shows.
+    void Update();
 
 private:
     wxWindow* window_;

@@ -43,8 +43,8 @@ public:
     CLongWorkDlg(wxWindow* parent, const ProgressLook& look);
     // Shows what the work reports; repaints at once what changed.
     void ShowProgress(const SharedProgress::Shown& shown);
-    // Keeps the window centred over its owner while the two settle
-    // (CentreWhileSettling); called in every round of the work.
+    // Keeps the window centred over its owner (CentreWhileSettling);
+    // called in every round of the work.
     void KeepCentred() { centring_.Update(); }
     wxStaticText* firstLine = nullptr;
     CProgressBar* bar = nullptr;
