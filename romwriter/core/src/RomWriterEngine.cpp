@@ -526,13 +526,17 @@ std::uint16_t CRomWriterEngine::Sum() const {
 void CRomWriterEngine::OnCheckSum() {
     if (busy_) return;
     busy_ = true;
+    // The window drops input while the command runs, from the load on: its
+    // controls are disabled as long, so that it looks busy until a refused
+    // load's message is answered and the command has ended.
+    controls_.DisableControls();
     bool loaded = false;
     controls_.RunLongWork([&] { loaded = LoadHexFile(); });
     if (!loaded) {
         busy_ = false;
+        controls_.EnableControls();
         return;
     }
-    controls_.DisableControls();
     controls_.RunLongWork([&] {
         SetStatus(romw::kCalculating);
         // Even a full buffer adds up in a moment: the bar, in 256-byte

@@ -512,7 +512,8 @@ TEST(RomWriterCommands, HexFileProblems) {
         for (std::string& text : expected)
             if (const auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, b.engine.hexFile);
         EXPECT_EQ(b.prompt.Texts(), expected);
-        EXPECT_TRUE(b.controls.calls.empty());
+        // Disabled while the load ran, enabled again after its refusal.
+        EXPECT_EQ(b.controls.calls, (Strings{"disable", "enable"}));
         EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));
     }
 }
@@ -568,8 +569,13 @@ TEST(RomWriterCommands, EveryCommandTakesAnEmptyFolderOrMissingHexFile) {
         EXPECT_EQ(b.prompt.Texts(), expected);
         b.ExpectFinished();
         // The controls are enabled again whenever a command disabled them.
-        EXPECT_EQ(std::count(b.controls.calls.begin(), b.controls.calls.end(), "disable"),
-                  std::count(b.controls.calls.begin(), b.controls.calls.end(), "enable"));
+        const auto disabled = std::count(b.controls.calls.begin(), b.controls.calls.end(), "disable");
+        EXPECT_EQ(disabled, std::count(b.controls.calls.begin(), b.controls.calls.end(), "enable"));
+        // Get Check Sum's window drops input from the load on: it looks
+        // busy until the refusal is answered, so no key is lost unseen.
+        if (c.command == Command::CheckSum) {
+            EXPECT_EQ(disabled, 1);
+        }
     }
 }
 
@@ -611,7 +617,7 @@ TEST(RomWriterCommands, AHexFileOfAnUnfinishedSetIsRefused) {
                       ": Create ROM File was stopped while it replaced the files of this ROM, so they are not all "
                       "of one run; run Create ROM File again."});
     EXPECT_EQ(b.engine.DataSize(), 0u);
-    EXPECT_TRUE(b.controls.calls.empty());
+    EXPECT_EQ(b.controls.calls, (Strings{"disable", "enable"}));
     EXPECT_EQ(b.progress.texts, (Strings{"Now reading HEX file...", ""}));
 
     EXPECT_TRUE(hq::FileSetLock(set.Path()).Recover().empty());  // as the next Create ROM File does
