@@ -52,10 +52,6 @@ std::string Worksheet(const hq::test::TestFolder& folder) {
     return worksheet;
 }
 
-std::string Saved(const wxRect& r) {
-    return hq::ui::FormatRect({r.x, r.y, r.x + r.width, r.y + r.height});
-}
-
 TEST(CompProgram, ClosedMaximizedUnMaximizesToItsNormalRectangle) {
     hq::test::TestFolder folder;
     hq::ui::test::ExpectProgramMaximizedRoundTrip(HQ7COMP_PROGRAM, {Worksheet(folder)}, folder.Path(),
@@ -106,7 +102,7 @@ TEST(CompProgram, PlayAndSaveKeepTheFramesRectangle) {
         EXPECT_TRUE(hq::ui::test::PumpUntil([&] { return fs::exists(folder / savedAs); })) << "saved";
         program.PressCloseBox();
         ASSERT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
-        EXPECT_EQ(program.Setting(hq::ui::kWindowSizeSection, hq::ui::kRectKey), Saved(frame));
+        EXPECT_EQ(program.Setting(hq::ui::kWindowSizeSection, hq::ui::kRectKey), hq::ui::test::SavedRect(frame));
     }
 }
 

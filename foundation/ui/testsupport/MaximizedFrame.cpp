@@ -22,9 +22,9 @@ void WaitFor(CPersistentFrame* frame, const std::function<bool()>& wanted) {
     WaitUntilPlaced(frame);
 }
 
-std::string Saved(const wxRect& r) { return FormatRect({r.x, r.y, r.x + r.width, r.y + r.height}); }
-
 }  // namespace
+
+std::string SavedRect(const wxRect& r) { return FormatRect({r.x, r.y, r.x + r.width, r.y + r.height}); }
 
 void ExpectMaximizedRoundTrip(const std::function<CPersistentFrame*()>& open, const std::function<void()>& close,
                               const wxRect& normal, const std::string& pictureName) {
@@ -39,7 +39,7 @@ void ExpectMaximizedRoundTrip(const std::function<CPersistentFrame*()>& open, co
     WaitFor(frame, [&] { return frame->IsMaximized(); });
     ASSERT_TRUE(frame->IsMaximized()) << "the window manager did not maximize the window";
     close();
-    EXPECT_EQ(GetProfileString(kWindowSizeSection, kRectKey), Saved(normal)) << "closed maximized";
+    EXPECT_EQ(GetProfileString(kWindowSizeSection, kRectKey), SavedRect(normal)) << "closed maximized";
     EXPECT_EQ(GetProfileInt(kWindowSizeSection, kMaxKey, -1), 1);
     EXPECT_EQ(GetProfileInt(kWindowSizeSection, kIconKey, -1), 0);
 
@@ -53,7 +53,7 @@ void ExpectMaximizedRoundTrip(const std::function<CPersistentFrame*()>& open, co
     EXPECT_EQ(frame->GetRect(), normal) << "un-maximized";
     Shot(pictureName + "-un-maximized");
     close();
-    EXPECT_EQ(GetProfileString(kWindowSizeSection, kRectKey), Saved(normal)) << "closed after un-maximizing";
+    EXPECT_EQ(GetProfileString(kWindowSizeSection, kRectKey), SavedRect(normal)) << "closed after un-maximizing";
     EXPECT_EQ(GetProfileInt(kWindowSizeSection, kMaxKey, -1), 0);
 }
 
@@ -86,7 +86,7 @@ void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const
         ASSERT_TRUE(first.Maximize(true)) << "the window manager did not maximize the window";
         first.PressCloseBox();
         ASSERT_EQ(first.WaitForExit(), 0) << first.ErrorOutput();
-        EXPECT_EQ(first.Setting(kWindowSizeSection, kRectKey), Saved(normal)) << "closed maximized";
+        EXPECT_EQ(first.Setting(kWindowSizeSection, kRectKey), SavedRect(normal)) << "closed maximized";
         EXPECT_EQ(first.Setting(kWindowSizeSection, kMaxKey), "1");
     }
     ProgramOnScreen again(program, args, folder);
@@ -99,7 +99,7 @@ void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const
     KeepPicture(ScreenPicture(), pictureName + "-un-maximized");
     again.PressCloseBox();
     ASSERT_EQ(again.WaitForExit(), 0) << again.ErrorOutput();
-    EXPECT_EQ(again.Setting(kWindowSizeSection, kRectKey), Saved(normal)) << "closed after un-maximizing";
+    EXPECT_EQ(again.Setting(kWindowSizeSection, kRectKey), SavedRect(normal)) << "closed after un-maximizing";
     EXPECT_EQ(again.Setting(kWindowSizeSection, kMaxKey), "0");
 
     // Closed normal, it opens where it was.

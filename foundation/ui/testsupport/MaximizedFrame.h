@@ -16,6 +16,9 @@ class CPersistentFrame;
 
 namespace hq::ui::test {
 
+// The "Rect" setting a frame saves for its rectangle `frame`.
+std::string SavedRect(const wxRect& frame);
+
 // From a first run (no placement saved), checks that the window saves
 // `normal` with the maximized state, opens maximized again, un-maximizes to
 // `normal` and saves it once more.  `open` makes and shows the program's
