@@ -82,8 +82,14 @@ void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const
         ProgramOnScreen first(program, args, folder);
         ASSERT_TRUE(first.WaitForWindow()) << first.Windows() << "\n" << first.ErrorOutput();
         ASSERT_TRUE(first.WaitUntilAnswering());
+        // Moved and maximized while the program gets no turn: it takes the
+        // move, the maximize and the window manager's own moves and sizes
+        // for it all at once, as a busy program does.
+        first.Pause();
         ASSERT_TRUE(first.MoveFrameTo(normal)) << "the window manager did not put the window where it was asked";
         ASSERT_TRUE(first.Maximize(true)) << "the window manager did not maximize the window";
+        first.Resume();
+        ASSERT_TRUE(first.WaitUntilAnswering());
         first.PressCloseBox();
         ASSERT_EQ(first.WaitForExit(), 0) << first.ErrorOutput();
         EXPECT_EQ(first.Setting(kWindowSizeSection, kRectKey), SavedRect(normal)) << "closed maximized";

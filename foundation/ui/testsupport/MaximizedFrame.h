@@ -30,8 +30,9 @@ void ExpectMaximizedRoundTrip(const std::function<CPersistentFrame*()>& open, co
                               const wxRect& normal, const std::string& pictureName);
 
 // The same round trip with the program itself, started as a user starts it
-// (with `args`, its settings in `folder`): its frame put at `normal`
-// through the window manager, maximized by the window manager and closed by
+// (with `args`, its settings in `folder`): its frame put at `normal` and
+// maximized through the window manager while the program gets no turn (it
+// takes both at once, as a program on a busy machine does), and closed by
 // its close box; started again, un-maximized through the window manager;
 // closed again, and started once more where it was.
 void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const std::vector<std::string>& args,

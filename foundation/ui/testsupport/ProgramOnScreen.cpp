@@ -313,7 +313,7 @@ void ProgramOnScreen::AskFrameAt(const wxRect& frame) {
 bool ProgramOnScreen::MoveFrameTo(const wxRect& frame) {
     if (!window_) return false;
     AskFrameAt(frame);
-    return WaitUntilStill([&] { return FrameRect() == frame; }) && WaitUntilAnswering();
+    return WaitUntilStill([&] { return FrameRect() == frame; }) && (paused_ || WaitUntilAnswering());
 }
 
 bool ProgramOnScreen::Maximize(bool maximize) {
@@ -324,7 +324,15 @@ bool ProgramOnScreen::Maximize(bool maximize) {
                          {maximize ? 1 : 0, long(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
                           long(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
     }
-    return WaitUntilStill([&] { return IsMaximized() == maximize; }) && WaitUntilAnswering();
+    return WaitUntilStill([&] { return IsMaximized() == maximize; }) && (paused_ || WaitUntilAnswering());
+}
+
+void ProgramOnScreen::Pause() {
+    if (pid_ > 0 && ::kill(pid_, SIGSTOP) == 0) paused_ = true;
+}
+
+void ProgramOnScreen::Resume() {
+    if (pid_ > 0 && paused_ && ::kill(pid_, SIGCONT) == 0) paused_ = false;
 }
 
 namespace {

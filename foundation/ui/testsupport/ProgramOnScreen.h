@@ -84,8 +84,9 @@ public:
     void AskFrameAt(const wxRect& frame);
     // Asks the window manager to put the frame at `frame`, or to maximize
     // or un-maximize it, and waits until it is done, the window stands
-    // still and the program has taken the change (WaitUntilAnswering);
-    // false when that did not come within the patience.
+    // still and, unless the program is paused, the program has taken the
+    // change (WaitUntilAnswering); false when that did not come within the
+    // patience.
     bool MoveFrameTo(const wxRect& frame);
     bool Maximize(bool maximize);
     // Waits until `done` holds and the window has stood still over five
@@ -99,6 +100,13 @@ public:
     // Waits until the part `area` of the window's inside shows `look`
     // again (a control enabled again once a command is over).
     bool WaitUntilLooks(const wxRect& area, const wxImage& look);
+
+    // Stops the program, as a machine too busy to give it a turn would,
+    // until Resume(): what the display and the window manager send it
+    // meanwhile waits, to be taken all at once.  A program still paused
+    // when the test ends is ended.
+    void Pause();
+    void Resume();
 
     // What the program has written to standard error so far.
     std::string ErrorOutput() const;
@@ -119,6 +127,7 @@ private:
     std::filesystem::path errorFile_;
     _XDisplay* display_ = nullptr;
     pid_t pid_ = -1;
+    bool paused_ = false;
     int output_ = -1;
     unsigned long window_ = 0;
     unsigned long box_ = 0;

@@ -19,7 +19,9 @@ CPersistentFrame::CPersistentFrame(const wxString& title, long style)
     // (at the next idle turn), not at each of them: the window manager
     // reports a maximize as a move, a size and a change of state, in an
     // order of its own, and the move and the size seen before the state
-    // are not a place the user gave the window.
+    // are not a place the user gave the window.  A move that comes with a
+    // maximize before the next idle turn is learnt from the window
+    // manager's frame (FollowNormalFrame, from the first show on).
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         placeChanged_ = true;
         e.Skip();
@@ -50,7 +52,10 @@ void CPersistentFrame::TrackNormalRect() {
     placeChanged_ = false;
     if (firstActivation || !IsShown() || IsIconized() || IsMaximized() || IsFullScreen()) return;
     if (!IsLaidOut(this)) return;  // not yet where the user has the window
-    const wxRect r = GetRect();
+    NoteNormalRect(GetRect());
+}
+
+void CPersistentFrame::NoteNormalRect(const wxRect& r) {
     normalRect_ = {r.x, r.y, r.x + r.width, r.y + r.height};
     wasMaximized_ = false;
 }
@@ -80,6 +85,7 @@ void CPersistentFrame::RestorePlacement() {
     // Mapped at its place and size, the window is where the window manager
     // puts it, and un-maximizes to that rectangle.
     SizeBeforeFirstShow(this);
+    FollowNormalFrame(this, [this](const wxRect& frame) { NoteNormalRect(frame); });
     firstActivation = false;
     switch (plan.show) {
         case ShowState::Maximized:

@@ -1,6 +1,8 @@
 #include "Toolkit.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <gtk/gtk.h>
 
@@ -39,7 +41,94 @@ GdkFilterReturn DropDecorationOfHiddenWindows(GdkXEvent* native, GdkEvent*, gpoi
     return GDK_FILTER_CONTINUE;
 }
 
+// A window whose frame is followed (FollowNormalFrame).
+struct FrameFollower {
+    const wxWindow* window;
+    std::function<void(const wxRect&)> normalFrame;
+    Window frame = 0;  // the window manager's frame around it; 0 when none
+};
+
+std::vector<FrameFollower>& FrameFollowers() {
+    static std::vector<FrameFollower> followers;
+    return followers;
+}
+
+// The display's window the toolkit shows `window` in; 0 before it has one.
+Window ShownWindowOf(const wxWindow* window) {
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
+    return shown && GDK_IS_X11_WINDOW(shown) ? GDK_WINDOW_XID(shown) : 0;
+}
+
+// The window is shown and neither maximized, minimized nor full screen, as
+// far as the display's events taken so far tell.
+bool InNormalState(const wxWindow* window) {
+    GdkWindow* shown = gtk_widget_get_window(window->GetHandle());
+    constexpr int kNotNormal = GDK_WINDOW_STATE_WITHDRAWN | GDK_WINDOW_STATE_ICONIFIED |
+                               GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
+    return shown && (gdk_window_get_state(shown) & kNotNormal) == 0;
+}
+
+// `window` stands on the screen itself (the root window is its parent),
+// where a window manager's frame stands; its place is then a place on the
+// screen.
+bool OnTheScreenItself(Display* display, Window window) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return window != root && parent == root;
+}
+
+// Learns each followed window's frame when the window manager puts the
+// window into it, and hands on the frame's moves and sizes.  A filter sees
+// the display's events before the toolkit takes them, so the window's
+// state is the one of the events before.
+GdkFilterReturn FollowFrames(GdkXEvent* native, GdkEvent*, gpointer) {
+    const auto* event = static_cast<const XEvent*>(native);
+    if (event->type == ReparentNotify) {
+        const XReparentEvent& moved = event->xreparent;
+        for (FrameFollower& follower : FrameFollowers()) {
+            if (ShownWindowOf(follower.window) != moved.window) continue;
+            follower.frame = 0;
+            // The frame may be gone again by the time it is asked about.
+            GdkDisplay* display = gdk_x11_lookup_xdisplay(moved.display);
+            gdk_x11_display_error_trap_push(display);
+            if (OnTheScreenItself(moved.display, moved.parent)) {
+                XSelectInput(moved.display, moved.parent, StructureNotifyMask);
+                follower.frame = moved.parent;
+            }
+            gdk_x11_display_error_trap_pop_ignored(display);
+        }
+    } else if (event->type == ConfigureNotify) {
+        const XConfigureEvent& frame = event->xconfigure;
+        for (const FrameFollower& follower : FrameFollowers()) {
+            if (follower.frame == 0 || frame.window != follower.frame || frame.event != follower.frame ||
+                !InNormalState(follower.window))
+                continue;
+            follower.normalFrame(
+                wxRect(frame.x, frame.y, frame.width + 2 * frame.border_width, frame.height + 2 * frame.border_width));
+        }
+    }
+    return GDK_FILTER_CONTINUE;
+}
+
 }  // namespace
+
+void FollowNormalFrame(wxWindow* window, std::function<void(const wxRect&)> normalFrame) {
+    static const bool installed = [] {
+        gdk_window_add_filter(nullptr, FollowFrames, nullptr);
+        return true;
+    }();
+    (void)installed;
+    FrameFollowers().push_back({window, std::move(normalFrame)});
+    window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == window)
+            std::erase_if(FrameFollowers(), [window](const FrameFollower& follower) { return follower.window == window; });
+        event.Skip();
+    });
+}
 
 void IgnoreDecorationOfHiddenWindows() {
     static const bool installed = [] {

@@ -2,7 +2,10 @@
 // directly, where wxWidgets has no call for it.
 #pragma once
 
+#include <functional>
+
 class wxPoint;
+class wxRect;
 class wxSize;
 class wxWindow;
 
@@ -41,6 +44,20 @@ wxSize ScrollBarRoom(const wxWindow* window);
 // decoration around it, or the window itself without one) now, in screen
 // pixels; false when the window is not on the screen.
 bool FramePlace(const wxWindow* window, wxPoint& place);
+
+// From the window's next show on, tells `normalFrame` the rectangle of the
+// window manager's frame around the window (decoration included, in screen
+// pixels) each time the window manager moves or sizes that frame while the
+// window is in its normal state (shown, neither maximized, minimized nor
+// full screen).  It comes from the display's report of the frame itself,
+// in the order of the window's own events: a program that gets no turn
+// between a move and a maximize (a busy machine) still learns the place
+// the window was moved to, where the window's own events tell only the
+// size of its inside and then read its place as it is now, maximized.
+// Nothing is told of a window the window manager does not put in a frame
+// of its own.  Once per window, before it is first shown; it ends with the
+// window.
+void FollowNormalFrame(wxWindow* window, std::function<void(const wxRect&)> normalFrame);
 
 // From now on, the window manager's word that a window of the program that
 // is hidden has no decoration (openbox says so of a window it no longer

@@ -32,6 +32,8 @@ protected:
 private:
     void RestorePlacement();
     void TrackNormalRect();
+    // The window is in its normal state at `r`.
+    void NoteNormalRect(const wxRect& r);
     void OnClose(wxCloseEvent& event);
 
     bool firstActivation = true;
