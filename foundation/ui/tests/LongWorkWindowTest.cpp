@@ -17,6 +17,7 @@
 #include <wx/timer.h>
 
 #include "ProgressShot.h"
+#include "WxKeys.h"
 #include "WxTestEnv.h"
 #include "hq/ui/LongWorkWindow.h"
 #include "hq/ui/ProgressBar.h"
@@ -189,6 +190,40 @@ TEST(LongWorkWindow, TheOwnerShowsTheProgressInItsOwnControls) {
     other->Destroy();
     frame->Destroy();
     Flush();
+}
+
+// A key typed into the owner while the work runs: with the wait cursor
+// alone (composite playback loading its cells) it waits and reaches the
+// focused control once the work is over; with the progress in the owner's
+// own controls (the ROM writer, whose command disables its controls) it is
+// dropped.
+TEST(LongWorkWindow, AKeyTypedWhileTheOwnerWaitsIsTakenAfterwardsUnlessItShowsTheProgress) {
+    for (const bool showsProgress : {false, true}) {
+        SCOPED_TRACE(showsProgress ? "progress in the owner" : "wait cursor alone");
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner", wxPoint(100, 100), wxSize(400, 200));
+        auto* edit = new wxTextCtrl(frame, wxID_ANY);
+        frame->Show();
+        ASSERT_TRUE(hq::ui::test::Focus(frame, edit));
+        LongWork::ShowProgress show;
+        if (showsProgress) show = [](const SharedProgress::Shown&) {};
+        auto work = LongWork::ShownInOwner(frame, show);
+        std::atomic<int> rounds{0}, typedAt{-1};
+        work->onRound = [&] {
+            if (typedAt < 0) {
+                hq::ui::test::TypeOnly({0, 'x'});
+                typedAt = rounds.load();
+            }
+            ++rounds;
+        };
+        // The work ends once the window thread has served its events after
+        // the key came.
+        EXPECT_TRUE(work->Run([&] { hq::ui::test::LookUntil([&] { return typedAt >= 0 && rounds > typedAt + 2; }); }));
+        EXPECT_EQ(edit->GetValue(), "") << "taken while the work ran";
+        Flush();
+        EXPECT_EQ(edit->GetValue(), showsProgress ? "" : "x");
+        frame->Destroy();
+        Flush();
+    }
 }
 
 }  // namespace

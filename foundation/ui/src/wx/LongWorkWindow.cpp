@@ -87,11 +87,12 @@ private:
 
 void LongWork::ServeEvents() {
     // Paints, sizes and timers go on; input stays queued for the disabled
-    // windows.  The window that stays enabled, the owner that shows the
-    // progress or the stop control's, has its input dropped but for the
-    // stop control's.
+    // windows and for an owner that shows only the wait cursor.  The window
+    // that stays enabled with controls the command disabled, the owner that
+    // shows the progress or the stop control's, has its input dropped but
+    // for the stop control's.
     wxWindow* stop = stop_.get();
-    const bool filtered = stop || shownInOwner_;
+    const bool filtered = stop || (shownInOwner_ && show_);
     const long served =
         wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER | (filtered ? long{wxEVT_CATEGORY_USER_INPUT} : 0L);
     std::optional<StopControlOnly> stopOnly;

@@ -64,10 +64,13 @@ public:
     LongWork(wxWindow* owner, ProgressLook look) : owner_(owner), look_(std::move(look)) {}
     // The progress in the owner's own controls: `show` is called on the
     // window thread in every round in which the progress changed, and
-    // once more after the work; no progress window.  An empty `show`
-    // leaves the wait cursor alone to tell that the program works.  The
-    // owner's window stays enabled, so that it stays legible; the input it
-    // gets meanwhile is dropped.
+    // once more after the work; no progress window.  The owner's window
+    // stays enabled, so that it stays legible; the input it gets meanwhile
+    // is dropped (the command disables its controls, and a click on one of
+    // them must not run once they are enabled again).  An empty `show`
+    // leaves the wait cursor alone to tell that the program works, and
+    // nothing disabled: the input the owner gets meanwhile waits, to be
+    // taken once the work is over, as a disabled window's does.
     static std::unique_ptr<LongWork> ShownInOwner(wxWindow* owner, ShowProgress show);
     LongWork(const LongWork&) = delete;
     LongWork& operator=(const LongWork&) = delete;
