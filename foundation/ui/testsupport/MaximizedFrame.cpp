@@ -98,10 +98,12 @@ void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const
     ProgramOnScreen again(program, args, folder);
     ASSERT_TRUE(again.WaitForWindow()) << again.Windows() << "\n" << again.ErrorOutput();
     EXPECT_TRUE(again.WaitUntilStill([&] { return again.IsMaximized(); })) << "opened again";
+    EXPECT_TRUE(again.WaitUntilPainted()) << "opened maximized";
     KeepPicture(ScreenPicture(), pictureName + "-opened-maximized");
     EXPECT_TRUE(again.Maximize(false));
     EXPECT_TRUE(again.WaitUntilStill([&] { return again.FrameRect() == normal; }));
     EXPECT_EQ(again.FrameRect(), normal) << "un-maximized";
+    EXPECT_TRUE(again.WaitUntilPainted()) << "un-maximized";
     KeepPicture(ScreenPicture(), pictureName + "-un-maximized");
     again.PressCloseBox();
     ASSERT_EQ(again.WaitForExit(), 0) << again.ErrorOutput();

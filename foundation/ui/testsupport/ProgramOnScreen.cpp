@@ -361,6 +361,23 @@ wxImage ProgramOnScreen::SteadyPicture(const wxRect& area) {
     return steady ? last : wxImage();
 }
 
+bool ProgramOnScreen::WaitUntilPainted() {
+    wxImage last;
+    int unchanged = 0;
+    return LookUntil([&] {
+        const wxImage now = Picture(wxRect(ClientRect().GetSize()));
+        const unsigned char* data = now.IsOk() ? now.GetData() : nullptr;
+        const std::size_t bytes = data ? 3u * now.GetWidth() * now.GetHeight() : 0;
+        const bool oneColour =
+            bytes == 0 || std::all_of(data, data + bytes, [&, i = std::size_t{0}](unsigned char c) mutable {
+                return c == data[i++ % 3];
+            });
+        unchanged = !oneColour && Alike(now, last) ? unchanged + 1 : 0;
+        last = now;
+        return unchanged >= 5;
+    });
+}
+
 bool ProgramOnScreen::WaitUntilLooks(const wxRect& area, const wxImage& look) {
     return LookUntil([&] { return Alike(Picture(area), look); });
 }

@@ -100,6 +100,10 @@ public:
     // Waits until the part `area` of the window's inside shows `look`
     // again (a control enabled again once a command is over).
     bool WaitUntilLooks(const wxRect& area, const wxImage& look);
+    // Waits until the program has painted its window: its inside shows
+    // more than one colour (unpainted, it is all one, black) and has stood
+    // still over five looks; false when it has not within the patience.
+    bool WaitUntilPainted();
 
     // Stops the program, as a machine too busy to give it a turn would,
     // until Resume(): what the display and the window manager send it
