@@ -420,6 +420,10 @@ void CCompFrame::Refit() {
 }
 
 void CCompFrame::PlayMode(hq::PlayMode mode) {
+    // A play typed as the window came up, before the start's own set-up of
+    // the unit ran, sets the unit up first: that set-up must not come in
+    // while the stream holds the unit.
+    if (!unitReady_ && !InitialUpdate()) return;
     inPlayback_ = true;
     engine_->Play(mode);
     inPlayback_ = false;
@@ -457,6 +461,7 @@ bool CCompFrame::InitialUpdate() {
         Close(true);
         return false;
     }
+    unitReady_ = true;
     return true;
 }
 

@@ -34,6 +34,8 @@ public:
     // Configures the unit and picks the meter variant; closes the window
     // when either fails.  False then.
     bool InitialUpdate();
+    // The unit has been configured since the program started.
+    bool UnitReady() const { return unitReady_; }
     // Opens a worksheet as the framework does (command line, recent files,
     // dropped files): the save question first, then the unit again.
     bool OpenFromShell(const std::string& path);
@@ -84,6 +86,7 @@ private:
     hq::ui::ProfileSettings settings_;
     WxCompFileChooser chooser_;
     CSegmentPlayer player_;
+    bool unitReady_ = false;
     hq::ui::UnitOutputLevel outputLevel_;
     std::unique_ptr<hq::CHq7CompDoc> doc_;
     std::unique_ptr<hq::CCompPlayEngine> engine_;

@@ -32,7 +32,8 @@ public:
             return false;
         }
         frame->CallAfter([this, frame] {
-            const bool ok = frame->InitialUpdate();
+            // A play typed before this turn came has set the unit up already.
+            const bool ok = frame->UnitReady() || frame->InitialUpdate();
             if (closeAfterStart_) {
                 hq::ui::ReportAndCloseWhenPlaced(
                     frame,

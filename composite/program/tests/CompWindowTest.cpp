@@ -152,6 +152,37 @@ TEST_F(CompWindow, OpenSelectPlayAndStop) {
     Flush();
 }
 
+// Play typed as the window comes up, before the start's set-up of the unit
+// has had its turn: the unit is configured first, once, and the set-up
+// does not come again while the stream holds the unit.
+TEST_F(CompWindow, PlayBeforeTheStartsSetUpConfiguresTheUnitFirst) {
+    auto unit = std::make_shared<hq::EmulatedUnit>();
+    auto* frame = new CCompFrame(folder / "RecPlay.bin", unit);
+    frame->Show();
+    hq::ui::test::WaitUntilPlaced(frame);
+    ASSERT_TRUE(frame->Doc().OpenDocument(worksheet));
+    EXPECT_FALSE(frame->UnitReady());
+    frame->RunCommand(ID_COMP_SELECT_ALL);
+    // Stopped by a right click once a cell plays.
+    std::size_t imagesWhilePlaying = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!frame->Doc().playing || frame->Engine().cellsStarted < 1) return;
+        imagesWhilePlaying = unit->FpgaImages().size();
+        Mouse(frame->View(), wxEVT_RIGHT_DOWN, 200, 100);
+    });
+    timer.Start(5);
+    frame->RunCommand(ID_COMP_PLAY_COMPOSITE);
+    timer.Stop();
+    EXPECT_EQ(imagesWhilePlaying, 1u);
+    EXPECT_TRUE(frame->UnitReady());
+    EXPECT_EQ(unit->FpgaImages().size(), 1u);
+    EXPECT_FALSE(unit->PlayedBytes().empty());
+    EXPECT_EQ(frame->Doc().playing, 0);
+    frame->Close(true);
+    Flush();
+}
+
 TEST_F(CompWindow, PlaysInRealTimeIntoTheCaptureFile) {
     // The unit paced by the steady clock, writing what it plays to a WAV file.
     hq::EmulatedUnitOptions o;
