@@ -350,11 +350,15 @@ wxImage ProgramOnScreen::Picture(const wxRect& area) {
 }
 
 wxImage ProgramOnScreen::SteadyPicture(const wxRect& area) {
+    return SteadyPictureWhere(area, [](const wxImage&) { return true; });
+}
+
+wxImage ProgramOnScreen::SteadyPictureWhere(const wxRect& area, const std::function<bool(const wxImage&)>& wanted) {
     wxImage last;
     int unchanged = 0;
     const bool steady = LookUntil([&] {
         const wxImage now = Picture(area);
-        unchanged = Alike(now, last) ? unchanged + 1 : 0;
+        unchanged = wanted(now) && Alike(now, last) ? unchanged + 1 : 0;
         last = now;
         return unchanged >= 5;
     });
@@ -362,20 +366,16 @@ wxImage ProgramOnScreen::SteadyPicture(const wxRect& area) {
 }
 
 bool ProgramOnScreen::WaitUntilPainted() {
-    wxImage last;
-    int unchanged = 0;
-    return LookUntil([&] {
-        const wxImage now = Picture(wxRect(ClientRect().GetSize()));
-        const unsigned char* data = now.IsOk() ? now.GetData() : nullptr;
-        const std::size_t bytes = data ? 3u * now.GetWidth() * now.GetHeight() : 0;
-        const bool oneColour =
-            bytes == 0 || std::all_of(data, data + bytes, [&, i = std::size_t{0}](unsigned char c) mutable {
-                return c == data[i++ % 3];
-            });
-        unchanged = !oneColour && Alike(now, last) ? unchanged + 1 : 0;
-        last = now;
-        return unchanged >= 5;
-    });
+    // Unpainted, every pixel is the first one's colour.
+    const auto painted = [](const wxImage& picture) {
+        if (!picture.IsOk()) return false;
+        const unsigned char* data = picture.GetData();
+        const std::size_t bytes = 3u * picture.GetWidth() * picture.GetHeight();
+        for (std::size_t i = 3; i < bytes; i += 3)
+            if (!std::equal(data, data + 3, data + i)) return true;
+        return false;
+    };
+    return SteadyPictureWhere(wxRect(ClientRect().GetSize()), painted).IsOk();
 }
 
 bool ProgramOnScreen::WaitUntilLooks(const wxRect& area, const wxImage& look) {

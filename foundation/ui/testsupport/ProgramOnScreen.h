@@ -126,6 +126,8 @@ public:
 private:
     // The part `area` of the window's inside as it shows now.
     wxImage Picture(const wxRect& area);
+    // SteadyPicture of a picture that is `wanted`.
+    wxImage SteadyPictureWhere(const wxRect& area, const std::function<bool(const wxImage&)>& wanted);
 
     std::filesystem::path settingsFile_;
     std::filesystem::path errorFile_;

@@ -26,6 +26,13 @@ void ForEachToolTipWindow(Visit visit) {
     g_list_free(windows);
 }
 
+// The display's window the toolkit shows `window` in; 0 before it has one.
+Window ShownWindowOf(const wxWindow* window) {
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
+    return shown && GDK_IS_X11_WINDOW(shown) ? GDK_WINDOW_XID(shown) : 0;
+}
+
 // Takes out the news of a hidden window's decoration (see
 // IgnoreDecorationOfHiddenWindows) before the toolkit hands it on.
 GdkFilterReturn DropDecorationOfHiddenWindows(GdkXEvent* native, GdkEvent*, gpointer) {
@@ -33,9 +40,7 @@ GdkFilterReturn DropDecorationOfHiddenWindows(GdkXEvent* native, GdkEvent*, gpoi
     if (event->type != PropertyNotify) return GDK_FILTER_CONTINUE;
     if (event->xproperty.atom != gdk_x11_get_xatom_by_name("_NET_FRAME_EXTENTS")) return GDK_FILTER_CONTINUE;
     for (const wxWindow* window : wxTopLevelWindows) {
-        GtkWidget* widget = window->GetHandle();
-        GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
-        if (shown && GDK_IS_X11_WINDOW(shown) && GDK_WINDOW_XID(shown) == event->xproperty.window)
+        if (ShownWindowOf(window) == event->xproperty.window)
             return window->IsShown() ? GDK_FILTER_CONTINUE : GDK_FILTER_REMOVE;
     }
     return GDK_FILTER_CONTINUE;
@@ -51,13 +56,6 @@ struct FrameFollower {
 std::vector<FrameFollower>& FrameFollowers() {
     static std::vector<FrameFollower> followers;
     return followers;
-}
-
-// The display's window the toolkit shows `window` in; 0 before it has one.
-Window ShownWindowOf(const wxWindow* window) {
-    GtkWidget* widget = window->GetHandle();
-    GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
-    return shown && GDK_IS_X11_WINDOW(shown) ? GDK_WINDOW_XID(shown) : 0;
 }
 
 // The window is shown and neither maximized, minimized nor full screen, as
