@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "ProgressShot.h"
 #include "WxKeys.h"
@@ -197,6 +198,52 @@ TEST(LongWorkWindow, TheOwnerShowsTheProgressInItsOwnControls) {
 // focused control once the work is over; with the progress in the owner's
 // own controls (the ROM writer, whose command disables its controls) it is
 // dropped.
+// The close box clicked while the work holds the window: the window
+// closes once the command is over, also when the command goes on to more
+// long work straight after.
+TEST(LongWorkWindow, TheCloseBoxClickedDuringTheWorkClosesTheWindowAfterwards) {
+    struct Case {
+        const char* name;
+        bool progressWindow;
+        int works;
+    };
+    for (const Case& c : {Case{"progress window", true, 1}, Case{"wait cursor alone", false, 1},
+                          Case{"two works in a row", false, 2}}) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner", wxPoint(100, 100), wxSize(400, 200));
+        frame->Show();
+        ASSERT_TRUE(hq::ui::test::WaitUntilPlaced(frame));
+        const wxWeakRef<wxFrame> alive(frame);
+        int closes = 0;
+        // As the programs do: no closing while long work runs.
+        frame->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+            if (LongWork::Running() && event.CanVeto()) return event.Veto();
+            ++closes;
+            frame->Destroy();
+        });
+        for (int i = 0; i < c.works; ++i) {
+            auto work = c.progressWindow ? std::make_unique<LongWork>(frame, ProgressLook{"Processing...", "Message 1"})
+                                         : LongWork::ShownInOwner(frame, {});
+            std::atomic<int> rounds{0}, pressedAt{-1};
+            work->onRound = [&] {
+                if (pressedAt < 0 && i == 0) {
+                    hq::ui::test::PressCloseBox(frame);
+                    pressedAt = rounds.load();
+                }
+                ++rounds;
+            };
+            // Each work ends once the window thread has served its events a
+            // few times (after the click, in the first).
+            EXPECT_TRUE(work->Run([&] { hq::ui::test::LookUntil([&] { return rounds > pressedAt + 2; }); }));
+            EXPECT_EQ(closes, 0) << "closed while work " << i + 1 << " ran";
+        }
+        EXPECT_TRUE(hq::ui::test::PumpUntil([&] { return !alive; })) << "the window stayed";
+        EXPECT_EQ(closes, 1);
+        if (alive) alive->Destroy();
+        Flush();
+    }
+}
+
 TEST(LongWorkWindow, AKeyTypedWhileTheOwnerWaitsIsTakenAfterwardsUnlessItShowsTheProgress) {
     for (const bool showsProgress : {false, true}) {
         SCOPED_TRACE(showsProgress ? "progress in the owner" : "wait cursor alone");

@@ -133,14 +133,7 @@ std::string ProgramOnScreen::Windows() {
 void ProgramOnScreen::PressCloseBox() {
     if (!window_) return;
     IgnoringXErrors ignoring(display_);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window_;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window_, False, NoEventMask, &event);
+    AskToClose(display_, window_);
 }
 
 bool ProgramOnScreen::TakeKeyboard() {

@@ -104,6 +104,11 @@ inline void Flush() {
 // are in the window layer's queue.
 void SyncWithDisplay();
 
+// Sends the top-level window of this program the window manager's request
+// to close it, as its close box does; the request is in the window layer's
+// queue on return.
+void PressCloseBox(wxWindow* frame);
+
 // Lets the windows handle their events until `done` holds (checked after
 // each round); false when it still does not after `limit`.  Between rounds
 // the display server and the window manager get a moment of their own.

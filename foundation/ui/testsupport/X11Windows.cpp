@@ -19,6 +19,17 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 IgnoringXErrors::IgnoringXErrors(Display* display) : display_(display), previous_(XSetErrorHandler(IgnoreXError)) {}
 
+void AskToClose(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+}
+
 IgnoringXErrors::~IgnoringXErrors() {
     XSync(display_, False);
     XSetErrorHandler(previous_);

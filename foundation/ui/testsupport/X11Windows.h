@@ -30,6 +30,10 @@ private:
     XErrorHandler previous_;
 };
 
+// Asks `window` to close as the window manager does when its close box is
+// clicked (the WM_DELETE_WINDOW protocol).
+void AskToClose(Display* display, Window window);
+
 // A property of 32-bit items (windows, atoms, cardinals) of `window`.
 std::vector<long> Longs(Display* display, Window window, const char* name, Atom type);
 

@@ -13,6 +13,7 @@
 #include "hq/ui/DialogPlacement.h"
 #include "hq/ui/DisplayText.h"
 #include "hq/ui/ProgressBar.h"
+#include "Toolkit.h"
 
 namespace hq::ui {
 
@@ -150,6 +151,10 @@ bool LongWork::Run(const std::function<void()>& work) {
         // the stop control, stays enabled (legible, its input dropped); its
         // controls are the command's to disable.
         wxWindow* enabled = stop_ ? stop_.get() : shownInOwner_ ? owner_.get() : nullptr;
+        // A close box clicked meanwhile closes its window once the work is
+        // over, as other input to the windows is taken then; the owner that
+        // shows the progress or holds the stop control refuses it instead.
+        KeepCloseRequests closeAfterwards(shownInOwner_ && !show_ && !stop_ ? owner_.get() : nullptr);
         wxWindowDisabler noInput(enabled ? wxGetTopLevelParent(enabled) : nullptr);
         struct Closer {
             wxWeakRef<CLongWorkDlg>& window;

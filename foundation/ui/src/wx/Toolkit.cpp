@@ -1,5 +1,6 @@
 #include "Toolkit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <gdk/gdkx.h>
@@ -112,7 +114,66 @@ GdkFilterReturn FollowFrames(GdkXEvent* native, GdkEvent*, gpointer) {
     return GDK_FILTER_CONTINUE;
 }
 
+// The close requests kept (KeepCloseRequests).
+struct KeptCloses {
+    std::vector<const wxWindow*> held;  // one entry per keeper; null when it holds none
+    gulong hook = 0;
+    std::vector<wxWeakRef<wxTopLevelWindow>> asked;
+};
+
+KeptCloses& Kept() {
+    static KeptCloses kept;
+    return kept;
+}
+
+// Kept from closing while the work runs: disabled, or held by a keeper.
+bool Held(const wxTopLevelWindow* window) {
+    return !window->IsEnabled() || std::ranges::find(Kept().held, window) != Kept().held.end();
+}
+
+void Keep(wxTopLevelWindow* window) {
+    for (const wxWeakRef<wxTopLevelWindow>& asked : Kept().asked)
+        if (asked.get() == window) return;
+    Kept().asked.emplace_back(window);
+}
+
+// Runs as the toolkit hands a close request to a window, ahead of the
+// window library's own handler.
+gboolean NoteCloseRequest(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
+    if (count == 0) return TRUE;
+    const auto* widget = static_cast<const GtkWidget*>(g_value_get_object(&params[0]));
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* frame = dynamic_cast<wxTopLevelWindow*>(window);
+        if (frame && frame->GetHandle() == widget && !frame->IsBeingDeleted() && Held(frame)) Keep(frame);
+    }
+    return TRUE;  // stays until removed
+}
+
+void CloseAsked(const wxWeakRef<wxTopLevelWindow>& asked) {
+    wxTopLevelWindow* window = asked.get();
+    // A box the command opened after its work stands over the window: the
+    // request goes, as the toolkit drops one for a window under a box.
+    if (!window || window->IsBeingDeleted() || !window->IsEnabled()) return;
+    window->Close();
+}
+
 }  // namespace
+
+KeepCloseRequests::KeepCloseRequests(wxWindow* held) : held_(held ? wxGetTopLevelParent(held) : nullptr) {
+    Kept().held.push_back(held_);
+    if (Kept().held.size() > 1) return;
+    const guint deleteEvent = g_signal_lookup("delete-event", GTK_TYPE_WIDGET);
+    Kept().hook = g_signal_add_emission_hook(deleteEvent, 0, NoteCloseRequest, nullptr, nullptr);
+}
+
+KeepCloseRequests::~KeepCloseRequests() {
+    Kept().held.erase(std::ranges::find(Kept().held, held_));
+    if (!Kept().held.empty()) return;
+    g_signal_remove_emission_hook(g_signal_lookup("delete-event", GTK_TYPE_WIDGET), Kept().hook);
+    Kept().hook = 0;
+    for (const wxWeakRef<wxTopLevelWindow>& asked : std::exchange(Kept().asked, {}))
+        if (wxTopLevelWindow* window = asked.get()) window->CallAfter([asked] { CloseAsked(asked); });
+}
 
 void FollowNormalFrame(wxWindow* window, std::function<void(const wxRect&)> normalFrame) {
     static const bool installed = [] {

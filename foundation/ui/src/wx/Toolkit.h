@@ -68,6 +68,26 @@ void FollowNormalFrame(wxWindow* window, std::function<void(const wxRect&)> norm
 // inside, which the frame would then save.  Once per program.
 void IgnoreDecorationOfHiddenWindows();
 
+// While one lives, the window manager's requests to close a top-level
+// window of the program that is disabled, or that is `held` (enabled, its
+// input kept for later), are kept: the close box clicked while long work
+// holds the windows.  wxWidgets drops a close request for a disabled
+// window, and a program refuses to close while its long work runs.  When
+// the last one ends, each window asked for that is still there is asked to
+// close at the program's next turn (after the command that ran the work),
+// as though the request came then; one disabled by then (under a box the
+// command opened) is not.  On the window thread only.
+class KeepCloseRequests {
+public:
+    explicit KeepCloseRequests(wxWindow* held = nullptr);
+    ~KeepCloseRequests();
+    KeepCloseRequests(const KeepCloseRequests&) = delete;
+    KeepCloseRequests& operator=(const KeepCloseRequests&) = delete;
+
+private:
+    wxWindow* held_;
+};
+
 // The user can resize the window by its border (a file chooser can, the
 // programs' own dialogs and boxes cannot).
 bool UserResizable(const wxWindow* window);
