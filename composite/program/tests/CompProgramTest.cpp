@@ -1,7 +1,7 @@
 // The composite playback program itself under the window manager, run as
 // its user runs it on a worksheet (under xvfb, on the emulated unit):
 // closed maximized it opens maximized and un-maximizes to where the user
-// had it; after a playback and a save it saves the rectangle it opens at;
+// had it, also when the window manager answers late; after a playback and a save it saves the rectangle it opens at;
 // sized every way, it gives the toolkit nothing to complain of.  And its
 // File menu as the user sees it.
 #include <gtest/gtest.h>
@@ -56,6 +56,15 @@ TEST(CompProgram, ClosedMaximizedUnMaximizesToItsNormalRectangle) {
     hq::test::TestFolder folder;
     hq::ui::test::ExpectProgramMaximizedRoundTrip(HQ7COMP_PROGRAM, {Worksheet(folder)}, folder.Path(),
                                                   wxRect(200, 150, 702, 525), "comp-program-maximized");
+}
+
+// The window manager slow to answer the start (a busy machine): the window
+// still opens maximized, and un-maximizes to its rectangle, not one larger
+// by its frame.
+TEST(CompProgram, ClosedMaximizedOpensSoWhenTheWindowManagerAnswersLate) {
+    hq::test::TestFolder folder;
+    hq::ui::test::ExpectProgramReopenedMaximizedWithALateWindowManager(HQ7COMP_PROGRAM, {Worksheet(folder)},
+                                                                      folder.Path(), wxRect(200, 150, 702, 525));
 }
 
 TEST(CompProgram, SizedEveryWayWithoutToolkitComplaints) {

@@ -4,6 +4,7 @@
 
 #include <wx/config.h>
 
+#include "LateWindowManager.h"
 #include "Pictures.h"
 #include "ProgramOnScreen.h"
 #include "WxTestEnv.h"
@@ -75,40 +76,59 @@ void ExpectProgramSizedQuietly(const std::filesystem::path& program, const std::
     EXPECT_EQ(shown.ErrorOutput().find("Gtk-CRITICAL"), std::string::npos) << shown.ErrorOutput();
 }
 
-void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                     const std::filesystem::path& folder, const wxRect& normal,
-                                     const std::string& pictureName) {
-    {
-        ProgramOnScreen first(program, args, folder);
-        ASSERT_TRUE(first.WaitForWindow()) << first.Windows() << "\n" << first.ErrorOutput();
-        ASSERT_TRUE(first.WaitUntilAnswering());
-        // Moved and maximized while the program gets no turn: it takes the
-        // move, the maximize and the window manager's own moves and sizes
-        // for it all at once, as a busy program does.
-        first.Pause();
-        ASSERT_TRUE(first.MoveFrameTo(normal)) << "the window manager did not put the window where it was asked";
-        ASSERT_TRUE(first.Maximize(true)) << "the window manager did not maximize the window";
-        first.Resume();
-        ASSERT_TRUE(first.WaitUntilAnswering());
-        first.PressCloseBox();
-        ASSERT_EQ(first.WaitForExit(), 0) << first.ErrorOutput();
-        EXPECT_EQ(first.Setting(kWindowSizeSection, kRectKey), SavedRect(normal)) << "closed maximized";
-        EXPECT_EQ(first.Setting(kWindowSizeSection, kMaxKey), "1");
-    }
-    ProgramOnScreen again(program, args, folder);
+namespace {
+
+// The program started with `args` (its settings in `folder`), its frame
+// put at `normal` and maximized through the window manager while the
+// program gets no turn (it takes both at once, as a busy program does),
+// and closed by its close box: it saves `normal` and the maximized state.
+void CloseProgramMaximized(const std::filesystem::path& program, const std::vector<std::string>& args,
+                           const std::filesystem::path& folder, const wxRect& normal) {
+    ProgramOnScreen first(program, args, folder);
+    ASSERT_TRUE(first.WaitForWindow()) << first.Windows() << "\n" << first.ErrorOutput();
+    ASSERT_TRUE(first.WaitUntilAnswering());
+    first.Pause();
+    ASSERT_TRUE(first.MoveFrameTo(normal)) << "the window manager did not put the window where it was asked";
+    ASSERT_TRUE(first.Maximize(true)) << "the window manager did not maximize the window";
+    first.Resume();
+    ASSERT_TRUE(first.WaitUntilAnswering());
+    first.PressCloseBox();
+    ASSERT_EQ(first.WaitForExit(), 0) << first.ErrorOutput();
+    EXPECT_EQ(first.Setting(kWindowSizeSection, kRectKey), SavedRect(normal)) << "closed maximized";
+    EXPECT_EQ(first.Setting(kWindowSizeSection, kMaxKey), "1");
+}
+
+// `again`, started after CloseProgramMaximized, opens maximized,
+// un-maximizes to `normal` and, closed, saves it with the normal state.
+// Pictures `pictureName`-... of both, when one is given.
+void ExpectReopenedMaximized(ProgramOnScreen& again, const wxRect& normal, const std::string& pictureName) {
     ASSERT_TRUE(again.WaitForWindow()) << again.Windows() << "\n" << again.ErrorOutput();
     EXPECT_TRUE(again.WaitUntilStill([&] { return again.IsMaximized(); })) << "opened again";
     EXPECT_TRUE(again.WaitUntilPainted()) << "opened maximized";
-    KeepPicture(ScreenPicture(), pictureName + "-opened-maximized");
+    if (!pictureName.empty()) KeepPicture(ScreenPicture(), pictureName + "-opened-maximized");
     EXPECT_TRUE(again.Maximize(false));
     EXPECT_TRUE(again.WaitUntilStill([&] { return again.FrameRect() == normal; }));
     EXPECT_EQ(again.FrameRect(), normal) << "un-maximized";
     EXPECT_TRUE(again.WaitUntilPainted()) << "un-maximized";
-    KeepPicture(ScreenPicture(), pictureName + "-un-maximized");
+    if (!pictureName.empty()) KeepPicture(ScreenPicture(), pictureName + "-un-maximized");
     again.PressCloseBox();
     ASSERT_EQ(again.WaitForExit(), 0) << again.ErrorOutput();
     EXPECT_EQ(again.Setting(kWindowSizeSection, kRectKey), SavedRect(normal)) << "closed after un-maximizing";
     EXPECT_EQ(again.Setting(kWindowSizeSection, kMaxKey), "0");
+}
+
+}  // namespace
+
+void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                     const std::filesystem::path& folder, const wxRect& normal,
+                                     const std::string& pictureName) {
+    CloseProgramMaximized(program, args, folder, normal);
+    if (testing::Test::HasFatalFailure()) return;
+    {
+        ProgramOnScreen again(program, args, folder);
+        ExpectReopenedMaximized(again, normal, pictureName);
+        if (testing::Test::HasFatalFailure()) return;
+    }
 
     // Closed normal, it opens where it was.
     ProgramOnScreen last(program, args, folder);
@@ -117,6 +137,19 @@ void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const
     EXPECT_EQ(last.FrameRect(), normal) << "opened after closing normal";
     last.PressCloseBox();
     EXPECT_EQ(last.WaitForExit(), 0) << last.ErrorOutput();
+}
+
+void ExpectProgramReopenedMaximizedWithALateWindowManager(const std::filesystem::path& program,
+                                                          const std::vector<std::string>& args,
+                                                          const std::filesystem::path& folder, const wxRect& normal) {
+    CloseProgramMaximized(program, args, folder, normal);
+    if (testing::Test::HasFatalFailure()) return;
+    LateWindowManager late;
+    ASSERT_TRUE(late.IsHeld()) << "no window manager to hold (HQ_WINDOW_MANAGER_PID): "
+                                  "run under tools/with-window-manager";
+    ProgramOnScreen again(program, args, folder);
+    ASSERT_TRUE(late.AnswerLate()) << "the program never asked for its frame's size";
+    ExpectReopenedMaximized(again, normal, "");
 }
 
 }  // namespace hq::ui::test

@@ -39,6 +39,13 @@ void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const
                                      const std::filesystem::path& folder, const wxRect& normal,
                                      const std::string& pictureName);
 
+// The program closed maximized as in the round trip above, then started
+// again while the window manager answers late (LateWindowManager): it
+// still opens maximized, un-maximizes to `normal` and saves it.
+void ExpectProgramReopenedMaximizedWithALateWindowManager(const std::filesystem::path& program,
+                                                          const std::vector<std::string>& args,
+                                                          const std::filesystem::path& folder, const wxRect& normal);
+
 // The program started as a user starts it (with `args`, its settings in
 // `folder`), its frame put at `normal`, made as small as the window
 // manager lets it be, put back, maximized and un-maximized, and closed: it

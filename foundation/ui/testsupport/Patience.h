@@ -15,13 +15,14 @@ namespace hq::ui::test {
 inline constexpr std::chrono::seconds kPatience{20};
 
 // Looks again, `apart` from the last look, until `done` holds; false after
-// the window tests' patience.  It lets no window event through: for a
+// `patience` (the window tests' patience unless told).  It lets no window event through: for a
 // thread other than the window thread (work waiting for what the window
 // thread does), or for what needs no event of this process (another
 // program's windows, a file another process writes).
 template <typename Done>
-bool LookUntil(Done done, std::chrono::milliseconds apart = std::chrono::milliseconds(20)) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
+bool LookUntil(Done done, std::chrono::milliseconds apart = std::chrono::milliseconds(20),
+               std::chrono::milliseconds patience = kPatience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(apart);

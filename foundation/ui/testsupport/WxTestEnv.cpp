@@ -20,7 +20,7 @@ void PressCloseBox(wxWindow* frame) {
     if (!display || !shown || !GDK_IS_X11_WINDOW(shown)) return;
     AskToClose(display, GDK_WINDOW_XID(shown));
     // The request comes back to this connection, behind the answer.
-    XSync(display, False);
+    SyncWithDisplay();
 }
 
 }  // namespace hq::ui::test

@@ -86,6 +86,8 @@ private:
 
 }  // namespace
 
+bool LongWork::DropsOwnerInput() const { return stop_.get() || (shownInOwner_ && show_); }
+
 void LongWork::ServeEvents() {
     // Paints, sizes and timers go on; input stays queued for the disabled
     // windows and for an owner that shows only the wait cursor.  The window
@@ -93,7 +95,7 @@ void LongWork::ServeEvents() {
     // shows the progress or the stop control's, has its input dropped but
     // for the stop control's.
     wxWindow* stop = stop_.get();
-    const bool filtered = stop || (shownInOwner_ && show_);
+    const bool filtered = DropsOwnerInput();
     const long served =
         wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER | (filtered ? long{wxEVT_CATEGORY_USER_INPUT} : 0L);
     std::optional<StopControlOnly> stopOnly;
@@ -154,7 +156,7 @@ bool LongWork::Run(const std::function<void()>& work) {
         // A close box clicked meanwhile closes its window once the work is
         // over, as other input to the windows is taken then; the owner that
         // shows the progress or holds the stop control refuses it instead.
-        KeepCloseRequests closeAfterwards(shownInOwner_ && !show_ && !stop_ ? owner_.get() : nullptr);
+        KeepCloseRequests closeAfterwards(shownInOwner_ && !DropsOwnerInput() ? owner_.get() : nullptr);
         wxWindowDisabler noInput(enabled ? wxGetTopLevelParent(enabled) : nullptr);
         struct Closer {
             wxWeakRef<CLongWorkDlg>& window;

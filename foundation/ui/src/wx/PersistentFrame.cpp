@@ -101,6 +101,7 @@ void CPersistentFrame::RestorePlacement() {
             wxFrame::Show(true);
             break;
     }
+    AwaitFrameSize(this);
 }
 
 void CPersistentFrame::SavePlacement() {

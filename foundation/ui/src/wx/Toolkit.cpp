@@ -1,6 +1,9 @@
 #include "Toolkit.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -12,6 +15,7 @@
 #include <wx/window.h>
 
 #include <gdk/gdkx.h>
+#include <X11/Xatom.h>
 
 namespace hq::ui {
 
@@ -227,6 +231,37 @@ void SizeBeforeFirstShow(wxWindow* window) {
     GtkAllocation allocation{0, 0, 0, 0};
     gtk_window_get_size(GTK_WINDOW(widget), &allocation.width, &allocation.height);
     gtk_widget_set_allocation(widget, &allocation);
+}
+
+void AwaitFrameSize(wxWindow* window) {
+    using namespace std::chrono;
+    GtkWidget* widget = window->GetHandle();
+    // A held-back show: the window is made on the display, and its request
+    // for the frame size sent, but it is not shown yet.
+    if (!widget || !GTK_IS_WINDOW(widget) || !gtk_widget_get_realized(widget) || gtk_widget_get_visible(widget)) return;
+    GdkWindow* shown = gtk_widget_get_window(widget);
+    if (!shown || !GDK_IS_X11_WINDOW(shown)) return;
+    Display* display = GDK_WINDOW_XDISPLAY(shown);
+    const Window xid = GDK_WINDOW_XID(shown);
+    const Atom extents = gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(shown), "_NET_FRAME_EXTENTS");
+    const auto until = steady_clock::now() + seconds(10);
+    for (;;) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool told = XGetWindowProperty(display, xid, extents, 0, 4, False, XA_CARDINAL, &type, &format, &items,
+                                             &after, &data) == Success &&
+                          items == 4;
+        if (data) XFree(data);
+        const auto left = duration_cast<milliseconds>(until - steady_clock::now());
+        if (told || left.count() <= 0) return;
+        // The answer changes the window's property, which the window is
+        // told of; a look at least every 50 ms as well, for news the
+        // display library has already read in with an earlier reply.
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(std::min<milliseconds::rep>(left.count(), 50)));
+    }
 }
 
 wxSize ScrollBarRoom(const wxWindow* window) {

@@ -35,6 +35,19 @@ bool MappedOnScreen(const wxWindow* window);
 // a window mapped maximized un-maximizes to that strip.
 void SizeBeforeFirstShow(wxWindow* window);
 
+// Right after a top-level window's first show, waits until the window
+// manager has told the size of the frame it puts around the window, for up
+// to ten seconds.  wxWidgets holds back the first show of a program's
+// window until then, but for one second only: past that, it shows the
+// window as though it had no frame, so the window's whole rectangle becomes
+// its inside, and the window manager keeps that as the window's size (a
+// window restored maximized un-maximizes larger by its frame, or to a size
+// of its own).  A window manager on a busy machine can take longer.  The
+// window is not on the screen yet meanwhile, so the wait holds up nothing
+// the user sees; wxWidgets then finds the answer and shows the window at
+// its size.  Returns at once for a window whose show was not held back.
+void AwaitFrameSize(wxWindow* window);
+
 // The least room the window's own scroll bars take: the thickness of each
 // bar shown and the length it needs along its side, added up; none for a
 // window without scroll bars of its own.

@@ -100,6 +100,10 @@ private:
     void Round(std::chrono::steady_clock::time_point start);
     // Paints, sizes and timers, and input for the stop control.
     void ServeEvents();
+    // The input of the window that stays enabled (the owner that shows the
+    // progress, or the stop control's) is dropped meanwhile, but for the
+    // stop control's; otherwise input waits for the work's end.
+    bool DropsOwnerInput() const;
 
     wxWeakRef<wxWindow> owner_;
     ProgressLook look_;
