@@ -23,7 +23,7 @@ TEST(LongWork, TheWorkRunsOffTheWaitingThreadWhichIsServedMeanwhile) {
     SharedProgress progress;
     const std::thread::id window = std::this_thread::get_id();
     std::thread::id workedOn;
-    std::atomic<bool> release{false};
+    std::atomic<bool> counted{false}, release{false};
     std::vector<SharedProgress::Shown> seen;
     int serves = 0;
     const Outcome outcome = runner.Run(
@@ -37,13 +37,18 @@ TEST(LongWork, TheWorkRunsOffTheWaitingThreadWhichIsServedMeanwhile) {
             std::thread other([&] { progress.Add(2); });
             progress.Add(1);
             other.join();
+            counted = true;
             while (!release.load()) std::this_thread::sleep_for(1ms);
         },
         [&] {
             EXPECT_EQ(std::this_thread::get_id(), window);
             EXPECT_TRUE(LongWorkRunner::AnyRunning());
+            // Held until the waiting thread has been served ten times and
+            // has read the progress after both counts (the worker may not
+            // have started by then on a busy machine).
+            const bool afterTheCounts = counted.load();
             seen.push_back(progress.Read());
-            if (++serves == 10) release = true;
+            if (++serves >= 10 && afterTheCounts) release = true;
         },
         5ms);
     EXPECT_EQ(outcome, Outcome::Done);
