@@ -1,4 +1,4 @@
-// Change Fs on a long voice in the wave editor's window (run under xvfb):
+// Change Fs in the wave editor's window (run under xvfb), held half way:
 // while the rate converter runs, the window handles paints and timers,
 // shows the wait cursor and a progress window, and takes no command, not
 // even from keys typed meanwhile; the result is the converter's, bit for
@@ -79,8 +79,7 @@ TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
     auto unit = std::make_shared<hq::EmulatedUnit>();
     auto board = std::make_shared<CUnitBoard>(unit);
 
-    // Two minutes at 8000 Hz: a second or more of work at 44100 Hz.
-    const Samples voice = LongVoice(8000 * 120);
+    const Samples voice = LongVoice(8000 * 10);
     const std::string wav = hq::test::WriteWav(folder / "long.wav", voice, {}, 8000);
     Samples expected = voice;
     expected.resize(static_cast<std::size_t>(ResampledCount(std::int64_t(voice.size()), 8000, 44100)));
@@ -96,6 +95,13 @@ TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
     // What the window does while the work runs.
     int timers = 0, paints = 0;
     bool busy = true, commandEnabled = false, progressShown = false, mouseMoved = false;
+    // The work is held half way until the window has been seen alive:
+    // timers, a paint and the progress window, however fast the machine.
+    std::atomic<bool> seen{false};
+    hq::ui::SharedProgress::SetStepWatch([&](const hq::ui::SharedProgress::Shown& shown) {
+        if (shown.range <= 0 || shown.pos * 2 < shown.range) return;
+        hq::ui::test::LookUntil([&] { return seen.load(); });
+    });
     const int mouseState = program.Model().mouseState, scrollPos = program.Model().scrollPos;
     hq::ui::test::ProgressShot shot("wedt_change_fs_progress");
     CHq7WedtView* view = program.View();
@@ -120,6 +126,7 @@ TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
         }
         mouseMoved = mouseMoved || program.Model().mouseState != mouseState || program.Model().scrollPos != scrollPos;
         view->Refresh();            // as when the window is uncovered
+        seen = timers > 5 && paints > 0 && progressShown;
     });
     timer.Start(20);
     {
@@ -127,6 +134,7 @@ TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
         program.Command(kCmdChangeFs);
     }
     timer.Stop();
+    hq::ui::SharedProgress::SetStepWatch({});
 
     EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
     EXPECT_GT(timers, 5);
@@ -160,7 +168,7 @@ TEST(LongWorkWindow, KeysTypedWhileChangeFsRunsNeverReachTheDocument) {
     hq::test::TestFolder folder;
     hq::RecordingPrompt prompt;
     auto board = std::make_shared<CUnitBoard>(std::make_shared<hq::EmulatedUnit>());
-    const Samples voice = LongVoice(8000 * 240);
+    const Samples voice = LongVoice(8000 * 10);
     const std::string wav = hq::test::WriteWav(folder / "long.wav", voice, {}, 8000);
 
     CWedtProgram program(board, &prompt);
@@ -172,9 +180,10 @@ TEST(LongWorkWindow, KeysTypedWhileChangeFsRunsNeverReachTheDocument) {
 
     // Keys that would open a dialog or change the view or the document
     // had they reached the window (Change Fs, Shrink Time Scale, Delete,
-    // Cut, Undo), typed one by one over the run, before and after the
-    // progress window shows.  The work is held half way until every key
-    // is typed and the window thread has taken the events it made.
+    // Cut, Undo), typed one by one over the run: the first half from the
+    // start, the rest once the progress window shows.  The work is held
+    // half way until every key is typed and the window thread has taken
+    // the events it made.
     const std::vector<hq::ui::test::Key> keys = {
         {A, 'F'}, {C, WXK_LEFT}, {0, WXK_DELETE}, {S, WXK_DELETE}, {C, 'Z'}, {C, 'D'}};
     std::size_t typed = 0;
@@ -186,12 +195,12 @@ TEST(LongWorkWindow, KeysTypedWhileChangeFsRunsNeverReachTheDocument) {
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (!program.LongWorkRunning()) return;
-        if (typed < keys.size()) {
+        if (typed < keys.size() / 2 || (typed < keys.size() && ProgressWindowShown())) {
             // In the display's queue once typed; the rounds of the work
             // take them before the next tick.
             hq::ui::test::TypeOnly(keys[typed]);
             ++typed;
-        } else {
+        } else if (typed == keys.size()) {
             handled = true;
         }
     });
