@@ -6,6 +6,10 @@
 // each picture: a client area of one colour (unpainted, black), a bar
 // without its fill or a window off the centre of its owner fails.  The
 // pictures are kept in HQ_TEST_PICTURES when it is set.
+// A picture is taken only once the bar has painted the fill it is to show,
+// through the program's own handling of its window's events, and the
+// display has drawn what was painted: on a busy machine the window is on
+// the screen before it has painted.
 // Work that reports its steps on its worker and would end too soon for its
 // pictures is held from half way (the worker waits in its step, the window
 // thread goes on) until they are taken, for at most kLongestHold: so the
@@ -25,6 +29,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "Pictures.h"
 #include "WxTestEnv.h"
@@ -53,6 +58,7 @@ public:
     ~ProgressShot() {
         SharedProgress::SetStepWatch({});
         timer_.Stop();
+        if (wxWindow* bar = watchedBar_.get()) bar->Unbind(wxEVT_PAINT, &ProgressShot::OnBarPaint, this);
         for (Shot& s : shots_)
             if (s.taker.valid()) s.taker.wait();
     }
@@ -132,7 +138,17 @@ private:
         // Seen once the display has the window where the window layer has
         // it: a window just shown, or moved into its place, is elsewhere
         // (or nowhere) on the screen until the window manager has done it.
-        if (!window || !IsOnScreenInPlace(window)) return;
+        if (!window) return;
+        if (watchedBar_.get() != window->bar) {
+            if (wxWindow* bar = watchedBar_.get()) bar->Unbind(wxEVT_PAINT, &ProgressShot::OnBarPaint, this);
+            watchedBar_ = window->bar;
+            paintedFill_ = -1;
+            window->bar->Bind(wxEVT_PAINT, &ProgressShot::OnBarPaint, this);
+            // Painted again, should it have painted before it was watched;
+            // the paint comes as the program takes its window's events.
+            window->bar->Refresh();
+        }
+        if (!IsOnScreenInPlace(window)) return;
         const auto now = std::chrono::steady_clock::now();
         if (!seen_) {
             seen_ = true;
@@ -148,19 +164,30 @@ private:
         }
         if (now - ownerSince_ < std::chrono::milliseconds(60)) return;
         if (shots_.size() >= after_.size() || now - first_ < after_[shots_.size()]) return;
+        const int shownFill = BarFill(window->bar);
+        if (paintedFill_ != shownFill) return;  // not painted yet
+        SyncWithDisplay();
         Shot& s = shots_.emplace_back();
         s.client = wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
         s.bar = window->bar->GetScreenRect().Deflate(2);
         s.window = window->GetScreenRect();
         s.owner = owner;
-        s.shownFill = CProgressBar::FilledWidth(window->bar->GetClientSize().x - 4, window->bar->GetValue(),
-                                                window->bar->GetRange());
+        s.shownFill = shownFill;
         const bool last = shots_.size() == after_.size();
         s.taker = std::async(std::launch::async, [this, last] {
             wxImage picture = ScreenPicture();
             if (last) taken_.store(true);
             return picture;
         });
+    }
+
+    // The fill the bar shows for its value, in pixels.
+    static int BarFill(const CProgressBar* bar) {
+        return CProgressBar::FilledWidth(bar->GetClientSize().x - 4, bar->GetValue(), bar->GetRange());
+    }
+    void OnBarPaint(wxPaintEvent& event) {
+        if (const auto* bar = dynamic_cast<const CProgressBar*>(event.GetEventObject())) paintedFill_ = BarFill(bar);
+        event.Skip();
     }
 
     std::string name_;
@@ -172,6 +199,8 @@ private:
     wxRect ownerRect_;
     std::chrono::steady_clock::time_point ownerSince_;
     std::vector<Shot> shots_;
+    wxWeakRef<wxWindow> watchedBar_;
+    int paintedFill_ = -1;  // the fill the watched bar last painted
     std::atomic<bool> taken_{false};  // the last picture is taken
 
     static constexpr std::chrono::seconds kLongestHold = kPatience;
