@@ -6,7 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <string>
+#include <vector>
 
 #include "Patience.h"
 #include "X11Windows.h"
