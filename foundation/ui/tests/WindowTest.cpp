@@ -194,6 +194,30 @@ TEST_F(Frames, EachProgramsFrameShowsItsToolBarTitleAndPanes) {
     }
 }
 
+// In a window narrower than its fixed panes (composite playback's at the
+// first-run size), the first pane has no room left; a menu prompt shown
+// there then draws nothing, and nothing reaches the display as an invalid
+// region (which the drawing library reports on stderr as a bug).
+TEST_F(Frames, AFirstPaneLeftWithoutRoomTakesItsPromptsQuietly) {
+    auto* frame = new CMainFrame("Hq7Comp", {CompositeFrameLayout(), {}, {-1, 88, 96, 48, 196, 88}});
+    frame->Show();
+    Flush();
+    hq::ui::test::WaitUntilPlaced(frame);
+    ASSERT_LT(frame->statusBar->GetClientSize().x, 88 + 96 + 48 + 196 + 88);
+    wxRect first;
+    ASSERT_TRUE(frame->statusBar->GetFieldRect(0, first));
+    EXPECT_EQ(first.width, 0);
+    testing::internal::CaptureStderr();
+    for (const char* prompt : {"Create a new document", "Open an existing document", ""}) {
+        frame->statusBar->SetStatusText(prompt, 0);
+        frame->statusBar->Update();
+        Flush();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    frame->Close(true);
+    Flush();
+}
+
 // A unit that records the levels the output control sends.
 struct RecordingOutput : OutputLevelTarget {
     std::vector<int> set, sent;

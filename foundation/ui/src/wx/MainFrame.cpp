@@ -10,6 +10,26 @@
 
 using namespace hq::ui;
 
+namespace {
+
+// The first pane takes the room the fixed panes leave.  In a window
+// narrower than those it gets none, and its rectangle less the borders
+// would come out of negative width: every prompt shown there then refreshed
+// an invalid region, which the drawing library reports on stderr as a bug.
+// Such a pane has an empty rectangle instead.
+class PaneStatusBar : public wxStatusBar {
+public:
+    using wxStatusBar::wxStatusBar;
+    bool GetFieldRect(int i, wxRect& rect) const override {
+        if (!wxStatusBar::GetFieldRect(i, rect)) return false;
+        rect.width = std::max(rect.width, 0);
+        rect.height = std::max(rect.height, 0);
+        return true;
+    }
+};
+
+}  // namespace
+
 CMainFrame::CMainFrame(const wxString& title, const MainFrameSpec& spec, long style)
     : CPersistentFrame(title, style) {
     CompactToolBars();
@@ -40,6 +60,12 @@ CMainFrame::CMainFrame(const wxString& title, const MainFrameSpec& spec, long st
         statusBar->SetStatusText(wxString::FromUTF8(panes[i]), i);
     // Fly-by help of menus and tools goes to the first pane.
     SetStatusBarPane(0);
+}
+
+wxStatusBar* CMainFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) {
+    auto* bar = new PaneStatusBar(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 void CMainFrame::ShowToolBar(bool show) {

@@ -59,4 +59,5 @@ public:
 protected:
     void LoadBarState() override;
     void SaveBarState() override;
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 };
