@@ -16,6 +16,13 @@ namespace hq::ui::test {
 
 namespace {
 
+// What the program's title holds once it has opened the document it was
+// started on, its first argument: the document's file name.  Until then
+// the work of opening may still show its progress window.
+std::string OpenedTitle(const std::vector<std::string>& args) {
+    return args.empty() ? std::string() : std::filesystem::path(args.front()).filename().string();
+}
+
 // Waits until the window is on the screen, `wanted` holds and the window
 // stands still.
 void WaitFor(CPersistentFrame* frame, const std::function<bool()>& wanted) {
@@ -61,7 +68,7 @@ void ExpectMaximizedRoundTrip(const std::function<CPersistentFrame*()>& open, co
 void ExpectProgramSizedQuietly(const std::filesystem::path& program, const std::vector<std::string>& args,
                                const std::filesystem::path& folder, const wxRect& normal) {
     ProgramOnScreen shown(program, args, folder);
-    ASSERT_TRUE(shown.WaitForWindow()) << shown.Windows() << "\n" << shown.ErrorOutput();
+    ASSERT_TRUE(shown.WaitForWindow(OpenedTitle(args))) << shown.Windows() << "\n" << shown.ErrorOutput();
     ASSERT_TRUE(shown.WaitUntilAnswering());
     ASSERT_TRUE(shown.MoveFrameTo(normal));
     // As small as the window manager lets it be.
@@ -85,7 +92,7 @@ namespace {
 void CloseProgramMaximized(const std::filesystem::path& program, const std::vector<std::string>& args,
                            const std::filesystem::path& folder, const wxRect& normal) {
     ProgramOnScreen first(program, args, folder);
-    ASSERT_TRUE(first.WaitForWindow()) << first.Windows() << "\n" << first.ErrorOutput();
+    ASSERT_TRUE(first.WaitForWindow(OpenedTitle(args))) << first.Windows() << "\n" << first.ErrorOutput();
     ASSERT_TRUE(first.WaitUntilAnswering());
     first.Pause();
     ASSERT_TRUE(first.MoveFrameTo(normal)) << "the window manager did not put the window where it was asked";
@@ -98,11 +105,12 @@ void CloseProgramMaximized(const std::filesystem::path& program, const std::vect
     EXPECT_EQ(first.Setting(kWindowSizeSection, kMaxKey), "1");
 }
 
-// `again`, started after CloseProgramMaximized, opens maximized,
-// un-maximizes to `normal` and, closed, saves it with the normal state.
+// `again`, started after CloseProgramMaximized (its title holding `titled`
+// once it has opened its document), opens maximized, un-maximizes to `normal` and, closed, saves it with the normal state.
 // Pictures `pictureName`-... of both, when one is given.
-void ExpectReopenedMaximized(ProgramOnScreen& again, const wxRect& normal, const std::string& pictureName) {
-    ASSERT_TRUE(again.WaitForWindow()) << again.Windows() << "\n" << again.ErrorOutput();
+void ExpectReopenedMaximized(ProgramOnScreen& again, const std::string& titled, const wxRect& normal,
+                             const std::string& pictureName) {
+    ASSERT_TRUE(again.WaitForWindow(titled)) << again.Windows() << "\n" << again.ErrorOutput();
     EXPECT_TRUE(again.WaitUntilStill([&] { return again.IsMaximized(); })) << "opened again";
     EXPECT_TRUE(again.WaitUntilPainted()) << "opened maximized";
     if (!pictureName.empty()) KeepPicture(ScreenPicture(), pictureName + "-opened-maximized");
@@ -126,13 +134,13 @@ void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const
     if (testing::Test::HasFatalFailure()) return;
     {
         ProgramOnScreen again(program, args, folder);
-        ExpectReopenedMaximized(again, normal, pictureName);
+        ExpectReopenedMaximized(again, OpenedTitle(args), normal, pictureName);
         if (testing::Test::HasFatalFailure()) return;
     }
 
     // Closed normal, it opens where it was.
     ProgramOnScreen last(program, args, folder);
-    ASSERT_TRUE(last.WaitForWindow()) << last.Windows() << "\n" << last.ErrorOutput();
+    ASSERT_TRUE(last.WaitForWindow(OpenedTitle(args))) << last.Windows() << "\n" << last.ErrorOutput();
     EXPECT_TRUE(last.WaitUntilStill([&] { return last.FrameRect() == normal; }));
     EXPECT_EQ(last.FrameRect(), normal) << "opened after closing normal";
     last.PressCloseBox();
@@ -149,7 +157,7 @@ void ExpectProgramReopenedMaximizedWithALateWindowManager(const std::filesystem:
                                   "run under tools/with-window-manager";
     ProgramOnScreen again(program, args, folder);
     ASSERT_TRUE(late.AnswerLate()) << "the program never asked for its frame's size";
-    ExpectReopenedMaximized(again, normal, "");
+    ExpectReopenedMaximized(again, OpenedTitle(args), normal, "");
 }
 
 }  // namespace hq::ui::test

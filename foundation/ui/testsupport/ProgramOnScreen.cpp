@@ -94,11 +94,12 @@ ProgramOnScreen::~ProgramOnScreen() {
     if (display_) XCloseDisplay(display_);
 }
 
-bool ProgramOnScreen::WaitForWindow() {
+bool ProgramOnScreen::WaitForWindow(const std::string& titled) {
     if (!display_ || pid_ <= 0) return false;
     IgnoringXErrors ignoring(display_);
     if (!AwaitFirstWindow(display_, pid_)) return false;
-    // In its place once its one window is where it was over five looks.
+    // In its place once its one window is where it was, and titled, over
+    // five looks.
     int x = 0, y = 0, unchanged = 0;
     unsigned width = 0, height = 0;
     const bool placed = LookUntil([&] {
@@ -106,7 +107,7 @@ bool ProgramOnScreen::WaitForWindow() {
         Window root = 0, child = 0;
         int nowX = 0, nowY = 0;
         unsigned nowWidth = 0, nowHeight = 0, border = 0, depth = 0;
-        if (shown.size() != 1 ||
+        if (shown.size() != 1 || WindowTitle(display_, shown[0]).find(titled) == std::string::npos ||
             !XGetGeometry(display_, shown[0], &root, &nowX, &nowY, &nowWidth, &nowHeight, &border, &depth) ||
             !XTranslateCoordinates(display_, shown[0], root, 0, 0, &nowX, &nowY, &child)) {
             unchanged = 0;

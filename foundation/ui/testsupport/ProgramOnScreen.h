@@ -34,11 +34,14 @@ public:
     ProgramOnScreen& operator=(const ProgramOnScreen&) = delete;
 
     // Waits until the program shows its window in its place (shown, and
-    // where it was over five looks); false when it ended first, when its
-    // window has not settled within the window tests' patience from when
-    // it showed, or when it shows more than one window then (a box at
-    // start).
-    bool WaitForWindow();
+    // where it was over five looks) and, when `titled` is given, with a
+    // title that holds it: a program started on a document shows its
+    // window first and opens the document then, with a progress window
+    // while that takes a moment, and names it in the title once it is
+    // open.  False when it ended first, when its window has not settled
+    // within the window tests' patience from when it showed, or when it
+    // shows more than one window then (a box at start).
+    bool WaitForWindow(const std::string& titled = {});
     // The program's windows on the screen, bottom to top, for messages.
     std::string Windows();
 
