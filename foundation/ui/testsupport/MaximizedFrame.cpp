@@ -106,8 +106,9 @@ void CloseProgramMaximized(const std::filesystem::path& program, const std::vect
 }
 
 // `again`, started after CloseProgramMaximized (its title holding `titled`
-// once it has opened its document), opens maximized, un-maximizes to `normal` and, closed, saves it with the normal state.
-// Pictures `pictureName`-... of both, when one is given.
+// once it has opened its document), opens maximized, un-maximizes to
+// `normal` and, closed, saves it with the normal state.  Pictures
+// `pictureName`-... of both, when one is given.
 void ExpectReopenedMaximized(ProgramOnScreen& again, const std::string& titled, const wxRect& normal,
                              const std::string& pictureName) {
     ASSERT_TRUE(again.WaitForWindow(titled)) << again.Windows() << "\n" << again.ErrorOutput();
