@@ -129,10 +129,10 @@ void CWaveEdits::MarkEmptyUntitled() {
     doc_.modified = false;
 }
 
-bool CWaveEdits::RedoRange(SampleRange& range) const {
+bool CWaveEdits::OperandRange(SampleRange& range, int isRedo) const {
     const std::int64_t count = TargetCount(doc_);
     if (count <= 0) return false;
-    range = ClampRange(redo.range, count);
+    range = ClampRange(isRedo ? redo.range : range, count);
     return true;
 }
 
@@ -150,7 +150,7 @@ bool CWaveEdits::CanRedo() const {
 
 // --- Cut, Copy, Delete ---
 
-EditResult CWaveEdits::Remove(int kind, SampleRange range, int isRedo) {
+EditResult CWaveEdits::Remove(int kind, SampleRange range) {
     EditResult result;
     const std::vector<int> targets = TargetChannels(doc_);
     const std::int64_t m = range.last - range.first + 1;
@@ -158,7 +158,6 @@ EditResult CWaveEdits::Remove(int kind, SampleRange range, int isRedo) {
     for (int ch : targets) doc_.AddUndoBlock(Samples(doc_, ch) + range.first, m * 2);
     if (!doc_.StoreUndoEntry()) return result;
     redo.Remember(kind, range);
-    (void)isRedo;
     for (int ch : targets) CloseGap(doc_, ch, range.first, m);
     Changed(result);
     if (NoSamplesLeft(doc_)) MarkEmptyUntitled();
@@ -168,13 +167,7 @@ EditResult CWaveEdits::Remove(int kind, SampleRange range, int isRedo) {
 }
 
 EditResult CWaveEdits::DoCut(SampleRange range, int isRedo) {
-    const std::int64_t count = TargetCount(doc_);
-    if (count <= 0) return {};
-    if (isRedo) {
-        if (!RedoRange(range)) return {};
-    } else {
-        range = ClampRange(range, count);
-    }
+    if (!OperandRange(range, isRedo)) return {};
     const std::vector<int> targets = TargetChannels(doc_);
     const std::int16_t* left = Samples(doc_, targets.front()) + range.first;
     const std::int16_t* right = targets.size() > 1 ? Samples(doc_, kChannelR) + range.first : nullptr;
@@ -182,18 +175,12 @@ EditResult CWaveEdits::DoCut(SampleRange range, int isRedo) {
         doc_.Prompt().Error(kSetClipboardErrorText);
         return {};
     }
-    return Remove(kKindCut, range, isRedo);
+    return Remove(kKindCut, range);
 }
 
 EditResult CWaveEdits::DoDelete(SampleRange range, int isRedo) {
-    const std::int64_t count = TargetCount(doc_);
-    if (count <= 0) return {};
-    if (isRedo) {
-        if (!RedoRange(range)) return {};
-    } else {
-        range = ClampRange(range, count);
-    }
-    return Remove(kKindDelete, range, isRedo);
+    if (!OperandRange(range, isRedo)) return {};
+    return Remove(kKindDelete, range);
 }
 
 EditResult CWaveEdits::DoCopy(SampleRange range) {
@@ -217,13 +204,7 @@ EditResult CWaveEdits::DoCopy(SampleRange range) {
 
 EditResult CWaveEdits::InPlace(int kind, SampleRange range, int isRedo) {
     EditResult result;
-    const std::int64_t count = TargetCount(doc_);
-    if (count <= 0) return result;
-    if (isRedo) {
-        if (!RedoRange(range)) return result;
-    } else {
-        range = ClampRange(range, count);
-    }
+    if (!OperandRange(range, isRedo)) return result;
     const std::vector<int> targets = TargetChannels(doc_);
     const std::int64_t a = range.first;
     const std::int64_t b = range.last;

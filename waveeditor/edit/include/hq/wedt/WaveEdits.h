@@ -193,14 +193,15 @@ public:
 
 private:
     EditResult InPlace(int kind, SampleRange range, int isRedo);
-    EditResult Remove(int kind, SampleRange range, int isRedo);
+    EditResult Remove(int kind, SampleRange range);
     EditResult Insert(int kind, std::int64_t position, const ClipVoice& voice, const char* growError);
     // Reads a file to insert; its messages go to `prompt`.
     bool ReadInsertFile(const std::string& path, ClipVoice& voice, UserPrompt& prompt);
     bool ReadClip(ClipVoice& voice);
-    // A remembered range clamped to the current target count; false when
-    // nothing is left.
-    bool RedoRange(SampleRange& range) const;
+    // The range an operation works on: the remembered one on Redo, else the
+    // selection, clamped to the current target count; false when the target
+    // holds no samples.
+    bool OperandRange(SampleRange& range, int isRedo) const;
     std::int64_t InsertPosition(SampleRange range) const;
 
     void Changed(EditResult& result);
