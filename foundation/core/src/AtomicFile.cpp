@@ -1,13 +1,14 @@
 #include "hq/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
 #include <map>
 #include <random>
-#include <signal.h>
 #include <string>
 #include <streambuf>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -204,6 +205,41 @@ void SyncFolder(const fs::path& folder) {
     ::close(dir);
 }
 
+namespace {
+
+// Takes the lock of a temporary file just created as fd under `name`: its
+// writer holds it as long as it lives, and whoever finds the lock free may
+// take the file for a leftover (RemoveIfUnlocked).  False when such a
+// clean-up got to the file first (it holds the lock, or has already
+// removed the name): the file is lost to its writer, which makes another.
+// A file system that keeps no such locks leaves the file unlocked, and
+// then nobody can take it for a leftover.
+bool LockTemporary(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+    struct stat st {};
+    return ::fstat(fd, &st) != 0 || st.st_nlink > 0;
+}
+
+// Removes `file`, a temporary file, when its writer no longer holds its
+// lock: a killed save's leftover, whatever became of its process id (ids
+// are reused, and repeat across containers that share a folder).  The
+// lock is held while the name is removed, and the name must still be the
+// file locked, so that a writer that has just made it and not yet locked
+// it finds the file gone (LockTemporary) and makes another.
+void RemoveIfUnlocked(const fs::path& file) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(file.c_str(), O_RDONLY | kFlags);
+    if (fd < 0 && errno == EACCES) fd = ::open(file.c_str(), O_WRONLY | kFlags);  // a file of mode 0200
+    if (fd < 0) return;
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(file.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        ::unlink(file.c_str());
+    ::close(fd);
+}
+
+}  // namespace
+
 int CreateTemporary(const fs::path& beside, unsigned mode, fs::path& created) {
     if (const int refused = Refusal(beside); refused != 0) {
         errno = refused;
@@ -215,12 +251,17 @@ int CreateTemporary(const fs::path& beside, unsigned mode, fs::path& created) {
         fs::path candidate = stem;
         candidate += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-        if (fd >= 0) {
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
+        }
+        if (LockTemporary(fd)) {
             created = candidate;
             return fd;
         }
-        if (errno != EEXIST) return -1;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -233,17 +274,12 @@ int TemporaryOwner(const fs::path& file) {
 
 namespace {
 
-// The process id in the name of a temporary file "<stem>.tmp<pid>_<n>" that
-// a save killed part way left behind, or 0 when file is not such a name or
-// its process still runs.
-pid_t StaleOwner(const fs::path& file, std::string_view stem) {
+// Whether file is named as a temporary file "<stem>.tmp<pid>_<n>" made for
+// a target whose temporary names begin with stem.
+bool TemporaryOf(const fs::path& file, std::string_view stem) {
     const std::string name = file.filename().string();
-    if (name.size() <= stem.size() + 4 || !name.starts_with(stem) || name.compare(stem.size(), 4, ".tmp") != 0)
-        return 0;
-    const pid_t pid = TempOwner(std::string_view(name).substr(stem.size() + 4));
-    if (pid == 0 || pid == ::getpid()) return 0;
-    if (::kill(pid, 0) == 0 || errno != ESRCH) return 0;  // still running, or not ours to judge
-    return pid;
+    return name.size() > stem.size() + 4 && name.starts_with(stem) && name.compare(stem.size(), 4, ".tmp") == 0 &&
+           TempOwner(std::string_view(name).substr(stem.size() + 4)) != 0;
 }
 
 }  // namespace
@@ -311,8 +347,8 @@ bool AtomicFile::Finish() {
     buffer_.reset();
     if (ok && !error_ && !MayTakeThePlaceOfTarget()) ok = false;
     if (ok && ::fsync(fd_) != 0) ok = Fail(errno);
-    if (::close(fd_) != 0 && ok) ok = Fail(errno);
-    fd_ = -1;
+    // The descriptor stays open, and with it the temporary file's lock,
+    // until the file has replaced its target or is given up.
     if (!ok) Discard();
     return ok;
 }
@@ -336,13 +372,14 @@ bool AtomicFile::TargetReplaceable() const {
 }
 
 bool AtomicFile::Replace(bool syncFolder) {
-    if (temp_.empty() || fd_ >= 0 || buffer_ || committed_) return false;
+    if (temp_.empty() || buffer_ || committed_) return false;
     std::error_code ec;
     fs::rename(temp_, resolved_, ec);
     if (ec) {
         if (!error_) error_ = ec;
         return false;
     }
+    Close();
     if (syncFolder) SyncFolder(FolderOf(resolved_));
     committed_ = true;
     return true;
@@ -366,16 +403,14 @@ void RemoveStaleTemporaries(const std::vector<fs::path>& targets) {
         if (!loop) byFolder[FolderOf(resolved)].push_back(TemporaryStem(resolved));
     }
     for (const auto& [folder, stems] : byFolder) {
+        // The names first, then the removals: the folder is not changed
+        // while it is listed.
+        std::vector<fs::path> temporaries;
         std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            for (const std::string& stem : stems) {
-                if (StaleOwner(it->path(), stem) == 0) continue;
-                std::error_code removeError;
-                if (fs::is_regular_file(fs::symlink_status(it->path(), removeError)))
-                    fs::remove(it->path(), removeError);
-                break;
-            }
-        }
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) { return TemporaryOf(it->path(), stem); }))
+                temporaries.push_back(it->path());
+        for (const fs::path& file : temporaries) RemoveIfUnlocked(file);
     }
 }
 

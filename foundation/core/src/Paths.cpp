@@ -1,13 +1,15 @@
 #include "hq/Paths.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <mutex>
-#include <signal.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -60,12 +62,20 @@ std::string HostName() {
     return host;
 }
 
-// The process folders this process made, removed when it ends.  A child
-// forked without exec inherits the list, so each folder keeps the id of the
-// process that made it.
+// The process folders this process made, each with the descriptor that
+// holds its lock for the life of the process (-1 where it could not be
+// taken), removed when it ends.  A child forked without exec inherits the
+// list, so each folder keeps the id of the process that made it.
+struct MadeFolder {
+    pid_t maker;
+    std::string program;
+    fs::path folder;
+    int lock;
+};
+
 struct MadeFolders {
     std::mutex lock;
-    std::vector<std::pair<pid_t, fs::path>> folders;
+    std::vector<MadeFolder> folders;
 };
 
 MadeFolders& Made() {
@@ -76,48 +86,126 @@ MadeFolders& Made() {
 void RemoveMadeFolders() {
     MadeFolders& made = Made();
     std::lock_guard<std::mutex> hold(made.lock);
-    for (const auto& [maker, folder] : made.folders) {
-        if (maker != ::getpid()) continue;
+    for (const MadeFolder& entry : made.folders) {
+        if (entry.maker != ::getpid()) continue;
         std::error_code ec;
-        fs::remove_all(folder, ec);
+        fs::remove_all(entry.folder, ec);
+        if (entry.lock >= 0) ::close(entry.lock);
     }
     made.folders.clear();
 }
 
-// Removes the folders "<prefix><pid>" in `parent` whose process no longer
-// runs: a copy of the program that was killed or crashed left them.
-void RemoveLeftOvers(const fs::path& parent, const std::string& prefix) {
+// Opens the folder itself (never a symlink of its name) and takes its lock
+// without waiting; the descriptor, or -1 (errno EWOULDBLOCK: another
+// process holds the lock).
+int LockFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+// The folder is still the one that fd holds: a clean-up may have removed it
+// between its making and its lock.
+bool StillNamed(int fd, const fs::path& folder) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(folder.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// A process folder's name: "<prefix><pid>", or "<prefix><pid>_<n>" for a
+// process whose id a live process of another container also has.
+bool ProcessFolderName(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() || !name.starts_with(prefix)) return false;
+    const std::string_view rest = name.substr(prefix.size());
+    const std::size_t bar = rest.find('_');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(rest.substr(0, bar)) && (bar == std::string_view::npos || digits(rest.substr(bar + 1)));
+}
+
+// Removes the folders of `parent` named for processes of the program
+// (prefix) whose lock no process holds: a copy of the program that was
+// killed or crashed left them, whatever became of its process id.  The lock
+// is held while the folder goes.
+void RemoveLeftOvers(const fs::path& parent, const std::string& prefix, const std::vector<MadeFolder>& mine) {
+    std::vector<fs::path> candidates;
     std::error_code ec;
     for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string_view digits = std::string_view(name).substr(prefix.size());
-        long pid = 0;
-        const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-        if (error != std::errc() || stop != digits.data() + digits.size() || pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        std::error_code removeError;
-        if (fs::is_directory(fs::symlink_status(it->path(), removeError))) fs::remove_all(it->path(), removeError);
+        const bool own = std::any_of(mine.begin(), mine.end(), [&](const MadeFolder& m) { return m.folder == it->path(); });
+        if (!own && ProcessFolderName(it->path().filename().string(), prefix)) candidates.push_back(it->path());
     }
+    for (const fs::path& folder : candidates) {
+        const int fd = LockFolder(folder);
+        if (fd < 0) continue;
+        std::error_code removeError;
+        if (StillNamed(fd, folder)) fs::remove_all(folder, removeError);
+        ::close(fd);
+    }
+}
+
+// Makes and locks this process's folder "<name>" in parent, or, while a
+// live process holds a folder of that name, "<name>_<n>".  A folder of the
+// name that nobody holds is what a killed process of the same id left: it
+// is emptied and taken.  The lock's descriptor goes to lock (-1 when it
+// could not be taken: the folder is made and used all the same).
+fs::path MakeLockedFolder(const fs::path& parent, const std::string& name, int& lock) {
+    lock = -1;
+    for (int n = 0, made = 0; n < 1000 && made < 16;) {
+        const fs::path folder = parent / (n == 0 ? name : name + "_" + std::to_string(n));
+        const bool fresh = ::mkdir(folder.c_str(), 0777) == 0;
+        if (!fresh && errno != EEXIST) break;
+        const int fd = LockFolder(folder);
+        if (fd < 0) {
+            if (errno != EWOULDBLOCK) break;
+            ++n;  // a live process's, or one a clean-up is removing
+            continue;
+        }
+        if (!StillNamed(fd, folder)) {
+            ::close(fd);
+            ++made;  // removed by a clean-up before it was locked: made again
+            continue;
+        }
+        if (!fresh) {
+            std::error_code ec;
+            for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+                std::error_code removeError;
+                fs::remove_all(it->path(), removeError);
+            }
+        }
+        lock = fd;
+        return folder;
+    }
+    const fs::path folder = parent / name;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder;
 }
 
 }  // namespace
 
 fs::path ProcessFolder(std::string_view program) {
-    const std::string prefix = std::string(program) + "." + HostName() + ".";
-    const fs::path parent = UserFolder();
-    fs::path folder = parent / (prefix + std::to_string(::getpid()));
     MadeFolders& made = Made();
     std::lock_guard<std::mutex> hold(made.lock);
-    const std::pair<pid_t, fs::path> mine{::getpid(), folder};
-    if (std::find(made.folders.begin(), made.folders.end(), mine) == made.folders.end()) {
-        RemoveLeftOvers(parent, prefix);
-        if (made.folders.empty()) std::atexit(RemoveMadeFolders);
-        made.folders.push_back(mine);
+    for (MadeFolder& entry : made.folders) {
+        if (entry.maker != ::getpid() || entry.program != program) continue;
+        std::error_code ec;
+        fs::create_directories(entry.folder, ec);
+        if (entry.lock < 0) entry.lock = LockFolder(entry.folder);
+        return entry.folder;
     }
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    return folder;
+    const std::string prefix = std::string(program) + "." + HostName() + ".";
+    const fs::path parent = UserFolder();
+    RemoveLeftOvers(parent, prefix, made.folders);
+    if (made.folders.empty()) std::atexit(RemoveMadeFolders);
+    MadeFolder entry{::getpid(), std::string(program), {}, -1};
+    entry.folder = MakeLockedFolder(parent, prefix + std::to_string(::getpid()), entry.lock);
+    made.folders.push_back(entry);
+    return entry.folder;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "hq/KilledRun.h"
 #include "hq/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -165,28 +166,45 @@ TEST_F(AtomicFileTest, FollowsASymlinkAndReplacesItsTarget) {
 }
 
 // A save killed part way leaves "<name>.tmp<pid>_<n>"; the next save of the
-// same file removes it, and leaves those of running processes and of other
-// files alone.
-TEST_F(AtomicFileTest, NextSaveRemovesATemporaryFileOfAKilledSave) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(0);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // a process that no longer runs
-    const std::string dead = std::to_string(child);
+// same file removes it once no writer holds its lock, whatever process its
+// name gives: an ended one, or one that runs (process ids are reused, and
+// repeat across containers that share a folder).  A temporary file whose
+// writer holds it stays, in this process or in another, and so do the
+// temporary files of other files.
+TEST_F(AtomicFileTest, NextSaveRemovesATemporaryFileNoWriterHolds) {
+    const std::string dead = std::to_string(hq::test::EndedProcessId());
     const std::string alive = std::to_string(::getppid());
+    const std::string own = std::to_string(::getpid());
 
     const fs::path target = dir / "voice.pcm";
     ASSERT_TRUE(hq::WriteFileAtomic(target, std::string_view("old")));
-    const std::vector<std::string> stale = {"voice.pcm.tmp" + dead + "_123", "voice.pcm.tmp" + dead + "_9"};
-    const std::vector<std::string> kept = {"voice.pcm.tmp" + alive + "_1", "other.pcm.tmp" + dead + "_1",
-                                           "voice.pcm.tmp" + dead, "voice.pcm.tmpx_1"};
+    const std::vector<std::string> stale = {"voice.pcm.tmp" + dead + "_123", "voice.pcm.tmp" + alive + "_1",
+                                            "voice.pcm.tmp" + own + "_9"};
+    const std::vector<std::string> others = {"other.pcm.tmp" + dead + "_1", "voice.pcm.tmp" + dead,
+                                             "voice.pcm.tmpx_1"};
     for (const auto& name : stale) ASSERT_TRUE(hq::WriteFileAtomic(dir / name, std::string_view("part")));
-    for (const auto& name : kept) ASSERT_TRUE(hq::WriteFileAtomic(dir / name, std::string_view("part")));
+    for (const auto& name : others) ASSERT_TRUE(hq::WriteFileAtomic(dir / name, std::string_view("part")));
+    const fs::path heldElsewhere = dir / ("voice.pcm.tmp" + dead + "_5");
+    ASSERT_TRUE(hq::WriteFileAtomic(heldElsewhere, std::string_view("part")));
+    hq::test::LockHolder writer(heldElsewhere);
+    ASSERT_TRUE(writer.Holding());
+    hq::AtomicFile underWay(target);
+    ASSERT_TRUE(underWay.Open());
+    ASSERT_TRUE(underWay.Write(std::string_view("under way")));
+    ASSERT_TRUE(underWay.Finish());
 
     ASSERT_TRUE(hq::WriteFileAtomic(target, std::string_view("new")));
     EXPECT_EQ(Read(target), "new");
     for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir / name)) << name;
-    for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(fs::exists(heldElsewhere));
+    ASSERT_TRUE(underWay.Replace());
+    EXPECT_EQ(Read(target), "under way");
+
+    writer.Kill();
+    ASSERT_TRUE(hq::WriteFileAtomic(target, std::string_view("newest")));
+    EXPECT_FALSE(fs::exists(heldElsewhere));
+    EXPECT_EQ(Entries(), 1 + others.size());
 }
 
 // A full file system: the save fails and the old file stays whole.
@@ -259,12 +277,7 @@ TEST_F(AtomicFileTest, ANameAsLongAsTheSystemTakesIsSaved) {
         EXPECT_LE(stem.size() + 18, 255u);
         EXPECT_TRUE(stem.ends_with(".HEX"));
         EXPECT_EQ(stem == name, length + 18 <= 255);
-        const int dead = [] {
-            const pid_t child = ::fork();
-            if (child == 0) ::_exit(0);
-            ::waitpid(child, nullptr, 0);
-            return child;
-        }();
+        const int dead = hq::test::EndedProcessId();
         const fs::path stale = dir / (stem + ".tmp" + std::to_string(dead) + "_7");
         ASSERT_TRUE(hq::WriteFileAtomic(stale, std::string_view("part")));
         ASSERT_TRUE(hq::WriteFileAtomic(target, std::string_view("new")));

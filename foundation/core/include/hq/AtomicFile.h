@@ -10,8 +10,10 @@
 // replaced and the link stays; a loop of links is refused, as an open
 // refuses it.  A target that nobody may write, that this user may not
 // write, or that is not a file (a folder, a device), is refused by Commit
-// and left as it was.  A temporary file that an earlier, killed save of
-// the same target left behind is removed by the next save of that target.
+// and left as it was.  The writer holds a lock (flock) on its temporary
+// file from its creation until it has replaced the target or is given up;
+// a temporary file of the target whose lock is free was left behind by a
+// save that was killed, and the next save of that target removes it.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +42,7 @@ public:
     std::ostream& Stream() { return out_; }
     bool Write(std::span<const std::uint8_t> data);
     bool Write(std::string_view text);
-    // Flushes, closes and renames over the target; false (target untouched)
+    // Flushes, renames over the target and closes; false (target untouched)
     // when any write failed, the target is read-only or the rename failed.
     bool Commit();
     // Commit in two steps, for files replaced together (FileSet): Finish
@@ -52,7 +54,8 @@ public:
     // A failed Replace leaves the temporary file until the object goes.
     bool Replace(bool syncFolder = true);
     // After Finish: the temporary file stays where it is when the object
-    // goes (a set's journal names it, for the recovery of the set).
+    // goes (a set's journal names it, for the recovery of the set), and its
+    // lock is given up now.
     void Keep();
     // The target may still be replaced (after Finish, just before Replace).
     bool TargetReplaceable() const;
@@ -129,8 +132,8 @@ std::filesystem::path ResolveLinks(std::filesystem::path path, std::error_code& 
 std::string TemporaryStem(const std::filesystem::path& target);
 
 // Creates "<stem>.tmp<pid>_<n>" beside `beside` (TemporaryStem) exclusively
-// for writing with mode (less the umask); its descriptor, and its name in
-// created, or -1.
+// for writing with mode (less the umask), and locks it for as long as the
+// descriptor is open; its descriptor, and its name in created, or -1.
 int CreateTemporary(const std::filesystem::path& beside, unsigned mode, std::filesystem::path& created);
 
 // The process id in a temporary file's name "<any name>.tmp<pid>_<n>",
@@ -145,8 +148,8 @@ bool RemoveFile(const std::filesystem::path& file, std::error_code& error);
 void SyncFolder(const std::filesystem::path& folder);
 
 // Removes the temporary files that saves of target killed part way left
-// behind (their process no longer runs); AtomicFile::Open does this for its
-// own target.
+// behind: those whose lock no writer holds, whatever process their name
+// gives.  AtomicFile::Open does this for its own target.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
 // The same for several targets, each folder looked through once.
 void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& targets);

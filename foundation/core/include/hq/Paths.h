@@ -26,10 +26,12 @@ std::filesystem::path UserFolder();
 
 // A folder private to this process under the user folder (undo spill files,
 // intermediate coded data), so two running copies never share files; it is
-// created on demand and named "<program>.<host>.<pid>".  It is removed with
-// everything in it when the process ends normally; the first call for a
-// program removes the folders of that program on this host whose process
-// no longer runs (left by a copy that was killed).
+// created on demand and named "<program>.<host>.<pid>" ("..._<n>" while a
+// copy in another container, with the same id, holds that name).  The
+// process holds a lock (flock) on it for its life, and removes it with
+// everything in it when it ends normally; the first call for a program
+// removes the folders of that program on this host whose lock nobody holds
+// (left by a copy that was killed), whatever their process ids.
 std::filesystem::path ProcessFolder(std::string_view program);
 
 // Splits a path that may come from an older Windows file: both '\' and '/'

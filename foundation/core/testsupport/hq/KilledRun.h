@@ -1,15 +1,19 @@
 // Runs killed part way, for tests of what the next run finds: the id of a
 // process that has ended (temporary files and journals carry their
-// process's id), a file set's commit ended at one of its steps, and one
-// held at a step, as a stopped or very slow process, until it is killed.
+// process's id), a file set's commit ended at one of its steps, one held
+// at a step, as a stopped or very slow process, until it is killed, and a
+// process that holds the lock of a file or folder as a live writer does.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <filesystem>
 
 #include "hq/FileSet.h"
 
@@ -87,6 +91,48 @@ public:
     bool Reached() {
         char reached = 0;
         return child_ > 0 && from_ >= 0 && ::read(from_, &reached, 1) == 1;
+    }
+    void Kill() {
+        if (child_ <= 0) return;
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+
+private:
+    pid_t child_ = -1;
+    int from_ = -1;
+};
+
+// A process that holds the lock (flock) of a file or folder, as a live
+// writer of another container whose process id means nothing here, until
+// the object goes or Kill is called.  Holding() waits until it holds it.
+class LockHolder {
+public:
+    explicit LockHolder(const std::filesystem::path& file) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(fds[0]);
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            const char held = 1;
+            if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(fds[1], &held, 1) != 1) ::_exit(4);
+            for (;;) ::pause();
+        }
+        ::close(fds[1]);
+        from_ = fds[0];
+    }
+    ~LockHolder() {
+        Kill();
+        if (from_ >= 0) ::close(from_);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool Holding() {
+        char held = 0;
+        return child_ > 0 && from_ >= 0 && ::read(from_, &held, 1) == 1;
     }
     void Kill() {
         if (child_ <= 0) return;
