@@ -315,8 +315,11 @@ std::vector<std::string> NamesOf(const Journal& journal, const fs::path& folder)
 }
 
 // Carries out what the journal's run left undone, then removes the journal;
-// what it could not finish, it returns, and the journal stays.
-std::optional<FileSetLeftover> RecoverJournal(const fs::path& file, int pid) {
+// what it could not finish, it returns, and the journal stays.  Files in
+// another folder are touched only under that folder's lock too (lock): a
+// folder another run holds leaves the journal as Refused, for Busy's
+// reason.
+std::optional<FileSetLeftover> RecoverJournal(const fs::path& file, int pid, FileSetLock& lock) {
     Journal journal;
     std::error_code error;
     switch (ReadJournal(file, pid, true, journal, error)) {
@@ -324,6 +327,11 @@ std::optional<FileSetLeftover> RecoverJournal(const fs::path& file, int pid) {
     case JournalKind::Unreadable: return FileSetLeftover{FileSetLeftover::Kind::Unreadable, file, file, error, {}};
     case JournalKind::CutShort:
     case JournalKind::Whole: break;
+    }
+    for (const JournalEntry& entry : journal.entries) {
+        std::error_code held;
+        if (!lock.AlsoHold(FolderOf(entry.target), held) && held == std::errc::resource_unavailable_try_again)
+            return FileSetLeftover{FileSetLeftover::Kind::Refused, file, entry.target, held, {}};
     }
     std::optional<FileSetLeftover> left;
     // A journal cut off before its end mark may end in part of an entry.
@@ -374,18 +382,41 @@ FileSetLock::~FileSetLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+bool FileSetLock::AlsoHold(const fs::path& folder, std::error_code& error) {
+    error.clear();
+    if (!Held()) {
+        error = error_;
+        return false;
+    }
+    const auto same = [&](const std::unique_ptr<FileSetLock>& other) { return SameFolder(other->Folder(), folder); };
+    if (SameFolder(folder_, folder) || std::any_of(others_.begin(), others_.end(), same)) return true;
+    auto other = std::make_unique<FileSetLock>(folder);
+    if (!other->Held()) {
+        error = other->Error();
+        return false;
+    }
+    others_.push_back(std::move(other));
+    return true;
+}
+
 std::vector<FileSetLeftover> FileSetLock::Recover() {
-    if (!Held()) return {FileSetLeftover{FileSetLeftover::Kind::Unreadable, {}, folder_, error_, {}}};
+    if (!Held()) return {FileSetLeftover{FileSetLeftover::Kind::Unlisted, {}, folder_, error_, {}}};
     // The journals first, then their work: the folder is not changed while
     // it is listed.
     std::vector<std::pair<fs::path, int>> journals;
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
         if (const int pid = JournalOwner(it->path()); pid != 0) journals.emplace_back(it->path(), pid);
-    if (ec) return {FileSetLeftover{FileSetLeftover::Kind::Unreadable, {}, folder_, ec, {}}};
+    if (ec) return {FileSetLeftover{FileSetLeftover::Kind::Unlisted, {}, folder_, ec, {}}};
     std::vector<FileSetLeftover> left;
     for (const auto& [journal, pid] : journals)
-        if (std::optional<FileSetLeftover> l = RecoverJournal(journal, pid)) left.push_back(std::move(*l));
+        if (std::optional<FileSetLeftover> l = RecoverJournal(journal, pid, *this)) left.push_back(std::move(*l));
+    // A journal that a set recovered after it superseded is gone: it leaves
+    // nothing.
+    std::erase_if(left, [](const FileSetLeftover& l) {
+        std::error_code gone;
+        return l.kind == FileSetLeftover::Kind::Lost && !fs::exists(fs::symlink_status(l.journal, gone));
+    });
     return left;
 }
 
@@ -397,9 +428,19 @@ FileSet::~FileSet() { files_.clear(); }
 void FileSet::SetStepHook(StepHook hook) { g_hook = hook; }
 
 AtomicFile* FileSet::Add(const fs::path& target) {
+    // The folder the file is replaced in is held before anything there is
+    // touched (the opening of the temporary file clears the target's
+    // leftovers): a symlink may lead it into a folder of another run.
+    std::error_code error;
+    const fs::path resolved = ResolveLinks(target, error);
+    if (!error) lock_.AlsoHold(FolderOf(resolved), error);
+    if (error) {
+        Failed(target, error);
+        return nullptr;
+    }
     auto file = std::make_unique<AtomicFile>(target);
     if (!file->Open()) {
-        Failed(files_.size(), target, file->Error());
+        Failed(target, file->Error());
         return nullptr;
     }
     // Two names of the set that lead to one file would leave it holding
@@ -408,7 +449,7 @@ AtomicFile* FileSet::Add(const fs::path& target) {
     for (const auto& earlier : files_) {
         if (SameEntry(earlier->ResolvedTarget(), file->ResolvedTarget())) {
             clash_ = earlier->Target();
-            Failed(files_.size(), target, {});
+            Failed(target, {});
             return nullptr;
         }
     }
@@ -420,17 +461,16 @@ void FileSet::Remove(const fs::path& target) { removals_.push_back(target); }
 
 void FileSet::Supersede(const fs::path& journal) { superseded_.push_back(journal); }
 
-bool FileSet::Failed(std::size_t index, const fs::path& target, std::error_code error) {
-    failed_ = index;
+bool FileSet::Failed(const fs::path& target, std::error_code error) {
     failedTarget_ = target;
     error_ = error;
     return false;
 }
 
-bool FileSet::FailedPartWay(std::size_t from, std::size_t index, const fs::path& target, std::error_code error) {
+bool FileSet::FailedPartWay(std::size_t from, const fs::path& target, std::error_code error) {
     for (std::size_t i = from; i < files_.size(); ++i) files_[i]->Keep();
     journalFile_.clear();
-    return Failed(index, target, error);
+    return Failed(target, error);
 }
 
 bool FileSet::WriteJournal() {
@@ -441,7 +481,7 @@ bool FileSet::WriteJournal() {
     unsigned mode = 0;
     for (const auto& file : files_) {
         const std::optional<Identity> id = IdentityOf(file->TempPath());
-        if (!id) return Failed(files_.size(), named, LastError());
+        if (!id) return Failed(named, LastError());
         struct stat st {};
         if (::stat(file->TempPath().c_str(), &st) == 0) mode |= st.st_mode & 0666;
         text += JournalName(file->TempPath(), folder);
@@ -463,7 +503,7 @@ bool FileSet::WriteJournal() {
     }
     text += kJournalEnd;
     const int fd = CreateTemporary(journal_, 0600, journalFile_);
-    if (fd < 0) return Failed(files_.size(), named, LastError());
+    if (fd < 0) return Failed(named, LastError());
     std::error_code error;
     // Whoever may read the set's files may read its journal: a reader that
     // cannot read it refuses the set.
@@ -479,7 +519,7 @@ bool FileSet::WriteJournal() {
         error = LastError();
         ok = false;
     }
-    if (!ok) return Failed(files_.size(), named, error);
+    if (!ok) return Failed(named, error);
     SyncFolder(FolderOf(journalFile_));
     return true;
 }
@@ -494,26 +534,21 @@ void FileSet::RemoveJournal() {
 
 bool FileSet::Commit() {
     const fs::path& first = files_.empty() ? journal_ : files_.front()->Target();
-    if (!lock_.Held()) return Failed(files_.size(), first, lock_.Error());
+    if (!lock_.Held()) return Failed(first, lock_.Error());
     // A file of the set that a symlink leads into another folder is
-    // replaced there under that folder's lock too.
-    std::vector<std::unique_ptr<FileSetLock>> others;
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        const fs::path folder = FolderOf(files_[i]->ResolvedTarget());
-        const auto held = [&](const auto& other) { return SameFolder(other->Folder(), folder); };
-        if (SameFolder(lock_.Folder(), folder) || std::any_of(others.begin(), others.end(), held)) continue;
-        others.push_back(std::make_unique<FileSetLock>(folder));
-        if (!others.back()->Held()) return Failed(i, files_[i]->Target(), others.back()->Error());
+    // replaced there under that folder's lock too (taken when it was added).
+    for (const auto& file : files_) {
+        std::error_code error;
+        if (!lock_.AlsoHold(FolderOf(file->ResolvedTarget()), error)) return Failed(file->Target(), error);
     }
     for (std::size_t i = 0; i < files_.size(); ++i) {
         AtomicFile& file = *files_[i];
-        if (!file.Finish() || !Step(FileSetStep::Finished, i)) return Failed(i, file.Target(), file.Error());
+        if (!file.Finish() || !Step(FileSetStep::Finished, i)) return Failed(file.Target(), file.Error());
     }
     // A target may have become a folder or read-only while the others were
     // finished: checked again, all before the first rename.
     for (std::size_t i = 0; i < files_.size(); ++i)
-        if (!files_[i]->TargetReplaceable()) return Failed(i, files_[i]->Target(), {});
-    failed_ = files_.size();
+        if (!files_[i]->TargetReplaceable()) return Failed(files_[i]->Target(), {});
     // Only what the earlier set wrote is removed: a regular file of one of
     // the names, never a symlink (whatever it leads to), and never the file
     // that a file of the set replaces (a name another name's symlink leads
@@ -527,6 +562,16 @@ bool FileSet::Commit() {
         removals.push_back(target);
         removalIds_.push_back(IdentityText(*id));
     }
+    // The journals this set supersedes go with its removals: until the set
+    // has replaced its files they still say that the files are unfinished,
+    // and a commit that fails before its first rename leaves them as they
+    // were.
+    for (const fs::path& journal : superseded_) {
+        if (const std::optional<Identity> id = IdentityOf(journal)) {
+            removals.push_back(journal);
+            removalIds_.push_back(IdentityText(*id));
+        }
+    }
     removals_ = std::move(removals);
     if (!WriteJournal()) {
         RemoveJournal();
@@ -534,13 +579,7 @@ bool FileSet::Commit() {
     }
     if (!Step(FileSetStep::Journaled, 0)) {
         RemoveJournal();
-        return Failed(files_.size(), first, {});
-    }
-    // From here on the journal answers for every name of a set it
-    // supersedes.
-    for (const fs::path& journal : superseded_) {
-        std::error_code ec;
-        fs::remove(journal, ec);
+        return Failed(first, {});
     }
     std::set<fs::path> folders;
     for (std::size_t i = 0; i < files_.size(); ++i) {
@@ -548,12 +587,12 @@ bool FileSet::Commit() {
         if (!file.Replace(false)) {
             if (i == 0) {
                 RemoveJournal();
-                return Failed(i, file.Target(), file.Error());
+                return Failed(file.Target(), file.Error());
             }
-            return FailedPartWay(i, i, file.Target(), file.Error());
+            return FailedPartWay(i, file.Target(), file.Error());
         }
         folders.insert(FolderOf(file.ResolvedTarget()));
-        if (!Step(FileSetStep::Renamed, i)) return FailedPartWay(i + 1, i, file.Target(), {});
+        if (!Step(FileSetStep::Renamed, i)) return FailedPartWay(i + 1, file.Target(), {});
     }
     for (std::size_t i = 0; i < removals_.size(); ++i) {
         // A file written under the name since the journal was, by anyone
@@ -562,10 +601,10 @@ bool FileSet::Commit() {
         std::error_code ec;
         if (now && IdentityText(*now) == removalIds_[i] && !RemoveFile(removals_[i], ec)) {
             for (const fs::path& folder : folders) SyncFolder(folder);
-            return FailedPartWay(files_.size(), files_.size(), removals_[i], ec);
+            return FailedPartWay(files_.size(), removals_[i], ec);
         }
         folders.insert(FolderOf(removals_[i]));
-        if (!Step(FileSetStep::Removed, i)) return FailedPartWay(files_.size(), files_.size(), removals_[i], {});
+        if (!Step(FileSetStep::Removed, i)) return FailedPartWay(files_.size(), removals_[i], {});
     }
     for (const fs::path& folder : folders) SyncFolder(folder);
     // A journal left by a crash now would name only renamed files: the next

@@ -67,7 +67,7 @@ TEST(FileSet, ATargetThatCannotBeReplacedLeavesEveryTargetAsItWas) {
             ASSERT_TRUE(file->Write(std::string("new ") + name));
         }
         EXPECT_FALSE(set.Commit());
-        EXPECT_EQ(set.FailedIndex(), 1u);
+        EXPECT_EQ(set.FailedTarget(), dir.Path() / "b");
         EXPECT_EQ(Read(dir.Path() / "a"), "old a");
     }
     EXPECT_EQ(Entries(dir.Path()), 2u);  // no temporary file left, no journal
@@ -450,10 +450,10 @@ TEST(FileSet, OneWriterAtATimeReplacesTheFilesOfAFolder) {
         EXPECT_TRUE(lock.Busy());
         EXPECT_EQ(lock.Recover().size(), 1u);  // nothing recovered: the lock is not held
         hq::FileSet second(lock, "NEW");
-        ASSERT_TRUE(second.Add(d / name / "NEW.HEX")->Write(std::string("second")));
-        EXPECT_FALSE(second.Commit());
+        EXPECT_EQ(second.Add(d / name / "NEW.HEX"), nullptr);  // no temporary file is made
         EXPECT_EQ(second.Error(), std::errc::resource_unavailable_try_again);
         EXPECT_EQ(second.FailedTarget(), d / name / "NEW.HEX");
+        EXPECT_FALSE(second.Commit());
     }
     EXPECT_EQ(Contents(d / "real"), left);
     EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(d / "real" / "OUT1.HEX").Whole());
@@ -566,6 +566,68 @@ TEST(FileSet, ACopiedSetIsLostUntilASetOfAllItsNamesSupersedesIt) {
     ExpectOneUnit(d / "real");
 }
 
+// A set that supersedes a lost one and then cannot replace its first file
+// (a busy mount point, a file marked immutable) fails before anything is
+// renamed: the folder stays as it was, the lost set's journal included, and
+// the lost set stays unfinished to its readers.  Only the killed run's
+// temporary files go, as the leftovers they are: with the set lost, no
+// recovery can rename them.  The set lost because its folder was copied,
+// and the one lost because a file was written under a name it had still
+// to rename.
+TEST(FileSet, ASupersedingSetThatCannotReplaceItsFirstFileLeavesTheLostSet) {
+    for (const bool copied : {true, false}) {
+        SCOPED_TRACE(copied ? "copied" : "written over");
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        fs::create_directory(d / "real");
+        PutTwoUnits(d / "real");
+        ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d / "real"); }));
+        fs::path lost = d / "real";
+        if (copied) {
+            fs::copy(d / "real", d / "copy");
+            lost = d / "copy";
+        } else {
+            Put(lost / "OUT.INF", "written later");
+        }
+        const std::vector<hq::FileSetLeftover> left = Recover(lost);
+        ASSERT_EQ(left.size(), 1u);
+        ASSERT_EQ(left[0].kind, hq::FileSetLeftover::Kind::Lost);
+        auto before = Contents(lost);
+        std::erase_if(before, [](const auto& file) {
+            return file.first.find(".tmp") != std::string::npos && file.first.find(".SET.tmp") == std::string::npos;
+        });
+
+        static fs::path inTheWay;
+        inTheWay = lost / "OUT.HEX";
+        hq::FileSet::SetStepHook([](hq::FileSetStep step, std::size_t) {
+            if (step == hq::FileSetStep::Journaled) {
+                fs::remove(inTheWay);
+                fs::create_directories(inTheWay / "busy");
+            }
+            return true;
+        });
+        {
+            hq::FileSetLock lock(lost);
+            hq::FileSet set(lock, "OUT");
+            set.Supersede(left[0].journal);
+            ASSERT_TRUE(set.Add(lost / "OUT.HEX")->Write(std::string("new unit")));
+            ASSERT_TRUE(set.Add(lost / "OUT.INF")->Write(std::string("new info")));
+            set.Remove(lost / "OUT1.HEX");
+            set.Remove(lost / "OUT2.HEX");
+            EXPECT_FALSE(set.Commit());
+            EXPECT_EQ(set.FailedTarget(), lost / "OUT.HEX");
+            EXPECT_TRUE(set.Error());
+        }
+        hq::FileSet::SetStepHook(nullptr);
+        fs::remove_all(inTheWay);
+        Put(inTheWay, before.at("OUT.HEX"));
+        EXPECT_EQ(Contents(lost), before);
+        for (const char* reader : {"OUT.HEX", "OUT.INF", "OUT2.HEX"})
+            EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(lost / reader).Whole()) << reader;
+        EXPECT_EQ(Recover(lost).size(), 1u);
+    }
+}
+
 // The journal takes the mode of the set's files (the old files' modes are
 // kept; new files take the usual mode), so that whoever may read a file of
 // the set may read the journal.
@@ -669,11 +731,10 @@ TEST(FileSet, ARefusedStepAfterTheFirstRenameKeepsTheSetUnfinished) {
     struct Case {
         const char* what;
         hq::FileSetStep stoppedAt;  // a refused step of the commit, or (Removed) a refused removal
-        std::size_t failed;
         const char* named;
     } cases[] = {
-        {"a removal refused", hq::FileSetStep::Removed, 2, "OUT2.HEX"},
-        {"stopped after the first rename", hq::FileSetStep::Renamed, 0, "OUT.HEX"},
+        {"a removal refused", hq::FileSetStep::Removed, "OUT2.HEX"},
+        {"stopped after the first rename", hq::FileSetStep::Renamed, "OUT.HEX"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -693,7 +754,6 @@ TEST(FileSet, ARefusedStepAfterTheFirstRenameKeepsTheSetUnfinished) {
             set.Remove(d / "OUT1.HEX");
             set.Remove(d / "OUT2.HEX");
             EXPECT_FALSE(set.Commit());
-            EXPECT_EQ(set.FailedIndex(), c.failed);
             EXPECT_EQ(set.FailedTarget(), d / c.named);
             if (removal) {
                 EXPECT_EQ(set.Error(), std::errc::operation_not_permitted);

@@ -8,7 +8,9 @@
 // under its folder's FileSetLock, an exclusive lock (flock) on the folder
 // that its writer holds from before it looks at the folder's files until
 // its commit is over.  A second writer finds the lock held and is refused
-// at once; it never waits.
+// at once; it never waits.  A file of the set that a symlink leads into
+// another folder is replaced under that folder's lock too, taken before
+// anything in that folder is touched.
 //
 // The renames are announced first in a journal file beside the first
 // target ("<name>.SET.tmp<pid>_<n>", flushed to disk), so that a run killed
@@ -71,13 +73,14 @@ enum class FileSetStep {
 // What recovery left of a killed run's set, and why.
 struct FileSetLeftover {
     enum class Kind {
-        Refused,     // the system refused to rename or remove `file`, for `error`
+        Refused,     // the system refused to rename or remove `file` (or another run holds its folder), for `error`
         Lost,        // its files are no longer as the run left them (copied, changed, out of reach)
         Unreadable,  // the journal cannot be read, for `error`
+        Unlisted,    // the folder `file` cannot be listed, for `error`: its journals cannot be found
     };
     Kind kind = Kind::Refused;
-    std::filesystem::path journal;
-    std::filesystem::path file;  // Refused: the file in the way; else the journal
+    std::filesystem::path journal;  // empty for Unlisted
+    std::filesystem::path file;     // Refused: the file in the way; Unlisted: the folder; else the journal
     std::error_code error;
     // Lost: the names of the set's files, relative to the folder.
     std::vector<std::string> names;
@@ -99,6 +102,11 @@ public:
     // does not exist or cannot be read).
     std::error_code Error() const { return error_; }
     const std::filesystem::path& Folder() const { return folder_; }
+    // Takes the lock of another folder too, without waiting, until this
+    // lock goes: a file of a set that a symlink leads there is replaced
+    // under both.  True when it is held (or is this lock's own folder);
+    // false with the reason in error (Busy's for another writer's lock).
+    bool AlsoHold(const std::filesystem::path& folder, std::error_code& error);
 
     // Finishes the commits of killed runs whose journals lie in the folder,
     // whatever the names of their sets, and clears away the journals of
@@ -106,13 +114,15 @@ public:
     // files they name.  A journal goes only when all of its work is done;
     // one the system refused in part, one whose files are lost and one that
     // cannot be read stay, each returned as what it left (nothing left: an
-    // empty result).  Only while the lock is held.
+    // empty result); a folder that cannot be listed is returned as
+    // Unlisted.  Only while the lock is held.
     std::vector<FileSetLeftover> Recover();
 
 private:
     std::filesystem::path folder_;
     int fd_ = -1;
     std::error_code error_;
+    std::vector<std::unique_ptr<FileSetLock>> others_;  // AlsoHold's
 };
 
 class FileSet {
@@ -126,9 +136,11 @@ public:
 
     static constexpr std::string_view kJournalExtension = ".SET";
 
-    // Adds a file of the set and opens its temporary file; nullptr when it
-    // cannot be created, or when target leads to the same file as a target
-    // added before (Clash() names that one).
+    // Adds a file of the set and opens its temporary file, once the lock of
+    // the folder it is replaced in is held; nullptr when that lock is
+    // another writer's (Error() is Busy's), when the temporary file cannot
+    // be created, or when target leads to the same file as a target added
+    // before (Clash() names that one).
     AtomicFile* Add(const std::filesystem::path& target);
     // Names a file that the commit removes when it is there as a regular
     // file (what an earlier set wrote); it must lie in the journal's folder.
@@ -136,17 +148,18 @@ public:
     // whose file a file of the set replaces is left alone.
     void Remove(const std::filesystem::path& target);
     // A journal that recovery found lost (FileSetLeftover::Kind::Lost),
-    // every file of whose set this set replaces or removes: it goes once
-    // this set's own journal is on disk.
+    // every file of whose set this set replaces or removes: it is removed
+    // with the set's removals (named in its journal, so that the recovery
+    // of a run killed after its first rename removes it too); a commit
+    // that fails before its first rename leaves it.
     void Supersede(const std::filesystem::path& journal);
 
     // Finishes every file, checks every target, writes the journal,
     // renames and removes.  False when any of it failed: then no target was
-    // replaced, unless the file system refused a rename or a removal that it
-    // had just allowed (the journal then stays), and FailedIndex() names the
-    // file (the number of files for the journal and the removals).
+    // replaced and the folder is as it was, unless the file system refused
+    // a rename or a removal after the first rename (the journal then
+    // stays).
     bool Commit();
-    std::size_t FailedIndex() const { return failed_; }
     // The file of the set that a failed Add or Commit concerns: the target
     // that could not be written, replaced or removed; for the journal and
     // the lock, the first target (the journal is written for it and lies
@@ -181,11 +194,10 @@ public:
 private:
     bool WriteJournal();
     void RemoveJournal();
-    bool Failed(std::size_t index, const std::filesystem::path& target, std::error_code error);
+    bool Failed(const std::filesystem::path& target, std::error_code error);
     // Stops a commit whose renames have begun: the journal and the
     // temporary files from file `from` on stay for the next recovery.
-    bool FailedPartWay(std::size_t from, std::size_t index, const std::filesystem::path& target,
-                       std::error_code error);
+    bool FailedPartWay(std::size_t from, const std::filesystem::path& target, std::error_code error);
 
     FileSetLock& lock_;
     std::filesystem::path journal_;
@@ -194,7 +206,6 @@ private:
     std::vector<std::filesystem::path> removals_;
     std::vector<std::string> removalIds_;  // what each file to remove is, as the journal records it
     std::vector<std::filesystem::path> superseded_;
-    std::size_t failed_ = 0;
     std::filesystem::path failedTarget_;
     std::error_code error_;
     std::filesystem::path clash_;

@@ -70,6 +70,9 @@ constexpr std::string_view kUnfinishedEarlierSet =
 constexpr std::string_view kUnreadableEarlierSet =
     "It is the journal of an earlier Create ROM File into this folder, and it cannot be read: whether that run "
     "left its files unfinished cannot be told.";
+constexpr std::string_view kUnlistedFolder =
+    "The folder cannot be read: whether an earlier Create ROM File into it left its files unfinished cannot be "
+    "told.";
 
 // The extensions of the files the command writes beside the HEX files.
 constexpr std::array<std::string_view, 3> kSideFiles{".BIN", ".INF", ".CNT"};
@@ -98,6 +101,13 @@ std::vector<std::filesystem::path> OutputsWithTemporaries(const std::filesystem:
             names.push_back(folder / std::string(target));
     }
     return names;
+}
+
+// Why a file of the set cannot be written: another run holds its folder,
+// or the system's reason.
+std::string MemberProblem(const std::filesystem::path& file, std::error_code error) {
+    return error == std::errc::resource_unavailable_try_again ? std::string(kAnotherRunInFolder)
+                                                              : WriteProblem(file, error);
 }
 
 // Clears the busy mark, and gives up the output folder's lock, however
@@ -195,11 +205,24 @@ bool MakeRomFile::ChooseOutputs() {
     const std::filesystem::path folder(names.folder.empty() ? std::string(".") : names.folder);
     lock_.emplace(folder);
     if (!lock_->Held()) {
-        prompt_.Error(WithDetail(kMsgFileWriteError,
-                                 PathAndProblem(doc_.OutputPath, lock_->Busy() ? std::string(kAnotherRunInFolder)
-                                                                               : WriteProblem(doc_.OutputPath,
-                                                                                              lock_->Error()))));
+        prompt_.Error(WithDetail(kMsgFileWriteError, PathAndProblem(doc_.OutputPath,
+                                                                    MemberProblem(doc_.OutputPath, lock_->Error()))));
         return false;
+    }
+    // So do the folders that the names of the set lead into (a name that is
+    // a symlink to a file elsewhere), before anything there is touched: a
+    // folder another run holds refuses this run as the folder itself does.
+    // A folder that cannot be held for another reason is left to the write
+    // of the file, which then says why.
+    const std::vector<std::string> outputs = PossibleOutputs(base_);
+    for (const std::string& name : outputs) {
+        std::error_code error;
+        const std::filesystem::path resolved = ResolveLinks(name, error);
+        if (!error && !lock_->AlsoHold(resolved.parent_path().empty() ? "." : resolved.parent_path(), error) &&
+            error == std::errc::resource_unavailable_try_again) {
+            prompt_.Error(WithDetail(kMsgFileWriteError, PathAndProblem(name, kAnotherRunInFolder)));
+            return false;
+        }
     }
     // Every run into this folder that was killed while it replaced its
     // files, whatever name it wrote, is finished (or cleared away) first, and
@@ -210,7 +233,6 @@ bool MakeRomFile::ChooseOutputs() {
     // does a journal that cannot be read.  A set whose files are lost stays
     // unfinished to its readers, unless this run replaces every file of it.
     superseded_.clear();
-    const std::vector<std::string> outputs = PossibleOutputs(base_);
     std::vector<std::string> outputNames;
     for (const std::string& name : outputs) outputNames.push_back(std::filesystem::path(name).filename().string());
     for (const FileSetLeftover& left : lock_->Recover()) {
@@ -220,11 +242,16 @@ bool MakeRomFile::ChooseOutputs() {
             continue;
         case FileSetLeftover::Kind::Refused:
             prompt_.Error(WithDetail(kMsgFileWriteError, PathAndProblem(left.file, WithDetail(kUnfinishedEarlierSet,
-                                                                           WriteProblem(left.file, left.error)))));
+                                                                           MemberProblem(left.file, left.error)))));
             return false;
         case FileSetLeftover::Kind::Unreadable:
             prompt_.Error(WithDetail(kMsgFileWriteError,
                                      PathAndProblem(left.file, WithDetail(kUnreadableEarlierSet,
+                                                                          SystemProblem(left.error, FileAccess::Read)))));
+            return false;
+        case FileSetLeftover::Kind::Unlisted:
+            prompt_.Error(WithDetail(kMsgFileWriteError,
+                                     PathAndProblem(left.file, WithDetail(kUnlistedFolder,
                                                                           SystemProblem(left.error, FileAccess::Read)))));
             return false;
         }
@@ -385,7 +412,7 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
                                                                 " lead to the same file, and each is a file of "
                                                                 "this ROM.")));
         } else if (!file) {
-            prompt_.Error(WriteErrorMessage(kMsgFileOpenError, target, set.Error()));
+            prompt_.Error(WithDetail(kMsgFileOpenError, PathAndProblem(target, MemberProblem(target, set.Error()))));
         }
         written.push_back(target);
         return file;

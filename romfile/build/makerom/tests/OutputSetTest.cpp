@@ -17,6 +17,7 @@
 #include "hq/AtomicFile.h"
 #include "hq/FileSet.h"
 #include "hq/KilledRun.h"
+#include "hq/NoFreeDescriptor.h"
 #include "hq/RecordingPrompt.h"
 
 namespace hq {
@@ -630,6 +631,121 @@ TEST(MakeRomOutputSet, ACopiedSetStaysUnfinishedUntilARunOfItsNameReplacesIt) {
     ASSERT_EQ(same.Go(2, 2), MakeRomOutcome::Done) << same.prompt.Last();
     EXPECT_EQ(FolderFiles(copy), MadeAlone(2, 2));
     EXPECT_TRUE(FileSet::UnfinishedSetOf(copy / "OUT.HEX").Whole());
+}
+
+// A run into a folder that holds an unfinished set (copied there after
+// its run was killed part way through its removals), whose first file the
+// system will not let it replace (a busy mount point, a file marked
+// immutable): the run stops with the reason before anything is renamed,
+// the unfinished set's journal stays, and readers still refuse that set.
+// Once the file may be replaced, a run of the set's name makes it whole.
+TEST(MakeRomOutputSet, ARunThatCannotReplaceItsFirstFileLeavesAnUnfinishedSetUnfinished) {
+    TestFolder folder("hq_makerom_");
+    fs::create_directory(folder.Path() / "real");
+    {
+        SetRun run(folder);
+        run.chosen = "real/out.hex";
+        ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
+    }
+    ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Removed, 1, 1, 2, "real/out.hex"));
+    fs::copy(folder.Path() / "real", folder.Path() / "copy");
+    const fs::path copy = folder.Path() / "copy";
+    const auto journals = [&] {
+        std::size_t count = 0;
+        for (const auto& [name, bytes] : FolderFiles(copy)) count += name.find(".SET.tmp") != std::string::npos;
+        return count;
+    };
+    ASSERT_EQ(journals(), 1u);
+
+    static fs::path inTheWay;
+    inTheWay = copy / "OUT.HEX";
+    const std::string earlier = FolderFiles(copy).at("OUT.HEX");
+    FileSet::SetStepHook([](FileSetStep step, std::size_t) {
+        if (step == FileSetStep::Journaled) {
+            fs::remove(inTheWay);
+            fs::create_directories(inTheWay / "busy");
+        }
+        return true;
+    });
+    SetRun run(folder);
+    run.chosen = "copy/out.hex";
+    EXPECT_EQ(run.Go(2, 2), MakeRomOutcome::Stopped);
+    FileSet::SetStepHook(nullptr);
+    ASSERT_FALSE(run.prompt.Texts().empty());
+    EXPECT_TRUE(run.prompt.Texts().back().starts_with("File write error.\n" + inTheWay.string() + "\n"))
+        << run.prompt.Texts().back();
+    fs::remove_all(inTheWay);
+    std::ofstream(inTheWay, std::ios::binary) << earlier;
+    EXPECT_EQ(journals(), 1u);
+    for (const char* reader : {"OUT.HEX", "OUT.INF", "OUT3.HEX"})
+        EXPECT_FALSE(FileSet::UnfinishedSetOf(copy / reader).Whole()) << reader;
+
+    SetRun again(folder);
+    again.chosen = "copy/out.hex";
+    ASSERT_EQ(again.Go(2, 2), MakeRomOutcome::Done) << again.prompt.Last();
+    EXPECT_EQ(FolderFiles(copy), MadeAlone(2, 2));
+    EXPECT_TRUE(FileSet::UnfinishedSetOf(copy / "OUT.HEX").Whole());
+}
+
+// A name of the set that is a symlink into a folder where another run is
+// replacing its files: the run is refused before it touches anything in
+// that folder, as it is in its own folder, and the other run's files stay
+// as that run left them, for its recovery to finish.
+TEST(MakeRomOutputSet, ANameLeadingIntoAFolderAnotherRunHoldsIsRefused) {
+    TestFolder folder("hq_makerom_");
+    fs::create_directory(folder.Path() / "x");
+    fs::create_directory(folder.Path() / "y");
+    {
+        SetRun run(folder);
+        run.chosen = "y/out.hex";
+        ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
+    }
+    fs::create_symlink("../y/OUT.INF", folder.Path() / "x" / "OUT.INF");
+    test::HeldRun other(FileSetStep::Renamed, 0, [&] {
+        SetRun run(folder);
+        run.chosen = "y/out.hex";
+        run.Go(2, 2);
+    });
+    ASSERT_TRUE(other.Reached());
+    const Files during = FolderFiles(folder.Path() / "y");
+
+    SetRun run(folder);
+    run.chosen = "x/out.hex";
+    EXPECT_EQ(run.Go(1, 2), MakeRomOutcome::Stopped);
+    EXPECT_EQ(run.prompt.Texts(), std::vector<std::string>{"File write error.\n" + (folder / "x/OUT.INF") +
+                                                           "\nAnother Create ROM File is replacing the files in "
+                                                           "this folder."});
+    EXPECT_EQ(FolderFiles(folder.Path() / "y"), during);
+    EXPECT_TRUE(FolderFiles(folder.Path() / "x").empty());
+
+    other.Kill();
+    SetRun next(folder);
+    next.chosen = "y/new.hex";
+    EXPECT_EQ(next.Go(1, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+    EXPECT_EQ(FolderFiles(folder.Path() / "y"), MadeAlone(2, 2));
+}
+
+// A folder that cannot be listed (no free descriptor) may hold the journal
+// of an unfinished set: the run stops and says that the folder cannot be
+// read, and why.
+TEST(MakeRomOutputSet, AFolderThatCannotBeListedStopsTheRunForWhatItIs) {
+    if (test::SanitizerNeedsDescriptors()) GTEST_SKIP() << test::kSanitizerNeedsDescriptors;
+    TestFolder folder("hq_makerom_");
+    fs::create_directory(folder.Path() / "out");
+    SetRun run(folder);
+    run.chosen = "out/out.hex";
+    MakeRomOutcome outcome;
+    {
+        test::NoFreeDescriptor one(1);  // the folder's lock takes it
+        outcome = run.Go(1, 0);
+    }
+    EXPECT_EQ(outcome, MakeRomOutcome::Stopped);
+    EXPECT_EQ(run.prompt.Texts(),
+              std::vector<std::string>{"File write error.\n" + (folder / "out/") +
+                                       "\nThe folder cannot be read: whether an earlier Create ROM File into it "
+                                       "left its files unfinished cannot be told.\nThe program has too many files "
+                                       "open."});
+    EXPECT_TRUE(FolderFiles(folder.Path() / "out").empty());
 }
 
 // A removal the system refuses once the new files are in place (a file

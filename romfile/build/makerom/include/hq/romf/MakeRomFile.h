@@ -101,7 +101,10 @@ private:
     // (Binary Make) binaryImage as name + ".BIN" (the image before its fill
     // for families 13 and 19, else the padded image), the information file
     // and, for families 13 and 19, the control table.  False after "File
-    // open error." or "File write error." (no file replaced).
+    // open error." or "File write error.": no file replaced, unless the
+    // system refused a rename or a removal once the renames had begun (the
+    // set's journal then stays, and the set is unfinished to its readers
+    // until the next run into the folder finishes it).
     bool WriteOutputs(const std::vector<uint8_t>& image, const std::vector<uint8_t>& binaryImage);
     std::filesystem::path WorkFolder() const;
 
@@ -113,8 +116,8 @@ private:
     const BuilderTable* table_;
     std::filesystem::path workFolder_;
     std::string base_;
-    // The output folder's lock, from the choice of the HEX file to the end
-    // of the command.
+    // The output folder's lock, with those of the folders its names lead
+    // into, from the choice of the HEX file to the end of the command.
     std::optional<FileSetLock> lock_;
     // Journals of lost sets that this run's set replaces whole.
     std::vector<std::filesystem::path> superseded_;
