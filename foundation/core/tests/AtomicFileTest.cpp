@@ -187,7 +187,7 @@ TEST_F(AtomicFileTest, NextSaveRemovesATemporaryFileNoWriterHolds) {
     const fs::path heldElsewhere = dir / ("voice.pcm.tmp" + dead + "_5");
     ASSERT_TRUE(hq::WriteFileAtomic(heldElsewhere, std::string_view("part")));
     hq::test::LockHolder writer(heldElsewhere);
-    ASSERT_TRUE(writer.Holding());
+    ASSERT_TRUE(writer.Reached());
     hq::AtomicFile underWay(target);
     ASSERT_TRUE(underWay.Open());
     ASSERT_TRUE(underWay.Write(std::string_view("under way")));

@@ -99,7 +99,7 @@ TEST(Paths, ProcessFoldersRemovedAtTheEndAndLeftOversNobodyHoldsAtStart) {
         std::ofstream(folder / "00000.UDF") << "spill";
     }
     hq::test::LockHolder copy(held);
-    ASSERT_TRUE(copy.Holding());
+    ASSERT_TRUE(copy.Reached());
     const std::vector<std::string> kept = {"Hq7Romf." + dead, "Hq7Wedt.otherhost." + dead, prefix + "x1"};
     for (const auto& name : kept) std::filesystem::create_directory(root.Path() / name);
     hq::ProcessFolder("Hq7Wedt");  // already made by this process: no new scan
@@ -144,7 +144,7 @@ TEST(Paths, AProcessFolderHeldUnderTheSameNameIsLeftToItsHolder) {
     std::filesystem::create_directory(theirs);
     std::ofstream(theirs / "00000.UDF") << "spill";
     hq::test::LockHolder copy(theirs);
-    ASSERT_TRUE(copy.Holding());
+    ASSERT_TRUE(copy.Reached());
     const char start = 1;
     ASSERT_EQ(::write(go[1], &start, 1), 1);
     std::string name(256, '\0');

@@ -49,44 +49,32 @@ bool KilledAtStep(FileSetStep step, std::size_t index, Run run) {
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Calls run in a child process whose file set commits stop at `step` and
-// `index` and stay there, holding what they hold (their folder's lock),
-// until the object goes or Kill is called: then the child is killed.
-// Reached() waits until the child has come to that step, or has ended
-// without coming to it.
-class HeldRun {
+// A child process held where it has come, as a stopped or very slow
+// process, until the object goes or Kill is called: then it is killed.
+// body runs in the child with the descriptor on which it tells that it has
+// come there (TellAndStay); Reached() waits until it has, or has ended
+// without coming there.
+class HeldProcess {
 public:
-    template <typename Run>
-    HeldRun(FileSetStep step, std::size_t index, Run run) {
+    template <typename Body>
+    explicit HeldProcess(Body body) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         child_ = ::fork();
         if (child_ == 0) {
             ::close(fds[0]);
-            static FileSetStep holdStep;
-            static std::size_t holdIndex;
-            static int told;
-            holdStep = step;
-            holdIndex = index;
-            told = fds[1];
-            FileSet::SetStepHook([](FileSetStep at, std::size_t i) -> bool {
-                if (at != holdStep || i != holdIndex) return true;
-                const char reached = 1;
-                if (::write(told, &reached, 1) != 1) ::_exit(4);
-                for (;;) ::pause();
-            });
-            run();
-            ::_exit(3);  // the run never came to that step
+            body(fds[1]);
+            ::_exit(3);  // it never came there
         }
         ::close(fds[1]);
         from_ = fds[0];
     }
-    ~HeldRun() {
+    ~HeldProcess() {
         Kill();
         if (from_ >= 0) ::close(from_);
     }
-    HeldRun(const HeldRun&) = delete;
-    HeldRun& operator=(const HeldRun&) = delete;
+    HeldProcess(const HeldProcess&) = delete;
+    HeldProcess& operator=(const HeldProcess&) = delete;
 
     bool Reached() {
         char reached = 0;
@@ -99,51 +87,50 @@ public:
         child_ = -1;
     }
 
+    // In the child: tells on `told` that it has come where it is held, and
+    // stays there.
+    [[noreturn]] static void TellAndStay(int told) {
+        const char reached = 1;
+        if (::write(told, &reached, 1) != 1) ::_exit(4);
+        for (;;) ::pause();
+    }
+
 private:
     pid_t child_ = -1;
     int from_ = -1;
 };
 
-// A process that holds the lock (flock) of a file or folder, as a live
-// writer of another container whose process id means nothing here, until
-// the object goes or Kill is called.  Holding() waits until it holds it.
-class LockHolder {
+// Calls run in a child process whose file set commits stop at `step` and
+// `index` and stay there, holding what they hold (their folder's lock).
+class HeldRun : public HeldProcess {
 public:
-    explicit LockHolder(const std::filesystem::path& file) {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(fds[0]);
-            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-            const char held = 1;
-            if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(fds[1], &held, 1) != 1) ::_exit(4);
-            for (;;) ::pause();
-        }
-        ::close(fds[1]);
-        from_ = fds[0];
-    }
-    ~LockHolder() {
-        Kill();
-        if (from_ >= 0) ::close(from_);
-    }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
+    template <typename Run>
+    HeldRun(FileSetStep step, std::size_t index, Run run)
+        : HeldProcess([&](int told) {
+              static FileSetStep holdStep;
+              static std::size_t holdIndex;
+              static int holdTold;
+              holdStep = step;
+              holdIndex = index;
+              holdTold = told;
+              FileSet::SetStepHook([](FileSetStep at, std::size_t i) -> bool {
+                  if (at == holdStep && i == holdIndex) TellAndStay(holdTold);
+                  return true;
+              });
+              run();
+          }) {}
+};
 
-    bool Holding() {
-        char held = 0;
-        return child_ > 0 && from_ >= 0 && ::read(from_, &held, 1) == 1;
-    }
-    void Kill() {
-        if (child_ <= 0) return;
-        ::kill(child_, SIGKILL);
-        ::waitpid(child_, nullptr, 0);
-        child_ = -1;
-    }
-
-private:
-    pid_t child_ = -1;
-    int from_ = -1;
+// A process that holds the lock (flock) of a file or folder, as a live
+// writer of another container whose process id means nothing here;
+// Reached() waits until it holds it.
+class LockHolder : public HeldProcess {
+public:
+    explicit LockHolder(const std::filesystem::path& file)
+        : HeldProcess([&](int told) {
+              const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+              if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) TellAndStay(told);
+          }) {}
 };
 
 }  // namespace hq::test

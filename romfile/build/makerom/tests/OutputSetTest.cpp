@@ -604,42 +604,13 @@ TEST(MakeRomOutputSet, ARunKilledInAFolderThatIsThenMovedIsRecoveredWhereItIsNow
 
 // A folder copied after its run was killed part way: the copies are not
 // the files the journal records, so their set cannot be finished with
-// certainty.  A run under another name leaves it unfinished to readers;
-// the next run under its name replaces every file of it, and the set is
+// certainty.  A run under another name leaves it unfinished to readers,
+// and so does a run of its name that the system does not let replace its
+// first file (a busy mount point, a file marked immutable): that run stops
+// with the reason before anything is renamed, and the set's journal stays.
+// The next run under its name replaces every file of it, and the set is
 // whole.
 TEST(MakeRomOutputSet, ACopiedSetStaysUnfinishedUntilARunOfItsNameReplacesIt) {
-    TestFolder folder("hq_makerom_");
-    fs::create_directory(folder.Path() / "real");
-    {
-        SetRun run(folder);
-        run.chosen = "real/out.hex";
-        ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
-    }
-    ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Renamed, 0, 1, 2, "real/out.hex"));
-    fs::copy(folder.Path() / "real", folder.Path() / "copy");
-    const fs::path copy = folder.Path() / "copy";
-
-    SetRun other(folder);
-    other.chosen = "copy/new.hex";
-    EXPECT_EQ(other.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
-    EXPECT_EQ(other.prompt.Texts().size(), 0u);
-    for (const char* reader : {"OUT.HEX", "OUT3.HEX"})
-        EXPECT_FALSE(FileSet::UnfinishedSetOf(copy / reader).Whole()) << reader;
-
-    SetRun same(folder);
-    same.chosen = "copy/out.hex";
-    ASSERT_EQ(same.Go(2, 2), MakeRomOutcome::Done) << same.prompt.Last();
-    EXPECT_EQ(FolderFiles(copy), MadeAlone(2, 2));
-    EXPECT_TRUE(FileSet::UnfinishedSetOf(copy / "OUT.HEX").Whole());
-}
-
-// A run into a folder that holds an unfinished set (copied there after
-// its run was killed part way through its removals), whose first file the
-// system will not let it replace (a busy mount point, a file marked
-// immutable): the run stops with the reason before anything is renamed,
-// the unfinished set's journal stays, and readers still refuse that set.
-// Once the file may be replaced, a run of the set's name makes it whole.
-TEST(MakeRomOutputSet, ARunThatCannotReplaceItsFirstFileLeavesAnUnfinishedSetUnfinished) {
     TestFolder folder("hq_makerom_");
     fs::create_directory(folder.Path() / "real");
     {
@@ -650,12 +621,19 @@ TEST(MakeRomOutputSet, ARunThatCannotReplaceItsFirstFileLeavesAnUnfinishedSetUnf
     ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Removed, 1, 1, 2, "real/out.hex"));
     fs::copy(folder.Path() / "real", folder.Path() / "copy");
     const fs::path copy = folder.Path() / "copy";
-    const auto journals = [&] {
-        std::size_t count = 0;
-        for (const auto& [name, bytes] : FolderFiles(copy)) count += name.find(".SET.tmp") != std::string::npos;
-        return count;
+    const auto unfinished = [&] {
+        std::size_t journals = 0;
+        for (const auto& [name, bytes] : FolderFiles(copy)) journals += name.find(".SET.tmp") != std::string::npos;
+        EXPECT_EQ(journals, 1u);
+        for (const char* reader : {"OUT.HEX", "OUT.INF", "OUT3.HEX"})
+            EXPECT_FALSE(FileSet::UnfinishedSetOf(copy / reader).Whole()) << reader;
     };
-    ASSERT_EQ(journals(), 1u);
+
+    SetRun other(folder);
+    other.chosen = "copy/new.hex";
+    EXPECT_EQ(other.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+    EXPECT_EQ(other.prompt.Texts().size(), 0u);
+    unfinished();
 
     static fs::path inTheWay;
     inTheWay = copy / "OUT.HEX";
@@ -667,22 +645,20 @@ TEST(MakeRomOutputSet, ARunThatCannotReplaceItsFirstFileLeavesAnUnfinishedSetUnf
         }
         return true;
     });
-    SetRun run(folder);
-    run.chosen = "copy/out.hex";
-    EXPECT_EQ(run.Go(2, 2), MakeRomOutcome::Stopped);
+    SetRun blocked(folder);
+    blocked.chosen = "copy/out.hex";
+    EXPECT_EQ(blocked.Go(2, 2), MakeRomOutcome::Stopped);
     FileSet::SetStepHook(nullptr);
-    ASSERT_FALSE(run.prompt.Texts().empty());
-    EXPECT_TRUE(run.prompt.Texts().back().starts_with("File write error.\n" + inTheWay.string() + "\n"))
-        << run.prompt.Texts().back();
+    ASSERT_FALSE(blocked.prompt.Texts().empty());
+    EXPECT_TRUE(blocked.prompt.Texts().back().starts_with("File write error.\n" + inTheWay.string() + "\n"))
+        << blocked.prompt.Texts().back();
     fs::remove_all(inTheWay);
     std::ofstream(inTheWay, std::ios::binary) << earlier;
-    EXPECT_EQ(journals(), 1u);
-    for (const char* reader : {"OUT.HEX", "OUT.INF", "OUT3.HEX"})
-        EXPECT_FALSE(FileSet::UnfinishedSetOf(copy / reader).Whole()) << reader;
+    unfinished();
 
-    SetRun again(folder);
-    again.chosen = "copy/out.hex";
-    ASSERT_EQ(again.Go(2, 2), MakeRomOutcome::Done) << again.prompt.Last();
+    SetRun same(folder);
+    same.chosen = "copy/out.hex";
+    ASSERT_EQ(same.Go(2, 2), MakeRomOutcome::Done) << same.prompt.Last();
     EXPECT_EQ(FolderFiles(copy), MadeAlone(2, 2));
     EXPECT_TRUE(FileSet::UnfinishedSetOf(copy / "OUT.HEX").Whole());
 }
