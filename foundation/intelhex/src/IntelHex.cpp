@@ -228,11 +228,11 @@ public:
         while (at < text.size()) {
             const std::size_t feed = text.find('\n', at);
             const std::size_t stop = feed == std::string_view::npos ? text.size() : feed;
-            // A line longer than any record with its blanks is refused
-            // before more of it is read.
+            // A line longer than any record accepted with its blanks is
+            // refused before more of it is read, for what its head says.
             if (stop - at > CIntelHex::kMaxReadLine) {
                 ++lineNumber_;
-                return CIntelHex::kMalformed;
+                return LongLine(text.substr(at, stop - at));
             }
             if (feed == std::string_view::npos && !final) break;
             ++lineNumber_;
@@ -249,22 +249,51 @@ public:
     int LineNumber() const { return lineNumber_; }
 
 private:
+    // The fields in front of a record's data.
+    struct Head {
+        int count = 0;
+        int addressHigh = 0;
+        int addressLow = 0;
+        int type = 0;
+    };
+
+    // Reads the head of a record line: the colon, then the byte count, the
+    // address and the type, each refused in that order; kGoOn when all are
+    // sound.
+    static int ReadHead(std::string_view line, Head& head) {
+        if (line.empty() || line[0] != ':') return CIntelHex::kNoColon;
+        if (line.size() < 3) return CIntelHex::kMalformed;
+        head.count = PairValue(&line[1]);
+        if (head.count < 0) return CIntelHex::kMalformed;
+        if (head.count >= CIntelHex::kMaxReadCount) return CIntelHex::kCountTooLarge;
+        if (line.size() < 9) return CIntelHex::kMalformed;
+        head.addressHigh = PairValue(&line[3]);
+        head.addressLow = PairValue(&line[5]);
+        head.type = PairValue(&line[7]);
+        if ((head.addressHigh | head.addressLow | head.type) < 0) return CIntelHex::kMalformed;
+        if (head.type > CIntelHex::kStartLinear) return CIntelHex::kBadType;
+        return kGoOn;
+    }
+
+    // A line longer than any record accepted: after the end-of-file record
+    // it is text that follows that record; else it is refused for its head,
+    // as a line of a record's length would be, and otherwise for its
+    // length.
+    int LongLine(std::string_view line) const {
+        if (ended_) return CIntelHex::kMalformed;
+        Head head;
+        const int refused = ReadHead(line, head);
+        return refused != kGoOn ? refused : CIntelHex::kMalformed;
+    }
+
     // One line without its line feed.
     int Line(std::string_view line) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
         if (ended_) return line.empty() ? kGoOn : CIntelHex::kMalformed;
-        if (line.empty() || line[0] != ':') return CIntelHex::kNoColon;
-        if (line.size() < 3) return CIntelHex::kMalformed;
-        const int count = PairValue(&line[1]);
-        if (count < 0) return CIntelHex::kMalformed;
-        if (count >= CIntelHex::kMaxReadCount) return CIntelHex::kCountTooLarge;
-        if (line.size() < 9) return CIntelHex::kMalformed;
-        const int addressHigh = PairValue(&line[3]);
-        const int addressLow = PairValue(&line[5]);
-        const int type = PairValue(&line[7]);
-        if ((addressHigh | addressLow | type) < 0) return CIntelHex::kMalformed;
-        if (type > CIntelHex::kStartLinear) return CIntelHex::kBadType;
+        Head head;
+        if (const int refused = ReadHead(line, head); refused != kGoOn) return refused;
+        const auto [count, addressHigh, addressLow, type] = head;
         if (line.size() != 11 + 2 * static_cast<std::size_t>(count)) return CIntelHex::kMalformed;
         const int checksum = PairValue(&line[9 + 2 * static_cast<std::size_t>(count)]);
         if (checksum < 0) return CIntelHex::kMalformed;

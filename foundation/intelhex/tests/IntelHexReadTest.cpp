@@ -135,6 +135,67 @@ TEST(IntelHexRead, RefusedFileNamesTheLineAndWhy) {
               "b.hex, line 2: the record's address lies beyond the largest image that can be loaded.");
 }
 
+// A whole data record of `count` bytes at address 0, as a writer with
+// longer records than 32 bytes writes it (srec_cat -Output_Block_Size).
+std::string RecordOfCount(int count) {
+    std::string line = ":";
+    char digits[3];
+    unsigned sum = static_cast<unsigned>(count);
+    CIntelHex::ByteToHex(static_cast<std::uint8_t>(count), digits);
+    line.append(digits, 2);
+    line += "000000";
+    for (int i = 0; i < count; ++i) {
+        const auto b = static_cast<std::uint8_t>(i);
+        CIntelHex::ByteToHex(b, digits);
+        line.append(digits, 2);
+        sum += b;
+    }
+    CIntelHex::ByteToHex(static_cast<std::uint8_t>(0x100 - (sum & 0xFF)), digits);
+    line.append(digits, 2);
+    return line;
+}
+
+// A line is refused for what its head says (no colon, the byte count, the
+// type) whether or not it is longer than any record accepted: every byte
+// count from 120 to 255 gets the byte count's own reason.
+TEST(IntelHexRead, ALineIsRefusedForItsHeadWhateverItsLength) {
+    const std::string data = ":0100000041BE\n";
+    const std::string malformed =
+        "the record has digits that are not hexadecimal or the wrong length, or text follows the end-of-file record.";
+    struct Case {
+        std::string what;
+        std::string line;
+        int result;
+        std::string meaning;
+    };
+    std::vector<Case> cases;
+    for (int count : {0x78, 0x98, 0x99, 0xC8, 0xFE, 0xFF}) {
+        cases.push_back({"count " + std::to_string(count), RecordOfCount(count), CIntelHex::kCountTooLarge,
+                         "the record's byte count is 120 or more."});
+    }
+    cases.push_back({"count 255 with trailing blanks", RecordOfCount(0xFF) + std::string(40, ' ') + "\r",
+                     CIntelHex::kCountTooLarge, "the record's byte count is 120 or more."});
+    cases.push_back({"long line without a colon", std::string(600, '0'), CIntelHex::kNoColon,
+                     "the line does not begin with ':'."});
+    cases.push_back({"long line of type 06", ":10000006" + std::string(600, '0'), CIntelHex::kBadType,
+                     "the record type is not one of 00 to 05."});
+    cases.push_back({"long line of a short count", ":10000000" + std::string(600, '0'), CIntelHex::kMalformed,
+                     malformed});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> buffer(0x200, 0xEE);
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        hq::RecordingPrompt prompt;
+        CIntelHex hex;
+        std::istringstream in(data + c.line + "\n:00000001FF\n");
+        EXPECT_EQ(hex.Read(in, buffer, first, last, prompt), c.result);
+        EXPECT_EQ(hex.ReadResultDetail(c.result, "a.hex"), "a.hex, line 2: " + c.meaning);
+        EXPECT_EQ(buffer[1], 0xEE);  // nothing of the refused line is stored
+        EXPECT_TRUE(prompt.messages.empty());
+    }
+}
+
 TEST(IntelHexRead, ExtendedRecordsMoveTheBase) {
     struct Case {
         const char* record;

@@ -223,6 +223,9 @@ void CRomWriterEngine::RunCommand(Command command) {
         return leave();
     }
     if (command == Command::Read) {
+        // A HEX file that cannot be written is refused before the question
+        // and before the ROM is read for nothing.
+        if (!HexOutputWritable()) return leave();
         std::error_code ec;
         if (std::filesystem::exists(hexFile, ec) &&
             !prompt_.AskYesNo(FormatMessage(romw::kOverwrite, hexFile.c_str())))
@@ -488,6 +491,16 @@ bool CRomWriterEngine::ReadPlain() {
     }
     board_.EndRead();
     return true;
+}
+
+bool CRomWriterEngine::HexOutputWritable() {
+    // What the save of the HEX file checks: the file may be replaced (or is
+    // new), and its folder takes the new file beside it.
+    std::error_code error;
+    if (MayReplaceFile(hexFile, error) && FileProblem(ResolveLinks(hexFile, error), FileAccess::Write).empty())
+        return true;
+    prompt_.Error(WriteErrorMessage(romw::kHexWriteError, hexFile, error));
+    return false;
 }
 
 bool CRomWriterEngine::WriteHexOutput(std::error_code& error) {

@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include "RomBench.h"
 #include "hq/Allocations.h"
@@ -365,16 +368,71 @@ TEST(RomWriterCommands, KindNineReadsByCompareAndDecrement) {
     b.ExpectFinished();
 }
 
-TEST(RomWriterCommands, HexFileThatCannotBeWrittenSaysWhy) {
-    EngineBench b;
-    b.engine.hexFile = (b.folder.Path() / "gone" / "back.hex").string();
-    b.engine.OnReadRom();
-    EXPECT_EQ(b.prompt.Texts(),
-              (Strings{kSet, "HEX File Write error\n" + b.engine.hexFile + "\nThe folder does not exist."}));
-    b.ExpectFinished();
+// A HEX file that Read from ROM cannot write is refused with the reason a
+// failed write of it gives, before the question whether to replace it and
+// before the FPGA image is loaded or the ROM read: the unit gets no request.
+TEST(RomWriterCommands, ReadRefusesAHexFileItCannotWriteBeforeAskingOrReading) {
+    static std::filesystem::path readOnlyFileSystem;
+    struct Case {
+        const char* what;
+        std::function<std::string(const TestFolder&)> make;  // the HEX file
+        const char* reason;
+    } cases[] = {
+        {"a folder",
+         [](const TestFolder& folder) {
+             std::filesystem::create_directory(folder / "image.hex");
+             return folder / "image.hex";
+         },
+         "It is a folder, not a file."},
+        {"a FIFO",
+         [](const TestFolder& folder) {
+             EXPECT_EQ(::mkfifo((folder.Path() / "image.hex").c_str(), 0600), 0);
+             return folder / "image.hex";
+         },
+         "It is not a regular file."},
+        {"a file in a missing folder",
+         [](const TestFolder& folder) { return (folder.Path() / "gone" / "back.hex").string(); },
+         "The folder does not exist."},
+        {"a file without write permission",
+         [](const TestFolder& folder) {
+             folder.WriteText("image.hex", "old");
+             std::filesystem::permissions(folder / "image.hex", std::filesystem::perms::owner_read |
+                                                                    std::filesystem::perms::group_read |
+                                                                    std::filesystem::perms::others_read);
+             return folder / "image.hex";
+         },
+         "The file is not writable."},
+        {"a file on a read-only file system",
+         [](const TestFolder& folder) {
+             folder.WriteText("image.hex", "old");
+             readOnlyFileSystem = folder / "image.hex";
+             hq::SetRefusalHook(
+                 [](const std::filesystem::path& file) { return file == readOnlyFileSystem ? EROFS : 0; });
+             return folder / "image.hex";
+         },
+         "The file system is read-only."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineBench b;
+        b.engine.hexFile = c.make(b.folder);
+        b.engine.OnReadRom();
+        hq::SetRefusalHook(nullptr);
+        EXPECT_EQ(b.prompt.Texts(), Strings{"HEX File Write error\n" + b.engine.hexFile + "\n" + c.reason});
+        EXPECT_EQ(b.prompt.messages[0].icon, hq::MsgIcon::Stop);
+        EXPECT_TRUE(b.unit->ClassRequests().empty());
+        EXPECT_TRUE(b.controls.calls.empty());
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(b.engine.hexFile, ec)) {
+            EXPECT_EQ(b.ReadText("image.hex"), "old");
+        }
+        b.ExpectFinished();
+    }
+}
 
+TEST(RomWriterCommands, HexFileThatCannotBeWrittenSaysWhy) {
     // A disk that fills up part way.
-    b.prompt.messages.clear();
+    EngineBench b;
     b.engine.hexFile = b.folder / "back.hex";
     hq::SetWriteFaultHook([](const std::filesystem::path&, std::uint64_t at, std::size_t length) {
         return at + length > 1000 ? ENOSPC : 0;
@@ -540,8 +598,7 @@ TEST(RomWriterCommands, EveryCommandTakesAnEmptyFolderOrMissingHexFile) {
         {Command::Verify, Hex::Folder, {kSet, kOpenError + "It is a folder, not a file."}},
         {Command::Verify, Hex::Missing, {kSet, kOpenError + "The file does not exist."}},
         {Command::Read, Hex::Empty, {"Undefined HEX file error"}},
-        {Command::Read, Hex::Folder,
-         {"@\nThis file is existing.\nOver-write?", kSet, "HEX File Write error\n@\nIt is a folder, not a file."}},
+        {Command::Read, Hex::Folder, {"HEX File Write error\n@\nIt is a folder, not a file."}},
         {Command::Read, Hex::Missing, {kSet, kOk}},
         {Command::CheckSum, Hex::Empty, {"Err1 : <>\nNo file is named."}},
         {Command::CheckSum, Hex::Folder, {kOpenError + "It is a folder, not a file."}},

@@ -135,11 +135,11 @@ TEST(RomwProgram, EveryCommandTakesAnEmptyFolderOrMissingHexFile) {
         int button;
         const char* name;
     };
-    const Command commands[] = {{IDC_ERASE_CHECK, "erase-check"},
-                                {IDC_WRITE, "write"},
-                                {IDC_VERIFY, "verify"},
-                                {IDC_READ_ROM, "read"},
-                                {IDC_CHECK_SUM, "check-sum"}};
+    static constexpr Command commands[] = {{IDC_ERASE_CHECK, "erase-check"},
+                                           {IDC_WRITE, "write"},
+                                           {IDC_VERIFY, "verify"},
+                                           {IDC_READ_ROM, "read"},
+                                           {IDC_CHECK_SUM, "check-sum"}};
     struct Case {
         const char* hex;
         int boxes[std::size(commands)];  // of each command in turn
@@ -147,8 +147,8 @@ TEST(RomwProgram, EveryCommandTakesAnEmptyFolderOrMissingHexFile) {
         // Erase Check needs no HEX file; the others say none is named.
         {"empty", {2, 1, 1, 1, 1}},
         // Write and Verify ask for the ROM, then cannot open the folder;
-        // Read asks to replace it and cannot write it.
-        {"folder", {2, 2, 2, 3, 1}},
+        // Read cannot write it and says so at once.
+        {"folder", {2, 2, 2, 1, 1}},
         // Read writes the missing file; Get Check Sum then adds it up.
         {"missing", {2, 2, 2, 2, 1}},
     };

@@ -185,9 +185,7 @@ EditResult CWaveEdits::DoDelete(SampleRange range, int isRedo) {
 
 EditResult CWaveEdits::DoCopy(SampleRange range) {
     EditResult result;
-    const std::int64_t count = TargetCount(doc_);
-    if (count <= 0) return result;
-    range = ClampRange(range, count);
+    if (!OperandRange(range, 0)) return result;
     redo.Clear();
     const std::vector<int> targets = TargetChannels(doc_);
     const std::int16_t* left = Samples(doc_, targets.front()) + range.first;
@@ -545,9 +543,7 @@ EditResult CWaveEdits::DoInsertFile(SampleRange range, int isRedo) {
 
 EditResult CWaveEdits::DoChangePitch(SampleRange range) {
     EditResult result;
-    const std::int64_t count = TargetCount(doc_);
-    if (count <= 0) return result;
-    range = ClampRange(range, count);
+    if (!OperandRange(range, 0)) return result;
     int ratio = 100;
     if (!dialogs_.Pitch(ratio) || ratio == 100 || ratio < 1) return result;
     const std::int64_t a = range.first;
@@ -555,7 +551,7 @@ EditResult CWaveEdits::DoChangePitch(SampleRange range) {
     const std::int64_t n = b - a + 1;
     const std::int64_t nNew = n * 100 / ratio;
     const std::int64_t d = nNew - n;
-    if (d > 0 && !EnsureCapacity(doc_, count + d)) {
+    if (d > 0 && !EnsureCapacity(doc_, TargetCount(doc_) + d)) {
         doc_.Prompt().Error(kMemoryErrorText);
         return result;
     }

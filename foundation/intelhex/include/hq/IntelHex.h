@@ -40,7 +40,7 @@ public:
         kOutOfRange = 3,     // a data record outside the buffer (message shown)
         kChecksumError = 4,  // a record whose checksum does not match
         kBadType = 5,        // a record type above 05
-        kMalformed = 6,      // a record with bad digits or the wrong length, or records after the end record
+        kMalformed = 6,      // a record with bad digits or the wrong length, or text after the end record
         kNoEndRecord = 7,    // the file ends without an end-of-file record
     };
 
@@ -48,7 +48,9 @@ public:
     static constexpr int kMaxReadCount = 120;           // byte counts from here on are refused
     static constexpr std::uint64_t kSegmentReach = 0x100000;  // what type 02 records can address
     // Longest line read: the longest record accepted with room for trailing
-    // blanks and the line end; a longer line is refused as kMalformed.
+    // blanks and the line end.  A longer line is refused without reading
+    // more of it: for its head (no colon, a byte count of 120 or more, a
+    // type above 05), as a record line is, else as kMalformed.
     static constexpr std::size_t kMaxReadLine = 11 + 2 * kMaxReadCount + 64;
 
     CIntelHex() = default;

@@ -23,6 +23,7 @@
 #include "hq/romf/DocHelpers.h"
 #include "hq/romf/Layout.h"
 #include "hq/romf/LineCommands.h"
+#include "hq/romf/MemoryLineClipboard.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 #include "hq/romf/TestWorksheetLines.h"

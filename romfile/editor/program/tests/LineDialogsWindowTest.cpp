@@ -27,6 +27,7 @@
 #include "hq/romf/Catalogue.h"
 #include "hq/romf/Layout.h"
 #include "hq/romf/LineCommands.h"
+#include "hq/romf/MemoryLineClipboard.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"

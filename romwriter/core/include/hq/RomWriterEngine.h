@@ -184,6 +184,9 @@ private:
                        int compareVcc, const CheckFaultText& faultText);
     bool ReadCompare();
     bool ReadPlain();
+    // Whether Read from ROM can write its HEX file; else shows why, as a
+    // failed write of it would.
+    bool HexOutputWritable();
     bool WriteHexOutput(std::error_code& error);
     // Get Check Sum's 16-bit wrapping sum of the first DataSize() bytes.
     std::uint16_t Sum() const;

@@ -1,8 +1,10 @@
 // The image builders' common frame: one builder per RomFamily builds the
 // binary image of the chip's voice ROM (tables, the coded phrase data at the
 // addresses of the ROM layout, markers and fill) in memory.  Create ROM File
-// writes the HEX files and the binary image from it; no builder writes a
-// file of the image.
+// writes the HEX files and the binary image from it, except that the
+// binary image of RomFamily 13 and 19 is their image before its fill: their
+// builders write that copy to a file ("TmpBinary.bin",
+// ImageBuild::TempBinaryPath), the one file of the image a builder writes.
 //
 // Writing a builder for a family N:
 //   1. Add src/BuildFamilyN.cpp with
@@ -165,7 +167,8 @@ bool CheckWorksheetForChip(const WorksheetDocument& doc, bool takesMelody, UserP
 // Builds the image of the document's chip in build.image: checks the
 // worksheet, then runs the family's builder from table on an empty image
 // ("Insufficient memory error." when the image does not fit in memory).
-// Create ROM File writes the HEX files and the binary image from it.  1
+// Create ROM File writes the HEX files and the binary image from it (for
+// RomFamily 13 and 19 the binary image from the copy before the fill).  1
 // when the whole image is built; 0 after a message, or with none for a
 // family without a builder.  The caller has run the layout and set
 // UnitSize and BlankData.  The image's memory is reused: reserve the final

@@ -3,8 +3,8 @@
 // that many 560-byte WorksheetLine records.
 //
 // The clipboard itself is reached through ClipboardPort; the program backs
-// it with its system clipboard under a private format, tests with
-// MemoryLineClipboard.
+// it with its system clipboard under a private format, tests with a
+// clipboard in memory (MemoryLineClipboard of the tests' support).
 #pragma once
 
 #include <cstdint>
@@ -39,21 +39,6 @@ public:
     virtual bool Has() = 0;
 };
 
-// A clipboard of worksheet-line blocks held in memory, for tests.
-class MemoryLineClipboard : public ClipboardPort {
-public:
-    bool Put(std::vector<std::uint8_t> block) override {
-        if (refuse) return false;
-        data = std::move(block);
-        return true;
-    }
-    std::optional<std::vector<std::uint8_t>> Get() override { return data; }
-    bool Has() override { return data.has_value(); }
-
-    std::optional<std::vector<std::uint8_t>> data;
-    bool refuse = false;  // Put fails, as when another program holds the clipboard
-};
-
 // The block bytes of lines.
 std::vector<std::uint8_t> EncodeClipBlock(std::span<const WorksheetLine> lines);
 
@@ -83,9 +68,9 @@ enum class ClipMode { Cut = 0, Copy = 1, Delete = 2 };
 
 // The worksheet-line clipboard of the ROM file editor: selected lines in,
 // lines out.
-class CClipSupport3 {
+class CLineClipSupport {
 public:
-    explicit CClipSupport3(ClipboardPort& clipboard) : clipboard_(clipboard) {}
+    explicit CLineClipSupport(ClipboardPort& clipboard) : clipboard_(clipboard) {}
 
     // Puts every used and selected line of the document on the clipboard.
     // Cut and Delete also repair the sequences they take lines from; Cut
