@@ -336,7 +336,7 @@ void CompositeWorksheets(const fs::path& scratch) {
 
     // Page 0's selection (column 0 row 1, column 3 row 0) on the clipboard.
     hq::comp::MemoryCellClipboard clipboard;
-    hq::comp::CCellClipSupport clip(clipboard);
+    hq::comp::CClipSupport2 clip(clipboard);
     Check(clip.Copy(headers[0], cells.data()) && clipboard.block.has_value(), "cell clipboard");
     if (clipboard.block) Put("hq_comp_clip_fuzz", "two-columns", *clipboard.block);
 }

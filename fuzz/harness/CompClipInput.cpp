@@ -6,7 +6,7 @@ namespace hq::fuzz {
 bool CompClipInput(Input input) {
     comp::MemoryCellClipboard clipboard;
     clipboard.block = Bytes(input.begin(), input.end());
-    comp::CCellClipSupport clip(clipboard);
+    comp::CClipSupport2 clip(clipboard);
     const std::optional<comp::ClipPage> page = clip.Paste();
     if (!page) return false;
     HQ_FUZZ_EXPECT(page->cells.size() == static_cast<std::size_t>(kCompCellsPerPage));

@@ -43,7 +43,7 @@ std::optional<ClipPage> DecodeClipBlock(const Bytes& block) {
     return page;
 }
 
-bool CCellClipSupport::Copy(const PageHeader& header, const CompCell* pageCells) {
+bool CClipSupport2::Copy(const PageHeader& header, const CompCell* pageCells) {
     ClipPage page;
     page.header = header;
     std::copy(pageCells, pageCells + kCompCellsPerPage, page.cells.begin());
@@ -51,7 +51,7 @@ bool CCellClipSupport::Copy(const PageHeader& header, const CompCell* pageCells)
     return clipboard_.PutBlock(EncodeClipBlock(page));
 }
 
-std::optional<ClipPage> CCellClipSupport::Paste() {
+std::optional<ClipPage> CClipSupport2::Paste() {
     std::optional<Bytes> block = clipboard_.GetBlock();
     if (!block) return std::nullopt;
     return DecodeClipBlock(*block);

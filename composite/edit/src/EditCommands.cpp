@@ -24,14 +24,14 @@ void CompEditCommands::OnEditCopy() {
     if (doc_.playing) return;
     DropEmptySelection(doc_);
     Finish(false);
-    CCellClipSupport(clip_).Copy(doc_.pageHeaders[doc_.view.page], &doc_.PageCell(0, 0));
+    CClipSupport2(clip_).Copy(doc_.pageHeaders[doc_.view.page], &doc_.PageCell(0, 0));
 }
 
 void CompEditCommands::OnEditCut() {
     if (doc_.playing) return;
     DropEmptySelection(doc_);
     Finish(false);
-    if (!CCellClipSupport(clip_).Copy(doc_.pageHeaders[doc_.view.page], &doc_.PageCell(0, 0))) return;
+    if (!CClipSupport2(clip_).Copy(doc_.pageHeaders[doc_.view.page], &doc_.PageCell(0, 0))) return;
     doc_.PushSnapshot(kUndoKindCut, kUndoCutLabel);
     RemoveSelectedCells(doc_);
     Finish(true);
@@ -51,7 +51,7 @@ void CompEditCommands::OnEditPaste() {
     const std::optional<CellPos> target = GetFirstSelected(doc_);
     if (!target) return;
     Finish(false);
-    const std::optional<ClipPage> page = CCellClipSupport(clip_).Paste();
+    const std::optional<ClipPage> page = CClipSupport2(clip_).Paste();
     if (!page) return;
     doc_.PushSnapshot(kUndoKindPaste, kUndoPasteLabel);
     doc_.PageCell(target->column, target->row).selected = 0;

@@ -50,7 +50,7 @@ TEST(CompClipboard, BlockLayoutByHand) {
 
 TEST(CompClipboard, CopyPacksAndPasteRoundTrips) {
     MemoryCellClipboard mem;
-    CCellClipSupport clip(mem);
+    CClipSupport2 clip(mem);
     EXPECT_FALSE(clip.IsAvailable());
     EXPECT_FALSE(clip.Paste());
 

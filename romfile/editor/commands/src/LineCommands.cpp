@@ -42,7 +42,7 @@ CommandOutcome WorksheetLineCommands::Undo() {
 
 CommandOutcome WorksheetLineCommands::Copy() {
     if (!lines::FirstSelectedUsed(doc_.Lines)) return {};
-    CLineClipSupport(clipboard_).Copy(doc_, {}, ClipMode::Copy);
+    CClipSupport3(clipboard_).Copy(doc_, {}, ClipMode::Copy);
     return {};
 }
 
@@ -56,7 +56,7 @@ std::optional<std::vector<std::uint8_t>> WorksheetLineCommands::TakeSelected(Wor
         return std::nullopt;
     }
     PushUndo(doc_, undo_, kind);
-    if (!CLineClipSupport(clipboard_).Copy(doc_, removed, mode)) return std::nullopt;
+    if (!CClipSupport3(clipboard_).Copy(doc_, removed, mode)) return std::nullopt;
     return removed;
 }
 
@@ -80,7 +80,7 @@ CommandOutcome WorksheetLineCommands::Paste() {
     if (!first) return {};
     const std::size_t p = *first;
     const lines::Slot slot = lines::SequenceSlotAt(doc_.Lines, p);
-    CLineClipSupport clip(clipboard_);
+    CClipSupport3 clip(clipboard_);
     if (slot.inSequence) {
         const int kind = clip.Classify();
         if (kind == -1 || (kind >= 0 && kind != (slot.stereo != 0 ? 1 : 0))) {

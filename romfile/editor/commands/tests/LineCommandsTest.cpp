@@ -158,7 +158,7 @@ TEST(LineCommands, DeleteAndCutAlsoFillTheClipboard) {
     Sheet s("6279", "V1@9F *V2@9M V3@9L *V4");
     s.commands.Delete();
     std::vector<WorksheetLine> clip;
-    ASSERT_EQ(CLineClipSupport(s.clipboard).Read(clip), 1);
+    ASSERT_EQ(CClipSupport3(s.clipboard).Read(clip), 1);
     EXPECT_EQ(Describe(clip), "*V2 *V4");
     // The clipboard's lines paste back in place of the deleted ones.
     s.doc.Lines[1].selected = 1;
@@ -182,7 +182,7 @@ TEST(LineCommands, CopyChangesNothing) {
     EXPECT_TRUE(s.doc.Lines == before);
     EXPECT_EQ(s.undo.Count(), 0);
     std::vector<WorksheetLine> clip;
-    ASSERT_EQ(CLineClipSupport(s.clipboard).Read(clip), 1);
+    ASSERT_EQ(CClipSupport3(s.clipboard).Read(clip), 1);
     EXPECT_EQ(Describe(clip), "*V1");
 }
 

@@ -85,7 +85,7 @@ void RepairSequenceAfterRemoval(WorksheetLines& lines, std::size_t i, std::int32
     }
 }
 
-int CLineClipSupport::Copy(WorksheetDocument& doc, std::span<std::uint8_t> removed, ClipMode mode) {
+int CClipSupport3::Copy(WorksheetDocument& doc, std::span<std::uint8_t> removed, ClipMode mode) {
     const bool removing = mode != ClipMode::Copy;
     if (removing && removed.size() < kWorksheetLineCount) return 0;
     try {
@@ -117,9 +117,9 @@ int CLineClipSupport::Copy(WorksheetDocument& doc, std::span<std::uint8_t> remov
     }
 }
 
-int CLineClipSupport::IsAvailable() { return clipboard_.Has() ? 1 : 0; }
+int CClipSupport3::IsAvailable() { return clipboard_.Has() ? 1 : 0; }
 
-std::uint32_t CLineClipSupport::GetCount() {
+std::uint32_t CClipSupport3::GetCount() {
     const auto block = clipboard_.Get();
     if (!block) return 0;
     std::vector<WorksheetLine> lines;
@@ -127,7 +127,7 @@ std::uint32_t CLineClipSupport::GetCount() {
     return static_cast<std::uint32_t>(lines.size());
 }
 
-int CLineClipSupport::Classify() {
+int CClipSupport3::Classify() {
     std::vector<WorksheetLine> lines;
     if (!Read(lines)) return -2;
     int kind = -2;
@@ -140,7 +140,7 @@ int CLineClipSupport::Classify() {
     return kind;
 }
 
-int CLineClipSupport::Read(std::vector<WorksheetLine>& destination) {
+int CClipSupport3::Read(std::vector<WorksheetLine>& destination) {
     try {
         const auto block = clipboard_.Get();
         if (!block) return 0;

@@ -19,7 +19,7 @@ WorksheetDocument DocFor(const char* chip) {
 
 std::vector<WorksheetLine> Clip(MemoryLineClipboard& clipboard) {
     std::vector<WorksheetLine> lines;
-    EXPECT_EQ(CLineClipSupport(clipboard).Read(lines), 1);
+    EXPECT_EQ(CClipSupport3(clipboard).Read(lines), 1);
     return lines;
 }
 
@@ -118,7 +118,7 @@ TEST(ClipCopy, CopyLeavesTheDocumentAsItWas) {
     doc.Lines[5].selected = 1;  // blank: not copied
     const WorksheetLines before = doc.Lines;
     MemoryLineClipboard clipboard;
-    CLineClipSupport clip(clipboard);
+    CClipSupport3 clip(clipboard);
     ASSERT_EQ(clip.Copy(doc, {}, ClipMode::Copy), 1);
     EXPECT_EQ(doc.Lines, before);
     const auto lines = Clip(clipboard);
@@ -137,7 +137,7 @@ TEST(ClipCopy, CutFirstOfTwoLeavesASingle) {
     doc.Lines[0].selected = 1;
     std::vector<std::uint8_t> removed(1024, 0);
     MemoryLineClipboard clipboard;
-    ASSERT_EQ(CLineClipSupport(clipboard).Copy(doc, removed, ClipMode::Cut), 1);
+    ASSERT_EQ(CClipSupport3(clipboard).Copy(doc, removed, ClipMode::Cut), 1);
     EXPECT_EQ(doc.Lines[0].used, 0u);
     EXPECT_EQ(doc.Lines[0].position, ChainPosition::None);
     EXPECT_EQ(doc.Lines[1].position, ChainPosition::Single);
@@ -155,7 +155,7 @@ TEST(ClipCopy, CutLastAfterASilenceInFamily17MarksTheSilence) {
     doc.Lines[3].selected = 1;
     std::vector<std::uint8_t> removed(1024, 0);
     MemoryLineClipboard clipboard;
-    ASSERT_EQ(CLineClipSupport(clipboard).Copy(doc, removed, ClipMode::Cut), 1);
+    ASSERT_EQ(CClipSupport3(clipboard).Copy(doc, removed, ClipMode::Cut), 1);
     EXPECT_EQ(removed[2], 1);
     EXPECT_EQ(removed[3], 0);  // cleared at once instead
     EXPECT_EQ(doc.Lines[3].used, 0u);
@@ -169,7 +169,7 @@ TEST(ClipCopy, CutLastAfterASilenceInFamily17MarksTheSilence) {
     Chain(other.Lines, 0, 4, 7);
     other.Lines[3].selected = 1;
     std::vector<std::uint8_t> none(1024, 0);
-    ASSERT_EQ(CLineClipSupport(clipboard).Copy(other, none, ClipMode::Cut), 1);
+    ASSERT_EQ(CClipSupport3(clipboard).Copy(other, none, ClipMode::Cut), 1);
     EXPECT_EQ(other.Lines[2].position, ChainPosition::Last);
     EXPECT_EQ(std::count(none.begin(), none.end(), 1), 0);
 }
@@ -181,7 +181,7 @@ TEST(ClipCopy, DeleteMarksAndRepairsAroundMarkedLines) {
     doc.Lines[1].selected = doc.Lines[2].selected = 1;
     std::vector<std::uint8_t> removed(1024, 0);
     MemoryLineClipboard clipboard;
-    ASSERT_EQ(CLineClipSupport(clipboard).Copy(doc, removed, ClipMode::Delete), 1);
+    ASSERT_EQ(CClipSupport3(clipboard).Copy(doc, removed, ClipMode::Delete), 1);
     EXPECT_EQ(removed[1], 1);
     EXPECT_EQ(removed[2], 1);
     EXPECT_EQ(doc.Lines[1].used, 1u);  // the caller removes them
@@ -201,12 +201,12 @@ TEST(ClipCopy, RefusedClipboardChangesNothing) {
     MemoryLineClipboard clipboard;
     clipboard.data = EncodeClipBlock({});
     clipboard.refuse = true;
-    EXPECT_EQ(CLineClipSupport(clipboard).Copy(doc, removed, ClipMode::Cut), 0);
+    EXPECT_EQ(CClipSupport3(clipboard).Copy(doc, removed, ClipMode::Cut), 0);
     EXPECT_EQ(doc.Lines, before);
     EXPECT_EQ(clipboard.data, EncodeClipBlock({}));
     // Cut and Delete need the table of marks.
     clipboard.refuse = false;
-    EXPECT_EQ(CLineClipSupport(clipboard).Copy(doc, {}, ClipMode::Delete), 0);
+    EXPECT_EQ(CClipSupport3(clipboard).Copy(doc, {}, ClipMode::Delete), 0);
     EXPECT_EQ(doc.Lines, before);
 }
 
@@ -235,7 +235,7 @@ TEST(ClipRead, ClassifyCountAndAvailability) {
     for (const auto& c : cases) {
         MemoryLineClipboard clipboard;
         clipboard.data = c.data;
-        CLineClipSupport clip(clipboard);
+        CClipSupport3 clip(clipboard);
         EXPECT_EQ(clip.IsAvailable(), c.data ? 1 : 0) << c.what;
         EXPECT_EQ(clip.Classify(), c.classify) << c.what;
         EXPECT_EQ(clip.GetCount(), c.count) << c.what;

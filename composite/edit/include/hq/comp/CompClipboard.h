@@ -55,9 +55,9 @@ public:
 
 // Copy, Paste and IsAvailable of the page clipboard: the selected cells of
 // a page go on it, a page of cells comes off it.
-class CCellClipSupport {
+class CClipSupport2 {
 public:
-    explicit CCellClipSupport(CompClipboard& clipboard) : clipboard_(clipboard) {}
+    explicit CClipSupport2(CompClipboard& clipboard) : clipboard_(clipboard) {}
     // Packs the selection of a page (its header and 900 cells) and puts it
     // on the clipboard; false when that fails.
     bool Copy(const PageHeader& header, const CompCell* pageCells);

@@ -68,9 +68,9 @@ enum class ClipMode { Cut = 0, Copy = 1, Delete = 2 };
 
 // The worksheet-line clipboard of the ROM file editor: selected lines in,
 // lines out.
-class CLineClipSupport {
+class CClipSupport3 {
 public:
-    explicit CLineClipSupport(ClipboardPort& clipboard) : clipboard_(clipboard) {}
+    explicit CClipSupport3(ClipboardPort& clipboard) : clipboard_(clipboard) {}
 
     // Puts every used and selected line of the document on the clipboard.
     // Cut and Delete also repair the sequences they take lines from; Cut
