@@ -1,5 +1,6 @@
 #include "Hq7Dlg.h"
 
+#include <new>
 
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
@@ -111,10 +112,15 @@ hq7::SkinButton* CHq7Dlg::Button(int id) const {
 }
 
 void CHq7Dlg::LoadFpga() {
-    // Silent: a missing file or a missing unit leaves the launcher as usual.
+    // Silent: a missing file, a missing unit or memory that runs out while
+    // the file is read leaves the launcher as usual.
     hq::InputFile file(fpgaFile_);
     if (!file) return;
-    fpgaResult = board_.LoadFpga(file);
+    try {
+        fpgaResult = board_.LoadFpga(file);
+    } catch (const std::bad_alloc&) {
+        fpgaResult = UNIT_FPGA_NOT_DELIVERED;
+    }
 }
 
 void CHq7Dlg::OnButton(wxCommandEvent& event) {

@@ -41,7 +41,8 @@ public:
             std::string supportAddress, Actions actions);
 
     // Result of the FPGA load at start (LoadFpga's code; -2 when the file
-    // could not be opened).  Nothing is shown either way.
+    // could not be opened, UNIT_FPGA_NOT_DELIVERED when memory ran out while
+    // it was read).  Nothing is shown either way.
     int fpgaResult = -2;
 
     hq7::SkinButton* Button(int id) const;

@@ -73,12 +73,21 @@ BatchReport RewriteFiles(const std::vector<BatchFile>& files, const Transform& t
     for (const BatchFile& f : distinct) {
         progress.Pump();
         VoiceSamples v;
-        SampleIo r = ReadVoiceSamples(f.path, v);
-        // A file the user may not write is refused before anything is done,
-        // by the check of every save, which keeps the system's reason.
-        if (r == SampleIo::Ok && !MayReplaceFile(f.path, v.writeError)) r = SampleIo::Write;
-        if (r == SampleIo::Ok) r = transform(v);
-        if (r == SampleIo::Ok) r = WriteVoiceSamples(f.path, v);
+        SampleIo r = SampleIo::Ok;
+        try {
+            r = ReadVoiceSamples(f.path, v);
+            // A file the user may not write is refused before anything is
+            // done, by the check of every save, which keeps the system's
+            // reason.
+            if (r == SampleIo::Ok && !MayReplaceFile(f.path, v.writeError)) r = SampleIo::Write;
+            if (r == SampleIo::Ok) r = transform(v);
+            if (r == SampleIo::Ok) r = WriteVoiceSamples(f.path, v);
+        } catch (const std::bad_alloc&) {
+            // The file stays as it was.
+            report.failures.push_back(OutOfMemoryMessage(kInsufficientMemory, f.path));
+            progress.SetPos(++pos);
+            continue;
+        }
         switch (r) {
         case SampleIo::Ok:
             report.done.push_back({f.path, static_cast<std::int32_t>(v.left.size())});
@@ -119,14 +128,10 @@ BatchReport InsertSilenceFiles(const std::vector<BatchFile>& files, int frontMs,
             // Both file kinds keep their counts in 32 bits and a WAV file's
             // data size must fit its chunk.
             if (total > INT32_MAX / 4) return SampleIo::Memory;
-            try {
-                for (auto* buffer : {&v.left, &v.right}) {
-                    if (buffer == &v.right && !v.stereo) continue;
-                    buffer->insert(buffer->begin(), static_cast<std::size_t>(front), 0);
-                    buffer->insert(buffer->end(), static_cast<std::size_t>(rear), 0);
-                }
-            } catch (const std::bad_alloc&) {
-                return SampleIo::Memory;
+            for (auto* buffer : {&v.left, &v.right}) {
+                if (buffer == &v.right && !v.stereo) continue;
+                buffer->insert(buffer->begin(), static_cast<std::size_t>(front), 0);
+                buffer->insert(buffer->end(), static_cast<std::size_t>(rear), 0);
             }
             return SampleIo::Ok;
         },

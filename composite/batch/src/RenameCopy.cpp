@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <set>
 #include <system_error>
 
@@ -25,6 +26,32 @@ fs::path SamePlace(const fs::path& path) {
     std::error_code ec;
     fs::path p = fs::weakly_canonical(path, ec);
     return ec ? path.lexically_normal() : p;
+}
+
+// Copies one cell's file to target, adding what came of it to report.
+void CopyOne(const BatchFile& f, const std::string& target, const std::set<fs::path>& sources, BatchReport& report) {
+    const fs::path source = f.path;
+    std::vector<std::uint8_t> bytes;
+    std::error_code ec, writeError;
+    const bool replacing = fs::exists(target, ec);
+    const bool overSource = SamePlace(target) != SamePlace(f.path) && sources.count(SamePlace(target));
+    if (!fs::is_regular_file(f.path, ec)) {
+        report.failures.push_back(FileFailure(kUnableToOpen, f.name, f.path, FileProblem(f.path, FileAccess::Read)));
+    } else if (!ReadWholeFile(f.path, bytes, kLargestCopy)) {
+        const bool tooLarge = fs::file_size(f.path, ec) > kLargestCopy && !ec;
+        report.failures.push_back(FileFailure(kUnableToRead, f.name, f.path,
+                                              tooLarge ? "It is larger than 4 GB." : FileProblem(f.path, FileAccess::Read)));
+    } else if (overSource) {
+        report.failures.push_back(
+            FileFailure(kUnableToWrite, f.name, target, "The copy would replace another of the files being copied."));
+    } else if ((replacing && !MayReplaceFile(target, writeError)) ||
+               !ReplaceFile(target, bytes, replacing ? nullptr : &source, &writeError)) {
+        // A copy over an existing file keeps that file's mode; a new copy
+        // gets the source's mode, as a file copy does.
+        report.failures.push_back(FileFailure(kUnableToWrite, f.name, target, WriteProblem(target, writeError)));
+    } else {
+        report.done.push_back({target, 0});
+    }
 }
 
 }  // namespace
@@ -53,30 +80,10 @@ BatchReport RenameAndCopyFiles(const std::vector<BatchFile>& files, const Rename
     for (const BatchFile& f : files) {
         progress.Pump();
         ++number;
-        const std::string target = RenameTarget(params, number, f.path);
-        const fs::path source = f.path;
-        std::vector<std::uint8_t> bytes;
-        std::error_code ec, writeError;
-        const bool replacing = fs::exists(target, ec);
-        const bool overSource = SamePlace(target) != SamePlace(f.path) && sources.count(SamePlace(target));
-        if (!fs::is_regular_file(f.path, ec)) {
-            report.failures.push_back(
-                FileFailure(kUnableToOpen, f.name, f.path, FileProblem(f.path, FileAccess::Read)));
-        } else if (!ReadWholeFile(f.path, bytes, kLargestCopy)) {
-            const bool tooLarge = fs::file_size(f.path, ec) > kLargestCopy && !ec;
-            report.failures.push_back(FileFailure(kUnableToRead, f.name, f.path,
-                                                  tooLarge ? "It is larger than 4 GB."
-                                                           : FileProblem(f.path, FileAccess::Read)));
-        } else if (overSource) {
-            report.failures.push_back(
-                FileFailure(kUnableToWrite, f.name, target, "The copy would replace another of the files being copied."));
-        } else if ((replacing && !MayReplaceFile(target, writeError)) ||
-                   !ReplaceFile(target, bytes, replacing ? nullptr : &source, &writeError)) {
-            // A copy over an existing file keeps that file's mode; a new copy
-            // gets the source's mode, as a file copy does.
-            report.failures.push_back(FileFailure(kUnableToWrite, f.name, target, WriteProblem(target, writeError)));
-        } else {
-            report.done.push_back({target, 0});
+        try {
+            CopyOne(f, RenameTarget(params, number, f.path), sources, report);
+        } catch (const std::bad_alloc&) {
+            report.failures.push_back(OutOfMemoryMessage(kInsufficientMemory, f.path));
         }
         progress.SetPos(number);
     }

@@ -1,7 +1,6 @@
 #include "VoiceSamples.h"
 
 #include <algorithm>
-#include <new>
 #include <system_error>
 
 #include "hq/AtomicFile.h"
@@ -72,12 +71,8 @@ SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v) {
         v.problem = problemOr({});
         return SampleIo::Read;
     }
-    try {
-        v.left.assign(n, 0);
-        v.right.assign(v.stereo ? n : 0, 0);
-    } catch (const std::bad_alloc&) {
-        return SampleIo::Memory;
-    }
+    v.left.assign(n, 0);
+    v.right.assign(v.stereo ? n : 0, 0);
     std::int16_t* right = v.stereo ? v.right.data() : nullptr;
     if (v.isPcm) {
         v.pcm.channelSelect = kChannelBoth;

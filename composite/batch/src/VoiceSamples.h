@@ -26,11 +26,14 @@ struct VoiceSamples {
     std::error_code writeError;  // the system's reason when the write failed
 };
 
+// Memory: more samples than the file's kind (or the batch operation) can
+// hold.
 enum class SampleIo { Ok, Open, Read, Write, Memory };
 
 // Reads the header, checks the sample count against the file's length and
 // reads every sample (a mono file into left only).  On failure v.problem
-// says why, as far as the file shows.
+// says why, as far as the file shows.  Memory that runs out throws
+// std::bad_alloc.
 SampleIo ReadVoiceSamples(const std::string& path, VoiceSamples& v);
 
 // Writes left and right (left.size() samples per channel) back in the

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hq/Allocations.h"
 #include "hq/AtomicFile.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
@@ -102,6 +103,43 @@ TEST(SilenceSamples, TruncatesTheTimeAtTheFileRate) {
     EXPECT_EQ(SilenceSamples(10, 11025), 110);  // 110.25
     EXPECT_EQ(SilenceSamples(3, 44100), 132);   // 132.3
     EXPECT_EQ(SilenceSamples(0, 8000), 0);
+}
+
+// Memory that runs out while a file is read (the reader's 64 KiB buffer) is
+// told as such for that file, which stays as it was, in the rewriting
+// operations and in Rename & Copy alike.
+TEST(BatchOperations, OutOfMemoryWhileAFileIsReadIsToldAndLeavesIt) {
+    TestFolder dir("hq_comp_batch_");
+    const std::string pcm = WritePcm(dir / "a.pcm", {20000, -3, 100, -32768});
+    const std::string wav = WriteWavWithHeader(dir / "b.wav", {1000, -1000, 20000}, {7, -7, -20000}, 16000);
+    const std::vector<BatchFile> files = {{pcm, "a"}, {wav, "b"}};
+    const auto before = std::map<std::string, std::vector<std::uint8_t>>{{pcm, Bytes(pcm)}, {wav, Bytes(wav)}};
+    const std::string out = dir / "out";
+    fs::create_directory(out);
+    const struct {
+        const char* name;
+        std::function<BatchReport(Progress&)> run;
+    } operations[] = {
+        {"Amplitude", [&](Progress& p) { return AmplitudeFiles(files, 50, p); }},
+        {"Insert Silence", [&](Progress& p) { return InsertSilenceFiles(files, 10, 10, p); }},
+        {"Rename & Copy", [&](Progress& p) { return RenameAndCopyFiles(files, {0, "", 4, "", out}, p); }},
+    };
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        RecordingProgress progress;
+        BatchReport r;
+        {
+            const auto failing = test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+            r = operation.run(progress);
+            EXPECT_GT(failing.Failed(), 0u);
+        }
+        EXPECT_TRUE(r.done.empty());
+        EXPECT_EQ(r.failures, (std::vector<std::string>{
+                                  "Insufficient Memory Error.\n" + pcm + "\nThe system is out of memory.",
+                                  "Insufficient Memory Error.\n" + wav + "\nThe system is out of memory."}));
+        for (const auto& [path, bytes] : before) EXPECT_EQ(Bytes(path), bytes) << path;
+        EXPECT_TRUE(fs::is_empty(out));
+    }
 }
 
 TEST(AmplitudeFiles, ScalesVoiceAndWavFilesInPlace) {

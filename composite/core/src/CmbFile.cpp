@@ -7,7 +7,6 @@
 
 #include "hq/AtomicFile.h"
 #include "hq/InputFile.h"
-#include "hq/MessageDetail.h"
 
 namespace hq {
 
@@ -157,10 +156,11 @@ CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out, st
     return Parse(bytes, bytes.size(), out, problem);
 }
 
-CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out, std::string* problem) {
+CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out, std::string* problem,
+                          std::error_code* openError) {
     InputFile in(path);
     if (!in) {
-        if (problem) *problem = ReadProblem(path, in.OpenError());
+        if (openError) *openError = in.OpenError();
         return CmbReadResult::OpenFailed;
     }
     Bytes bytes(static_cast<std::size_t>(std::min(in.Size(), kCmbCurrentSize)));

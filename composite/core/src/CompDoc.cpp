@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <new>
 
+#include "hq/MessageDetail.h"
 #include "hq/comp/CmbFile.h"
 #include "hq/comp/CompMessages.h"
 
@@ -30,7 +32,14 @@ CHq7CompDoc::CHq7CompDoc(UserPrompt& prompt, SettingsStore* settings)
     OnNewDocument();
 }
 
-CHq7CompDoc::~CHq7CompDoc() { SaveSettings(); }
+CHq7CompDoc::~CHq7CompDoc() {
+    // Nothing may leave a destructor: settings that cannot be written now
+    // (memory ran out) are dropped, and the program ends as usual.
+    try {
+        SaveSettings();
+    } catch (const std::exception&) {
+    }
+}
 
 void CHq7CompDoc::SetEvents(CompDocEvents* events) {
     events_ = events ? events : &noEvents_;
@@ -61,7 +70,7 @@ std::string CHq7CompDoc::Title() const {
     return slash == std::string::npos ? pathName : pathName.substr(slash + 1);
 }
 
-void CHq7CompDoc::UpdateFlags() {
+void CompWorksheet::UpdateFlags() {
     anyRegistered = 0;
     view.anySelected = 0;
     view.anySelectedRegistered = 0;
@@ -74,7 +83,7 @@ void CHq7CompDoc::UpdateFlags() {
     }
 }
 
-void CHq7CompDoc::ComputeSelectionTotals() {
+void CompWorksheet::ComputeSelectionTotals() {
     selectedSamples = 0;
     selectedSeconds = 0.0;
     std::vector<const std::string*> seen;
@@ -196,7 +205,10 @@ void CHq7CompDoc::DecodeHeaders(const std::vector<std::uint8_t>& bytes) {
 
 void CHq7CompDoc::DecodeCells(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < kCompCellCount * kCompCellSnapshotBytes) return;
-    for (int i = 0; i < kCompCellCount; ++i) cells[i] = DecodeCellSnapshot(bytes.data() + i * kCompCellSnapshotBytes);
+    // Decoded beside the cells, so that memory running out leaves them whole.
+    std::vector<CompCell> decoded(kCompCellCount);
+    for (int i = 0; i < kCompCellCount; ++i) decoded[i] = DecodeCellSnapshot(bytes.data() + i * kCompCellSnapshotBytes);
+    cells.swap(decoded);
 }
 
 bool CHq7CompDoc::PushSnapshot(int kind, const std::string& label) {
@@ -229,6 +241,17 @@ bool CHq7CompDoc::PushSetupSnapshot() {
 
 bool CHq7CompDoc::Undo() {
     if (!undo.CanUndo()) return false;
+    try {
+        return RestoreNewestSnapshot();
+    } catch (const std::bad_alloc&) {
+        // The snapshot stays, for Undo once memory is back.
+        undo.pending.block = {};
+        prompt_.Error(OutOfMemoryMessage(kFailToUndo));
+        return false;
+    }
+}
+
+bool CHq7CompDoc::RestoreNewestSnapshot() {
     int result = 0;
     if (undo.pending.kind == kUndoKindSetup) {
         std::uint8_t interval[8] = {};

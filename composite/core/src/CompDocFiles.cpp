@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <map>
 #include <new>
+#include <system_error>
+#include <type_traits>
+#include <utility>
 
 #include "hq/MessageDetail.h"
 #include "hq/Paths.h"
@@ -54,13 +57,14 @@ bool CHq7CompDoc::OnFileOpen() {
 bool CHq7CompDoc::OpenDocument(const std::string& path) {
     if (playing) return false;
     try {
-        // The file is parsed on the side; the document changes only once all
-        // of it has been read.
+        // The worksheet is read and made ready beside the document, which
+        // takes it only once it is complete.
         CmbContents contents;
         std::string problem;
-        switch (ReadCmbFile(path, contents, &problem)) {
+        std::error_code openError;
+        switch (ReadCmbFile(path, contents, &problem, &openError)) {
         case CmbReadResult::OpenFailed:
-            prompt_.Error(WithDetail(kFileOpenError, PathAndProblem(path, problem)));
+            prompt_.Error(ReadErrorMessage(kFileOpenError, path, openError));
             return false;
         case CmbReadResult::Invalid:
             prompt_.Error(WithDetail(kInvalidWorksheet, PathAndProblem(path, problem)));
@@ -68,58 +72,40 @@ bool CHq7CompDoc::OpenDocument(const std::string& path) {
         case CmbReadResult::Ok:
             break;
         }
-        // What taking the worksheet in changes, kept so that running out of
-        // memory part way gives the document back as it was.
-        const std::array<PageHeader, kCompPages> headersBefore = pageHeaders;
-        std::vector<CompCell> cellsBefore = cells;
-        std::vector<std::string> foldersBefore = relocationFolders;
-        std::string pathBefore = pathName, lastFolderBefore = lastFolder1;
-        const CompViewState viewBefore = view;
-        const bool untitledBefore = untitled, modifiedBefore = modified;
-        const bool stored = PushSnapshot(kUndoKindOpen, kUndoOpenLabel) && undo.Enabled();
-        try {
-            TakeIn(path, contents);
-        } catch (const std::bad_alloc&) {
-            pageHeaders = headersBefore;
-            cells.swap(cellsBefore);
-            relocationFolders.swap(foldersBefore);
-            pathName.swap(pathBefore);
-            lastFolder1.swap(lastFolderBefore);
-            view = viewBefore;
-            untitled = untitledBefore;
-            modified = modifiedBefore;
-            if (stored) undo.PopEntry(1);
-            UpdateFlags();
-            ComputeSelectionTotals();
-            throw;
-        }
+        // A new worksheet that takes the file's pages and cells, and its
+        // voice files as they are now.
+        CompWorksheet opened;
+        opened.pageHeaders = contents.headers;
+        opened.cells = std::move(contents.cells);
+        RefreshCellInfo(opened);
+        opened.UpdateFlags();
+        opened.ComputeSelectionTotals();
+        std::string name = path;
+        std::string folder = FolderOf(path);
+        PushSnapshot(kUndoKindOpen, kUndoOpenLabel);
+        // Nothing from here on can fail.
+        static_assert(std::is_nothrow_move_assignable_v<CompWorksheet>);
+        static_cast<CompWorksheet&>(*this) = std::move(opened);
+        pathName.swap(name);
+        lastFolder1.swap(folder);
+        untitled = false;
+        modified = false;
+        playing = 0;
     } catch (const std::bad_alloc&) {
         prompt_.Error(OutOfMemoryMessage(kFileReadError, path));
-        events_->ViewReset();
-        events_->TitleChanged(Title());
-        NotifyRepaint();
         return false;
     }
+    // The worksheet is the document's now; out of memory while it is shown
+    // leaves it open, and says so.
+    try {
+        events_->ViewReset();
+        events_->TitleChanged(Title());
+        events_->AddRecentFile(path);
+        NotifyRepaint();
+    } catch (const std::bad_alloc&) {
+        prompt_.Error(OutOfMemoryMessage(kFileReadError, path));
+    }
     return true;
-}
-
-void CHq7CompDoc::TakeIn(const std::string& path, CmbContents& contents) {
-    OnNewDocument();
-    pageHeaders = contents.headers;
-    cells = std::move(contents.cells);
-    lastFolder1 = FolderOf(path);
-    playing = 0;
-    UpdateFlags();
-    ComputeSelectionTotals();
-    RefreshCellInfo();
-    UpdateFlags();
-    ComputeSelectionTotals();
-    pathName = path;
-    untitled = false;
-    modified = false;
-    events_->TitleChanged(Title());
-    events_->AddRecentFile(path);
-    NotifyRepaint();
 }
 
 bool CHq7CompDoc::WriteWorksheet(const std::string& path) {
@@ -177,30 +163,30 @@ bool CHq7CompDoc::SaveModified() {
 
 // ---- relocation and cell refresh
 
-void CHq7CompDoc::RemoveCellsNamed(const std::string& path) {
+void CHq7CompDoc::RemoveCellsNamed(CompWorksheet& sheet, const std::string& path) {
     for (int p = 0; p < kCompPages; ++p) {
         for (int x = 0; x < kCompColumns; ++x) {
-            auto& count = pageHeaders[p].counts[x];
+            auto& count = sheet.pageHeaders[p].counts[x];
             int y = 0;
             while (y < count) {
-                if (Cell(p, x, y).path != path) {
+                if (sheet.Cell(p, x, y).path != path) {
                     ++y;
                     continue;
                 }
-                for (int r = y; r + 1 < count; ++r) Cell(p, x, r) = Cell(p, x, r + 1);
-                Cell(p, x, count - 1).Clear();
+                for (int r = y; r + 1 < count; ++r) sheet.Cell(p, x, r) = sheet.Cell(p, x, r + 1);
+                sheet.Cell(p, x, count - 1).Clear();
                 --count;
             }
         }
     }
 }
 
-void CHq7CompDoc::RelocateMissingFiles() {
+void CHq7CompDoc::RelocateMissingFiles(CompWorksheet& sheet) {
     for (int p = 0; p < kCompPages; ++p) {
         for (int x = 0; x < kCompColumns; ++x) {
             int y = 0;
-            while (y < Count(p, x)) {
-                CompCell& cell = Cell(p, x, y);
+            while (y < sheet.Count(p, x)) {
+                CompCell& cell = sheet.Cell(p, x, y);
                 VoiceInfo cellInfo;
                 const VoiceInfoResult why = cell.HasFile() ? ReadVoiceInfo(cell.path, cellInfo) : VoiceInfoResult::Ok;
                 if (why == VoiceInfoResult::Ok) {
@@ -210,7 +196,7 @@ void CHq7CompDoc::RelocateMissingFiles() {
                 const std::string oldPath = cell.path;
                 const std::string fileName = FileNameOf(oldPath);
                 bool found = false;
-                for (const std::string& folder : relocationFolders) {
+                for (const std::string& folder : sheet.relocationFolders) {
                     const std::string candidate = folder + fileName;
                     VoiceInfo info;
                     if (ReadVoiceInfo(candidate, info) != VoiceInfoResult::Ok) continue;
@@ -230,9 +216,9 @@ void CHq7CompDoc::RelocateMissingFiles() {
                 prompt_.Error(WithDetail(Format(kNotFoundFormat, oldPath), VoiceRefusalReason(oldPath, why)));
                 CompCell replacement = cell;
                 if (picker_ && picker_->PickReplacementFile(replacement, Format(kChangeToFormat, oldPath))) {
-                    if (static_cast<int>(relocationFolders.size()) < kMaxRelocationFolders)
-                        relocationFolders.push_back(FolderOf(replacement.path));
-                    for (CompCell& other : cells) {
+                    if (static_cast<int>(sheet.relocationFolders.size()) < kMaxRelocationFolders)
+                        sheet.relocationFolders.push_back(FolderOf(replacement.path));
+                    for (CompCell& other : sheet.cells) {
                         if (other.path != oldPath) continue;
                         other.path = replacement.path;
                         other.name = replacement.name;
@@ -246,20 +232,20 @@ void CHq7CompDoc::RelocateMissingFiles() {
                 } else {
                     // Every cell naming the missing file goes; the scan goes
                     // on with the cell that moved up into this row.
-                    RemoveCellsNamed(oldPath);
+                    RemoveCellsNamed(sheet, oldPath);
                 }
             }
         }
     }
 }
 
-void CHq7CompDoc::RefreshCellInfo() {
-    RelocateMissingFiles();
+void CHq7CompDoc::RefreshCellInfo(CompWorksheet& sheet) {
+    RelocateMissingFiles(sheet);
     std::map<std::string, std::pair<VoiceInfoResult, VoiceInfo>> known;
     for (int p = 0; p < kCompPages; ++p) {
         for (int x = 0; x < kCompColumns; ++x) {
-            for (int y = 0; y < Count(p, x); ++y) {
-                CompCell& cell = Cell(p, x, y);
+            for (int y = 0; y < sheet.Count(p, x); ++y) {
+                CompCell& cell = sheet.Cell(p, x, y);
                 if (!cell.HasFile()) continue;
                 auto it = known.find(cell.path);
                 if (it == known.end()) {

@@ -313,7 +313,8 @@ TEST_F(CompDocTest, AFifoADeviceOrAFolderIsRefusedAndTheOpenWorksheetStays) {
 // Out of memory while a worksheet is opened, wherever one request fails
 // (reading the file, taking the cells in, looking at their voice files):
 // "File Read Error." names the file and the system's reason, nothing
-// escapes, and the open worksheet stays as it was, its undo history too.
+// escapes, and the open worksheet stays exactly as it was, with the map of
+// its loaded samples, its view and its undo history.
 TEST_F(CompDocTest, OutOfMemoryWhileAWorksheetOpensLeavesTheOpenOneAsItWas) {
     const std::string good = OpenGoodWorksheet();
     const std::string a = dir / "a.wav";
@@ -331,8 +332,16 @@ TEST_F(CompDocTest, OutOfMemoryWhileAWorksheetOpensLeavesTheOpenOneAsItWas) {
     ASSERT_TRUE(doc->OpenDocument(other));
     const std::size_t requests = test::AllocationCount() - start;
     ASSERT_GT(requests, 20u);
-    ASSERT_TRUE(doc->OpenDocument(good));
-    const std::vector<std::uint8_t> headers = doc->EncodeHeaders(), cells = doc->EncodeCells();
+    // The open worksheet has played: its voice's samples lie in the store.
+    const auto openGood = [&] {
+        ASSERT_TRUE(doc->OpenDocument(good));
+        doc->Cell(0, 3, 0).bufferOffset = 0;
+        doc->fillPosition = 1024;
+        doc->view.page = 0;
+        doc->view.firstColumn = 2;
+    };
+    openGood();
+    const CompWorksheet before = *doc;
 
     std::size_t failures = 0, tried = 0;
     int undoCount = doc->undo.Count();
@@ -345,14 +354,14 @@ TEST_F(CompDocTest, OutOfMemoryWhileAWorksheetOpensLeavesTheOpenOneAsItWas) {
             opened = doc->OpenDocument(other);
         }
         if (opened) {  // the request that failed was one the open can do without
-            ASSERT_TRUE(doc->OpenDocument(good));
+            openGood();
             undoCount = doc->undo.Count();
             continue;
         }
         ++failures;
         EXPECT_EQ(prompt.Last(), "File Read Error.\n" + other + "\nThe system is out of memory.");
-        EXPECT_EQ(doc->EncodeHeaders(), headers);
-        EXPECT_EQ(doc->EncodeCells(), cells);
+        EXPECT_TRUE(static_cast<const CompWorksheet&>(*doc) == before);
+        EXPECT_EQ(doc->fillPosition, 1024);
         EXPECT_EQ(doc->Title(), "good.cmb");
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ(doc->undo.Count(), undoCount);

@@ -3,9 +3,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "CompTestSupport.h"
 #include "hq/ui/OutputGainFile.h"
+#include "hq/Allocations.h"
 #include "hq/Bytes.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/AtomicFile.h"
@@ -122,6 +124,52 @@ TEST_F(CompSettingsTest, DocumentReadsAndWritesItsSettings) {
     EXPECT_EQ(store.strings["Others/LastFolder2"], "/voices/");
     EXPECT_EQ(ui::ReadOutputGainFile(dir.Path() / "HqEnv.cfg"), -30);
     EXPECT_TRUE(prompt.messages.empty());
+}
+
+// Memory that runs out while the settings are written as the document goes
+// ("HqEnv.cfg" needs a 64 KiB buffer) drops what was not written; the
+// document goes all the same, and the old gain file stays whole.
+TEST_F(CompSettingsTest, SettingsThatCannotBeWrittenAtTheEndAreDropped) {
+    comptest::MapSettings store;
+    store.ints["Setup/BufferSize"] = 1;
+    ASSERT_TRUE(ui::WriteOutputGainFile(dir.Path() / "HqEnv.cfg", -8));
+    RecordingPrompt prompt;
+    auto doc = std::make_unique<CHq7CompDoc>(prompt, &store);
+    doc->outGain = -30;
+    doc->lastFolder2 = "/voices/";
+    {
+        const auto failing = test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        doc.reset();
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(store.strings["Others/LastFolder2"], "/voices/");
+    EXPECT_EQ(ui::ReadOutputGainFile(dir.Path() / "HqEnv.cfg"), -8);
+}
+
+// Memory that runs out while a snapshot is read back from its spill file
+// (the reader's 64 KiB buffer) is told as such; the settings and the
+// snapshot stay, and Undo works once memory is back.
+TEST_F(CompSettingsTest, OutOfMemoryWhileASnapshotIsReadKeepsTheHistory) {
+    comptest::MapSettings store;
+    store.ints["Setup/BufferSize"] = 1;
+    RecordingPrompt prompt;
+    CHq7CompDoc doc(prompt, &store);
+    doc.undo.SetMemoryLimit(0);  // every snapshot goes to a spill file
+    CompSetupValues v = doc.SetupValues();
+    v.intervalText = "1.5";
+    ASSERT_TRUE(doc.ApplySetup(v));
+    ASSERT_EQ(doc.undo.Count(), 1);
+    {
+        const auto failing = test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        EXPECT_FALSE(doc.Undo());
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Fail to undo error.\nThe system is out of memory."});
+    EXPECT_EQ(doc.pageHeaders[0].interval, 1.5);
+    EXPECT_EQ(doc.undo.Count(), 1);
+    EXPECT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.pageHeaders[0].interval, 0.0);
 }
 
 TEST_F(CompSettingsTest, SetupKeepsOrDiscardsThePreparedSamples) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -187,14 +188,21 @@ int CCompPlayEngine::PrepareForPlay() {
         return 0;
     }
     int ok = 0;
-    const bool ran = host_.RunLongWork([&] {
-        if (doc_.checkFileTimes == 1) CheckFileTimes();
-        ok = LoadSelectedCells();
-        if (ok) return;
-        // Loaded afresh into an empty store.
+    bool ran = false;
+    try {
+        ran = host_.RunLongWork([&] {
+            if (doc_.checkFileTimes == 1) CheckFileTimes();
+            ok = LoadSelectedCells();
+            if (ok) return;
+            // Loaded afresh into an empty store.
+            doc_.ResetBufferMap();
+            ok = LoadSelectedCells();
+        });
+    } catch (const std::bad_alloc&) {
         doc_.ResetBufferMap();
-        ok = LoadSelectedCells();
-    });
+        doc_.Prompt().Error(OutOfMemoryMessage(kInsufficientMemory));
+        return 0;
+    }
     if (!ran) return 0;
     if (!ok) {
         // Nothing half-loaded stays behind.

@@ -12,13 +12,16 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <new>
 
 #include "CRuvADPCM.h"
+#include "hq/Allocations.h"
 #include "hq/EmulatedUnit.h"
 #include "hq/Paths.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 #include "hq/TestVoiceFiles.h"
+#include "hq/comp/CmbFile.h"
 #include "hq/comp/CompMessages.h"
 #include "hq/comp/PlayEngine.h"
 #include "hq/comp/VoiceInfo.h"
@@ -155,6 +158,20 @@ protected:
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(tails));
     }
 
+    // Plays in lockstep with the stream until `cells` cells have started,
+    // then stops and lets the stream run out.
+    void StopOnceStarted(const CCompPlayEngine& engine, int cells) {
+        host.onPump = [this, &engine, cells] {
+            if (engine.cellsStarted >= cells) {
+                doc->playing = 0;
+                stepper.Free();
+            } else {
+                stepper.Step(player);
+            }
+            return true;
+        };
+    }
+
     int PlayStarts() {
         int n = 0;
         for (const auto& r : unit->ClassRequests())
@@ -185,15 +202,7 @@ TEST_F(PlayEngineTest, OneRatePlaysGaplessOnOneStreamInVerticalOrder) {
     Put(0, "b.wav", b, 8000);
     Put(1, "c.wav", c, 8000);
     ENGINE;
-    host.onPump = [&] {
-        if (engine.cellsStarted >= 7) {
-            doc->playing = 0;
-            stepper.Free();
-        } else {
-            stepper.Step(player);
-        }
-        return true;
-    };
+    StopOnceStarted(engine, 7);
     engine.Play(PLAY_VERTICAL);
     EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
     EXPECT_EQ(doc->playing, 0);
@@ -431,6 +440,62 @@ TEST_F(PlayEngineTest, APageWithoutSelectedCellsEndsAtOnce) {
     EXPECT_EQ(doc->playing, 0);
     EXPECT_EQ(PlayStarts(), 0);
     EXPECT_EQ(host.meterOpened, 0);
+}
+
+// An open that fails part way (memory runs out while a moved voice file is
+// asked for) leaves the loaded voices where they lie: a voice loaded next
+// goes behind them, and the page plays the voices its cells name.
+TEST_F(PlayEngineTest, AFailedOpenKeepsTheLoadedVoicesWhereTheyLie) {
+    struct NoMemoryPicker : CompReplacementPicker {
+        bool PickReplacementFile(CompCell&, const std::string&) override { throw std::bad_alloc(); }
+    } picker;
+    doc->SetPicker(&picker);
+    const auto a = Ramp(1500, 1);
+    const auto b = Ramp(1200, 2);
+    Put(0, "a.wav", a, 8000);
+    ENGINE;
+    ASSERT_EQ(engine.PrepareForPlay(), 1);
+    ASSERT_EQ(doc->fillPosition, 1500);
+
+    CmbContents moved;
+    moved.headers[0].counts[0] = 1;
+    moved.cells[0].path = dir / "moved.wav";
+    moved.cells[0].name = "moved";
+    ASSERT_EQ(WriteCmbFile(dir / "moved.cmb", moved.headers, moved.cells), CmbWriteResult::Ok);
+    EXPECT_FALSE(doc->OpenDocument(dir / "moved.cmb"));
+    EXPECT_EQ(prompt.Last(), "File Read Error.\n" + dir / "moved.cmb" + "\nThe system is out of memory.");
+    EXPECT_EQ(doc->Cell(0, 0, 0).bufferOffset, 0);
+    EXPECT_EQ(doc->fillPosition, 1500);
+
+    Put(1, "b.wav", b, 8000);
+    StopOnceStarted(engine, 3);
+    engine.Play(PLAY_VERTICAL);
+    EXPECT_EQ(doc->Cell(0, 0, 0).bufferOffset, 0);
+    EXPECT_EQ(doc->Cell(0, 1, 0).bufferOffset, 1500);
+    std::vector<std::uint8_t> expected;
+    AppendWire(expected, a);
+    AppendWire(expected, b);
+    const auto played = PlayedWithoutTails(1);
+    ASSERT_GE(played.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin()));
+}
+
+// Memory that runs out while a voice is read for playback (the reader's
+// 64 KiB buffer) is told as such, not as a file that cannot be read, and
+// the playback ends: the document takes commands again.
+TEST_F(PlayEngineTest, OutOfMemoryWhileAVoiceLoadsEndsThePlayback) {
+    Put(0, "a.wav", Ramp(1500, 1), 8000);
+    ENGINE;
+    {
+        const auto failing = test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        engine.Play(PLAY_VERTICAL);
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Insufficient Memory Error.\nThe system is out of memory."});
+    EXPECT_EQ(doc->playing, 0);
+    EXPECT_EQ(doc->Cell(0, 0, 0).bufferOffset, -1);
+    EXPECT_EQ(doc->fillPosition, 0);
+    EXPECT_EQ(PlayStarts(), 0);
 }
 
 TEST_F(PlayEngineTest, LoadFailuresAreReported) {

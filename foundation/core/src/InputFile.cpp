@@ -132,6 +132,9 @@ std::uint64_t InputFile::NextHole(std::uint64_t offset) {
 
 InputFile::InputFile(const std::filesystem::path& path) : std::istream(nullptr) {
     init(&buf_);
+    // The stream's operations catch what the buffer throws and only mark
+    // the stream bad, unless told to pass it on.
+    exceptions(std::ios_base::badbit);
     const int fd = OpenRegularFile(path, &size_);
     if (fd < 0) {
         openError_.assign(errno, std::generic_category());

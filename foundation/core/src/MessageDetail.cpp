@@ -153,6 +153,10 @@ std::string OutOfMemoryMessage(std::string_view text, const fs::path& path) {
                                                                FileAccess::Read)));
 }
 
+std::string OutOfMemoryMessage(std::string_view text) {
+    return WithDetail(text, SystemProblem(std::make_error_code(std::errc::not_enough_memory), FileAccess::Read));
+}
+
 MsgAnswer DetailPrompt::Show(const std::string& text, MsgIcon icon, MsgButtons buttons) {
     if (icon != MsgIcon::Stop || detail_.empty()) return inner_.Show(text, icon, buttons);
     // Only the detail lines the message does not already name.

@@ -4,8 +4,12 @@
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <string>
+#include <vector>
 
+#include "hq/Allocations.h"
 #include "hq/NoFreeDescriptor.h"
 #include "hq/NonRegularFiles.h"
 #include "hq/TestFolder.h"
@@ -108,6 +112,62 @@ TEST(InputFile, AFailedOpenKeepsTheSystemsReason) {
     InputFile there(folder.Path() / "a.hex");
     EXPECT_TRUE(there.IsOpen());
     EXPECT_FALSE(there.OpenError());
+}
+
+}  // namespace
+
+namespace {
+
+// Memory that runs out while the stream reads (its buffer, the string of a
+// long line) reaches the reader as std::bad_alloc, not as the end of the
+// file; with memory back, the file reads whole.
+TEST(InputFile, RunningOutOfMemoryWhileReadingIsNoEndOfTheFile) {
+    hq::test::TestFolder folder;
+    const std::string small = Numbers(100);
+    const std::string longLine(300000, 'x');
+    Write(folder.Path() / "small.txt", small);
+    Write(folder.Path() / "line.txt", longLine + "\n");
+    struct Case {
+        const char* what;
+        const char* file;
+        std::size_t failingFrom;  // requests of at least this many bytes fail
+        std::function<std::string(InputFile&)> read;
+        std::string expected;     // what the read gives with memory
+    } cases[] = {
+        {"a small read, through the buffer", "small.txt", std::size_t{1} << 16,
+         [](InputFile& in) {
+             std::string got(10, '\0');
+             in.read(got.data(), 10);
+             return got;
+         },
+         small.substr(0, 10)},
+        {"a line longer than the buffer", "line.txt", std::size_t{1} << 17,
+         [](InputFile& in) {
+             std::string line;
+             std::getline(in, line);
+             return line;
+         },
+         longLine},
+        {"a whole small file", "small.txt", std::size_t{1} << 16,
+         [&](InputFile&) {
+             std::vector<std::uint8_t> bytes;
+             hq::ReadWholeFile(folder.Path() / "small.txt", bytes);
+             return std::string(bytes.begin(), bytes.end());
+         },
+         small},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            InputFile in(folder.Path() / c.file);
+            ASSERT_TRUE(in.IsOpen());
+            const auto failing = hq::test::FailingAllocations::AtLeast(c.failingFrom);
+            EXPECT_THROW(c.read(in), std::bad_alloc);
+            EXPECT_GT(failing.Failed(), 0u);
+        }
+        InputFile in(folder.Path() / c.file);
+        EXPECT_EQ(c.read(in), c.expected);
+    }
 }
 
 }  // namespace

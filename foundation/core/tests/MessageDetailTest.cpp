@@ -278,6 +278,7 @@ TEST(MessageDetail, AReadSaysWhyByTheErrorItsOpenReturned) {
               "File Open Error.\n" + file.string() + "\nThe program has too many files open.");
     EXPECT_EQ(hq::OutOfMemoryMessage("Insufficient memory error.", file),
               "Insufficient memory error.\n" + file.string() + "\nThe system is out of memory.");
+    EXPECT_EQ(hq::OutOfMemoryMessage("Fail to undo error."), "Fail to undo error.\nThe system is out of memory.");
 }
 
 }  // namespace

@@ -24,6 +24,11 @@ bool Fails(std::size_t n, std::size_t number) {
 
 }  // namespace
 
+// Arrays too: a sanitizer's own operator new[] would not come here.
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
 void* operator new(std::size_t n) {
     const std::size_t number = ++g_count;
     std::size_t seen = g_largest.load();

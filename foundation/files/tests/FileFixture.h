@@ -13,6 +13,7 @@
 
 #include "hq/AtomicFile.h"
 #include "hq/TestFolder.h"
+#include "hq/WaveFile.h"
 
 namespace hqtest {
 
@@ -50,5 +51,18 @@ inline void CatText(Bytes& v, const char* text) {
 inline void Cat16(Bytes& v, std::uint16_t w) { Cat(v, {w & 0xFF, w >> 8}); }
 inline void Cat32(Bytes& v, std::uint32_t w) { Cat(v, {int(w & 0xFF), int((w >> 8) & 0xFF), int((w >> 16) & 0xFF), int(w >> 24)}); }
 inline void Zeros(Bytes& v, std::size_t n) { v.insert(v.end(), n, 0); }
+
+// A WAV reader's target: path, and room for 64 samples per channel.
+struct WaveTarget {
+    explicit WaveTarget(const std::string& path) {
+        info.path = path;
+        info.sampleCount = 64;
+        info.left = left.data();
+        info.right = right.data();
+    }
+    std::vector<std::int16_t> left = std::vector<std::int16_t>(64);
+    std::vector<std::int16_t> right = std::vector<std::int16_t>(64);
+    hq::WaveInfo info;
+};
 
 }  // namespace hqtest

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FileFixture.h"
 #include "hq/NonRegularFiles.h"
 #include "hq/QuvoFile.h"
 #include "hq/RecordingPrompt.h"
@@ -23,18 +24,7 @@ struct Reader {
     std::function<std::string(const std::string& path)> read;
 };
 
-// A WAV reader's target: path, and room for 64 samples per channel.
-struct WaveTarget {
-    explicit WaveTarget(const std::string& path) {
-        info.path = path;
-        info.sampleCount = 64;
-        info.left = left.data();
-        info.right = right.data();
-    }
-    std::vector<int16_t> left = std::vector<int16_t>(64);
-    std::vector<int16_t> right = std::vector<int16_t>(64);
-    WaveInfo info;
-};
+using hqtest::WaveTarget;
 
 std::string WaveMessage(int (*read)(WaveInfo&, UserPrompt&, WaveProgram), const std::string& path,
                         WaveProgram program) {

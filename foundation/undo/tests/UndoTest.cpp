@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <new>
 
+#include "hq/Allocations.h"
 #include "hq/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -279,4 +281,29 @@ TEST_F(UndoTest, UndoFolderIsPrivateToTheProcess) {
         EXPECT_TRUE(fs::is_directory(a));
     }
     EXPECT_FALSE(fs::exists(a));
+}
+
+// Memory that runs out while a snapshot is read back from its spill file
+// (the reader's 64 KiB buffer) throws std::bad_alloc, rather than passing
+// for a spill file that cannot be read; the snapshot stays and reads whole
+// once memory is back.
+TEST_F(UndoTest, OutOfMemoryWhileASpillFileIsReadIsPassedOn) {
+    CUndo undo;
+    Attach(undo);
+    std::vector<std::string> a{"left", "right"};
+    ASSERT_EQ(Save(undo, 3, "Undo [Cut]\tCtrl+Z", a), 1);
+    ASSERT_EQ(undo.MemoryUsed(), 0u);  // the snapshot is in its spill file
+    char left[4] = {};
+    {
+        undo.GetTopEntry();
+        undo.pending.block[0] = left;
+        const auto failing = hq::test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        EXPECT_THROW(undo.RestoreEntry(), std::bad_alloc);
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(undo.Count(), 1);
+    undo.GetTopEntry();
+    undo.pending.block[0] = left;
+    ASSERT_EQ(undo.RestoreEntry(), 1);
+    EXPECT_EQ(std::string(left, 4), "left");
 }

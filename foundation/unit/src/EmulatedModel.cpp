@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "hq/RateCodeTable.h"
 #include "hq/UnitDescriptors.h"
@@ -227,8 +228,16 @@ void EmulatedUnit::Impl::StartStream(Mode newMode, int newFormat, Duration now) 
             sourceChannels = std::clamp(opts.recordSampleChannels, 1, 2);
             break;
         case RecordSource::WavFile: {
+            // A file that cannot be read, or memory that runs out while it
+            // is read, records silence, as the unit does with nothing at its
+            // input.
             int rate = 0;
-            if (!ReadWav16(opts.recordWavPath, source, sourceChannels, rate)) {
+            bool read = false;
+            try {
+                read = ReadWav16(opts.recordWavPath, source, sourceChannels, rate);
+            } catch (const std::bad_alloc&) {
+            }
+            if (!read) {
                 source.clear();
                 sourceChannels = 1;
             }

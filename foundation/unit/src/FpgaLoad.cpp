@@ -1,5 +1,6 @@
 #include "hq/FpgaLoad.h"
 
+#include <new>
 
 #include "hq/InputFile.h"
 #include "hq/MessageDetail.h"
@@ -13,7 +14,14 @@ int LoadRecPlayFpga(CUnitBoard& board, const std::filesystem::path& file, UserPr
         prompt.Error(FileErrorMessage(kFpgaOpenErrorText, file, FileAccess::Read));
         return 0;
     }
-    if (board.LoadFpga(in) != 0) {
+    int result = 0;
+    try {
+        result = board.LoadFpga(in);
+    } catch (const std::bad_alloc&) {
+        prompt.Error(OutOfMemoryMessage(kFpgaInitErrorText, file));
+        return 0;
+    }
+    if (result != 0) {
         prompt.Error(kFpgaInitErrorText);
         return 0;
     }

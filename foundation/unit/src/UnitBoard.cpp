@@ -69,23 +69,33 @@ int CUnitBoard::LoadFpga(std::istream& file) {
     bool delivered = length >= 0 && !file.fail();
 
     ClassRequest(0, 0, UNIT_REQ_FPGA, 0, static_cast<int>((delivered ? length : 0) & 0xFFFF), 0, nullptr);
-    if (PipeHandle pipe = OpenPipe(UNIT_PIPE_FPGA)) {
-        std::vector<std::uint8_t> piece(UNIT_FPGA_PIECE);
-        std::streamoff sent = 0;
-        while (delivered) {
-            file.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
-            const auto n = static_cast<std::size_t>(file.gcount());
-            if (n == 0) break;
-            if (pipe->Write(std::span(piece.data(), n)) != static_cast<long>(n)) delivered = false;
-            sent += static_cast<std::streamoff>(n);
+    // The configuration request is always ended and the unit closed, also
+    // after a failure and when reading the file throws (memory that runs
+    // out), which then passes on.
+    const auto end = [this] {
+        ClassRequest(0, 0, UNIT_REQ_FPGA, 1, 0, 0, nullptr);
+        Close();
+    };
+    try {
+        if (PipeHandle pipe = OpenPipe(UNIT_PIPE_FPGA)) {
+            std::vector<std::uint8_t> piece(UNIT_FPGA_PIECE);
+            std::streamoff sent = 0;
+            while (delivered) {
+                file.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+                const auto n = static_cast<std::size_t>(file.gcount());
+                if (n == 0) break;
+                if (pipe->Write(std::span(piece.data(), n)) != static_cast<long>(n)) delivered = false;
+                sent += static_cast<std::streamoff>(n);
+            }
+            if (file.bad() || sent != length) delivered = false;
+        } else {
+            delivered = false;
         }
-        if (file.bad() || sent != length) delivered = false;
-    } else {
-        delivered = false;
+    } catch (...) {
+        end();
+        throw;
     }
-    // The configuration request is always ended, also after a failure.
-    ClassRequest(0, 0, UNIT_REQ_FPGA, 1, 0, 0, nullptr);
-    Close();
+    end();
     return delivered ? 0 : UNIT_FPGA_NOT_DELIVERED;
 }
 

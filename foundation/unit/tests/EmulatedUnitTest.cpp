@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "hq/Allocations.h"
 #include "hq/AtomicFile.h"
 #include "hq/EmulatedWav.h"
 #include "hq/TestFolder.h"
@@ -199,6 +200,36 @@ TEST(EmulatedUnit, RecordStreamDeliversSamplesMostSignificantByteFirst) {
     // A read on the play pipe, or while the unit does not record, fails.
     device.ClassRequest(0, 0, UNIT_REQ_RECORD, 1, 0, 0, nullptr);
     EXPECT_FALSE(pipe->BeginRead(block));
+}
+
+// Memory that runs out while the record source's WAV file is read (the
+// reader's 64 KiB buffer) records silence, as a file that cannot be read
+// does; nothing leaves the request, and the next stream has the file.
+TEST(EmulatedUnit, ARecordSourceThatMemoryCannotReadRecordsSilence) {
+    const hq::test::TestFolder folder;
+    const auto path = folder.Path() / "source.wav";
+    ASSERT_TRUE(hq::WriteWav16(path, 8000, 1, std::vector<std::int16_t>{0x1234, -2}));
+    hq::EmulatedUnitOptions options;
+    options.recordSource = hq::RecordSource::WavFile;
+    options.recordWavPath = path;
+    auto unit = MakeUnit(options);
+    CUsbDevice device(unit);
+    ASSERT_EQ(device.Open(), 1);
+    const auto record = [&] {
+        device.ClassRequest(0, 0, UNIT_REQ_RECORD, UNIT_FMT_MONO16 * 256, 0, 0, nullptr);
+        PipeHandle pipe = device.OpenPipeOverlapped(UNIT_PIPE_RECORD);
+        std::vector<std::uint8_t> block(4, 0xEE);
+        EXPECT_TRUE(pipe->BeginRead(block));
+        EXPECT_EQ(pipe->Wait(std::chrono::milliseconds(-1)), 4);
+        device.ClassRequest(0, 0, UNIT_REQ_RECORD, 1, 0, 0, nullptr);
+        return block;
+    };
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        EXPECT_EQ(record(), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(record(), (std::vector<std::uint8_t>{0x12, 0x34, 0xFF, 0xFE}));
 }
 
 TEST(EmulatedUnit, WavFilesRoundTrip) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hq/Allocations.h"
 #include "hq/FpgaLoad.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
@@ -273,6 +274,29 @@ TEST(FpgaLoad, RecPlayLoadReportsMissingFileAndAbsentUnit) {
             ASSERT_EQ(unit->FpgaImages().size(), 1u);
         }
     }
+}
+
+// Memory that runs out while the configuration file is read (the reader's
+// 64 KiB buffer) is told as such, naming the file; the configuration
+// request is ended and the unit closed all the same.
+TEST(FpgaLoad, OutOfMemoryWhileTheFileIsReadIsToldAsSuch) {
+    hq::test::TestFolder folder;
+    const auto file = folder.Path() / "RecPlay.bin";
+    std::ofstream(file, std::ios::binary) << "configuration";
+    auto unit = MakeUnit();
+    CUnitBoard board(unit);
+    hq::RecordingPrompt prompt;
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        EXPECT_EQ(hq::LoadRecPlayFpga(board, file, prompt), 0);
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"FPGA initialize error.\n" + file.string() +
+                                                       "\nThe system is out of memory."});
+    EXPECT_EQ(CountRequests(*unit, UNIT_REQ_FPGA, 1), 1);
+    EXPECT_EQ(unit->OpenDeviceCount(), 0);
+    EXPECT_EQ(unit->OpenPipeCount(), 0);
+    EXPECT_EQ(hq::LoadRecPlayFpga(board, file, prompt), 1);
 }
 
 TEST(UnitBoard, ChunkSizeFollowsTheRate) {

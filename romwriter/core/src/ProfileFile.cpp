@@ -1,5 +1,6 @@
 #include "hq/ProfileFile.h"
 
+#include <new>
 #include <vector>
 
 #include "hq/AtomicFile.h"
@@ -13,9 +14,15 @@ void CProfileFile::SetDefaults(ProfileRecord& record) { record.values = {0, 1024
 bool CProfileFile::Read(const std::filesystem::path& folder, ProfileRecord& record) {
     hq::InputFile in(folder / kFileName);
     std::array<std::uint8_t, ProfileRecord::kSize> bytes{};
-    if (in && in.read(reinterpret_cast<char*>(bytes.data()), bytes.size()) && in.gcount() == bytes.size()) {
-        for (std::size_t i = 0; i < record.values.size(); ++i) record.values[i] = GetI32(bytes.data() + 4 * i);
-        return true;
+    try {
+        if (in && in.read(reinterpret_cast<char*>(bytes.data()), bytes.size()) && in.gcount() == bytes.size()) {
+            for (std::size_t i = 0; i < record.values.size(); ++i) record.values[i] = GetI32(bytes.data() + 4 * i);
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+        // Memory ran out, the file is whole: it stays as it is.
+        SetDefaults(record);
+        return false;
     }
     SetDefaults(record);
     Write(folder, record);

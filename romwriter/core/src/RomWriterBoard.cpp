@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -259,7 +260,14 @@ int CRomWriterBoard::LoadRomFpga(int n) {
         return kFpgaPacketSize;
     }
     std::vector<std::uint8_t> image;
-    if (!hq::ReadWholeFile(programFolder_ / FpgaImageName(n), image, kMaxFpgaImage)) {
+    bool read = false;
+    try {
+        read = hq::ReadWholeFile(programFolder_ / FpgaImageName(n), image, kMaxFpgaImage);
+    } catch (const std::bad_alloc&) {
+        Close();  // memory ran out: passed on with the unit closed
+        throw;
+    }
+    if (!read) {
         Close();
         return kNoUnit;
     }

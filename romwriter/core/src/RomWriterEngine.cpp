@@ -114,6 +114,15 @@ int CRomWriterEngine::CheckInputs() const {
 }
 
 bool CRomWriterEngine::ApplyRomType() {
+    try {
+        return LookUpAndLoadRomType();
+    } catch (const std::bad_alloc&) {
+        prompt_.Error(OutOfMemoryMessage(romw::kNoMemory));
+        return false;
+    }
+}
+
+bool CRomWriterEngine::LookUpAndLoadRomType() {
     if (romName.empty()) return false;
     switch (LookUpRomType(ListFile(), romName, info_)) {
         case ROM_LOOKUP_OK:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RomBench.h"
+#include "hq/Allocations.h"
 #include "hq/AtomicFile.h"
 #include "hq/Bytes.h"
 #include "hq/ProfileFile.h"
@@ -43,6 +44,26 @@ TEST(ProfileFile, ExistingFileIsReadFieldByField) {
     hq::ProfileRecord record;
     EXPECT_TRUE(hq::CProfileFile::Read(folder.Path(), record));
     EXPECT_EQ(record.values, (std::array<std::int32_t, 7>{100, 101, 102, -2, 104, 105, 106}));
+}
+
+// Memory that runs out while the file is read (the reader's 64 KiB buffer)
+// is no missing or short file: the record takes the defaults, the file
+// stays as it is.
+TEST(ProfileFile, OutOfMemoryWhileTheFileIsReadLeavesIt) {
+    TestFolder folder;
+    std::vector<std::uint8_t> bytes(256, 0);
+    for (int i = 0; i < 7; ++i) hq::PutI32(bytes.data() + 4 * i, 100 + i);
+    folder.WriteBytes("Profile.DAT", bytes);
+    hq::ProfileRecord record;
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        EXPECT_FALSE(hq::CProfileFile::Read(folder.Path(), record));
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(record.values, (std::array<std::int32_t, 7>{0, 1024, 34, 34, 8000, 32, 0}));
+    std::vector<std::uint8_t> after;
+    ASSERT_TRUE(hq::ReadWholeFile(folder / "Profile.DAT", after));
+    EXPECT_EQ(after, bytes);
 }
 
 TEST(RomWriterSettings, WindowPositionText) {

@@ -2,9 +2,11 @@
 // traffic of every sequence, and how each one fails.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <numeric>
 
 #include "RomBench.h"
+#include "hq/Allocations.h"
 
 namespace {
 
@@ -163,6 +165,22 @@ TEST(RomWriterBoard, FpgaImageLoad) {
     faults.pipeOpenFailMask = 1u << UNIT_PIPE_FPGA;
     shortPipe.unit->SetFaults(faults);
     EXPECT_EQ(shortPipe.board.LoadRomFpga(3), CRomWriterBoard::kFpgaFailed) << "pipe 2 did not open";
+}
+
+// Memory that runs out while the FPGA image is read (the reader's 64 KiB
+// buffer) passes on with the unit closed.
+TEST(RomWriterBoard, OutOfMemoryWhileAnFpgaImageIsReadClosesTheUnit) {
+    TestFolder folder;
+    folder.WriteBytes("ROM3.BIN", Counting(5000, 1));
+    Bench b;
+    b.board.SetProgramFolder(folder.Path());
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        EXPECT_THROW(b.board.LoadRomFpga(3), std::bad_alloc);
+    }
+    EXPECT_EQ(b.unit->OpenDeviceCount(), 0);
+    EXPECT_TRUE(b.unit->FpgaImages().empty());
+    EXPECT_EQ(b.board.LoadRomFpga(3), 0);
 }
 
 // A back end that is the emulated unit under another name, as the real

@@ -817,6 +817,23 @@ TEST(RomWriterCommands, OutOfMemoryWhileAHexFileIsReadIsReported) {
     EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0046"});
 }
 
+// Out of memory while the ROM list or the type's FPGA image is read (the
+// reader's 64 KiB buffer): "Insufficient Memory" with the system's reason,
+// nothing is written to the socket, the unit is closed; with memory back,
+// the type applies.
+TEST(RomWriterCommands, OutOfMemoryWhileARomTypeIsAppliedIsReported) {
+    EngineBench b;
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        EXPECT_FALSE(b.engine.ApplyRomType());
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(b.prompt.Texts(), Strings{"Insufficient Memory\nThe system is out of memory."});
+    EXPECT_TRUE(b.unit->FpgaImages().empty());
+    EXPECT_EQ(b.unit->OpenDeviceCount(), 0);
+    EXPECT_TRUE(b.engine.ApplyRomType());
+}
+
 // Without a free file descriptor, the load says so: whether the file is
 // of a whole set cannot be told, for the reason the system gave.
 TEST(RomWriterCommands, AHexLoadWithoutAFreeDescriptorSaysSo) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -64,7 +65,14 @@ CHq7WedtDoc::CHq7WedtDoc(hq::SettingsStore& store, hq::UserPrompt& prompt)
     PrepareUndoFolder();
 }
 
-CHq7WedtDoc::~CHq7WedtDoc() { SaveSettings(); }
+CHq7WedtDoc::~CHq7WedtDoc() {
+    // Nothing may leave a destructor: settings that cannot be written now
+    // (memory ran out) are dropped, and the program ends as usual.
+    try {
+        SaveSettings();
+    } catch (const std::exception&) {
+    }
+}
 
 void CHq7WedtDoc::UpdateDurations() {
     durationL = fs > 0 ? double(countL) / fs : 0.0;

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "hq/Allocations.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/TestFolder.h"
 #include "hq/ui/OutputGainFile.h"
@@ -111,6 +113,25 @@ TEST_F(WedtDocTest, ConstructionAllocatesAndDestructionSavesEverything) {
     EXPECT_EQ(store_.GetInt("Setup", "Monitor", -1), 9);
     EXPECT_EQ(store_.GetInt("Setup", "InGain", -1), 0);
     EXPECT_EQ(hq::ui::ReadOutputGainFile(folder_.Path() / "HqEnv.cfg"), -20);
+}
+
+// Memory that runs out while the settings are written as the document goes
+// ("HqEnv.cfg" needs a 64 KiB buffer) drops what was not written; the
+// document goes all the same, and the old gain file stays whole.
+TEST_F(WedtDocTest, SettingsThatCannotBeWrittenAtTheEndAreDropped) {
+    store_.WriteInt("Setup", "UserMemory", 1);
+    hq::ui::WriteOutputGainFile(folder_.Path() / "HqEnv.cfg", -8);
+    auto doc = std::make_unique<CHq7WedtDoc>(store_, prompt_);
+    doc->outGain = -20;
+    doc->fs = 16000;
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        doc.reset();
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_TRUE(prompt_.messages.empty());
+    EXPECT_EQ(store_.GetInt("Setup", "Fs", -1), 16000);
+    EXPECT_EQ(hq::ui::ReadOutputGainFile(folder_.Path() / "HqEnv.cfg"), -8);
 }
 
 TEST_F(WedtDocTest, UndoFolderNumbersRunFrom001To999AndWrapToZero) {

@@ -664,10 +664,11 @@ TEST_F(FileCommands, SetupChannelModeChangeAsksForModifiedData) {
 }  // namespace
 
 // Out of memory while a voice opens, wherever one request fails (the
-// probe, the buffers, the read, the undo snapshot): the wave editor's
-// memory message names the file and the system's reason, nothing escapes,
-// and the voice in the document stays as it was, or, once the document
-// holds the new voice, stays the new one.
+// probe, the buffers, the read, the undo snapshot): a memory message (the
+// wave editor's, with the file and the system's reason, or the undo
+// store's), never a file error; nothing escapes, and the voice in the
+// document stays as it was, or, once the document holds the new voice,
+// stays the new one.
 TEST_F(FileCommands, OutOfMemoryWhileAVoiceOpensLeavesTheDocument) {
     for (const char* ext : {".wav", ".pcm"}) {
         SCOPED_TRACE(ext);
@@ -705,7 +706,37 @@ TEST_F(FileCommands, OutOfMemoryWhileAVoiceOpensLeavesTheDocument) {
             EXPECT_TRUE(doc_->untitled);
             EXPECT_EQ(doc_->title, "Untitled.pcm");
             ASSERT_FALSE(shell_.prompt.messages.empty());
+            const std::string first = hq::RecordingPrompt::FirstLine(shell_.prompt.Last());
+            EXPECT_TRUE(first == kMemoryErrorText || first == kMemorySpaceErrorText) << shell_.prompt.Last();
         }
         EXPECT_GT(failures, tried / 2);
+    }
+}
+
+// Memory that runs out while the file is read (the reader's 64 KiB buffer)
+// is told as such, not as a file that is no voice file; the document keeps
+// its voice.
+TEST_F(FileCommands, OutOfMemoryWhileTheFileIsReadIsToldAsSuch) {
+    for (const char* ext : {".wav", ".pcm"}) {
+        SCOPED_TRACE(ext);
+        const std::string path = folder_ / (std::string("in") + ext);
+        if (std::string(ext) == ".wav")
+            hq::test::WriteWav(path, kA, {}, 16000);
+        else
+            hq::test::WritePcm(path, kA, {}, 16000);
+        doc_->OnNewDocument();
+        Load(kB);
+        shell_.prompt.messages.clear();
+        {
+            const auto failing = hq::test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+            EXPECT_FALSE(commands_->OpenPath(path, OpenRoute::Framework));
+            EXPECT_GT(failing.Failed(), 0u);
+        }
+        EXPECT_EQ(shell_.prompt.Texts(),
+                  std::vector<std::string>{std::string(kMemoryErrorText) + "\n" + path +
+                                           "\nThe system is out of memory."});
+        EXPECT_EQ(L(), kB);
+        EXPECT_TRUE(commands_->OpenPath(path, OpenRoute::Framework));
+        EXPECT_EQ(L(), kA);
     }
 }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "EditBuffers.h"
+#include "hq/MessageDetail.h"
 #include "hq/wedt/WaveEdits.h"
 
 namespace hq::wedt {
@@ -24,18 +25,16 @@ struct TopEntry {
     }
 };
 
+// False when the snapshot cannot be read; memory that runs out throws
+// std::bad_alloc.
 bool ReadTop(CUndo& undo, TopEntry& top) {
     if (undo.Count() == 0) return false;
-    try {
-        undo.GetTopEntry();
-        for (int i = 0; i < kUndoBlocks; ++i) {
-            top.blocks[i].resize(undo.pending.size[i]);
-            undo.pending.block[i] = top.blocks[i].empty() ? nullptr : top.blocks[i].data();
-        }
-        if (undo.RestoreEntry() != 1) return false;
-    } catch (const std::bad_alloc&) {
-        return false;
+    undo.GetTopEntry();
+    for (int i = 0; i < kUndoBlocks; ++i) {
+        top.blocks[i].resize(undo.pending.size[i]);
+        undo.pending.block[i] = top.blocks[i].empty() ? nullptr : top.blocks[i].data();
     }
+    if (undo.RestoreEntry() != 1) return false;
     top.entry = undo.pending;
     return true;
 }
@@ -261,7 +260,16 @@ EditResult CWaveEdits::UndoLast() {
     const int kind = doc_.undo.pending.kind;
     const Restore restore = RestoreFor(kind);
     TopEntry top;
-    const int ok = restore != nullptr && ReadTop(doc_.undo, top) ? restore(doc_, top) : 0;
+    bool read = false;
+    try {
+        read = restore != nullptr && ReadTop(doc_.undo, top);
+    } catch (const std::bad_alloc&) {
+        // The snapshot stays, for Undo once memory is back.
+        doc_.undo.pending.block = {};
+        doc_.Prompt().Error(OutOfMemoryMessage(kFailToUndoText));
+        return result;
+    }
+    const int ok = read ? restore(doc_, top) : 0;
     doc_.undo.pending.block = {};
     if (ok == 0) {
         doc_.Prompt().Error(kFailToUndoText);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "EditFixture.h"
+#include "hq/Allocations.h"
 
 namespace hq::wedt::test {
 namespace {
@@ -119,6 +120,29 @@ TEST_F(EditTest, RedoOfAPlayCommandIsHandedToTheView) {
     Load({1, 2});
     edits_->redo.Remember(kRedoRepeat, {0, 1});
     EXPECT_EQ(edits_->RedoLast().play, kRedoRepeat);
+}
+
+// Memory that runs out while a snapshot is read back from its spill file
+// (the reader's 64 KiB buffer) is told as such; the voice and every
+// snapshot stay, and Undo works once memory is back.
+TEST_F(EditTest, OutOfMemoryWhileASnapshotIsReadKeepsTheHistory) {
+    doc_->undo.SetMemoryLimit(0);  // every snapshot goes to a spill file
+    Load({1, 2, 3, 4});
+    edits_->DoDelete({0, 0});
+    edits_->DoDelete({0, 0});
+    ASSERT_EQ(doc_->undo.Count(), 2);
+    prompt_.messages.clear();
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        EXPECT_FALSE(edits_->UndoLast().changed);
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{std::string(kFailToUndoText) +
+                                                        "\nThe system is out of memory."});
+    EXPECT_EQ(L(), (Samples{3, 4}));
+    EXPECT_EQ(doc_->undo.Count(), 2);
+    EXPECT_TRUE(edits_->UndoLast().changed);
+    EXPECT_EQ(L(), (Samples{2, 3, 4}));
 }
 
 TEST_F(EditTest, AnEntryTheStoreCannotGiveBackDropsTheHistory) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "EditFixture.h"
+#include "hq/Allocations.h"
 #include "hq/TestVoiceFiles.h"
 
 namespace hq::wedt::test {
@@ -232,6 +233,26 @@ TEST_F(EditTest, InsertFileReadsWavAndPcmWhateverTheCaseOfTheExtension) {
         EXPECT_EQ(L(), (Samples{1, 2}));
     }
     EXPECT_TRUE(prompt_.messages.empty()) << prompt_.Last();
+}
+
+// Memory that runs out while the file to insert is read (the reader's
+// 64 KiB buffer) is told as such, not as a file that cannot be read; the
+// voice stays.
+TEST_F(EditTest, OutOfMemoryWhileAFileToInsertIsReadIsToldAsSuch) {
+    for (const std::string& path : {hq::test::WriteWav(folder_ / "tone.wav", {5, 6}),
+                                    hq::test::WritePcm(folder_ / "voice.pcm", {7, 8, 9})}) {
+        SCOPED_TRACE(path);
+        Load({1, 2});
+        dialogs_.file = path;
+        prompt_.messages.clear();
+        {
+            const auto failing = hq::test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+            EXPECT_FALSE(edits_->DoInsertFile({1, 1}).changed);
+            EXPECT_GT(failing.Failed(), 0u);
+        }
+        EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{kMemorySpaceErrorText});
+        EXPECT_EQ(L(), (Samples{1, 2}));
+    }
 }
 
 TEST_F(EditTest, FailuresChangeNothingAndSaySo) {

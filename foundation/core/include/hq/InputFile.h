@@ -9,6 +9,11 @@
 // InputFile is a std::istream over the opened file: readers use read,
 // seekg, tellg and getline as on a std::ifstream.  A refused or failed open
 // leaves the stream failed (`!in` is true), like a std::ifstream.
+//
+// Memory that runs out while the stream reads (its buffer, the string a
+// getline fills) is passed on as std::bad_alloc; a std::ifstream would
+// take it in silently as the end of the file, and the reader would then
+// blame the file.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +84,8 @@ private:
 // Reads a whole regular file; false when it cannot be opened (not a
 // regular file) or read, or is larger than maxBytes; error, when given,
 // then takes the system's reason (EFBIG for a file above maxBytes, EIO for
-// one that could not be read whole).
+// one that could not be read whole).  Running out of memory throws
+// std::bad_alloc.
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
                    std::uintmax_t maxBytes = std::uintmax_t(1) << 31, std::error_code* error = nullptr);
 

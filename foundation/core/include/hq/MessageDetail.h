@@ -69,6 +69,8 @@ std::string ReadErrorMessage(std::string_view text, const std::filesystem::path&
 // The message of a reader that ran out of memory: text, the path, and the
 // system's reason, "The system is out of memory.".
 std::string OutOfMemoryMessage(std::string_view text, const std::filesystem::path& path);
+// The same without a file: text and the system's reason.
+std::string OutOfMemoryMessage(std::string_view text);
 
 // A UserPrompt that adds the detail of the current context to every error
 // (stop icon) it passes on, right under the message's first line;

@@ -7,12 +7,12 @@
 
 namespace hq::test {
 
-// The largest request made through operator new since the last
+// The largest request made through operator new (or new[]) since the last
 // ResetLargestAllocation.
 std::size_t LargestAllocation();
 void ResetLargestAllocation();
 
-// Requests made through operator new since the program started.
+// Requests made through operator new (or new[]) since the program started.
 std::size_t AllocationCount();
 
 // While it lives, allocations fail with std::bad_alloc, as they do in a

@@ -18,7 +18,8 @@ public:
     // Total length in bytes.
     virtual std::uint64_t Size() const = 0;
     // Reads up to out.size() bytes at offset; returns the number read
-    // (fewer at the end of the data or on a read error).
+    // (fewer at the end of the data or on a read error).  Memory that runs
+    // out while a file is read throws std::bad_alloc.
     virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
 
     // The first offset from `offset` on that may hold other than zero

@@ -11,6 +11,7 @@
 // no message (the callers show "File Open Error." for status 1, "File Read
 // Error." for status 2 and "File Write Error." for status 3, in their own
 // wording), except WriteCodedData, which refuses a 12-bit file itself.
+// Memory that runs out is no status: std::bad_alloc passes to the caller.
 #pragma once
 
 #include <cstddef>

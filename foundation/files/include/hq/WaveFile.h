@@ -6,7 +6,9 @@
 // Each function's ...Quiet form shows nothing and returns the reason, for
 // callers that show their own message; those the wave editor calls also
 // come in a plain form that reports its failure in a message box (stop
-// icon) with the texts of the calling program and returns 1 or 0.
+// icon) with the texts of the calling program and returns 1 or 0.  Memory
+// that runs out is none of these reasons: std::bad_alloc passes to the
+// caller, with nothing shown.
 #pragma once
 
 #include <cstddef>

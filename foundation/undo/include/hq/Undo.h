@@ -89,7 +89,8 @@ public:
     // Copies the newest snapshot into pending, keeping the caller's
     // destinations in pending.block, and fills them (each at least the
     // saved size; null skips a block).  0 when disabled, empty, or the
-    // spill file cannot be read.  The snapshot stays on the stack.
+    // spill file cannot be read; memory that runs out throws
+    // std::bad_alloc.  The snapshot stays on the stack.
     int RestoreEntry();
     // Mode 1 drops the newest snapshot; any other mode drops all.
     void PopEntry(int mode);

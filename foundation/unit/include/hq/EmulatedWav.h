@@ -17,7 +17,8 @@ bool WriteWav16(const std::filesystem::path& path, int rate, int channels,
                 std::span<const std::int16_t> samples);
 // Reads a 16-bit PCM file of one or two channels (at most 1 GiB), every
 // chunk size checked against the file before anything is allocated.
-// False when the file is missing, unreadable or not such a file.
+// False when the file is missing, unreadable or not such a file; memory
+// that runs out throws std::bad_alloc.
 bool ReadWav16(const std::filesystem::path& path, std::vector<std::int16_t>& samples, int& channels,
                int& rate);
 

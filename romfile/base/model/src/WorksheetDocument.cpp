@@ -57,7 +57,8 @@ std::array<DisplayColumn, kDisplayColumnCount> DefaultDisplayColumns() {
     return columns;
 }
 
-WorksheetDocument::WorksheetDocument() : Device(MakeDeviceParams(kDefaultDeviceIndex)) {
+WorksheetDocument::WorksheetDocument() {
+    Device = MakeDeviceParams(kDefaultDeviceIndex);
     RebuildVisibleColumns();
 }
 

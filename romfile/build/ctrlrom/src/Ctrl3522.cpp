@@ -1,5 +1,6 @@
 #include "hq/romf/Ctrl3522.h"
 
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* kMsgFileOpenError = kRomFileErrors.open;
 constexpr const char* kMsgFileReadError = kRomFileErrors.read;
 constexpr const char* kMsgFileWriteError = kRomFileErrors.write;
+constexpr const char* kMsgInsufficientMemory = "Insufficient memory error.";
 
 // Information files are a few kilobytes; anything far larger is not one.
 constexpr std::uintmax_t kMaxInfFileBytes = 16u << 20;
@@ -71,6 +73,16 @@ int CCtrl3522::ChooseInfFile() {
 }
 
 int CCtrl3522::ParseInfFile() {
+    try {
+        return ReadInfFile();
+    } catch (const std::bad_alloc&) {
+        Table.fill(0);
+        prompt_.Error(OutOfMemoryMessage(kMsgInsufficientMemory, InfPath));
+        return 0;
+    }
+}
+
+int CCtrl3522::ReadInfFile() {
     // Every file starts from an empty table: rows of a file refused earlier
     // must not reach the control ROM.
     Table.fill(0);
@@ -120,7 +132,12 @@ std::optional<std::array<uint8_t, kControlRomBytes>> CCtrl3522::ControlRomImage(
         return std::nullopt;
     }
     std::array<uint8_t, kControlRomBytes> image{};
-    in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(kControlTemplateBytes));
+    try {
+        in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(kControlTemplateBytes));
+    } catch (const std::bad_alloc&) {
+        prompt_.Error(OutOfMemoryMessage(kMsgInsufficientMemory, templatePath));
+        return std::nullopt;
+    }
     if (static_cast<std::size_t>(in.gcount()) != kControlTemplateBytes) {
         prompt_.Error(WithDetail(kMsgFileReadError, templatePath.string() + "\nIt is shorter than a control ROM template."));
         return std::nullopt;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "hq/Allocations.h"
 #include "hq/AtomicFile.h"
 #include "hq/romf/Ctrl3522.h"
 #include "hq/IntelHex.h"
@@ -254,6 +255,37 @@ TEST_F(Ctrl3522Test, CancelAndMissingFiles) {
         ASSERT_TRUE(ReadWholeFile(folder_ / "VOICEC.HEX", old));
         EXPECT_EQ(std::string(old.begin(), old.end()), "old");
     }
+}
+
+// Memory that runs out while the information file or the template is read
+// (the reader's 64 KiB buffer) is told as such, naming the file; nothing is
+// written, and an earlier control ROM stays as it was.
+TEST_F(Ctrl3522Test, OutOfMemoryWhileAFileIsReadIsToldAsSuch) {
+    const std::string inf = Inf("VOICE.inf", Head() + Row(5, "v", "4-bit ADPCM    ", 0, 1, 0, 0, 1, 8.0) + Tail());
+    ASSERT_TRUE(WriteFileAtomic(folder_ / "VOICEC.HEX", std::string_view("old")));
+    CCtrl3522 generator = Generator();
+    {
+        const auto failing = test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        chooser_.answers = {inf};
+        EXPECT_EQ(generator.Generate(), 0);
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(prompt_.Texts(),
+              (std::vector<std::string>{"Insufficient memory error.\n" + inf + "\nThe system is out of memory."}));
+    EXPECT_EQ(chooser_.requests.size(), 2u);  // back to the dialog, then cancelled
+
+    ASSERT_EQ(generator.ParseInfFile(), 1);
+    prompt_.messages.clear();
+    {
+        const auto failing = test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        EXPECT_EQ(generator.WriteControlRom(), 0);
+    }
+    EXPECT_EQ(prompt_.Texts(), (std::vector<std::string>{"Insufficient memory error.\n" +
+                                                         (folder_ / "program" / "HqCont.ROM").string() +
+                                                         "\nThe system is out of memory."}));
+    Bytes old;
+    ASSERT_TRUE(ReadWholeFile(folder_ / "VOICEC.HEX", old));
+    EXPECT_EQ(std::string(old.begin(), old.end()), "old");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ bool UsesAdpcm1Method(const WorksheetDocument& doc) {
     return false;
 }
 
-bool SyncIdenticalVoices(WorksheetDocument& doc) {
+bool SyncIdenticalVoices(WorksheetContents& doc) {
     // Every voice line takes the phrase number and addresses of the first
     // voice line with the same path and method; one pass with the first
     // line of each pair looked up.

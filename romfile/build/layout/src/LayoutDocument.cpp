@@ -5,7 +5,7 @@
 
 namespace hq {
 
-void LayoutRom(WorksheetDocument& document) {
+void LayoutRom(WorksheetContents& document) {
     const LayoutResult result = LayoutLines(document.Lines, document.Device);
     document.DataEnd = result.DataEnd;
     document.LastEndCode = result.LastEndCode;

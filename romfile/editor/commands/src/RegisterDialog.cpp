@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <new>
+#include <utility>
 
 #include "hq/Bytes.h"
 #include "hq/FileErrors.h"
@@ -141,7 +143,9 @@ std::string AdditionalSilenceText(double ms) {
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-ChosenFile ChooseRegisterFile(RegisterDialogData& data, const std::string& path, UserPrompt& prompt) {
+namespace {
+
+ChosenFile TakeRegisterFile(RegisterDialogData& data, const std::string& path, UserPrompt& prompt) {
     const std::string extension = Upper(ExtensionOf(path));
     const bool voice = extension == ".WAV" || extension == ".PCM";
     VoiceValues values;
@@ -188,6 +192,22 @@ ChosenFile ChooseRegisterFile(RegisterDialogData& data, const std::string& path,
     data.Seconds = 0.0;
     data.Method = kMelodyMethod;
     return ChosenFile::Melody;
+}
+
+}  // namespace
+
+ChosenFile ChooseRegisterFile(RegisterDialogData& data, const std::string& path, UserPrompt& prompt) {
+    // Taken into a copy, so that memory running out leaves the dialog's
+    // members as they were.
+    try {
+        RegisterDialogData chosen = data;
+        const ChosenFile result = TakeRegisterFile(chosen, path, prompt);
+        data = std::move(chosen);
+        return result;
+    } catch (const std::bad_alloc&) {
+        prompt.Error(OutOfMemoryMessage(romf::kInsufficientMemory, path));
+        return ChosenFile::Failed;
+    }
 }
 
 bool AcceptRegister(RegisterDialogData& data, const RegisterInputs& inputs, UserPrompt& prompt) {

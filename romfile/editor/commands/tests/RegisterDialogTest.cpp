@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hq/Allocations.h"
 #include "hq/FileErrors.h"
 #include "hq/romf/LineCommandMessages.h"
 #include "hq/romf/LineDialogs.h"
@@ -131,6 +132,32 @@ TEST(RegisterDialog, ChoosingFiles) {
             EXPECT_TRUE(d.Path.empty());
             EXPECT_EQ(d.FileTime, 0);
         }
+    }
+}
+
+// Memory that runs out while the chosen file is read (the reader's 64 KiB
+// buffer) is told as such, whatever the kind of file, and the dialog's
+// members stay as they were.
+TEST(RegisterDialog, OutOfMemoryWhileAChosenFileIsReadIsToldAsSuch) {
+    test::TestFolder dir;
+    WriteRaw(dir / "m.mel", {0x40, 0x1F, 0, 0, 9, 9, 9, 9, 1, 2, 3});
+    WriteRaw(dir / "tune.dat", {1, 0, 0, 0, 0, 5, 6, 7, 8});
+    for (const std::string& path : {test::WriteWav(dir / "mono.wav", std::vector<int16_t>(800), {}, 16000),
+                                    test::WritePcm(dir / "v.pcm", std::vector<int16_t>(400), {}, 8000),
+                                    dir / "m.mel", dir / "tune.dat"}) {
+        SCOPED_TRACE(path);
+        RegisterDialogData d = DialogFor(1);
+        RecordingPrompt prompt;
+        {
+            const auto failing = test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+            EXPECT_EQ(ChooseRegisterFile(d, path, prompt), ChosenFile::Failed);
+            EXPECT_GT(failing.Failed(), 0u);
+        }
+        EXPECT_EQ(prompt.Texts(),
+                  std::vector<std::string>{"Insufficient memory error.\n" + path + "\nThe system is out of memory."});
+        EXPECT_TRUE(d.Path.empty());
+        EXPECT_EQ(d.Folder, "/start/");
+        EXPECT_NE(ChooseRegisterFile(d, path, prompt), ChosenFile::Failed);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "hq/romf/Hq7RomfDoc.h"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <new>
 
@@ -27,7 +28,14 @@ CHq7RomfDoc::CHq7RomfDoc(SettingsStore& settings, UserPrompt& prompt, RomfDialog
     OnNewDocument();
 }
 
-CHq7RomfDoc::~CHq7RomfDoc() { SaveSettings(); }
+CHq7RomfDoc::~CHq7RomfDoc() {
+    // Nothing may leave a destructor: settings that cannot be written now
+    // (memory ran out) are dropped, and the program ends as usual.
+    try {
+        SaveSettings();
+    } catch (const std::exception&) {
+    }
+}
 
 void CHq7RomfDoc::SetModifiedFlag(bool modified) {
     if (modified_ == modified) return;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <new>
 
 #include "ScriptedDialogs.h"
 #include "hq/AtomicFile.h"
@@ -65,6 +67,33 @@ TEST(RomfDocument, StartsUntitledAndWritesItsSettingsAtTheEnd) {
     EXPECT_EQ(f.settings.Value("Device", "VoiceLSI"), "6284");
     EXPECT_EQ(f.settings.Value("Device", "OscFrequency"), "4500");
     EXPECT_TRUE(f.settings.Has("Recent File List", "File1"));
+}
+
+// Settings that cannot be written as the document goes (memory runs out)
+// are dropped: nothing leaves the destructor, the program ends as usual.
+TEST(RomfDocument, SettingsThatCannotBeWrittenAtTheEndAreDropped) {
+    struct NoRoomSettings : MemorySettings {
+        bool full = false;
+        void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+            if (full) throw std::bad_alloc();
+            MemorySettings::WriteString(section, key, value);
+        }
+        void WriteInt(const std::string& section, const std::string& key, int value) override {
+            if (full) throw std::bad_alloc();
+            MemorySettings::WriteInt(section, key, value);
+        }
+    };
+    test::TestFolder dir{"hq_romf_"};
+    NoRoomSettings settings;
+    RecordingPrompt prompt;
+    test::ScriptedDialogs dialogs;
+    CHq7RomfDoc::Options options;
+    options.programFolder = dir.Path();
+    options.allocatePlayBuffer = false;
+    auto doc = std::make_unique<CHq7RomfDoc>(settings, prompt, dialogs, options);
+    settings.full = true;
+    doc.reset();
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
 // A new worksheet has no file of its own: Save asks for a name, and a

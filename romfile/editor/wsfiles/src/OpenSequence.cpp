@@ -1,9 +1,10 @@
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "hq/ByteSource.h"
 #include "hq/romf/Catalogue.h"
@@ -133,10 +134,11 @@ void CloseGap(WorksheetLines& lines, std::size_t i, std::int32_t address, ChainP
 }
 
 // Relocation of the open: true when any line was relocated, chosen or
-// cleared.
-bool RelocateLines(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& chooser, VoiceLooks& looks) {
+// cleared.  The file dialog opens in chooserFolder.
+bool RelocateLines(WorksheetContents& sheet, const std::string& chooserFolder, UserPrompt& prompt,
+                   FileChooser& chooser, VoiceLooks& looks) {
     bool changed = false;
-    WorksheetLines& lines = doc.Lines;
+    WorksheetLines& lines = sheet.Lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!IsVoiceLine(lines[i])) continue;
         const std::string missing = ReadText(lines[i].path);
@@ -145,7 +147,7 @@ bool RelocateLines(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& choo
         // A folder where moved files were found before.
         const std::string fileName = FileNameOf(missing);
         bool found = false;
-        for (const std::string& folder : doc.Relocations) {
+        for (const std::string& folder : sheet.Relocations) {
             const std::string candidate = JoinFolder(folder, fileName);
             if (!looks.Of(candidate).opens) continue;
             TakeFile(lines[i], candidate, looks);
@@ -158,12 +160,12 @@ bool RelocateLines(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& choo
         FileChoice choice;
         choice.title = Format(kWsSelectFileOf, missing);
         choice.filter = "Voice Files (*.wav;*.pcm)|*.wav;*.pcm||";
-        choice.initialFolder = doc.LastAccessFolder2;
+        choice.initialFolder = chooserFolder;
         const std::optional<std::string> chosen = chooser.ChooseOpenFile(choice);
         changed = true;
         if (chosen) {
             TakeFile(lines[i], *chosen, looks);
-            if (doc.Relocations.size() < kMaxRelocationFolders) doc.Relocations.push_back(FolderOf(*chosen));
+            if (sheet.Relocations.size() < kMaxRelocationFolders) sheet.Relocations.push_back(FolderOf(*chosen));
             for (std::size_t j = i + 1; j < lines.size(); ++j) {
                 WorksheetLine& other = lines[j];
                 if (!IsVoiceLine(other) || ReadText(other.path) != missing) continue;
@@ -199,9 +201,9 @@ bool RelocateLines(WorksheetDocument& doc, UserPrompt& prompt, FileChooser& choo
 
 // The change check of the open: 1 when a line took over its file's rate
 // or length (after the notice), else 0.
-int CheckChangedLines(WorksheetDocument& doc, UserPrompt& prompt, VoiceLooks& looks) {
+int CheckChangedLines(WorksheetContents& sheet, UserPrompt& prompt, VoiceLooks& looks) {
     bool changed = false;
-    for (WorksheetLine& l : doc.Lines) {
+    for (WorksheetLine& l : sheet.Lines) {
         if (!IsVoiceLine(l)) continue;
         const std::string path = ReadText(l.path);
         const std::string ext = Upper(ExtensionOf(path));
@@ -220,55 +222,23 @@ int CheckChangedLines(WorksheetDocument& doc, UserPrompt& prompt, VoiceLooks& lo
     return 1;
 }
 
-// What an open changes in the document, kept so that an open that runs
-// out of memory part way gives the worksheet back as it was.
-struct OpenedParts {
-    WorksheetHeader header;
-    WorksheetLines lines;
-    DeviceParams device;
-    std::string pathName, docName, lastAccessFolder;
-    std::vector<std::string> relocations;
-    std::int32_t dataEnd, lastEndCode;
-    std::array<std::int32_t, 5> seqArea;
-    bool laidOut;
-
-    explicit OpenedParts(const WorksheetDocument& doc)
-        : header(doc.Header), lines(doc.Lines), device(doc.Device), pathName(doc.PathName), docName(doc.DocName),
-          lastAccessFolder(doc.LastAccessFolder), relocations(doc.Relocations), dataEnd(doc.DataEnd),
-          lastEndCode(doc.LastEndCode), seqArea(doc.SeqArea), laidOut(doc.LaidOut) {}
-
-    // Without allocating: strings and vectors are swapped back.
-    void PutBack(WorksheetDocument& doc) {
-        doc.Header = header;
-        doc.Lines.swap(lines);
-        doc.Device = device;
-        doc.PathName.swap(pathName);
-        doc.DocName.swap(docName);
-        doc.LastAccessFolder.swap(lastAccessFolder);
-        doc.Relocations.swap(relocations);
-        doc.DataEnd = dataEnd;
-        doc.LastEndCode = lastEndCode;
-        doc.SeqArea = seqArea;
-        doc.LaidOut = laidOut;
-    }
-};
-
-// The open sequence on a worksheet read whole into image.
-OpenResult TakeIn(WorksheetDocument& doc, const std::string& path, WorksheetImage& image, UserPrompt& prompt,
-                  FileChooser& chooser) {
-    doc.Header = image.header;
-    doc.Lines = std::move(image.lines);
-    doc.Device = image.device;
+// The open sequence on a worksheet read whole into image, run on `sheet`,
+// the document's worksheet as it was, which it turns into the opened one.
+OpenResult TakeIn(WorksheetContents& sheet, const std::string& chooserFolder, const std::string& path,
+                  WorksheetImage& image, UserPrompt& prompt, FileChooser& chooser) {
+    sheet.Header = image.header;
+    sheet.Lines = std::move(image.lines);
+    sheet.Device = image.device;
 
     // An older worksheet is saved as the ".rmf" beside it.
     const std::string savePath = RmfPathFor(path);
     const bool imported = savePath != path;
-    doc.PathName = savePath;
-    doc.DocName = StemOf(savePath);
-    ApplyDevice(doc.Device);
-    for (WorksheetLine& l : doc.Lines) l.selected = 0;
-    if (doc.Device.RomFamily == 17) {
-        for (WorksheetLine& l : doc.Lines) {
+    sheet.PathName = savePath;
+    sheet.DocName = StemOf(savePath);
+    ApplyDevice(sheet.Device);
+    for (WorksheetLine& l : sheet.Lines) l.selected = 0;
+    if (sheet.Device.RomFamily == 17) {
+        for (WorksheetLine& l : sheet.Lines) {
             if (l.used == 0 || l.chained == 0 || l.kind != LineKind::Voice || l.singleFlag == 0) continue;
             l.singleFlag = 0;
             if (l.position == ChainPosition::Single) {
@@ -280,11 +250,10 @@ OpenResult TakeIn(WorksheetDocument& doc, const std::string& path, WorksheetImag
     // Each voice file is looked at once for both steps; the sharing and
     // layout below cover the relocated lines too.
     VoiceLooks looks;
-    const bool relocated = RelocateLines(doc, prompt, chooser, looks);
-    const bool changed = CheckChangedLines(doc, prompt, looks) != 0;
-    SyncIdenticalVoices(doc);
-    LayoutRom(doc);
-    doc.LastAccessFolder = FolderOf(path);
+    const bool relocated = RelocateLines(sheet, chooserFolder, prompt, chooser, looks);
+    const bool changed = CheckChangedLines(sheet, prompt, looks) != 0;
+    SyncIdenticalVoices(sheet);
+    LayoutRom(sheet);
 
     OpenResult result;
     result.ok = true;
@@ -300,15 +269,17 @@ OpenResult OpenWorksheet(WorksheetDocument& doc, CUndo* undo, const std::string&
     try {
         WorksheetImage image;
         if (!ReadWorksheetImage(doc, path, image, prompt)) return {};
-        OpenedParts before(doc);
-        const bool stored = undo && PushUndo(doc, *undo, WorksheetUndoKind::Open) == 1 && undo->Enabled();
-        try {
-            return TakeIn(doc, path, image, prompt, chooser);
-        } catch (const std::bad_alloc&) {
-            before.PutBack(doc);
-            if (stored) undo->PopEntry(1);
-            throw;
-        }
+        // The worksheet is made ready beside the document, which takes it
+        // only once it is complete.
+        WorksheetContents opened = doc;
+        OpenResult result = TakeIn(opened, doc.LastAccessFolder2, path, image, prompt, chooser);
+        std::string folder = FolderOf(path);
+        if (undo) PushUndo(doc, *undo, WorksheetUndoKind::Open);
+        // Nothing from here on can fail.
+        static_assert(std::is_nothrow_move_assignable_v<WorksheetContents>);
+        static_cast<WorksheetContents&>(doc) = std::move(opened);
+        doc.LastAccessFolder.swap(folder);
+        return result;
     } catch (const std::bad_alloc&) {
         prompt.Error(OutOfMemoryMessage(kWsNoMemoryError, path));
         return {};

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 #include "ChipLookup.h"
 #include "hq/AtomicFile.h"
@@ -29,11 +30,13 @@ constexpr std::uintmax_t kMaxWorksheetFile = 4u << 20;
 enum class Load { Ok, OpenFailed, ReadFailed };
 
 // Reads the whole file; a file too large for any worksheet is refused
-// unread.  `problem` says why the file could not be opened or read.
-Load LoadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& problem) {
+// unread.  openError takes the system's reason when the file cannot be
+// opened, `problem` says why one that opened could not be read.
+Load LoadFile(const std::string& path, std::vector<std::uint8_t>& out, std::error_code& openError,
+              std::string& problem) {
     InputFile in(path);
     if (!in) {
-        problem = ReadProblem(path, in.OpenError());
+        openError = in.OpenError();
         return Load::OpenFailed;
     }
     if (in.Size() > kMaxWorksheetFile) {
@@ -182,9 +185,10 @@ int ReadWorksheetImage(const WorksheetDocument& doc, const std::string& path, Wo
         image.lines = MakeBlankLines();
 
         std::vector<std::uint8_t> file;
+        std::error_code openError;
         std::string problem;
-        switch (LoadFile(path, file, problem)) {
-            case Load::OpenFailed: prompt.Error(WithDetail(kWsFileOpenError, PathAndProblem(path, problem))); return 0;
+        switch (LoadFile(path, file, openError, problem)) {
+            case Load::OpenFailed: prompt.Error(ReadErrorMessage(kWsFileOpenError, path, openError)); return 0;
             case Load::ReadFailed: prompt.Error(WithDetail(kWsFileReadError, PathAndProblem(path, problem))); return 0;
             case Load::Ok: break;
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hq/Bytes.h"
+#include "hq/MessageDetail.h"
 #include "hq/romf/Catalogue.h"
 #include "hq/romf/DocHelpers.h"
 #include "hq/romf/Layout.h"
@@ -122,19 +123,20 @@ UndoRestore Restore(WorksheetDocument& doc, CUndo& undo, bool deviceSnapshot) {
     const bool hasNames = map.names >= 0 && sizeOf(map.names) > 0;
     if (deviceSnapshot && !hasDevice) return result;
 
-    std::vector<std::uint8_t> header(kWorksheetHeaderSize), lines, device(kDeviceRecordSize), names;
-    try {
-        lines.resize(kWorksheetBlockSize);
-        names.resize(sizeOf(map.names));
-    } catch (const std::bad_alloc&) {
-        return result;
-    }
+    std::vector<std::uint8_t> header(kWorksheetHeaderSize), lines(kWorksheetBlockSize), device(kDeviceRecordSize),
+        names(sizeOf(map.names));
     undo.pending.block.fill(nullptr);
     undo.pending.block[static_cast<std::size_t>(map.header)] = header.data();
     undo.pending.block[static_cast<std::size_t>(map.lines)] = lines.data();
     if (hasDevice) undo.pending.block[static_cast<std::size_t>(map.device)] = device.data();
     if (hasNames) undo.pending.block[static_cast<std::size_t>(map.names)] = names.data();
-    const int restored = undo.RestoreEntry();
+    int restored = 0;
+    try {
+        restored = undo.RestoreEntry();
+    } catch (const std::bad_alloc&) {
+        undo.pending.block.fill(nullptr);  // the buffers go
+        throw;
+    }
     undo.pending.block.fill(nullptr);
     if (!restored) return result;
 
@@ -152,8 +154,8 @@ UndoRestore Restore(WorksheetDocument& doc, CUndo& undo, bool deviceSnapshot) {
     doc.Lines = std::move(decoded);
     if (hasDevice) doc.Device = chip;
     if (hasNames) {
-        doc.PathName = path;
-        doc.DocName = name;
+        doc.PathName.swap(path);
+        doc.DocName.swap(name);
     }
     SyncIdenticalVoices(doc);
     LayoutRom(doc);
@@ -214,7 +216,14 @@ UndoRestore RestoreDevice(WorksheetDocument& doc, CUndo& undo) { return Restore(
 UndoRestore UndoWorksheet(WorksheetDocument& doc, CUndo& undo, UserPrompt& prompt) {
     if (!undo.CanUndo()) return {};
     const bool device = undo.pending.kind == kDeviceKind;
-    const UndoRestore result = device ? RestoreDevice(doc, undo) : RestoreWorksheet(doc, undo);
+    UndoRestore result;
+    try {
+        result = device ? RestoreDevice(doc, undo) : RestoreWorksheet(doc, undo);
+    } catch (const std::bad_alloc&) {
+        // The snapshot stays, for Undo once memory is back.
+        prompt.Error(OutOfMemoryMessage(kFailToUndo));
+        return {};
+    }
     if (!result.ok) {
         prompt.Error(kFailToUndo);
         undo.PopEntry(0);

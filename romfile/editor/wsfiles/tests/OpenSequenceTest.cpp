@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "WsFixture.h"
 #include "hq/Allocations.h"
 #include "hq/NoFreeDescriptor.h"
 #include "hq/romf/Catalogue.h"
+#include "hq/romf/Layout.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/Undo.h"
 #include "hq/romf/WorksheetFiles.h"
@@ -256,20 +258,31 @@ TEST_F(Opening, UndoOfOpenBringsBackChipPathAndName) {
     EXPECT_EQ(doc.Lines[0].used, 0u);
 }
 
+// A file refused, at its start or part way through its lines, leaves the
+// worksheet exactly as it was: lines, chip, name, relocation folders and
+// layout.
 TEST_F(Opening, FailedOpenLeavesEverything) {
     test::WriteBytes(dir / "bad.rmf", {1, 2, 3});
-    const WorksheetLines before = doc.Lines;
-    const OpenResult r = OpenWorksheet(doc, &undo, dir / "bad.rmf", prompt, chooser);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(test::WithFileNames(prompt.Texts()),
-              std::vector<std::string>{
-                  "File read error.\nbad.rmf\nIt is cut short: 3 of the 573602 bytes of a worksheet are in the file."});
-    EXPECT_EQ(doc.Lines, before);
-    EXPECT_EQ(doc.PathName, "/keep/old.rmf");
-    EXPECT_EQ(doc.DocName, "old");
-    EXPECT_EQ(doc.LastAccessFolder, "/keep/");
-    EXPECT_EQ(doc.Device.DeviceIndex, kDefaultDeviceIndex);
-    EXPECT_EQ(undo.Count(), 0);
+    const std::string mkr = "6247\r\n64K\r\n<00>\r\nV " + dir / "a" + " ADPCM4 0dB 0 1\r\nS 3\r\n";
+    test::WriteBytes(dir / "bad.mkr", std::vector<std::uint8_t>(mkr.begin(), mkr.end()));
+    doc.Relocations = {"/keep/moved/"};
+    LayoutRom(doc);
+    ASSERT_TRUE(doc.LaidOut);
+    const WorksheetContents before = doc;
+    for (const auto& [file, message] : {std::pair<std::string, std::string>{
+                                            "bad.rmf", "File read error.\nbad.rmf\nIt is cut short: 3 of the 573602 "
+                                                       "bytes of a worksheet are in the file."},
+                                        {"bad.mkr", "File read error.\nbad.mkr\nIt is cut short, or holds values "
+                                                    "that no worksheet has."}}) {
+        SCOPED_TRACE(file);
+        prompt.messages.clear();
+        const OpenResult r = OpenWorksheet(doc, &undo, dir / file, prompt, chooser);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(test::WithFileNames(prompt.Texts()), std::vector<std::string>{message});
+        EXPECT_TRUE(static_cast<const WorksheetContents&>(doc) == before);
+        EXPECT_EQ(doc.LastAccessFolder, "/keep/");
+        EXPECT_EQ(undo.Count(), 0);
+    }
 }
 
 TEST_F(Opening, OlderWorksheetTakesItsRmfNameAndIsModified) {
@@ -316,6 +329,8 @@ TEST_F(Opening, OutOfMemoryWhileAWorksheetOpensLeavesEverything) {
     }
     const std::size_t requests = test::AllocationCount() - start;
     ASSERT_GT(requests, 10u);
+    doc.Relocations = {"/keep/moved/"};
+    LayoutRom(doc);
     const WorksheetDocument initial = doc;
     std::size_t failures = 0, tried = 0;
     for (std::size_t n = 1; n <= requests; n += requests <= 400 ? 1 : requests / 200, ++tried) {
@@ -334,11 +349,9 @@ TEST_F(Opening, OutOfMemoryWhileAWorksheetOpensLeavesEverything) {
         ++failures;
         EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Insufficient memory error.\n" + path +
                                                            "\nThe system is out of memory."});
-        EXPECT_EQ(doc.Lines, initial.Lines);
+        EXPECT_TRUE(static_cast<const WorksheetContents&>(doc) == initial);
         EXPECT_EQ(doc.PathName, "/keep/old.rmf");
-        EXPECT_EQ(doc.DocName, "old");
         EXPECT_EQ(doc.LastAccessFolder, "/keep/");
-        EXPECT_EQ(doc.Device.DeviceIndex, kDefaultDeviceIndex);
         EXPECT_EQ(undo.Count(), 0);
     }
     EXPECT_GT(failures, tried / 2);

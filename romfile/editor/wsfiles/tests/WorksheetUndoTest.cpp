@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WsFixture.h"
+#include "hq/Allocations.h"
 #include "hq/romf/Catalogue.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/Undo.h"
@@ -201,6 +202,33 @@ TEST_F(UndoFixture, LostSpillFileDropsTheHistory) {
     EXPECT_EQ(undo.Count(), 0);
     EXPECT_EQ(menu, "&Undo\tCtrl+Z");
     EXPECT_EQ(Title(), "s3");
+}
+
+}  // namespace
+}  // namespace hq
+
+namespace hq {
+namespace {
+
+// Memory that runs out while Undo reads its snapshot back is told with the
+// system's reason; the worksheet and every snapshot stay, and Undo works
+// once memory is back.
+TEST_F(UndoFixture, OutOfMemoryWhileUndoReadsASnapshotKeepsTheHistory) {
+    undo.SetMemoryLimit(0);
+    Step(0);
+    ASSERT_EQ(PushUndo(doc, undo, WorksheetUndoKind::Register), 1);
+    Step(1);
+    const WorksheetLines now = doc.Lines;
+    {
+        const auto failing = test::FailingAllocations::AtLeast(std::size_t{1} << 16);
+        EXPECT_EQ(UndoWorksheet(doc, undo, prompt).ok, 0);
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Fail to undo error.\nThe system is out of memory."});
+    EXPECT_EQ(doc.Lines, now);
+    EXPECT_EQ(undo.Count(), 1);
+    EXPECT_EQ(UndoWorksheet(doc, undo, prompt).ok, 1);
+    EXPECT_EQ(Title(), "s0");
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ public:
     static void SetDefaults(ProfileRecord& record);
     // True when 256 bytes were read from folder / "Profile.DAT"; otherwise
     // the record gets the defaults, the file is written with them and the
-    // result is false.
+    // result is false.  When memory runs out while the file is read, the
+    // record gets the defaults and the file stays as it is.
     static bool Read(const std::filesystem::path& folder, ProfileRecord& record);
     // Creates or replaces the file with the record's 256 bytes.
     static bool Write(const std::filesystem::path& folder, const ProfileRecord& record);

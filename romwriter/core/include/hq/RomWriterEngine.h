@@ -134,7 +134,10 @@ public:
 
     // Steps shared by the commands.
     int CheckInputs() const;  // 1 no ROM type name, 2 no HEX file, else 0
-    bool ApplyRomType();      // looks the type up and loads its FPGA image
+    // Looks the type up and loads its FPGA image; memory that runs out while
+    // the list or the image is read gives "Insufficient Memory" with the
+    // system's reason.
+    bool ApplyRomType();
     bool LoadHexFile();
 
     // The workers (inputs checked, ROM type applied).
@@ -152,6 +155,9 @@ public:
     std::vector<std::uint8_t>& Data() { return data_; }
 
 private:
+    // ApplyRomType's work: memory that runs out throws std::bad_alloc.
+    bool LookUpAndLoadRomType();
+
     enum class Command { EraseCheck, Write, Verify, Read };
     void RunCommand(Command command);
     void Finish();  // clears the status line and the progress bar

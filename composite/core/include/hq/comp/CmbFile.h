@@ -70,8 +70,11 @@ CmbLayout CmbLayoutOfVersion(std::uint16_t version);
 CmbReadResult ParseCmb(std::span<const std::uint8_t> bytes, CmbContents& out, std::string* problem = nullptr);
 // Reads a file (at most the current layout's size is read; the layout is
 // that of the whole file's size).  A file that cannot be opened gives
-// OpenFailed, `problem` then saying why.
-CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out, std::string* problem = nullptr);
+// OpenFailed, `openError` (when given) then taking the system's reason;
+// Invalid as for ParseCmb, and for a file that could not be read whole.
+// Memory that runs out throws std::bad_alloc.
+CmbReadResult ReadCmbFile(const std::filesystem::path& path, CmbContents& out, std::string* problem = nullptr,
+                          std::error_code* openError = nullptr);
 
 // The bytes of the current layout; every header is written with version 5.
 Bytes EncodeCmb(const std::array<PageHeader, kCompPages>& headers, const std::vector<CompCell>& cells);

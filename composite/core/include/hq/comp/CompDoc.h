@@ -22,8 +22,6 @@
 
 namespace hq {
 
-struct CmbContents;
-
 // What the grid view shows and what the document keeps for it: the page,
 // the first column and row shown, and the selection facts of UpdateFlags.
 struct CompViewState {
@@ -34,15 +32,48 @@ struct CompViewState {
     int anySelectedRegistered = 0;  // any selected cell names a file
     int anchorColumn = -1;    // anchor of shift-click selection; -1 none
     int anchorRow = -1;
+    bool operator==(const CompViewState&) const = default;
 };
 
-class CHq7CompDoc {
+// One worksheet as the document holds it: its pages and cells, what is
+// kept about them (the selection totals and flags, the map of the samples
+// loaded into the document's sample store, the folders in which moved
+// voice files were found) and the view's place on them.  An open makes the
+// worksheet it reads ready as one of these beside the document and puts
+// it in place whole once it is complete.
+struct CompWorksheet {
+    CompCell& Cell(int page, int column, int row) { return cells[CompCellIndex(page, column, row)]; }
+    const CompCell& Cell(int page, int column, int row) const { return cells[CompCellIndex(page, column, row)]; }
+    // Occupied rows of a column.
+    int Count(int page, int column) const { return pageHeaders[page].counts[column]; }
+
+    // anyRegistered and the view's selection flags, from all cells.
+    void UpdateFlags();
+    // selectedSamples and selectedSeconds, from the view's current page.
+    void ComputeSelectionTotals();
+
+    std::array<PageHeader, kCompPages> pageHeaders{};
+    std::vector<CompCell> cells = std::vector<CompCell>(kCompCellCount);
+    std::int32_t selectedSamples = 0;
+    double selectedSeconds = 0.0;
+    // First free sample of the sample store: the samples of every loaded
+    // cell (bufferOffset not -1) lie below it.
+    std::int32_t fillPosition = 0;
+    int anyRegistered = 0;
+    std::vector<std::string> relocationFolders;  // at most 20
+    CompViewState view;
+
+    bool operator==(const CompWorksheet&) const = default;
+};
+
+class CHq7CompDoc : public CompWorksheet {
 public:
     // Reads the settings (LoadSettings), allocates the buffers and prepares
     // the undo store in this process's own undo folder, then starts as a
     // new document.  `settings` may be null (defaults, nothing written).
     CHq7CompDoc(UserPrompt& prompt, SettingsStore* settings);
-    // Writes the settings (SaveSettings).
+    // Writes the settings (SaveSettings; dropped when they cannot be
+    // written).
     ~CHq7CompDoc();
     CHq7CompDoc(const CHq7CompDoc&) = delete;
     CHq7CompDoc& operator=(const CHq7CompDoc&) = delete;
@@ -52,13 +83,9 @@ public:
     void SetEvents(CompDocEvents* events);
     UserPrompt& Prompt() { return prompt_; }
 
-    // ---- cells and pages
-    CompCell& Cell(int page, int column, int row) { return cells[CompCellIndex(page, column, row)]; }
-    const CompCell& Cell(int page, int column, int row) const { return cells[CompCellIndex(page, column, row)]; }
+    // ---- cells and pages (CompWorksheet)
     // The cell of the view's current page.
     CompCell& PageCell(int column, int row) { return Cell(view.page, column, row); }
-    // Occupied rows of a column.
-    int Count(int page, int column) const { return pageHeaders[page].counts[column]; }
 
     // ---- file commands (each refused while playing; false = not done)
     // Resets every header and cell, the totals, the view and the name.
@@ -66,9 +93,10 @@ public:
     bool OnFileNew();
     bool OnFileOpen();
     // Reads a worksheet as the document (Open after its dialog, and the
-    // command line, recent files and dropped files).  The document is
-    // replaced only when the whole file was read; otherwise, and when
-    // memory runs out while it is taken in, it is left as it was.
+    // command line, recent files and dropped files).  The worksheet is read
+    // and its voice files looked at beside the document, which takes it
+    // whole only once that is complete: a file refused, or memory that
+    // runs out, leaves the document as it was.
     bool OpenDocument(const std::string& path);
     // Saves under the document's path; an untitled document goes through
     // Save As.
@@ -83,10 +111,12 @@ public:
     bool SaveModified();
 
     // ---- bookkeeping
-    void RelocateMissingFiles();
-    void RefreshCellInfo();
-    void UpdateFlags();
-    void ComputeSelectionTotals();
+    // RefreshCellInfo first relocates the files that went missing
+    // (RelocateMissingFiles), asking the user through the picker; both work
+    // on the document's worksheet or on one made ready beside it.
+    void RelocateMissingFiles(CompWorksheet& sheet);
+    void RefreshCellInfo(CompWorksheet& sheet);
+    void RefreshCellInfo() { RefreshCellInfo(*this); }
     // Every occupied cell of all pages not loaded; the store empty.
     void ResetBufferMap();
 
@@ -97,16 +127,18 @@ public:
     // Applies the values of an accepted Setup dialog (with its undo
     // snapshot).  False when a buffer could not be allocated.
     bool ApplySetup(const CompSetupValues& values);
-    // Makes the three buffers hold `newCapacity` samples (all new or all as
-    // they were); false after "Insufficient Memory Error.", capacity 0.
+    // Makes the two buffers hold `newCapacity` samples; false after
+    // "Insufficient Memory Error.", with both emptied and capacity 0.
     bool ResizeBuffers(std::int32_t newCapacity);
 
     // ---- undo snapshots of headers and cells (kinds 0..8) and of Setup (9)
     bool PushSnapshot(int kind, const std::string& label);
     bool PushSetupSnapshot();
-    // Undo: restores the newest snapshot and drops it (all snapshots when
-    // the restore failed, after "Fail to undo error.").  False when there
-    // was nothing to undo or the restore failed.
+    // Undo: restores the newest snapshot and drops it; when the restore
+    // failed, "Fail to undo error." and every snapshot is dropped, but when
+    // memory ran out, that message with the system's reason and every
+    // snapshot stays.  False when there was nothing to undo or the restore
+    // failed.
     bool Undo();
     // The header and cell table as snapshot bytes, and back.
     std::vector<std::uint8_t> EncodeHeaders() const;
@@ -120,18 +152,12 @@ public:
     void SetModified(bool on = true) { modified = on; }
     bool IsModified() const { return modified; }
 
-    // ---- data (names as the other parts of the program use them)
+    // ---- data (names as the other parts of the program use them; the
+    // worksheet's are those of CompWorksheet)
     std::int32_t capacity = 0;                // sample store size in 16-bit samples
     std::vector<std::int16_t> playBuffer;     // 2 x capacity
     std::vector<std::int16_t> sampleStore;    // capacity
-    std::array<PageHeader, kCompPages> pageHeaders{};
-    std::vector<CompCell> cells = std::vector<CompCell>(kCompCellCount);
-    std::int32_t selectedSamples = 0;
-    double selectedSeconds = 0.0;
     int playing = 0;                          // 1 while a playback runs; 0 is the Stop request
-    std::int32_t fillPosition = 0;
-    int anyRegistered = 0;
-    std::vector<std::string> relocationFolders;  // at most 20
     CUndo undo;
     int monitorMode = 9;
     std::string lastFolder1;
@@ -141,16 +167,14 @@ public:
     int outGain = 0;                          // dB, even, -62..0
     std::array<int, 4> meterRect{-1, 0, 0, 0};
     std::array<int, 4> meterOutputRect{-1, 0, 0, 0};
-    CompViewState view;
 
     static constexpr int kMaxRelocationFolders = 20;
 
 private:
     bool AskContinueIfModified();
-    // The open sequence on a worksheet read whole: the document takes its
-    // pages and cells, looks at their voice files and takes its name.
-    void TakeIn(const std::string& path, CmbContents& contents);
-    void RemoveCellsNamed(const std::string& path);
+    // Undo's work: memory that runs out throws std::bad_alloc.
+    bool RestoreNewestSnapshot();
+    static void RemoveCellsNamed(CompWorksheet& sheet, const std::string& path);
     void NotifyRepaint();
 
     UserPrompt& prompt_;

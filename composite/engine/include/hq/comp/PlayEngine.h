@@ -66,8 +66,9 @@ public:
     // Loads the current page's selected cells into the sample store, off
     // the window thread through the host's RunLongWork (with checkFileTimes,
     // cells whose files changed on disk load again): 1, or 0 after "Voice
-    // data size exceeds memory size." or "File Read Error." naming the file
-    // and why, or when the host refused the work.
+    // data size exceeds memory size.", "File Read Error." naming the file
+    // and why, or "Insufficient Memory Error." when memory ran out (the
+    // store then holds nothing), or when the host refused the work.
     int PrepareForPlay();
     void CheckFileTimes();
 

@@ -15,9 +15,12 @@ std::filesystem::path OutputGainFilePath();
 
 // The gain stored in `path`: 0 when the file is missing or shorter than 64
 // bytes; rounded toward zero to an even number; 0 when outside -62..0.
+// Memory that runs out while the file is read throws std::bad_alloc (the
+// file is not taken for a missing one).
 int ReadOutputGainFile(const std::filesystem::path& path);
 // Writes the 64 bytes (replacing the file only when complete); false when
-// it could not be written (the callers ignore that).
+// it could not be written (the callers ignore that); memory that runs out
+// throws std::bad_alloc, the old file as it was.
 bool WriteOutputGainFile(const std::filesystem::path& path, int dB);
 
 }  // namespace hq::ui

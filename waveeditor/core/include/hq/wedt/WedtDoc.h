@@ -56,7 +56,8 @@ public:
     // buffers (a failure is reported through `prompt` with "Insufficiant
     // Memory Error." and leaves capacity 0) and prepares the undo folder.
     CHq7WedtDoc(hq::SettingsStore& store, hq::UserPrompt& prompt);
-    // Saves the settings and "HqEnv.cfg"; the undo store removes its files.
+    // Saves the settings and "HqEnv.cfg" (dropped when they cannot be
+    // written); the undo store removes its files.
     ~CHq7WedtDoc();
     CHq7WedtDoc(const CHq7WedtDoc&) = delete;
     CHq7WedtDoc& operator=(const CHq7WedtDoc&) = delete;

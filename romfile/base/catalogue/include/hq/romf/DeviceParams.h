@@ -105,6 +105,8 @@ struct DeviceParams {
     int32_t OscillatorKind = 0;
     // Oscillator frequency in kHz (input, setting "OscFrequency").
     int32_t OscFrequency = 0;
+
+    bool operator==(const DeviceParams&) const = default;
 };
 
 }  // namespace hq

@@ -66,27 +66,25 @@ WorksheetLines MakeBlankLines();
 // The default view columns: Shown 1, ColumnId 10 x (i + 1), Order i + 1.
 std::array<DisplayColumn, kDisplayColumnCount> DefaultDisplayColumns();
 
-struct WorksheetDocument {
-    WorksheetDocument();
-
-    // Drive and folder of the program, with a trailing separator.
-    std::string ProgramFolder;
-
+// One worksheet as the document holds it: the header and lines, the chip
+// they are for, the file's name, the folders in which moved voice files
+// were found and the layout of the lines.  An open makes the worksheet it
+// reads ready as one of these beside the document and puts it in place
+// whole once it is complete.
+struct WorksheetContents {
     WorksheetHeader Header;
     // Always kWorksheetLineCount lines.
     WorksheetLines Lines = MakeBlankLines();
 
+    // The current chip (ApplyDevice fills it; the default chip at start).
+    DeviceParams Device;
+
     std::string PathName = "Untitled.rmf";
     std::string DocName = "Untitled";
-    std::string LastAccessFolder;    // setting "Last Access Folder"
-    std::string LastAccessFolder2;   // setting "Last Access Folder 2"
 
     // Folders in which moved voice files were found (at most 20), kept while
     // the program runs.
     std::vector<std::string> Relocations;
-
-    // View colours (COLORREF values, settings "Line Color 1".."5").
-    std::array<std::uint32_t, 5> LineColor = {0x808000, 0x00A2A2, 0x40A5FF, 0xFFFFFF, 0};
 
     // Layout results.
     std::int32_t DataEnd = 0;
@@ -95,6 +93,21 @@ struct WorksheetDocument {
     // Whether the last layout placed any line (a voice of 0 or 1 samples
     // leaves DataEnd small, so DataEnd alone cannot tell).
     bool LaidOut = false;
+
+    bool operator==(const WorksheetContents&) const = default;
+};
+
+struct WorksheetDocument : WorksheetContents {
+    WorksheetDocument();
+
+    // Drive and folder of the program, with a trailing separator.
+    std::string ProgramFolder;
+
+    std::string LastAccessFolder;    // setting "Last Access Folder"
+    std::string LastAccessFolder2;   // setting "Last Access Folder 2"
+
+    // View colours (COLORREF values, settings "Line Color 1".."5").
+    std::array<std::uint32_t, 5> LineColor = {0x808000, 0x00A2A2, 0x40A5FF, 0xFFFFFF, 0};
 
     // Work buffers of WorkCapacity samples each (encoding).
     std::int32_t WorkCapacity = kInitialWorkCapacity;
@@ -126,9 +139,6 @@ struct WorksheetDocument {
     std::array<DisplayColumn, kDisplayColumnCount> DispInfo = DefaultDisplayColumns();
     std::array<std::int32_t, kDisplayColumnCount> VisibleColumns{};
     std::int32_t VisibleCount = 0;
-
-    // The current chip (ApplyDevice fills it; the default chip at start).
-    DeviceParams Device;
 
     NoiseReductionSettings NoiseReduction;
 

@@ -88,6 +88,7 @@ struct WorksheetHeader {
     std::array<char, 20> chipNumber{};    // 4: bare chip number ("3317")
     std::array<char, 128> title{};        // 24: worksheet title
     std::array<char, 10> serialRom{};     // 152: serial-ROM companion ("3161") or ""
+    bool operator==(const WorksheetHeader&) const = default;
 };
 
 // One worksheet line, 560 bytes.  A default-constructed line is all zero,

@@ -67,7 +67,8 @@ public:
     int ChooseInfFile();
 
     // Reads InfPath into Table, which starts empty for every file.  1 when
-    // read; 0 after "File open error." or the invalid-file message.
+    // read; 0 after "File open error.", the invalid-file message or
+    // "Insufficient memory error." (with the file and the system's reason).
     int ParseInfFile();
     // The same on the text of an information file.
     int ParseInfText(std::string_view text);
@@ -78,7 +79,8 @@ public:
     int WriteControlRom();
 
     // The 32 KB control ROM of the current table, or nothing after "File
-    // open error." / "File read error." for the template.
+    // open error." / "File read error." / "Insufficient memory error." for
+    // the template.
     std::optional<std::array<uint8_t, kControlRomBytes>> ControlRomImage();
 
     static std::filesystem::path DefaultProgramFolder();
@@ -89,6 +91,9 @@ public:
     std::string HexPath;
 
 private:
+    // ParseInfFile's work: memory that runs out throws std::bad_alloc.
+    int ReadInfFile();
+
     UserPrompt& prompt_;
     OpenFileChooser& chooser_;
 };

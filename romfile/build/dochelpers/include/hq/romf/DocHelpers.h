@@ -67,7 +67,7 @@ std::int32_t NextFreePhrase(const WorksheetDocument& doc);
 // Every later voice line with the same path (byte for byte) and method as
 // an earlier one takes its phrase number and ROM addresses.  True when a
 // line changed.
-bool SyncIdenticalVoices(WorksheetDocument& doc);
+bool SyncIdenticalVoices(WorksheetContents& doc);
 
 // Chips with an edit ROM, other than RomFamily 17, 18 and 20: when some used
 // line is chained, or the family is 14, every used line outside a sequence

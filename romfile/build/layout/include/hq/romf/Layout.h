@@ -14,7 +14,7 @@
 
 namespace hq {
 
-struct WorksheetDocument;
+struct WorksheetContents;
 
 // What one layout run gives besides the line fields.  Every field is set by
 // every run, so nothing of an earlier layout (or an earlier chip) remains.
@@ -59,8 +59,8 @@ LineFootprint LineLayoutSize(int32_t romFamily, CodingMethod method, int32_t sam
 // every other line keeps its fields as they were.
 LayoutResult LayoutLines(std::span<WorksheetLine> lines, const DeviceParams& device);
 
-// Lays out the document's lines for its chip and stores the results in its
+// Lays out a worksheet's lines for its chip and stores the results in its
 // DataEnd, LastEndCode, SeqArea and LaidOut.
-void LayoutRom(WorksheetDocument& document);
+void LayoutRom(WorksheetContents& document);
 
 }  // namespace hq

@@ -75,7 +75,9 @@ std::string AdditionalSilenceText(double ms);
 
 // Takes the chosen file into the dialog's members by its extension: WAV
 // and PCM voice files, ".MEL" melody files (8-byte header), other melody
-// files (5-byte header).  Shows the failure messages itself.
+// files (5-byte header).  Shows the failure messages itself; memory that
+// runs out is Failed after "Insufficient memory error." with the file and
+// the system's reason.
 enum class ChosenFile {
     Voice,    // a voice file: the method list is filled again and enabled
     Melody,   // a melody file: Method is Melody, the method list disabled

@@ -61,7 +61,7 @@ public:
     // starts an empty worksheet.  A buffer that cannot be had is reported
     // (61461) and the document goes on without it.
     CHq7RomfDoc(SettingsStore& settings, UserPrompt& prompt, RomfDialogs& dialogs, Options options);
-    // Writes the settings.
+    // Writes the settings (dropped when they cannot be written).
     ~CHq7RomfDoc();
     CHq7RomfDoc(const CHq7RomfDoc&) = delete;
     CHq7RomfDoc& operator=(const CHq7RomfDoc&) = delete;

@@ -110,13 +110,16 @@ struct OpenResult {
 };
 
 // The whole open (File > Open after the dialog, and every framework load):
-// reads the file into a new worksheet; only when that succeeded stores the
-// "&Undo [Open]\tCtrl+Z" snapshot of the worksheet it replaces (undo may be
-// null), puts the new worksheet in place and runs the open sequence: path
-// and name (an older worksheet takes its ".rmf" name beside it), chip,
-// selection cleared, the RomFamily 17 single-element fix, relocation,
-// change check, sharing and layout, LastAccessFolder.  A failed read leaves
-// the document, its name and its undo history as they were (ok false).
+// reads the file into a new worksheet beside the document and runs the open
+// sequence on it: path and name (an older worksheet takes its ".rmf" name
+// beside it), chip, selection cleared, the RomFamily 17 single-element fix,
+// relocation, change check, sharing and layout.  Only once that is
+// complete does it store the "&Undo [Open]\tCtrl+Z" snapshot of the
+// worksheet it replaces (undo may be null), put the new worksheet in place
+// whole and set LastAccessFolder.  A failed read, or memory that runs out
+// anywhere before that (after "Insufficient memory error." with the
+// system's reason), leaves the document, its name and its undo history as
+// they were (ok false).
 // Relocation: for each used voice line whose file cannot be opened, the
 // folders of doc.Relocations are tried with the file's name, then the user
 // is told and asked for the file (cancelled: every line of that file is

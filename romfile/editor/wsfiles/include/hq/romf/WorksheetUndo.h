@@ -81,7 +81,9 @@ struct UndoRestore {
 
 // Restores the newest snapshot's worksheet (and, when the snapshot holds
 // them, chip, path and name), then shares identical voices again and lays
-// the ROM out.  The snapshot stays on the stack.
+// the ROM out.  The snapshot stays on the stack.  Memory that runs out
+// while the snapshot is read throws std::bad_alloc, the worksheet as it
+// was.
 UndoRestore RestoreWorksheet(WorksheetDocument& doc, CUndo& undo);
 // The same for a kind-18 snapshot: the device record's six values are
 // applied to the chip before the worksheet comes back.
@@ -89,8 +91,9 @@ UndoRestore RestoreDevice(WorksheetDocument& doc, CUndo& undo);
 
 // Edit > Undo: kind 18 through RestoreDevice, any other through
 // RestoreWorksheet; success drops the newest snapshot, failure shows
-// "Fail to undo error." (stop icon) and drops every snapshot.  ok 0 also
-// when there is nothing to undo (no message).
+// "Fail to undo error." (stop icon) and drops every snapshot, except when
+// memory ran out: the message then gives the system's reason and every
+// snapshot stays.  ok 0 also when there is nothing to undo (no message).
 UndoRestore UndoWorksheet(WorksheetDocument& doc, CUndo& undo, UserPrompt& prompt);
 
 }  // namespace hq
