@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "hq/FolderEntries.h"
 #include "hq/Format.h"
 #include "hq/MessageDetail.h"
 #include "hq/Paths.h"
@@ -28,10 +29,10 @@ std::string Lower(std::string s) {
 std::vector<std::string> FilesWithExtension(const std::string& folder, const std::string& ext) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (const fs::path& entry : FolderEntries(folder, ec)) {
         std::error_code typeEc;
-        if (!it->is_regular_file(typeEc)) continue;
-        const std::string path = it->path().string();
+        if (!fs::is_regular_file(entry, typeEc)) continue;
+        const std::string path = entry.string();
         if (Lower(ExtensionOf(path)) == ext) out.push_back(path);
     }
     std::sort(out.begin(), out.end());

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "hq/FolderEntries.h"
+
 namespace hq {
 
 namespace fs = std::filesystem;
@@ -407,9 +409,9 @@ void RemoveStaleTemporaries(const std::vector<fs::path>& targets) {
         // while it is listed.
         std::vector<fs::path> temporaries;
         std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            if (std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) { return TemporaryOf(it->path(), stem); }))
-                temporaries.push_back(it->path());
+        for (const fs::path& entry : FolderEntries(folder, ec))
+            if (std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) { return TemporaryOf(entry, stem); }))
+                temporaries.push_back(entry);
         for (const fs::path& file : temporaries) RemoveIfUnlocked(file);
     }
 }

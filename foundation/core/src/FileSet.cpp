@@ -14,6 +14,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "hq/FolderEntries.h"
+
 namespace hq {
 
 namespace fs = std::filesystem;
@@ -405,8 +407,8 @@ std::vector<FileSetLeftover> FileSetLock::Recover() {
     // it is listed.
     std::vector<std::pair<fs::path, int>> journals;
     std::error_code ec;
-    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
-        if (const int pid = JournalOwner(it->path()); pid != 0) journals.emplace_back(it->path(), pid);
+    for (const fs::path& entry : FolderEntries(folder_, ec))
+        if (const int pid = JournalOwner(entry); pid != 0) journals.emplace_back(entry, pid);
     if (ec) return {FileSetLeftover{FileSetLeftover::Kind::Unlisted, {}, folder_, ec, {}}};
     std::vector<FileSetLeftover> left;
     for (const auto& [journal, pid] : journals)
@@ -629,8 +631,8 @@ FileSet::Membership FileSet::UnfinishedSetOf(const fs::path& file) {
     for (const fs::path& folder : folders) {
         std::vector<std::pair<fs::path, int>> journals;
         std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            if (const int pid = JournalOwner(it->path()); pid != 0) journals.emplace_back(it->path(), pid);
+        for (const fs::path& entry : FolderEntries(folder, ec))
+            if (const int pid = JournalOwner(entry); pid != 0) journals.emplace_back(entry, pid);
         // A folder that cannot be listed may hold the journal of an
         // unfinished set.
         if (ec) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "hq/FolderEntries.h"
+
 namespace hq {
 
 namespace fs = std::filesystem;
@@ -135,9 +137,9 @@ bool ProcessFolderName(std::string_view name, std::string_view prefix) {
 void RemoveLeftOvers(const fs::path& parent, const std::string& prefix, const std::vector<MadeFolder>& mine) {
     std::vector<fs::path> candidates;
     std::error_code ec;
-    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
-        const bool own = std::any_of(mine.begin(), mine.end(), [&](const MadeFolder& m) { return m.folder == it->path(); });
-        if (!own && ProcessFolderName(it->path().filename().string(), prefix)) candidates.push_back(it->path());
+    for (const fs::path& entry : FolderEntries(parent, ec)) {
+        const bool own = std::any_of(mine.begin(), mine.end(), [&](const MadeFolder& m) { return m.folder == entry; });
+        if (!own && ProcessFolderName(entry.filename().string(), prefix)) candidates.push_back(entry);
     }
     for (const fs::path& folder : candidates) {
         const int fd = LockFolder(folder);
@@ -172,9 +174,9 @@ fs::path MakeLockedFolder(const fs::path& parent, const std::string& name, int& 
         }
         if (!fresh) {
             std::error_code ec;
-            for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            for (const fs::path& entry : FolderEntries(folder, ec)) {
                 std::error_code removeError;
-                fs::remove_all(it->path(), removeError);
+                fs::remove_all(entry, removeError);
             }
         }
         lock = fd;

@@ -12,6 +12,7 @@
 #include "hq/romf/DocHelpers.h"
 #include "hq/romf/EncoderMessages.h"
 #include "hq/FileSet.h"
+#include "hq/FolderEntries.h"
 #include "hq/romf/InfoFile.h"
 #include "hq/IntelHex.h"
 #include "hq/MessageDetail.h"
@@ -92,9 +93,9 @@ std::vector<std::string> PossibleOutputs(const std::string& base) {
 std::vector<std::filesystem::path> OutputsWithTemporaries(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (TemporaryOwner(it->path()) == 0) continue;
-        const std::string name = it->path().filename().string();
+    for (const std::filesystem::path& entry : FolderEntries(folder, ec)) {
+        if (TemporaryOwner(entry) == 0) continue;
+        const std::string name = entry.filename().string();
         const std::string_view target = std::string_view(name).substr(0, name.rfind(".tmp"));
         const auto isOutput = [&](std::string_view extension) { return target.ends_with(extension); };
         if (isOutput(".HEX") || std::any_of(kSideFiles.begin(), kSideFiles.end(), isOutput))
