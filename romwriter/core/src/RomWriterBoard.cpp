@@ -80,12 +80,17 @@ bool CRomWriterBoard::Out(int request, int value, int index) {
     return ClassRequest(0, 0, request, value, index, 0, nullptr) != 0;
 }
 
+void CRomWriterBoard::SwitchOff() {
+    if (IsOpen()) Abort(kOk, modeRequest_);
+}
+
 void CRomWriterBoard::ClosePipes() {
     romOut.reset();
     romIn.reset();
 }
 
 int CRomWriterBoard::Abort(int result, int modeRequest) {
+    modeRequest_ = 0;
     ClosePipes();
     Out(UNIT_REQ_SET_VPP, 0);
     Out(UNIT_REQ_SET_VCC, 0);
@@ -114,6 +119,7 @@ int CRomWriterBoard::BeginWrite(int kind, int vppProgram, int vccProgram, int vp
          Out(UNIT_REQ_SET_VPP, vppBase);
     if (!ok) return Abort(kUnitFailed, 0);
     Pause(1000, kWaitPower);
+    modeRequest_ = UNIT_REQ_ROM_WRITE;
     ok = Out(UNIT_REQ_ROM_WRITE, 0) && Out(UNIT_REQ_SET_VCC, vccProgram) && Out(UNIT_REQ_SET_VPP, vppProgram);
     if (!ok) return Abort(kUnitFailed, UNIT_REQ_ROM_WRITE);
     Pause(1000, kWaitPower);
@@ -151,6 +157,7 @@ int CRomWriterBoard::WriteBlock(int /*kind*/, const std::uint8_t* block, int /*l
 }
 
 int CRomWriterBoard::EndWrite(int vppBase, int vccBase) {
+    modeRequest_ = 0;
     ClosePipes();
     bool ok = Out(UNIT_REQ_SET_VPP, vppBase) && Out(UNIT_REQ_SET_VCC, vccBase);
     Pause(1000, kWaitPowerDown);
@@ -171,6 +178,7 @@ int CRomWriterBoard::BeginRead(int kind, int vpp, int vcc, int control) {
     }
     if (!SelectAndPower(kind, control, vpp, vcc)) return Abort(kUnitFailed, 0);
     Pause(1000, kWaitPower);
+    modeRequest_ = UNIT_REQ_ROM_READ;
     if (!Out(UNIT_REQ_ROM_READ, 0)) return Abort(kUnitFailed, UNIT_REQ_ROM_READ);
     Pause(100, kWaitPower);
     romIn = OpenPipe(UNIT_PIPE_ROM_IN);
@@ -185,6 +193,7 @@ int CRomWriterBoard::ReadData(std::uint8_t* buffer, int n) {
 }
 
 int CRomWriterBoard::EndRead() {
+    modeRequest_ = 0;
     ClosePipes();
     bool ok = Out(UNIT_REQ_SET_VPP, 0) && Out(UNIT_REQ_SET_VCC, 0);
     Pause(300, kWaitPowerDown);
@@ -231,6 +240,7 @@ int CRomWriterBoard::BeginWrite2(int kind, int /*vpp*/, int /*vcc*/, int control
     }
     if (!SelectAndPower(kind, control, hq::kVpp500Code, hq::kVcc500Code)) return Abort(kUnitFailed, 0);
     Pause(1000, kWaitPower);
+    modeRequest_ = UNIT_REQ_ROM_WRITE2;
     if (!Out(UNIT_REQ_ROM_WRITE2, 0)) return Abort(kUnitFailed, UNIT_REQ_ROM_WRITE2);
     romOut = OpenPipe(UNIT_PIPE_ROM_OUT);
     romIn = OpenPipe(UNIT_PIPE_ROM_IN);
@@ -243,6 +253,7 @@ int CRomWriterBoard::WriteBlock2(const std::uint8_t* block, std::uint8_t* status
 }
 
 int CRomWriterBoard::EndWrite2() {
+    modeRequest_ = 0;
     ClosePipes();
     bool ok = Out(UNIT_REQ_SET_VPP, 0) && Out(UNIT_REQ_SET_VCC, 0);
     Pause(300, kWaitPowerDown);
@@ -254,33 +265,32 @@ int CRomWriterBoard::EndWrite2() {
 
 int CRomWriterBoard::LoadRomFpga(int n) {
     ClosePipes();
-    if (int r = OpenUnit(); r != kOk) return r;
-    if (GetMaxPacketSize(UNIT_PIPE_FPGA) != kFpgaEndpointBytes) {
-        Close();
-        return kFpgaPacketSize;
-    }
-    std::vector<std::uint8_t> image;
-    bool read = false;
+    // Memory that runs out part way is passed on with the image's request
+    // ended and the unit closed.
+    bool requested = false;
     try {
-        read = hq::ReadWholeFile(programFolder_ / FpgaImageName(n), image, kMaxFpgaImage);
-    } catch (const std::bad_alloc&) {
-        Close();  // memory ran out: passed on with the unit closed
+        if (int r = OpenUnit(); r != kOk) return r;
+        const int result = SendRomFpga(n, requested);
+        Close();
+        return result;
+    } catch (...) {
+        if (requested) Out(UNIT_REQ_FPGA, 1);
+        Close();
         throw;
     }
-    if (!read) {
-        Close();
-        return kNoUnit;
-    }
+}
+
+int CRomWriterBoard::SendRomFpga(int n, bool& requested) {
+    if (GetMaxPacketSize(UNIT_PIPE_FPGA) != kFpgaEndpointBytes) return kFpgaPacketSize;
+    std::vector<std::uint8_t> image;
+    if (!hq::ReadWholeFile(programFolder_ / FpgaImageName(n), image, kMaxFpgaImage)) return kNoUnit;
     const std::string_view magic(kPlaceholderMagic);
     if (Driver().Kind() != "emulated" && image.size() >= magic.size() &&
-        std::equal(magic.begin(), magic.end(), image.begin())) {
-        Close();
+        std::equal(magic.begin(), magic.end(), image.begin()))
         return kFpgaFailed;
-    }
-    if (!ClassRequest(0, 0, UNIT_REQ_FPGA, 0, static_cast<int>(image.size() & 0xFFFF), 0, nullptr)) {
-        Close();
+    if (!ClassRequest(0, 0, UNIT_REQ_FPGA, 0, static_cast<int>(image.size() & 0xFFFF), 0, nullptr))
         return kFpgaFailed;
-    }
+    requested = true;
     bool ok = false;
     if (PipeHandle pipe = OpenPipe(UNIT_PIPE_FPGA)) {
         ok = true;
@@ -291,7 +301,7 @@ int CRomWriterBoard::LoadRomFpga(int n) {
         }
         Tell(nullptr);
     }
+    requested = false;
     ok = Out(UNIT_REQ_FPGA, 1) && ok;
-    Close();
     return ok ? kOk : kFpgaFailed;
 }

@@ -162,22 +162,25 @@ bool CRomWriterEngine::LoadHexFile() {
         prompt_.Error(message);
         return false;
     };
-    // The files of an interrupted Create ROM File would program a ROM that
-    // is part one image and part another; a set whose journal cannot be
-    // read may be such a set.
-    const FileSet::Membership set = FileSet::UnfinishedSetOf(hexFile);
-    if (!set.journal.empty())
-        return refuse(WithDetail(romw::kIncompleteHexSet, FormatMessage(romw::kIncompleteHexSetDetail, hexFile.c_str())));
-    if (!set.unreadable.empty())
-        return refuse(WithDetail(FormatMessage(romw::kHexOpenError, hexFile.c_str()),
-                                 WithDetail(romw::kUnknownHexSet,
-                                            PathAndProblem(set.unreadable, SystemProblem(set.error, FileAccess::Read)))));
-    // Only a regular file opens: a folder, a device or a FIFO holds no file
-    // to read.
-    hq::InputFile in(hexFile);
-    if (!in.IsOpen())
-        return refuse(WithDetail(FormatMessage(romw::kHexOpenError, hexFile.c_str()), ReadProblem(hexFile, in.OpenError())));
     try {
+        // The files of an interrupted Create ROM File would program a ROM
+        // that is part one image and part another; a set whose journal
+        // cannot be read may be such a set.
+        const FileSet::Membership set = FileSet::UnfinishedSetOf(hexFile);
+        if (!set.journal.empty())
+            return refuse(
+                WithDetail(romw::kIncompleteHexSet, FormatMessage(romw::kIncompleteHexSetDetail, hexFile.c_str())));
+        if (!set.unreadable.empty())
+            return refuse(WithDetail(
+                FormatMessage(romw::kHexOpenError, hexFile.c_str()),
+                WithDetail(romw::kUnknownHexSet,
+                           PathAndProblem(set.unreadable, SystemProblem(set.error, FileAccess::Read)))));
+        // Only a regular file opens: a folder, a device or a FIFO holds no
+        // file to read.
+        hq::InputFile in(hexFile);
+        if (!in.IsOpen())
+            return refuse(
+                WithDetail(FormatMessage(romw::kHexOpenError, hexFile.c_str()), ReadProblem(hexFile, in.OpenError())));
         // Bytes that no record covers read as erased ROM, not as what an
         // earlier load or read left behind.
         std::fill(data_.begin(), data_.end(), 0xFF);
@@ -220,31 +223,34 @@ int CRomWriterEngine::FillBlock(std::size_t o, std::size_t n, std::uint8_t* bloc
 void CRomWriterEngine::RunCommand(Command command) {
     // A second command never starts inside the first.
     if (busy_) return;
-    busy_ = true;
-    auto leave = [&] { busy_ = false; };
+    AsCommand([&] { RunChecked(command); });
+}
+
+void CRomWriterEngine::RunChecked(Command command) {
     int check = CheckInputs();
     if (check == 1) {
         prompt_.Error(romw::kUndefinedRomType);
-        return leave();
+        return;
     }
     if (check == 2 && command != Command::EraseCheck) {
         prompt_.Error(romw::kUndefinedHexFile);
-        return leave();
+        return;
     }
     if (command == Command::Read) {
         // A HEX file that cannot be written is refused before the question
         // and before the ROM is read for nothing.
-        if (!HexOutputWritable()) return leave();
+        if (!HexOutputWritable()) return;
         std::error_code ec;
         if (std::filesystem::exists(hexFile, ec) &&
             !prompt_.AskYesNo(FormatMessage(romw::kOverwrite, hexFile.c_str())))
-            return leave();
+            return;
     }
-    if (!ApplyRomType()) return leave();
-    controls_.DisableControls();
+    if (!ApplyRomType()) return;
+    DisableControls();
     prompt_.Notice(romw::kSetDevice);
     if (command == Command::Read) {
         reading_ = true;
+        showsReading_ = true;
         controls_.ShowReading(true);
     }
     controls_.RunLongWork([&] {
@@ -255,12 +261,6 @@ void CRomWriterEngine::RunCommand(Command command) {
             case Command::Read: ReadRom(); break;
         }
     });
-    if (command == Command::Read) {
-        reading_ = false;
-        controls_.ShowReading(false);
-    }
-    busy_ = false;
-    controls_.EnableControls();
 }
 
 void CRomWriterEngine::OnEraseCheck() { RunCommand(Command::EraseCheck); }
@@ -547,31 +547,60 @@ std::uint16_t CRomWriterEngine::Sum() const {
 
 void CRomWriterEngine::OnCheckSum() {
     if (busy_) return;
-    busy_ = true;
-    // The window drops input while the command runs, from the load on: its
-    // controls are disabled as long, so that it looks busy until a refused
-    // load's message is answered and the command has ended.
-    controls_.DisableControls();
-    bool loaded = false;
-    controls_.RunLongWork([&] { loaded = LoadHexFile(); });
-    if (!loaded) {
-        busy_ = false;
-        controls_.EnableControls();
-        return;
-    }
-    controls_.RunLongWork([&] {
-        SetStatus(romw::kCalculating);
-        // Even a full buffer adds up in a moment: the bar, in 256-byte
-        // steps, goes from empty to full with the result.
-        SetRange(static_cast<long long>(dataSize_ / 256));
-        SetPos(0);
-        const unsigned sum = Sum();
-        SetPos(range_);
-        prompt_.Notice(FormatMessage(romw::kCheckSum, sum));
-        Finish();
+    AsCommand([&] {
+        // The window drops input while the command runs, from the load on:
+        // its controls are disabled as long, so that it looks busy until a
+        // refused load's message is answered and the command has ended.
+        DisableControls();
+        bool loaded = false;
+        controls_.RunLongWork([&] { loaded = LoadHexFile(); });
+        if (!loaded) return;
+        controls_.RunLongWork([&] {
+            SetStatus(romw::kCalculating);
+            // Even a full buffer adds up in a moment: the bar, in 256-byte
+            // steps, goes from empty to full with the result.
+            SetRange(static_cast<long long>(dataSize_ / 256));
+            SetPos(0);
+            const unsigned sum = Sum();
+            SetPos(range_);
+            prompt_.Notice(FormatMessage(romw::kCheckSum, sum));
+            Finish();
+        });
     });
+}
+
+void CRomWriterEngine::AsCommand(const std::function<void()>& body) {
+    busy_ = true;
+    try {
+        body();
+    } catch (...) {
+        board_.SwitchOff();
+        EndCommand();
+        throw;
+    }
+    EndCommand();
+}
+
+void CRomWriterEngine::EndCommand() {
     busy_ = false;
-    controls_.EnableControls();
+    if (!status_.empty() || pos_ != 0 || shownWait_ != nullptr) {
+        shownWait_ = nullptr;
+        Finish();
+    }
+    reading_ = false;
+    if (showsReading_) {
+        showsReading_ = false;
+        controls_.ShowReading(false);
+    }
+    if (disabled_) {
+        disabled_ = false;
+        controls_.EnableControls();
+    }
+}
+
+void CRomWriterEngine::DisableControls() {
+    disabled_ = true;
+    controls_.DisableControls();
 }
 
 }  // namespace hq

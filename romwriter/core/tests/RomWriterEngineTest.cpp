@@ -51,6 +51,10 @@ const char* const kOk = "Process is successful";
 
 class RecordingControls : public hq::RomWriterControls {
 public:
+    // Room for every call of a command made up front, so that recording a
+    // call never allocates (tests that fail allocations count only the
+    // engine's).
+    RecordingControls() { calls.reserve(64); }
     Strings calls;
     void DisableControls() override { calls.push_back("disable"); }
     void EnableControls() override { calls.push_back("enable"); }
@@ -815,6 +819,50 @@ TEST(RomWriterCommands, OutOfMemoryWhileAHexFileIsReadIsReported) {
     b.prompt.messages.clear();
     b.engine.OnCheckSum();
     EXPECT_EQ(b.prompt.Texts(), Strings{"Check Sum = 0046"});
+}
+
+// Memory that runs out at any one allocation of a command, from its look
+// for an unfinished set to its last message: the command tells it itself,
+// or passes it on to the program's event loop, which tells it and goes on.
+// Either way the command has ended: the engine takes the next command, the
+// controls it disabled are enabled again, the status line is cleared and
+// a read's Stop is gone; with memory back, the command runs.
+TEST(RomWriterCommands, OutOfMemoryAtAnyAllocationOfACommandEndsIt) {
+    const std::string told = "The system is out of memory.";
+    for (const auto& [name, command] : std::vector<std::pair<std::string, std::function<void(EngineBench&)>>>{
+             {"Get Check Sum", [](EngineBench& b) { b.engine.OnCheckSum(); }},
+             {"Write", [](EngineBench& b) { b.engine.OnWrite(); }},
+             {"Read from ROM", [](EngineBench& b) { b.engine.OnReadRom(); }}}) {
+        for (std::size_t n = 1;; ++n) {
+            SCOPED_TRACE(name + ", allocation " + std::to_string(n));
+            EngineBench b;
+            b.WriteHex({0x12, 0x34});
+            if (name == "Get Check Sum") b.engine.romName = "";
+            if (name == "Read from ROM") b.engine.hexFile = b.folder / "read.hex";
+            std::size_t failed = 0;
+            bool passedOn = false;
+            {
+                const auto failing = hq::test::FailingAllocations::Nth(n);
+                try {
+                    command(b);
+                } catch (const std::bad_alloc&) {
+                    passedOn = true;
+                }
+                failed = failing.Failed();
+            }
+            if (failed == 0) break;
+            const Strings texts = b.prompt.Texts();
+            EXPECT_TRUE(passedOn || (!texts.empty() && texts.back().ends_with(told))) << testing::PrintToString(texts);
+            b.ExpectFinished();
+            const auto disabled = std::count(b.controls.calls.begin(), b.controls.calls.end(), "disable");
+            EXPECT_EQ(std::count(b.controls.calls.begin(), b.controls.calls.end(), "enable"), disabled);
+            b.prompt.messages.clear();
+            command(b);
+            ASSERT_FALSE(b.prompt.Texts().empty());
+            EXPECT_FALSE(b.prompt.Texts().back().ends_with(told));
+            EXPECT_FALSE(b.engine.Busy());
+        }
+    }
 }
 
 // Out of memory while the ROM list or the type's FPGA image is read (the

@@ -77,6 +77,10 @@ public:
     int LoadRomFpga(int n);
 
     bool SequenceOpen() const { return romIn != nullptr || romOut != nullptr; }
+    // Ends whatever the board has open, as a failed begin operation does:
+    // the socket switched off, the ROM mode left and the device closed.
+    // For a command that memory which ran out ended part way.
+    void SwitchOff();
 
     // True when a unit is enumerated (checked with the device closed): tells
     // a unit that went away from one that refused a request.
@@ -113,11 +117,15 @@ private:
     // `modeRequest` (0 = none) is switched back with value 1 first.
     int Abort(int result, int modeRequest);
     void ClosePipes();
+    // LoadRomFpga's work on the opened unit; requested is true while the
+    // image's request is open.
+    int SendRomFpga(int n, bool& requested);
     // Waits `ms` on the driver's clock in short slices, telling onWait.
     void Pause(int ms, const char* what);
     void Tell(const char* what, long long elapsedMs = 0, long long limitMs = 0);
 
-    PipeHandle romIn;   // pipe 04
-    PipeHandle romOut;  // pipe 03
+    int modeRequest_ = 0;  // the ROM mode a sequence has entered (0 = none)
+    PipeHandle romIn;      // pipe 04
+    PipeHandle romOut;     // pipe 03
     std::filesystem::path programFolder_;
 };

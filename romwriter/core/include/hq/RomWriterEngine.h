@@ -160,6 +160,19 @@ private:
 
     enum class Command { EraseCheck, Write, Verify, Read };
     void RunCommand(Command command);
+    // RunCommand once the engine has taken the command.
+    void RunChecked(Command command);
+    // Runs a command's body with the engine busy, and ends the command
+    // however the body ends: memory that runs out too, passed on to the
+    // program's event loop, which tells it and goes on, once the socket is
+    // switched off and EndCommand has run.
+    void AsCommand(const std::function<void()>& body);
+    // The engine takes the next command; the status line and the bar are
+    // cleared, the controls the command disabled are enabled again and a
+    // read's Stop is gone.
+    void EndCommand();
+    // Disables the controls for the rest of the command.
+    void DisableControls();
     void Finish();  // clears the status line and the progress bar
     // The status line and progress bar, remembered so that they come back
     // after the unit's waits have shown what they wait for.
@@ -211,6 +224,8 @@ private:
     std::vector<std::uint8_t> data_;
     std::size_t dataSize_ = 0;
     bool busy_ = false;
+    bool disabled_ = false;      // the command has disabled the controls
+    bool showsReading_ = false;  // Read from ROM shows its Stop button
     // Cleared by Stop on the window thread while the read's work runs.
     std::atomic<bool> reading_{false};
 };
