@@ -27,4 +27,9 @@ bool SuiteApp::OnExceptionInMainLoop() {
     return TellOutOfMemory(prompt) || wxApp::OnExceptionInMainLoop();
 }
 
+void SuiteApp::OnUnhandledException() {
+    WxUserPrompt prompt(GetTopWindow());
+    if (!TellOutOfMemory(prompt)) wxApp::OnUnhandledException();
+}
+
 }  // namespace hq::ui

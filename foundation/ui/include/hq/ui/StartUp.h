@@ -12,11 +12,13 @@ namespace hq::ui {
 
 // The application object of every program: an event handler that runs out
 // of memory (std::bad_alloc) does not end the program; the user is told
-// "The system is out of memory." and the program goes on.  Any other
-// exception takes the window library's way.
+// "The system is out of memory." and the program goes on.  Memory that
+// runs out while the program starts (OnInit) is told the same way, and the
+// program ends.  Any other exception takes the window library's way.
 class SuiteApp : public wxApp {
 public:
     bool OnExceptionInMainLoop() override;
+    void OnUnhandledException() override;
 };
 
 // Names the program (`programName`, also the name shown in captions and
