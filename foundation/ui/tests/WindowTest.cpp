@@ -176,6 +176,23 @@ protected:
     wxDialog* dialog_ = nullptr;  // goes with the frame
 };
 
+// Hidden again once the window manager had framed and mapped it, before
+// the program took the map (the progress window of work that ended at
+// once, on a busy machine): the window manager then lets the dialog go and
+// tells it has no decoration, of a window hidden, which wxWidgets, taking
+// the late map as the dialog shown again, would hear.
+TEST_F(FrameMoved, AfterADialogHiddenBeforeTheProgramTookItsMap) {
+    dialog_->Show();
+    ASSERT_TRUE(hq::ui::test::WaitUntilMappedUnseen(dialog_)) << "the window manager did not map the dialog";
+    dialog_->Hide();
+    // The window manager hears of it before the move.
+    hq::ui::test::SyncWithDisplay();
+    const wxRect moved = Move({224, 156});
+    // The dialog's decoration is not heard: the frame knows its own place.
+    EXPECT_EQ(hq::ui::test::SavedRect(frame_->GetRect()), hq::ui::test::SavedRect(moved));
+    EXPECT_EQ(Close(), hq::ui::test::SavedRect(moved));
+}
+
 // A window manager that decorates the dialog otherwise than the frame
 // (one that draws dialogs without a border) tells so while it shows.
 TEST_F(FrameMoved, WhileADialogShowsWithADecorationOfItsOwn) {

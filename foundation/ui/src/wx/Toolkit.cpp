@@ -39,15 +39,48 @@ Window ShownWindowOf(const wxWindow* window) {
     return shown && GDK_IS_X11_WINDOW(shown) ? GDK_WINDOW_XID(shown) : 0;
 }
 
+// The program's top-level windows that the display mapped after the
+// program had hidden them again: a window shown and hidden before the
+// window manager took it (the progress window of work that ended at once,
+// on a busy machine) is still framed and mapped by the window manager,
+// which lets it go only then.  wxWidgets takes that late map as the window
+// shown again (IsShown()), though the toolkit keeps it hidden.
+std::vector<Window>& MappedWhileHidden() {
+    static std::vector<Window> windows;
+    return windows;
+}
+
+// The program has the window hidden: by its own word, or by the toolkit's
+// for a window the display mapped late.  A window whose first show waits
+// for the news of its decoration is shown by the program's word though the
+// toolkit has not shown it yet.
+bool HiddenByProgram(const wxWindow* window, Window shown) {
+    if (!window->IsShown()) return true;
+    return std::ranges::find(MappedWhileHidden(), shown) != MappedWhileHidden().end() &&
+           !gtk_widget_get_visible(window->GetHandle());
+}
+
 // Takes out the news of a hidden window's decoration (see
 // IgnoreDecorationOfHiddenWindows) before the toolkit hands it on.
 GdkFilterReturn DropDecorationOfHiddenWindows(GdkXEvent* native, GdkEvent*, gpointer) {
     const auto* event = static_cast<const XEvent*>(native);
+    if (event->type == DestroyNotify) {
+        std::erase(MappedWhileHidden(), event->xdestroywindow.window);
+        return GDK_FILTER_CONTINUE;
+    }
+    if (event->type == MapNotify && event->xmap.event == event->xmap.window) {
+        std::erase(MappedWhileHidden(), event->xmap.window);
+        for (const wxWindow* window : wxTopLevelWindows) {
+            if (ShownWindowOf(window) == event->xmap.window && !gtk_widget_get_visible(window->GetHandle()))
+                MappedWhileHidden().push_back(event->xmap.window);
+        }
+        return GDK_FILTER_CONTINUE;
+    }
     if (event->type != PropertyNotify) return GDK_FILTER_CONTINUE;
     if (event->xproperty.atom != gdk_x11_get_xatom_by_name("_NET_FRAME_EXTENTS")) return GDK_FILTER_CONTINUE;
     for (const wxWindow* window : wxTopLevelWindows) {
         if (ShownWindowOf(window) == event->xproperty.window)
-            return window->IsShown() ? GDK_FILTER_CONTINUE : GDK_FILTER_REMOVE;
+            return HiddenByProgram(window, event->xproperty.window) ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
     }
     return GDK_FILTER_CONTINUE;
 }

@@ -77,13 +77,15 @@ bool FramePlace(const wxWindow* window, wxPoint& place);
 // ends with the window.
 void FollowNormalFrame(wxWindow* window, std::function<void(const wxRect&)> normalFrame);
 
-// From now on, the window manager's word that a window of the program that
-// is hidden has no decoration (openbox says so of a window it no longer
-// manages) is not heard.  wxWidgets keeps the decoration it last heard of
-// for every window decorated alike and works each window's place out from
-// it: a tool window hidden before it goes (the level meter, a progress
-// window) would otherwise make the main window's place the place of its
-// inside, which the frame would then save.  Once per program.
+// From now on, the window manager's word that a window of the program
+// that is hidden has no decoration (openbox says so of a window it no
+// longer manages) is not heard.  wxWidgets keeps the decoration it last
+// heard of for every window decorated alike and works each window's place
+// out from it: a tool window hidden before it goes (the level meter, a
+// progress window) would otherwise make the main window's place the place
+// of its inside.  A window hidden before the window manager took it counts
+// as hidden also once the window manager has mapped it late (wxWidgets
+// then takes it as shown again).  Once per program.
 void IgnoreDecorationOfHiddenWindows();
 
 // While one lives, the window manager's requests to close a top-level
