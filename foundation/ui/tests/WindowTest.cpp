@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <wx/config.h>
+#include <wx/dialog.h>
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -133,6 +135,91 @@ TEST_F(Frames, ClosedMaximizedComesBackMaximizedAndUnMaximizesToItsNormalRectang
             },
             wxRect(150, 100, 640, 480), std::string("frame-maximized-") + c.frame);
     }
+}
+
+// The frame's place after the user moved it, as another program moves it
+// (a move of the program's window that the window manager makes a move of
+// its frame), while a dialog of the program has told wxWidgets a
+// decoration of its own: wxWidgets works out the place of every window
+// decorated alike from the decoration it last heard of.  The frame saves
+// the place of the window manager's frame, whatever it was told.
+class FrameMoved : public Frames {
+protected:
+    void SetUp() override {
+        Frames::SetUp();
+        frame_ = new CPersistentFrame("Test");
+        frame_->Show();
+        ASSERT_TRUE(hq::ui::test::WaitUntilPlaced(frame_));
+        // Decorated as the progress windows are.
+        dialog_ = new wxDialog(frame_, wxID_ANY, "Work", wxDefaultPosition, wxDefaultSize, wxCAPTION);
+    }
+    void TearDown() override {
+        if (frame_) Close();
+    }
+    // Moves the frame to `place` and waits until the program has taken the
+    // move: where the window manager has the frame.
+    wxRect Move(const wxPoint& place) {
+        hq::ui::test::MoveFromOutside(frame_, place);
+        EXPECT_TRUE(hq::ui::test::PumpUntil([&] { return hq::ui::test::FrameOnScreen(frame_).GetPosition() == place; }))
+            << "the window manager did not move the frame";
+        EXPECT_TRUE(hq::ui::test::WaitUntilPlaced(frame_));
+        return hq::ui::test::FrameOnScreen(frame_);
+    }
+    // Closes the frame: the rectangle it saved.
+    std::string Close() {
+        std::exchange(frame_, nullptr)->Close(true);
+        Flush();
+        return GetProfileString(kWindowSizeSection, kRectKey);
+    }
+
+    CPersistentFrame* frame_ = nullptr;
+    wxDialog* dialog_ = nullptr;  // goes with the frame
+};
+
+// Hidden again once the window manager had framed and mapped it, before
+// the program took the map (the progress window of work that ended at
+// once, on a busy machine): the window manager then lets the dialog go and
+// tells it has no decoration, of a window hidden, which wxWidgets, taking
+// the late map as the dialog shown again, would hear.
+TEST_F(FrameMoved, AfterADialogHiddenBeforeTheProgramTookItsMap) {
+    dialog_->Show();
+    ASSERT_TRUE(hq::ui::test::WaitUntilMappedUnseen(dialog_)) << "the window manager did not map the dialog";
+    dialog_->Hide();
+    // The window manager hears of it before the move.
+    hq::ui::test::SyncWithDisplay();
+    const wxRect moved = Move({224, 156});
+    // The dialog's decoration is not heard: the frame knows its own place.
+    EXPECT_EQ(hq::ui::test::SavedRect(frame_->GetRect()), hq::ui::test::SavedRect(moved));
+    EXPECT_EQ(Close(), hq::ui::test::SavedRect(moved));
+}
+
+// A window manager that decorates the dialog otherwise than the frame
+// (one that draws dialogs without a border) tells so while it shows.
+TEST_F(FrameMoved, WhileADialogShowsWithADecorationOfItsOwn) {
+    dialog_->Show();
+    ASSERT_TRUE(hq::ui::test::WaitUntilPlaced(dialog_));
+    hq::ui::test::TellDecoration(dialog_, 0, 0, 0, 0);
+    Flush();
+    const wxRect moved = Move({224, 156});
+    EXPECT_EQ(Close(), hq::ui::test::SavedRect(moved));
+}
+
+// Moved by the user as soon as the window manager had framed and mapped
+// it, before the program took any of that (a program busy starting on a
+// loaded machine), a frame saves the place it was moved to.
+TEST_F(FrameMoved, BeforeTheProgramTookItsFraming) {
+    auto* late = new CPersistentFrame("Late");
+    late->Show();
+    ASSERT_TRUE(hq::ui::test::WaitUntilMappedUnseen(late)) << "the window manager did not map the frame";
+    const wxPoint place(224, 156);
+    hq::ui::test::MoveFromOutside(late, place);
+    ASSERT_TRUE(hq::ui::test::LookUntil([&] { return hq::ui::test::FrameOnScreen(late).GetPosition() == place; }))
+        << "the window manager did not move the frame";
+    EXPECT_TRUE(hq::ui::test::WaitUntilPlaced(late));
+    const wxRect moved = hq::ui::test::FrameOnScreen(late);
+    late->Close(true);
+    Flush();
+    EXPECT_EQ(GetProfileString(kWindowSizeSection, kRectKey), hq::ui::test::SavedRect(moved));
 }
 
 TEST_F(Frames, MainFrameHasTheProgramsBarsAndKeepsTheirState) {

@@ -23,18 +23,6 @@ namespace hq::ui::test {
 
 namespace {
 
-// The window's inside on the screen; false when it is gone.
-bool Inside(Display* display, Window window, wxRect& inside) {
-    Window root = 0, child = 0;
-    int x = 0, y = 0;
-    unsigned width = 0, height = 0, border = 0, depth = 0;
-    if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) ||
-        !XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child))
-        return false;
-    inside = wxRect(x, y, static_cast<int>(width), static_cast<int>(height));
-    return true;
-}
-
 // A window that belongs to another one: a box or a dialog of the program.
 bool IsBox(Display* display, Window window) {
     Window owner = 0;
@@ -258,18 +246,9 @@ wxRect ProgramOnScreen::ClientRect() {
 }
 
 wxRect ProgramOnScreen::FrameRect() {
-    wxRect frame = ClientRect();
-    if (frame.IsEmpty()) return frame;
+    if (!window_) return wxRect();
     IgnoringXErrors ignoring(display_);
-    // Left, right, top and bottom of the decoration.
-    const std::vector<long> extents = Longs(display_, window_, "_NET_FRAME_EXTENTS", XA_CARDINAL);
-    if (extents.size() == 4) {
-        frame.x -= static_cast<int>(extents[0]);
-        frame.y -= static_cast<int>(extents[2]);
-        frame.width += static_cast<int>(extents[0] + extents[1]);
-        frame.height += static_cast<int>(extents[2] + extents[3]);
-    }
-    return frame;
+    return FrameOnScreen(display_, window_);
 }
 
 bool ProgramOnScreen::IsMaximized() {

@@ -109,6 +109,31 @@ void SyncWithDisplay();
 // queue on return.
 void PressCloseBox(wxWindow* frame);
 
+// Where the display has the top-level window's frame: its inside with the
+// decoration the window manager tells it has around it; empty when it is
+// not on the screen.
+wxRect FrameOnScreen(const wxWindow* window);
+
+// Moves the top-level window to `place` as another program moves it (a
+// user's tool): a move of the program's own window on the display, which a
+// window manager turns into a move of its frame to `place`.  The display
+// has the request on return.
+void MoveFromOutside(const wxWindow* window, const wxPoint& place);
+
+// Waits until the display has the top-level window on the screen (the
+// window manager has framed and mapped it, or the display has mapped it
+// without one), while the program takes no event: as a program on a busy
+// machine gets no turn while the window manager maps its window.  False
+// when that did not come within the patience.
+bool WaitUntilMappedUnseen(const wxWindow* window);
+
+// Tells the program that the top-level window has the decoration `left`,
+// `right`, `top` and `bottom` around it, as a window manager does that
+// decorates that window otherwise than the others (one that draws a
+// program's dialogs without a border); the news is in the window layer's
+// queue on return.
+void TellDecoration(const wxWindow* window, long left, long right, long top, long bottom);
+
 // Lets the windows handle their events until `done` holds (checked after
 // each round); false when it still does not after `limit`.  Between rounds
 // the display server and the window manager get a moment of their own.

@@ -97,4 +97,29 @@ std::string WindowTitle(Display* display, Window window) {
     return title;
 }
 
+bool Inside(Display* display, Window window, wxRect& inside) {
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child))
+        return false;
+    inside = wxRect(x, y, static_cast<int>(width), static_cast<int>(height));
+    return true;
+}
+
+wxRect FrameOnScreen(Display* display, Window window) {
+    wxRect frame;
+    if (!Inside(display, window, frame)) return wxRect();
+    // Left, right, top and bottom of the decoration.
+    const std::vector<long> extents = Longs(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (extents.size() == 4) {
+        frame.x -= static_cast<int>(extents[0]);
+        frame.y -= static_cast<int>(extents[2]);
+        frame.width += static_cast<int>(extents[0] + extents[1]);
+        frame.height += static_cast<int>(extents[2] + extents[3]);
+    }
+    return frame;
+}
+
 }  // namespace hq::ui::test

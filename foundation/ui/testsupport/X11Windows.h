@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/gdicmn.h>
+
 #include "Patience.h"
 
 #include <X11/Xlib.h>
@@ -51,5 +53,14 @@ bool AwaitFirstWindow(Display* display, pid_t pid);
 
 // The title of `window` ("" without one).
 std::string WindowTitle(Display* display, Window window);
+
+// The inside of the top-level window `window` on the screen; false when it
+// is gone.
+bool Inside(Display* display, Window window, wxRect& inside);
+
+// The frame of the top-level window `window` on the screen: its inside
+// with the decoration the window manager tells it has around it
+// (_NET_FRAME_EXTENTS); empty when it is gone.
+wxRect FrameOnScreen(Display* display, Window window);
 
 }  // namespace hq::ui::test

@@ -15,25 +15,11 @@ CPersistentFrame::CPersistentFrame(const wxString& title, long style)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition,
               wxSize(kDefaultFrameRect.Width(), kDefaultFrameRect.Height()), style) {
     Bind(wxEVT_CLOSE_WINDOW, &CPersistentFrame::OnClose, this);
-    // The window's place is read once the events of a change are all in
-    // (at the next idle turn), not at each of them: the window manager
-    // reports a maximize as a move, a size and a change of state, in an
-    // order of its own, and the move and the size seen before the state
-    // are not a place the user gave the window.  A move that comes with a
-    // maximize before the next idle turn is learnt from the window
-    // manager's frame (FollowNormalFrame, from the first show on).
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-        placeChanged_ = true;
-        e.Skip();
-    });
-    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
-        placeChanged_ = true;
-        e.Skip();
-    });
-    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
-        if (placeChanged_) TrackNormalRect();
-        e.Skip();
-    });
+    // The normal rectangle is learnt from the window manager's frame alone
+    // (FollowNormalFrame, from the first show on), never from the window's
+    // own moves: wxWidgets works the window's place out from the inside's
+    // corner and the decoration it last heard of for any window decorated
+    // alike, which a dialog of the program can have told otherwise.
     Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& e) {
         wasMaximized_ = true;
         e.Skip();
@@ -46,13 +32,6 @@ CPersistentFrame::CPersistentFrame(const wxString& title, long style)
         }
         e.Skip();
     });
-}
-
-void CPersistentFrame::TrackNormalRect() {
-    placeChanged_ = false;
-    if (firstActivation || !IsShown() || IsIconized() || IsMaximized() || IsFullScreen()) return;
-    if (!IsLaidOut(this)) return;  // not yet where the user has the window
-    NoteNormalRect(GetRect());
 }
 
 void CPersistentFrame::NoteNormalRect(const wxRect& r) {
@@ -106,7 +85,6 @@ void CPersistentFrame::RestorePlacement() {
 
 void CPersistentFrame::SavePlacement() {
     if (firstActivation) return;  // never shown: nothing to remember
-    TrackNormalRect();
     ShowState state = ShowState::Normal;
     if (!IsShown())
         state = ShowState::Hidden;

@@ -39,15 +39,48 @@ Window ShownWindowOf(const wxWindow* window) {
     return shown && GDK_IS_X11_WINDOW(shown) ? GDK_WINDOW_XID(shown) : 0;
 }
 
+// The program's top-level windows that the display mapped after the
+// program had hidden them again: a window shown and hidden before the
+// window manager took it (the progress window of work that ended at once,
+// on a busy machine) is still framed and mapped by the window manager,
+// which lets it go only then.  wxWidgets takes that late map as the window
+// shown again (IsShown()), though the toolkit keeps it hidden.
+std::vector<Window>& MappedWhileHidden() {
+    static std::vector<Window> windows;
+    return windows;
+}
+
+// The program has the window hidden: by its own word, or by the toolkit's
+// for a window the display mapped late.  A window whose first show waits
+// for the news of its decoration is shown by the program's word though the
+// toolkit has not shown it yet.
+bool HiddenByProgram(const wxWindow* window, Window shown) {
+    if (!window->IsShown()) return true;
+    return std::ranges::find(MappedWhileHidden(), shown) != MappedWhileHidden().end() &&
+           !gtk_widget_get_visible(window->GetHandle());
+}
+
 // Takes out the news of a hidden window's decoration (see
 // IgnoreDecorationOfHiddenWindows) before the toolkit hands it on.
 GdkFilterReturn DropDecorationOfHiddenWindows(GdkXEvent* native, GdkEvent*, gpointer) {
     const auto* event = static_cast<const XEvent*>(native);
+    if (event->type == DestroyNotify) {
+        std::erase(MappedWhileHidden(), event->xdestroywindow.window);
+        return GDK_FILTER_CONTINUE;
+    }
+    if (event->type == MapNotify && event->xmap.event == event->xmap.window) {
+        std::erase(MappedWhileHidden(), event->xmap.window);
+        for (const wxWindow* window : wxTopLevelWindows) {
+            if (ShownWindowOf(window) == event->xmap.window && !gtk_widget_get_visible(window->GetHandle()))
+                MappedWhileHidden().push_back(event->xmap.window);
+        }
+        return GDK_FILTER_CONTINUE;
+    }
     if (event->type != PropertyNotify) return GDK_FILTER_CONTINUE;
     if (event->xproperty.atom != gdk_x11_get_xatom_by_name("_NET_FRAME_EXTENTS")) return GDK_FILTER_CONTINUE;
     for (const wxWindow* window : wxTopLevelWindows) {
         if (ShownWindowOf(window) == event->xproperty.window)
-            return window->IsShown() ? GDK_FILTER_CONTINUE : GDK_FILTER_REMOVE;
+            return HiddenByProgram(window, event->xproperty.window) ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
     }
     return GDK_FILTER_CONTINUE;
 }
@@ -56,7 +89,9 @@ GdkFilterReturn DropDecorationOfHiddenWindows(GdkXEvent* native, GdkEvent*, gpoi
 struct FrameFollower {
     const wxWindow* window;
     std::function<void(const wxRect&)> normalFrame;
-    Window frame = 0;  // the window manager's frame around it; 0 when none
+    // The window that stands on the screen for it: the window manager's
+    // frame around it, or the window itself without one; 0 until known.
+    Window frame = 0;
 };
 
 std::vector<FrameFollower>& FrameFollowers() {
@@ -73,37 +108,92 @@ bool InNormalState(const wxWindow* window) {
     return shown && (gdk_window_get_state(shown) & kNotNormal) == 0;
 }
 
-// `window` stands on the screen itself (the root window is its parent),
-// where a window manager's frame stands; its place is then a place on the
-// screen.
-bool OnTheScreenItself(Display* display, Window window) {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
-    if (children) XFree(children);
-    return window != root && parent == root;
+// The window that holds `window` and stands on the screen itself (the root
+// window is its parent), where its place is a place on the screen: the
+// window manager's outermost frame around it, or `window` itself; 0 when
+// the window is gone.
+Window OnTheScreen(Display* display, Window window) {
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (window == root) return 0;
+        if (parent == root) return window;
+        window = parent;
+    }
+}
+
+// The rectangle of the window manager's frame around `shown` as it is now,
+// when the frame is on the screen and the window manager has `shown` in its
+// normal state now (its word on the state, _NET_WM_STATE); false otherwise.
+// The state is read after the rectangle: a maximize between the two is
+// seen.
+bool NormalFrameNow(Display* display, Window shown, Window frame, wxRect& rect) {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XWindowAttributes attributes;
+    if (!XGetGeometry(display, frame, &root, &x, &y, &width, &height, &border, &depth) ||
+        !XGetWindowAttributes(display, frame, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, shown, gdk_x11_get_xatom_by_name("_NET_WM_STATE"), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) != Success)
+        return false;
+    bool normal = true;
+    if (data && format == 32) {
+        const auto* states = reinterpret_cast<const Atom*>(data);
+        for (const char* name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                 "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN"})
+            normal = normal && std::find(states, states + count, gdk_x11_get_xatom_by_name(name)) == states + count;
+    }
+    if (data) XFree(data);
+    rect = wxRect(x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border));
+    return normal;
+}
+
+// Learns the window that stands on the screen for the follower's window
+// (`shown`) and hears of its moves and sizes from then on.  A program that
+// hears late that the window manager framed its window (busy starting) may
+// have missed moves of the frame already on the screen: its rectangle as it
+// is now is told then.
+void LearnFrame(FrameFollower& follower, Display* display, Window shown) {
+    // The frame may be gone again by the time it is asked about.
+    GdkDisplay* gdkDisplay = gdk_x11_lookup_xdisplay(display);
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    follower.frame = OnTheScreen(display, shown);
+    wxRect now;
+    bool onScreen = false;
+    // The toolkit hears of its own window already.
+    if (follower.frame != 0 && follower.frame != shown) {
+        XSelectInput(display, follower.frame, StructureNotifyMask);
+        onScreen = NormalFrameNow(display, shown, follower.frame, now);
+    }
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    if (onScreen) follower.normalFrame(now);
 }
 
 // Learns each followed window's frame when the window manager puts the
-// window into it, and hands on the frame's moves and sizes.  A filter sees
-// the display's events before the toolkit takes them, so the window's
+// window into it (or, without a window manager, the window itself when it
+// is first mapped), and hands on the frame's moves and sizes.  A filter
+// sees the display's events before the toolkit takes them, so the window's
 // state is the one of the events before.
 GdkFilterReturn FollowFrames(GdkXEvent* native, GdkEvent*, gpointer) {
     const auto* event = static_cast<const XEvent*>(native);
-    if (event->type == ReparentNotify) {
-        const XReparentEvent& moved = event->xreparent;
+    if (event->type == ReparentNotify || event->type == MapNotify) {
+        const Window window = event->type == ReparentNotify ? event->xreparent.window : event->xmap.window;
+        const Window heard = event->type == ReparentNotify ? event->xreparent.event : event->xmap.event;
+        if (heard != window) return GDK_FILTER_CONTINUE;
         for (FrameFollower& follower : FrameFollowers()) {
-            if (ShownWindowOf(follower.window) != moved.window) continue;
-            follower.frame = 0;
-            // The frame may be gone again by the time it is asked about.
-            GdkDisplay* display = gdk_x11_lookup_xdisplay(moved.display);
-            gdk_x11_display_error_trap_push(display);
-            if (OnTheScreenItself(moved.display, moved.parent)) {
-                XSelectInput(moved.display, moved.parent, StructureNotifyMask);
-                follower.frame = moved.parent;
-            }
-            gdk_x11_display_error_trap_pop_ignored(display);
+            if (ShownWindowOf(follower.window) != window) continue;
+            // A window manager puts the window in its frame before it maps
+            // it; a window mapped again keeps the frame it has.
+            if (event->type == ReparentNotify || follower.frame == 0) LearnFrame(follower, event->xany.display, window);
         }
     } else if (event->type == ConfigureNotify) {
         const XConfigureEvent& frame = event->xconfigure;

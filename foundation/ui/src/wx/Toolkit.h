@@ -59,26 +59,33 @@ wxSize ScrollBarRoom(const wxWindow* window);
 bool FramePlace(const wxWindow* window, wxPoint& place);
 
 // From the window's next show on, tells `normalFrame` the rectangle of the
-// window manager's frame around the window (decoration included, in screen
-// pixels) each time the window manager moves or sizes that frame while the
-// window is in its normal state (shown, neither maximized, minimized nor
-// full screen).  It comes from the display's report of the frame itself,
-// in the order of the window's own events: a program that gets no turn
-// between a move and a maximize (a busy machine) still learns the place
-// the window was moved to, where the window's own events tell only the
-// size of its inside and then read its place as it is now, maximized.
-// Nothing is told of a window the window manager does not put in a frame
-// of its own.  Once per window, before it is first shown; it ends with the
-// window.
+// window's frame on the screen (the window manager's decoration included,
+// in screen pixels; the window itself when no window manager puts it in a
+// frame) each time it moves or changes size while the window is in its
+// normal state (shown, neither maximized, minimized nor full screen).  It
+// comes from the display's report of the frame itself, in the order of the
+// window's own events: a program that gets no turn between a move and a
+// maximize (a busy machine) still learns the place the window was moved
+// to, where the window's own events tell only the size of its inside and
+// then read its place as it is now, maximized.  Nor does the place depend
+// on what the window manager has told of any window's decoration, from
+// which wxWidgets works out the place of every window decorated alike.
+// Where the window manager first puts the frame is told only when the
+// program hears late that the window manager framed the window, the frame
+// already on the screen (it may have been moved meanwhile); otherwise the
+// window asked to be put there.  Once per window, before it is first shown; it
+// ends with the window.
 void FollowNormalFrame(wxWindow* window, std::function<void(const wxRect&)> normalFrame);
 
-// From now on, the window manager's word that a window of the program that
-// is hidden has no decoration (openbox says so of a window it no longer
-// manages) is not heard.  wxWidgets keeps the decoration it last heard of
-// for every window decorated alike and works each window's place out from
-// it: a tool window hidden before it goes (the level meter, a progress
-// window) would otherwise make the main window's place the place of its
-// inside, which the frame would then save.  Once per program.
+// From now on, the window manager's word that a window of the program
+// that is hidden has no decoration (openbox says so of a window it no
+// longer manages) is not heard.  wxWidgets keeps the decoration it last
+// heard of for every window decorated alike and works each window's place
+// out from it: a tool window hidden before it goes (the level meter, a
+// progress window) would otherwise make the main window's place the place
+// of its inside.  A window hidden before the window manager took it counts
+// as hidden also once the window manager has mapped it late (wxWidgets
+// then takes it as shown again).  Once per program.
 void IgnoreDecorationOfHiddenWindows();
 
 // While one lives, the window manager's requests to close a top-level

@@ -31,7 +31,6 @@ protected:
 
 private:
     void RestorePlacement();
-    void TrackNormalRect();
     // The window is in its normal state at `r`.
     void NoteNormalRect(const wxRect& r);
     void OnClose(wxCloseEvent& event);
@@ -40,6 +39,5 @@ private:
     // The rectangle of the window when it is neither maximized nor
     // minimized: what it saves, and where it goes when un-maximized.
     hq::ui::WindowRect normalRect_ = hq::ui::kDefaultFrameRect;
-    bool placeChanged_ = false;  // moved or sized since TrackNormalRect
     bool wasMaximized_ = false;  // the state before a minimize
 };
