@@ -162,13 +162,13 @@ fs::path MakeLockedFolder(const fs::path& parent, const std::string& name, int& 
         const bool fresh = ::mkdir(folder.c_str(), 0777) == 0;
         if (!fresh && errno != EEXIST) break;
         const int fd = LockFolder(folder);
-        if (fd < 0) {
-            if (errno != EWOULDBLOCK) break;
+        if (fd < 0 && errno == EWOULDBLOCK) {
             ++n;  // a live process's, or one a clean-up is removing
             continue;
         }
-        if (!StillNamed(fd, folder)) {
-            ::close(fd);
+        if (fd < 0 && errno != ENOENT) break;
+        if (fd < 0 || !StillNamed(fd, folder)) {
+            if (fd >= 0) ::close(fd);
             ++made;  // removed by a clean-up before it was locked: made again
             continue;
         }
