@@ -24,7 +24,6 @@ CHq7CompDoc::CHq7CompDoc(UserPrompt& prompt, SettingsStore* settings)
     const std::int32_t wanted = capacity;
     capacity = 0;
     ResizeBuffers(wanted);
-    relocationFolders.reserve(kMaxRelocationFolders);
     checkFileTimes = 1;
     // Undo snapshots spill into a folder of this process's own.
     undo.SetMemoryLimit(kUndoMemoryLimit);
@@ -182,19 +181,19 @@ bool CHq7CompDoc::ApplySetup(const CompSetupValues& values) {
 
 // ---- undo snapshots
 
-std::vector<std::uint8_t> CHq7CompDoc::EncodeHeaders() const {
+std::vector<std::uint8_t> CompWorksheet::EncodeHeaders() const {
     std::vector<std::uint8_t> out(kCompPages * kPageHeaderBytes);
     for (int p = 0; p < kCompPages; ++p) EncodePageHeader(out.data() + p * kPageHeaderBytes, pageHeaders[p]);
     return out;
 }
 
-std::vector<std::uint8_t> CHq7CompDoc::EncodeCells() const {
+std::vector<std::uint8_t> CompWorksheet::EncodeCells() const {
     std::vector<std::uint8_t> out(kCompCellCount * kCompCellSnapshotBytes);
     for (int i = 0; i < kCompCellCount; ++i) EncodeCellSnapshot(out.data() + i * kCompCellSnapshotBytes, cells[i]);
     return out;
 }
 
-void CHq7CompDoc::DecodeHeaders(const std::vector<std::uint8_t>& bytes) {
+void CompWorksheet::DecodeHeaders(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < kCompPages * kPageHeaderBytes) return;
     for (int p = 0; p < kCompPages; ++p) {
         PageHeader h = DecodePageHeader(bytes.data() + p * kPageHeaderBytes);
@@ -203,9 +202,8 @@ void CHq7CompDoc::DecodeHeaders(const std::vector<std::uint8_t>& bytes) {
     }
 }
 
-void CHq7CompDoc::DecodeCells(const std::vector<std::uint8_t>& bytes) {
+void CompWorksheet::DecodeCells(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < kCompCellCount * kCompCellSnapshotBytes) return;
-    // Decoded beside the cells, so that memory running out leaves them whole.
     std::vector<CompCell> decoded(kCompCellCount);
     for (int i = 0; i < kCompCellCount; ++i) decoded[i] = DecodeCellSnapshot(bytes.data() + i * kCompCellSnapshotBytes);
     cells.swap(decoded);
@@ -240,8 +238,8 @@ bool CHq7CompDoc::PushSetupSnapshot() {
 }
 
 bool CHq7CompDoc::Undo() {
-    if (!undo.CanUndo()) return false;
     try {
+        if (!undo.CanUndo()) return false;
         return RestoreNewestSnapshot();
     } catch (const std::bad_alloc&) {
         // The snapshot stays, for Undo once memory is back.
@@ -276,10 +274,15 @@ bool CHq7CompDoc::RestoreNewestSnapshot() {
         undo.pending.block[1] = table.data();
         result = undo.RestoreEntry();
         if (result) {
-            DecodeHeaders(headers);
-            DecodeCells(table);
-            UpdateFlags();
-            ComputeSelectionTotals();
+            // The snapshot is decoded beside the document, which takes it
+            // only once it is complete: memory that runs out on the way
+            // leaves the document as it was.
+            CompWorksheet restored = *this;
+            restored.DecodeHeaders(headers);
+            restored.DecodeCells(table);
+            restored.UpdateFlags();
+            restored.ComputeSelectionTotals();
+            static_cast<CompWorksheet&>(*this) = std::move(restored);
             ResetBufferMap();
             NotifyRepaint();
         }

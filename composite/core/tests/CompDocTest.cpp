@@ -369,6 +369,58 @@ TEST_F(CompDocTest, OutOfMemoryWhileAWorksheetOpensLeavesTheOpenOneAsItWas) {
     EXPECT_GT(failures, tried / 2);
 }
 
+// Out of memory while Undo puts a snapshot back, wherever one request
+// fails: "Fail to undo error." with the system's reason, and the worksheet
+// stays exactly as it was, headers and cells alike, with its snapshot for
+// an Undo once memory is back.
+TEST_F(CompDocTest, OutOfMemoryWhileUndoRestoresLeavesTheWorksheetAsItWas) {
+    const std::string a = test::WriteWav(dir / "a.wav", std::vector<int16_t>(100, 1));
+    // The same worksheet and the same one snapshot each time.
+    const auto prepare = [&] {
+        ASSERT_TRUE(doc->OnFileNew());
+        doc->undo.RemoveAll();
+        Put(0, 0, a, 1);
+        ASSERT_TRUE(doc->PushSnapshot(2, "&Undo [Register]\tCtrl+Z"));
+        Put(0, 1, a, 1);
+        Put(0, 1, a);
+        doc->Cell(0, 0, 0).bufferOffset = 0;
+        doc->fillPosition = 1024;
+        doc->UpdateFlags();
+        doc->ComputeSelectionTotals();
+    };
+    prepare();
+    const CompWorksheet before = *doc;
+    const std::size_t start = test::AllocationCount();
+    ASSERT_TRUE(doc->Undo());
+    const std::size_t requests = test::AllocationCount() - start;
+    const CompWorksheet undone = *doc;
+    ASSERT_FALSE(undone == before);
+    ASSERT_GT(requests, 2u);
+
+    std::size_t failures = 0;
+    for (std::size_t n = 1; n <= requests; ++n) {
+        SCOPED_TRACE(n);
+        prepare();
+        ASSERT_TRUE(static_cast<const CompWorksheet&>(*doc) == before);
+        const int snapshots = doc->undo.Count();
+        prompt.messages.clear();
+        bool undid = false;
+        {
+            const auto failing = test::FailingAllocations::Nth(n);
+            undid = doc->Undo();
+        }
+        if (!undid) {
+            ++failures;
+            EXPECT_EQ(prompt.Last(), "Fail to undo error.\nThe system is out of memory.");
+            EXPECT_TRUE(static_cast<const CompWorksheet&>(*doc) == before);
+            EXPECT_EQ(doc->undo.Count(), snapshots);
+            EXPECT_TRUE(doc->Undo());
+        }
+        EXPECT_TRUE(static_cast<const CompWorksheet&>(*doc) == undone);
+    }
+    EXPECT_GT(failures, 0u);
+}
+
 // Without a free file descriptor the open says so, not merely the name.
 TEST_F(CompDocTest, AnOpenWithoutAFreeDescriptorSaysSo) {
     if (test::SanitizerNeedsDescriptors()) GTEST_SKIP() << test::kSanitizerNeedsDescriptors;

@@ -54,7 +54,7 @@ void CUndo::ShowLabel(const std::string& text) {
     if (onLabel_) onLabel_(text);
 }
 
-std::string CUndo::CurrentLabel() const {
+const std::string& CUndo::CurrentLabel() const {
     return entries_.empty() ? config_.emptyLabel : entries_.back().entry.label;
 }
 

@@ -106,7 +106,7 @@ public:
     const std::string& Prefix() const { return prefix_; }
     const UndoConfig& Config() const { return config_; }
     // The Undo item text for the current newest snapshot.
-    std::string CurrentLabel() const;
+    const std::string& CurrentLabel() const;
     // Full path of a spill file by name ("H7w00003" -> <folder>/H7w00003.UDF).
     std::filesystem::path SpillPath(const std::string& name) const;
 

@@ -1,6 +1,7 @@
 #include "hq/romf/WorksheetUndo.h"
 
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "hq/Bytes.h"
@@ -150,15 +151,22 @@ UndoRestore Restore(WorksheetDocument& doc, CUndo& undo, bool deviceSnapshot) {
         if (!ApplyDevice(chip)) return result;
     }
 
-    doc.Header = DecodeHeader(std::span<const std::uint8_t, kWorksheetHeaderSize>(header.data(), kWorksheetHeaderSize));
-    doc.Lines = std::move(decoded);
-    if (hasDevice) doc.Device = chip;
+    // The worksheet is put together and laid out beside the document, which
+    // takes it only once it is complete: memory that runs out on the way
+    // leaves the document as it was.
+    WorksheetContents restoredSheet = doc;
+    restoredSheet.Header =
+        DecodeHeader(std::span<const std::uint8_t, kWorksheetHeaderSize>(header.data(), kWorksheetHeaderSize));
+    restoredSheet.Lines = std::move(decoded);
+    if (hasDevice) restoredSheet.Device = chip;
     if (hasNames) {
-        doc.PathName.swap(path);
-        doc.DocName.swap(name);
+        restoredSheet.PathName.swap(path);
+        restoredSheet.DocName.swap(name);
     }
-    SyncIdenticalVoices(doc);
-    LayoutRom(doc);
+    SyncIdenticalVoices(restoredSheet);
+    LayoutRom(restoredSheet);
+    static_assert(std::is_nothrow_move_assignable_v<WorksheetContents>);
+    static_cast<WorksheetContents&>(doc) = std::move(restoredSheet);
     result.ok = 1;
     result.wholeDocument = hasDevice || hasNames;
     return result;
@@ -214,10 +222,10 @@ UndoRestore RestoreWorksheet(WorksheetDocument& doc, CUndo& undo) { return Resto
 UndoRestore RestoreDevice(WorksheetDocument& doc, CUndo& undo) { return Restore(doc, undo, true); }
 
 UndoRestore UndoWorksheet(WorksheetDocument& doc, CUndo& undo, UserPrompt& prompt) {
-    if (!undo.CanUndo()) return {};
-    const bool device = undo.pending.kind == kDeviceKind;
     UndoRestore result;
     try {
+        if (!undo.CanUndo()) return {};
+        const bool device = undo.pending.kind == kDeviceKind;
         result = device ? RestoreDevice(doc, undo) : RestoreWorksheet(doc, undo);
     } catch (const std::bad_alloc&) {
         // The snapshot stays, for Undo once memory is back.

@@ -3,6 +3,7 @@
 #include "WsFixture.h"
 #include "hq/Allocations.h"
 #include "hq/romf/Catalogue.h"
+#include "hq/romf/Layout.h"
 #include "hq/RecordingPrompt.h"
 #include "hq/Undo.h"
 #include "hq/romf/WorksheetUndo.h"
@@ -229,6 +230,53 @@ TEST_F(UndoFixture, OutOfMemoryWhileUndoReadsASnapshotKeepsTheHistory) {
     EXPECT_EQ(undo.Count(), 1);
     EXPECT_EQ(UndoWorksheet(doc, undo, prompt).ok, 1);
     EXPECT_EQ(Title(), "s0");
+}
+
+// Memory that runs out anywhere while Undo puts a snapshot back (the lines
+// decoded, the identical voices matched, the ROM laid out) leaves the
+// worksheet exactly as it was, its layout included, and the snapshot for an
+// Undo once memory is back.
+TEST_F(UndoFixture, OutOfMemoryWhileUndoRestoresLeavesTheWorksheetAsItWas) {
+    menu.reserve(64);  // the test's own menu takes every label without a request
+    const auto prepare = [&] {
+        doc = WorksheetDocument();
+        undo.RemoveAll();
+        Step(0);
+        Step(2);
+        LayoutRom(doc);
+        ASSERT_EQ(PushUndo(doc, undo, WorksheetUndoKind::Register), 1);
+        Step(1);
+        doc.Lines[2] = test::VoiceLine("/v/0.pcm", 0);
+        LayoutRom(doc);
+    };
+    prepare();
+    const WorksheetContents before = doc;
+    const std::size_t start = test::AllocationCount();
+    ASSERT_EQ(UndoWorksheet(doc, undo, prompt).ok, 1);
+    const std::size_t requests = test::AllocationCount() - start;
+    const WorksheetContents undone = doc;
+    ASSERT_FALSE(undone == before);
+
+    std::size_t failures = 0;
+    for (std::size_t n = 1; n <= requests; ++n) {
+        SCOPED_TRACE(n);
+        prepare();
+        prompt.messages.clear();
+        int undid = 0;
+        {
+            const auto failing = test::FailingAllocations::Nth(n);
+            undid = UndoWorksheet(doc, undo, prompt).ok;
+        }
+        if (!undid) {
+            ++failures;
+            EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Fail to undo error.\nThe system is out of memory."});
+            EXPECT_TRUE(static_cast<const WorksheetContents&>(doc) == before);
+            EXPECT_EQ(undo.Count(), 1);
+            EXPECT_EQ(UndoWorksheet(doc, undo, prompt).ok, 1);
+        }
+        EXPECT_TRUE(static_cast<const WorksheetContents&>(doc) == undone);
+    }
+    EXPECT_GT(failures, 0u);
 }
 
 }  // namespace

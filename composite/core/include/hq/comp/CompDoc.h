@@ -51,6 +51,12 @@ struct CompWorksheet {
     void UpdateFlags();
     // selectedSamples and selectedSeconds, from the view's current page.
     void ComputeSelectionTotals();
+    // The headers and the cell table as undo snapshot bytes, and back
+    // (bytes too short are not taken).
+    std::vector<std::uint8_t> EncodeHeaders() const;
+    std::vector<std::uint8_t> EncodeCells() const;
+    void DecodeHeaders(const std::vector<std::uint8_t>& bytes);
+    void DecodeCells(const std::vector<std::uint8_t>& bytes);
 
     std::array<PageHeader, kCompPages> pageHeaders{};
     std::vector<CompCell> cells = std::vector<CompCell>(kCompCellCount);
@@ -140,11 +146,6 @@ public:
     // snapshot stays.  False when there was nothing to undo or the restore
     // failed.
     bool Undo();
-    // The header and cell table as snapshot bytes, and back.
-    std::vector<std::uint8_t> EncodeHeaders() const;
-    std::vector<std::uint8_t> EncodeCells() const;
-    void DecodeHeaders(const std::vector<std::uint8_t>& bytes);
-    void DecodeCells(const std::vector<std::uint8_t>& bytes);
 
     // ---- name
     std::string Title() const;  // "Untitled.CMB" or the file name
