@@ -332,7 +332,7 @@ std::optional<FileSetLeftover> RecoverJournal(const fs::path& file, int pid, Fil
     }
     for (const JournalEntry& entry : journal.entries) {
         std::error_code held;
-        if (!lock.AlsoHold(FolderOf(entry.target), held) && held == std::errc::resource_unavailable_try_again)
+        if (!lock.AlsoHold(FolderOf(entry.target), held) && FileSetLock::Busy(held))
             return FileSetLeftover{FileSetLeftover::Kind::Refused, file, entry.target, held, {}};
     }
     std::optional<FileSetLeftover> left;

@@ -447,7 +447,7 @@ TEST(FileSet, OneWriterAtATimeReplacesTheFilesOfAFolder) {
         SCOPED_TRACE(name);
         hq::FileSetLock lock(d / name);
         EXPECT_FALSE(lock.Held());
-        EXPECT_TRUE(lock.Busy());
+        EXPECT_TRUE(hq::FileSetLock::Busy(lock.Error()));
         EXPECT_EQ(lock.Recover().size(), 1u);  // nothing recovered: the lock is not held
         hq::FileSet second(lock, "NEW");
         EXPECT_EQ(second.Add(d / name / "NEW.HEX"), nullptr);  // no temporary file is made

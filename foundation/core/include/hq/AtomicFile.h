@@ -12,8 +12,9 @@
 // write, or that is not a file (a folder, a device), is refused by Commit
 // and left as it was.  The writer holds a lock (flock) on its temporary
 // file from its creation until it has replaced the target or is given up;
-// a temporary file of the target whose lock is free was left behind by a
-// save that was killed, and the next save of that target removes it.
+// a temporary file of the target whose lock is free is no save's work in
+// progress (a save that was killed left it, or a set of files kept it for
+// its journal, Keep), and the next save of that target removes it.
 #pragma once
 
 #include <cstdint>
@@ -147,9 +148,9 @@ bool RemoveFile(const std::filesystem::path& file, std::error_code& error);
 // Flushes a folder's entries (new names, renames) to disk.
 void SyncFolder(const std::filesystem::path& folder);
 
-// Removes the temporary files that saves of target killed part way left
-// behind: those whose lock no writer holds, whatever process their name
-// gives.  AtomicFile::Open does this for its own target.
+// Removes the temporary files of target whose lock no writer holds (saves
+// killed part way left them, or a failed set kept them), whatever process
+// their name gives.  AtomicFile::Open does this for its own target.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
 // The same for several targets, each folder looked through once.
 void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& targets);

@@ -76,7 +76,7 @@ struct FileSetLeftover {
         Refused,     // the system refused to rename or remove `file` (or another run holds its folder), for `error`
         Lost,        // its files are no longer as the run left them (copied, changed, out of reach)
         Unreadable,  // the journal cannot be read, for `error`
-        Unlisted,    // the folder `file` cannot be listed, for `error`: its journals cannot be found
+        Unlisted,    // the folder `file` cannot be listed (or its lock is not held), for `error`: its journals cannot be found
     };
     Kind kind = Kind::Refused;
     std::filesystem::path journal;  // empty for Unlisted
@@ -96,10 +96,10 @@ public:
     FileSetLock& operator=(const FileSetLock&) = delete;
 
     bool Held() const { return fd_ >= 0; }
-    // Another writer holds the lock.
-    bool Busy() const { return error_ == std::errc::resource_unavailable_try_again; }
-    // Why the lock is not held: Busy, or the system's reason (a folder that
-    // does not exist or cannot be read).
+    // The reason a lock was not taken is that another writer holds it.
+    static bool Busy(std::error_code error) { return error == std::errc::resource_unavailable_try_again; }
+    // Why the lock is not held: Busy's, or the system's reason (a folder
+    // that does not exist or cannot be read).
     std::error_code Error() const { return error_; }
     const std::filesystem::path& Folder() const { return folder_; }
     // Takes the lock of another folder too, without waiting, until this
@@ -137,10 +137,10 @@ public:
     static constexpr std::string_view kJournalExtension = ".SET";
 
     // Adds a file of the set and opens its temporary file, once the lock of
-    // the folder it is replaced in is held; nullptr when that lock is
-    // another writer's (Error() is Busy's), when the temporary file cannot
-    // be created, or when target leads to the same file as a target added
-    // before (Clash() names that one).
+    // the folder it is replaced in is held; nullptr when that lock cannot
+    // be taken (another writer's: Error() is Busy's), when the temporary
+    // file cannot be created, or when target leads to the same file as a
+    // target added before (Clash() names that one).
     AtomicFile* Add(const std::filesystem::path& target);
     // Names a file that the commit removes when it is there as a regular
     // file (what an earlier set wrote); it must lie in the journal's folder.

@@ -107,7 +107,7 @@ std::vector<std::filesystem::path> OutputsWithTemporaries(const std::filesystem:
 // Why a file of the set cannot be written: another run holds its folder,
 // or the system's reason.
 std::string MemberProblem(const std::filesystem::path& file, std::error_code error) {
-    return error == std::errc::resource_unavailable_try_again ? std::string(kAnotherRunInFolder)
+    return FileSetLock::Busy(error) ? std::string(kAnotherRunInFolder)
                                                               : WriteProblem(file, error);
 }
 
@@ -220,7 +220,7 @@ bool MakeRomFile::ChooseOutputs() {
         std::error_code error;
         const std::filesystem::path resolved = ResolveLinks(name, error);
         if (!error && !lock_->AlsoHold(resolved.parent_path().empty() ? "." : resolved.parent_path(), error) &&
-            error == std::errc::resource_unavailable_try_again) {
+            FileSetLock::Busy(error)) {
             prompt_.Error(WithDetail(kMsgFileWriteError, PathAndProblem(name, kAnotherRunInFolder)));
             return false;
         }
