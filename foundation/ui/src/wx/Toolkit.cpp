@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -70,9 +71,15 @@ GdkFilterReturn DropDecorationOfHiddenWindows(GdkXEvent* native, GdkEvent*, gpoi
     }
     if (event->type == MapNotify && event->xmap.event == event->xmap.window) {
         std::erase(MappedWhileHidden(), event->xmap.window);
-        for (const wxWindow* window : wxTopLevelWindows) {
-            if (ShownWindowOf(window) == event->xmap.window && !gtk_widget_get_visible(window->GetHandle()))
-                MappedWhileHidden().push_back(event->xmap.window);
+        // Nothing may leave this filter into the toolkit's C code: with no
+        // memory for the note, the window's later news is heard as
+        // wxWidgets hears it.
+        try {
+            for (const wxWindow* window : wxTopLevelWindows) {
+                if (ShownWindowOf(window) == event->xmap.window && !gtk_widget_get_visible(window->GetHandle()))
+                    MappedWhileHidden().push_back(event->xmap.window);
+            }
+        } catch (const std::bad_alloc&) {
         }
         return GDK_FILTER_CONTINUE;
     }
