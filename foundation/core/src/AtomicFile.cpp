@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <random>
 #include <string>
 #include <streambuf>
@@ -13,6 +14,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "hq/FileSet.h"
 #include "hq/FolderEntries.h"
 
 namespace hq {
@@ -315,12 +317,12 @@ void AtomicFile::Discard() {
     }
 }
 
-bool AtomicFile::Open() {
+bool AtomicFile::Open(Leftovers leftovers) {
     if (fd_ >= 0 || committed_) return false;
     std::error_code loop;
     resolved_ = ResolveLinks(target_, loop);
     if (loop) return Fail(loop.value());
-    RemoveStaleTemporaries(resolved_);
+    if (leftovers == Leftovers::Remove) RemoveStaleTemporaries(resolved_);
     const int fd = CreateTemporary(resolved_, 0666, temp_);
     if (fd < 0) return Fail(errno);
     fd_ = fd;
@@ -396,13 +398,23 @@ void AtomicFile::Keep() {
 
 void RemoveStaleTemporaries(const fs::path& target) { RemoveStaleTemporaries(std::vector<fs::path>{target}); }
 
-void RemoveStaleTemporaries(const std::vector<fs::path>& targets) {
-    // One pass over each folder, however many names it is asked about.
+void RemoveStaleTemporaries(const std::vector<fs::path>& targets, const std::vector<fs::path>& keep) {
+    // The files to keep, by what they are: a journal may name a file by
+    // another path than the folder's listing gives.
+    std::set<std::pair<dev_t, ino_t>> kept;
+    for (const fs::path& file : keep) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) == 0) kept.emplace(st.st_dev, st.st_ino);
+    }
+    // One pass over each folder, however many names it is asked about.  A
+    // journal's temporary names are left out whole (see the header).
     std::map<fs::path, std::vector<std::string>> byFolder;
     for (const fs::path& target : targets) {
         std::error_code loop;
         const fs::path resolved = ResolveLinks(target, loop);
-        if (!loop) byFolder[FolderOf(resolved)].push_back(TemporaryStem(resolved));
+        const std::string stem = loop ? std::string() : TemporaryStem(resolved);
+        if (!loop && !std::string_view(stem).ends_with(FileSet::kJournalExtension))
+            byFolder[FolderOf(resolved)].push_back(stem);
     }
     for (const auto& [folder, stems] : byFolder) {
         // The names first, then the removals: the folder is not changed
@@ -412,7 +424,11 @@ void RemoveStaleTemporaries(const std::vector<fs::path>& targets) {
         for (const fs::path& entry : FolderEntries(folder, ec))
             if (std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) { return TemporaryOf(entry, stem); }))
                 temporaries.push_back(entry);
-        for (const fs::path& file : temporaries) RemoveIfUnlocked(file);
+        for (const fs::path& file : temporaries) {
+            struct stat st {};
+            if (::lstat(file.c_str(), &st) == 0 && kept.count({st.st_dev, st.st_ino}) != 0) continue;
+            RemoveIfUnlocked(file);
+        }
     }
 }
 

@@ -306,21 +306,30 @@ std::error_code CarryOut(const Journal& journal, const JournalEntry& entry) {
     return ec;
 }
 
+// A journal's entry that removes another journal (one its run superseded):
+// no file of the set.
+bool RemovesAJournal(const JournalEntry& entry) { return entry.temp.empty() && JournalOwner(entry.target) != 0; }
+
 // The names of a journal's files, relative to its folder: a file outside
-// the folder keeps its whole path.
+// the folder keeps its whole path.  The journals its run superseded are no
+// files of its set.
 std::vector<std::string> NamesOf(const Journal& journal, const fs::path& folder) {
     std::vector<std::string> names;
-    for (const JournalEntry& entry : journal.entries)
+    for (const JournalEntry& entry : journal.entries) {
+        if (RemovesAJournal(entry)) continue;
         names.push_back(SameFolder(FolderOf(entry.target), folder) ? entry.target.filename().string()
                                                                    : entry.target.string());
+    }
     return names;
 }
 
 // Carries out what the journal's run left undone, then removes the journal;
-// what it could not finish, it returns, and the journal stays.  Files in
-// another folder are touched only under that folder's lock too (lock): a
-// folder another run holds leaves the journal as Refused, for Busy's
-// reason.
+// what it could not finish, it returns, and the journal stays.  Nothing is
+// touched until every entry has been looked at: a journal one of whose
+// files is no longer as its run left it (lost) is left whole, and so is one
+// that leads into a folder whose lock cannot be taken too (another run's,
+// Busy's reason, or the system's reason): files in another folder are
+// touched only under that folder's lock.
 std::optional<FileSetLeftover> RecoverJournal(const fs::path& file, int pid, FileSetLock& lock) {
     Journal journal;
     std::error_code error;
@@ -332,29 +341,29 @@ std::optional<FileSetLeftover> RecoverJournal(const fs::path& file, int pid, Fil
     }
     for (const JournalEntry& entry : journal.entries) {
         std::error_code held;
-        if (!lock.AlsoHold(FolderOf(entry.target), held) && FileSetLock::Busy(held))
+        if (!lock.AlsoHold(FolderOf(entry.target), held))
             return FileSetLeftover{FileSetLeftover::Kind::Refused, file, entry.target, held, {}};
     }
+    // A journal cut off before its end mark may end in part of an entry;
+    // with its end mark, an entry that cannot be read leaves the set lost.
+    if (journal.complete &&
+        (journal.lost || std::any_of(journal.entries.begin(), journal.entries.end(), [&](const JournalEntry& e) {
+             return StateOf(journal, e) == EntryState::Lost;
+         })))
+        return FileSetLeftover{FileSetLeftover::Kind::Lost, file, file, {}, NamesOf(journal, FolderOf(file))};
     std::optional<FileSetLeftover> left;
-    // A journal cut off before its end mark may end in part of an entry.
-    bool lost = journal.complete && journal.lost;
     std::set<fs::path> folders;
     for (const JournalEntry& entry : journal.entries) {
-        EntryState state = StateOf(journal, entry);
-        if (state == EntryState::Pending) {
-            const std::error_code ec = CarryOut(journal, entry);
-            folders.insert(FolderOf(entry.target));
-            state = StateOf(journal, entry);
-            // The temporary files of a run that committed nothing keep the
-            // old set whole, wherever they are left.
-            if (state == EntryState::Pending && journal.complete && !left)
-                left = FileSetLeftover{FileSetLeftover::Kind::Refused, file, entry.target, ec, {}};
-        }
-        lost = lost || (state == EntryState::Lost && journal.complete);
+        if (StateOf(journal, entry) != EntryState::Pending) continue;
+        const std::error_code ec = CarryOut(journal, entry);
+        folders.insert(FolderOf(entry.target));
+        // The temporary files of a run that committed nothing keep the old
+        // set whole, wherever they are left.
+        if (StateOf(journal, entry) != EntryState::Done && journal.complete && !left)
+            left = FileSetLeftover{FileSetLeftover::Kind::Refused, file, entry.target, ec, {}};
     }
     for (const fs::path& folder : folders) SyncFolder(folder);
     if (left) return left;
-    if (lost) return FileSetLeftover{FileSetLeftover::Kind::Lost, file, file, {}, NamesOf(journal, FolderOf(file))};
     if (std::any_of(journal.entries.begin(), journal.entries.end(),
                     [&](const JournalEntry& e) { return StateOf(journal, e) == EntryState::Pending; }))
         return std::nullopt;  // a temporary file of a run that committed nothing stays: so does its journal
@@ -422,10 +431,56 @@ std::vector<FileSetLeftover> FileSetLock::Recover() {
     return left;
 }
 
+void FileSetLock::RemoveStaleTemporaries(const std::vector<fs::path>& targets) {
+    if (!Held()) return;
+    // The temporary files every journal of the targets' folders names.
+    std::set<fs::path> folders;
+    for (const fs::path& target : targets) {
+        std::error_code loop;
+        const fs::path resolved = ResolveLinks(target, loop);
+        if (!loop) folders.insert(FolderOf(resolved));
+    }
+    std::vector<fs::path> named;
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        std::vector<std::pair<fs::path, int>> journals;
+        for (const fs::path& entry : FolderEntries(folder, ec))
+            if (const int pid = JournalOwner(entry); pid != 0) journals.emplace_back(entry, pid);
+        // A folder whose journals cannot all be read keeps its leftovers.
+        if (ec) return;
+        for (const auto& [path, pid] : journals) {
+            Journal journal;
+            std::error_code error;
+            if (ReadJournal(path, pid, false, journal, error) == JournalKind::Unreadable) return;
+            for (const JournalEntry& entry : journal.entries)
+                if (!entry.temp.empty()) named.push_back(entry.temp);
+        }
+    }
+    hq::RemoveStaleTemporaries(targets, named);
+}
+
+LostSetCover CoverOf(const FileSetLeftover& lost, const std::vector<fs::path>& files) {
+    const fs::path folder = FolderOf(lost.journal);
+    std::size_t covered = 0;
+    for (const std::string& name : lost.names) {
+        const fs::path file = folder / name;
+        covered += std::any_of(files.begin(), files.end(), [&](const fs::path& own) {
+            std::error_code loop;
+            const fs::path resolved = ResolveLinks(own, loop);
+            return SameEntry(own, file) || (!loop && SameEntry(resolved, file));
+        });
+    }
+    if (covered == 0) return LostSetCover::None;
+    return covered == lost.names.size() ? LostSetCover::Whole : LostSetCover::Part;
+}
+
 FileSet::FileSet(FileSetLock& lock, std::string_view name)
     : lock_(lock), journal_(lock.Folder() / (std::string(name) + std::string(kJournalExtension))) {}
 
-FileSet::~FileSet() { files_.clear(); }
+FileSet::~FileSet() {
+    files_.clear();
+    if (journalFd_ >= 0) ::close(journalFd_);
+}
 
 void FileSet::SetStepHook(StepHook hook) { g_hook = hook; }
 
@@ -440,8 +495,11 @@ AtomicFile* FileSet::Add(const fs::path& target) {
         Failed(target, error);
         return nullptr;
     }
+    // The temporary files that killed runs left beside the target stay: a
+    // journal may name them, and the set clears them away once it has
+    // committed (FileSetLock::RemoveStaleTemporaries).
     auto file = std::make_unique<AtomicFile>(target);
-    if (!file->Open()) {
+    if (!file->Open(AtomicFile::Leftovers::Keep)) {
         Failed(target, file->Error());
         return nullptr;
     }
@@ -471,6 +529,10 @@ bool FileSet::Failed(const fs::path& target, std::error_code error) {
 
 bool FileSet::FailedPartWay(std::size_t from, const fs::path& target, std::error_code error) {
     for (std::size_t i = from; i < files_.size(); ++i) files_[i]->Keep();
+    // The journal stays for the next run's recovery, as that of a run that
+    // ended.
+    if (journalFd_ >= 0) ::close(journalFd_);
+    journalFd_ = -1;
     journalFile_.clear();
     return Failed(target, error);
 }
@@ -504,20 +566,20 @@ bool FileSet::WriteJournal() {
         text += '\0';
     }
     text += kJournalEnd;
-    const int fd = CreateTemporary(journal_, 0600, journalFile_);
-    if (fd < 0) return Failed(named, LastError());
+    // The journal's descriptor, and with it the lock that CreateTemporary
+    // took, is held for as long as the journal stands while the run goes
+    // on: a temporary file whose lock is free is taken for a leftover.
+    journalFd_ = CreateTemporary(journal_, 0600, journalFile_);
+    if (journalFd_ < 0) return Failed(named, LastError());
     std::error_code error;
     // Whoever may read the set's files may read its journal: a reader that
     // cannot read it refuses the set.
     struct stat made {};
-    bool ok = mode == 0 || (::fstat(fd, &made) == 0 && (made.st_mode & 0777) == mode) || ::fchmod(fd, mode) == 0;
+    bool ok = mode == 0 || (::fstat(journalFd_, &made) == 0 && (made.st_mode & 0777) == mode) ||
+              ::fchmod(journalFd_, mode) == 0;
     if (!ok) error = LastError();
-    ok = ok && WriteFully(fd, text, journalFile_, 0, error);
-    if (ok && ::fsync(fd) != 0) {
-        error = LastError();
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
+    ok = ok && WriteFully(journalFd_, text, journalFile_, 0, error);
+    if (ok && ::fsync(journalFd_) != 0) {
         error = LastError();
         ok = false;
     }
@@ -526,12 +588,15 @@ bool FileSet::WriteJournal() {
     return true;
 }
 
-void FileSet::RemoveJournal() {
-    if (journalFile_.empty()) return;
-    std::error_code ec;
-    fs::remove(journalFile_, ec);
-    SyncFolder(FolderOf(journalFile_));
-    journalFile_.clear();
+void FileSet::RemoveJournal(bool sync) {
+    if (!journalFile_.empty()) {
+        std::error_code ec;
+        fs::remove(journalFile_, ec);
+        if (sync) SyncFolder(FolderOf(journalFile_));
+        journalFile_.clear();
+    }
+    if (journalFd_ >= 0) ::close(journalFd_);
+    journalFd_ = -1;
 }
 
 bool FileSet::Commit() {
@@ -611,9 +676,7 @@ bool FileSet::Commit() {
     for (const fs::path& folder : folders) SyncFolder(folder);
     // A journal left by a crash now would name only renamed files: the next
     // run would find nothing to do, so its removal need not wait for the disk.
-    std::error_code ec;
-    fs::remove(journalFile_, ec);
-    journalFile_.clear();
+    RemoveJournal(false);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -465,29 +468,49 @@ TEST(FileSet, OneWriterAtATimeReplacesTheFilesOfAFolder) {
 
 // A run killed once its journal was complete, then a writer that ignored
 // the lock (a program of an earlier version, or the user by hand) wrote
-// files under two of the set's names: recovery renames and removes only
-// the files the killed run left, never one written later, and the set
-// stays unfinished to its readers.
-TEST(FileSet, AJournalIsNeverCarriedOutOverFilesWrittenLater) {
-    hq::test::TestFolder dir("hq_fileset_");
-    const fs::path d = fs::absolute(dir.Path());
-    PutTwoUnits(d);
-    ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d); }));
-    // Written as another program writes, keeping the killed run's
-    // temporary files.
-    fs::remove(d / "OUT.INF");
-    Put(d / "OUT.INF", "later info");
-    Put(d / "OUT1.HEX", "later unit 1");
+// files under two of the set's names, or took a temporary file the journal
+// still had to rename: recovery looks at every entry before it touches any
+// file, and a journal it cannot carry out whole is left as it is, every
+// file with it (never the old information file beside new units, or a new
+// one beside old units), and the set stays unfinished to its readers.
+TEST(FileSet, AJournalThatCannotBeCarriedOutWholeIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        hq::FileSetStep killedAt;
+        void (*after)(const fs::path& folder);
+    } cases[] = {
+        {"files written later", hq::FileSetStep::Renamed,
+         [](const fs::path& d) {
+             // Written as another program writes, keeping the killed run's
+             // temporary files.
+             fs::remove(d / "OUT.INF");
+             Put(d / "OUT.INF", "later info");
+             Put(d / "OUT1.HEX", "later unit 1");
+         }},
+        {"a temporary file taken away", hq::FileSetStep::Journaled,
+         [](const fs::path& d) {
+             for (const auto& e : fs::directory_iterator(d))
+                 if (e.path().filename().string().starts_with("OUT.HEX.tmp")) fs::remove(e.path());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        PutTwoUnits(d);
+        ASSERT_TRUE(hq::test::KilledAtStep(c.killedAt, 0, [&] { WriteOneUnit(d); }));
+        c.after(d);
+        const auto before = Contents(d);
 
-    const std::vector<hq::FileSetLeftover> left = Recover(d);
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].kind, hq::FileSetLeftover::Kind::Lost);
-    EXPECT_EQ(left[0].names, (std::vector<std::string>{"OUT.HEX", "OUT.INF", "OUT1.HEX", "OUT2.HEX"}));
-    EXPECT_EQ(Read(d / "OUT.INF"), "later info");
-    EXPECT_EQ(Read(d / "OUT1.HEX"), "later unit 1");
-    EXPECT_FALSE(fs::exists(d / "OUT2.HEX"));  // the killed run's old unit 2
-    EXPECT_EQ(hq::FileSet::UnfinishedSetOf(d / "OUT.HEX").journal, left[0].journal);
-    EXPECT_TRUE(fs::exists(left[0].journal));
+        const std::vector<hq::FileSetLeftover> left = Recover(d);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0].kind, hq::FileSetLeftover::Kind::Lost);
+        EXPECT_EQ(left[0].names, (std::vector<std::string>{"OUT.HEX", "OUT.INF", "OUT1.HEX", "OUT2.HEX"}));
+        EXPECT_EQ(Contents(d), before);
+        for (const char* reader : {"OUT.INF", "OUT1.HEX", "OUT2.HEX"})
+            EXPECT_EQ(hq::FileSet::UnfinishedSetOf(d / reader).journal, left[0].journal) << reader;
+        EXPECT_TRUE(fs::exists(left[0].journal));
+    }
 }
 
 // A folder renamed, or mounted at another path, after its run was killed
@@ -569,11 +592,9 @@ TEST(FileSet, ACopiedSetIsLostUntilASetOfAllItsNamesSupersedesIt) {
 // A set that supersedes a lost one and then cannot replace its first file
 // (a busy mount point, a file marked immutable) fails before anything is
 // renamed: the folder stays as it was, the lost set's journal included, and
-// the lost set stays unfinished to its readers.  Only the killed run's
-// temporary files go, as the leftovers they are: with the set lost, no
-// recovery can rename them.  The set lost because its folder was copied,
-// and the one lost because a file was written under a name it had still
-// to rename.
+// the lost set stays unfinished to its readers, its temporary files with
+// it.  The set lost because its folder was copied, and the one lost
+// because a file was written under a name it had still to rename.
 TEST(FileSet, ASupersedingSetThatCannotReplaceItsFirstFileLeavesTheLostSet) {
     for (const bool copied : {true, false}) {
         SCOPED_TRACE(copied ? "copied" : "written over");
@@ -592,10 +613,7 @@ TEST(FileSet, ASupersedingSetThatCannotReplaceItsFirstFileLeavesTheLostSet) {
         const std::vector<hq::FileSetLeftover> left = Recover(lost);
         ASSERT_EQ(left.size(), 1u);
         ASSERT_EQ(left[0].kind, hq::FileSetLeftover::Kind::Lost);
-        auto before = Contents(lost);
-        std::erase_if(before, [](const auto& file) {
-            return file.first.find(".tmp") != std::string::npos && file.first.find(".SET.tmp") == std::string::npos;
-        });
+        const auto before = Contents(lost);
 
         static fs::path inTheWay;
         inTheWay = lost / "OUT.HEX";
@@ -626,6 +644,181 @@ TEST(FileSet, ASupersedingSetThatCannotReplaceItsFirstFileLeavesTheLostSet) {
             EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(lost / reader).Whole()) << reader;
         EXPECT_EQ(Recover(lost).size(), 1u);
     }
+}
+
+// A run's journal is left to its run, and once the run has ended to the
+// recovery of its set: a save of a file named as the journal's set (here
+// "OUT.SET") beside a run held after its first rename, or after that run
+// was killed there, leaves it; the set stays unfinished to its readers
+// until recovery has finished it.
+TEST(FileSet, ASaveOfTheSetsNameLeavesItsJournal) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "a run held after its first rename" : "a run killed after its first rename");
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        PutTwoUnits(d);
+        std::optional<hq::test::HeldRun> run;
+        if (held) {
+            run.emplace(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d); });
+            ASSERT_TRUE(run->Reached());
+        } else {
+            ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d); }));
+        }
+        ASSERT_TRUE(hq::WriteFileAtomic(d / "OUT.SET", std::string("a file of that name")));
+        std::vector<fs::path> journals;
+        for (const auto& e : fs::directory_iterator(d))
+            if (e.path().filename().string().starts_with("OUT.SET.tmp")) journals.push_back(e.path());
+        ASSERT_EQ(journals.size(), 1u);
+        // Held by its run while the run goes on, as a writer holds its
+        // temporary file.
+        const int fd = ::open(journals[0].c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB) != 0, held);
+        ::close(fd);
+        run.reset();  // killed
+        for (const char* reader : {"OUT.HEX", "OUT1.HEX", "OUT.INF"})
+            EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(d / reader).Whole()) << reader;
+        EXPECT_TRUE(Recover(d).empty());
+        fs::remove(d / "OUT.SET");
+        ExpectOneUnit(d);
+    }
+}
+
+// Recovery touches files in another folder (a file of the set that a
+// symlink leads there) only under that folder's lock too: when it cannot be
+// taken, because another run holds it or for the system's reason (here no
+// free descriptor for the second of two such folders), the journal is left
+// whole and returned as refused, for that reason, with nothing renamed.
+TEST(FileSet, RecoveryTouchesNoFileOfAFolderWhoseLockItCannotTake) {
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "another run holds the folder" : "no free descriptor");
+        if (!busy && hq::test::SanitizerNeedsDescriptors()) continue;
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        for (const char* folder : {"real", "x", "y"}) fs::create_directory(d / folder);
+        Put(d / "real" / "OUT.HEX", "old unit");
+        Put(d / "x" / "OUT.INF", "old info");
+        Put(d / "y" / "OUT.BIN", "old image");
+        fs::create_symlink("../x/OUT.INF", d / "real" / "OUT.INF");
+        fs::create_symlink("../y/OUT.BIN", d / "real" / "OUT.BIN");
+        ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Journaled, 0, [&] {
+            hq::FileSetLock lock(d / "real");
+            hq::FileSet set(lock, "OUT");
+            for (const char* name : {"OUT.HEX", "OUT.INF", "OUT.BIN"}) set.Add(d / "real" / name)->Write(std::string("new"));
+            set.Commit();
+        }));
+        const auto files = [&] {
+            return std::vector<std::string>{Read(d / "real" / "OUT.HEX"), Read(d / "x" / "OUT.INF"),
+                                            Read(d / "y" / "OUT.BIN")};
+        };
+        const std::vector<std::string> old{"old unit", "old info", "old image"};
+        std::vector<hq::FileSetLeftover> left;
+        {
+            hq::FileSetLock lock(d / "real");
+            ASSERT_TRUE(lock.Held());
+            std::optional<hq::test::LockHolder> holder;
+            std::optional<hq::test::NoFreeDescriptor> none;
+            if (busy) {
+                holder.emplace(d / "y");
+                ASSERT_TRUE(holder->Reached());
+            } else {
+                none.emplace(1);  // the lock of "x" takes it
+            }
+            left = lock.Recover();
+        }
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0].kind, hq::FileSetLeftover::Kind::Refused);
+        EXPECT_EQ(left[0].file, d / "real" / "../y/OUT.BIN");
+        EXPECT_EQ(left[0].error, busy ? std::errc::resource_unavailable_try_again : std::errc::too_many_files_open);
+        EXPECT_EQ(files(), old);
+        EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(d / "real" / "OUT.HEX").Whole());
+
+        EXPECT_TRUE(Recover(d / "real").empty());
+        EXPECT_EQ(files(), (std::vector<std::string>{"new", "new", "new"}));
+        EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(d / "real" / "OUT.HEX").Whole());
+    }
+}
+
+// A set that supersedes a lost one names the lost set's journal among its
+// removals, and only among them: a run of it killed after its first
+// rename is finished by recovery, which removes that journal too, so that
+// the set is whole.  Copied once more before that recovery, both sets are
+// lost, and the names of the second are its own files, never the journal
+// it removes: a set of those names supersedes both.
+TEST(FileSet, ASupersedingRunKilledPartWayTakesTheLostJournalWithIt) {
+    for (const bool copiedAgain : {false, true}) {
+        SCOPED_TRACE(copiedAgain ? "copied again" : "recovered where it was killed");
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        fs::create_directory(d / "real");
+        PutTwoUnits(d / "real");
+        ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d / "real"); }));
+        fs::copy(d / "real", d / "copy");
+        const std::vector<hq::FileSetLeftover> lost = Recover(d / "copy");
+        ASSERT_EQ(lost.size(), 1u);
+        ASSERT_EQ(lost[0].kind, hq::FileSetLeftover::Kind::Lost);
+        ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] {
+            hq::FileSetLock lock(d / "copy");
+            hq::FileSet set(lock, "OUT");
+            set.Supersede(lost[0].journal);
+            set.Add(d / "copy" / "OUT.HEX")->Write(std::string("new unit"));
+            set.Add(d / "copy" / "OUT.INF")->Write(std::string("new info"));
+            set.Remove(d / "copy" / "OUT1.HEX");
+            set.Remove(d / "copy" / "OUT2.HEX");
+            set.Commit();
+        }));
+        fs::path folder = d / "copy";
+        if (copiedAgain) {
+            fs::copy(d / "copy", d / "again");
+            folder = d / "again";
+            const std::vector<hq::FileSetLeftover> left = Recover(folder);
+            ASSERT_EQ(left.size(), 2u);
+            std::vector<fs::path> outputs;
+            for (const char* name : {"OUT.HEX", "OUT.INF", "OUT1.HEX", "OUT2.HEX"}) outputs.push_back(folder / name);
+            for (const hq::FileSetLeftover& l : left) {
+                EXPECT_EQ(l.kind, hq::FileSetLeftover::Kind::Lost);
+                EXPECT_EQ(l.names, (std::vector<std::string>{"OUT.HEX", "OUT.INF", "OUT1.HEX", "OUT2.HEX"}));
+                EXPECT_EQ(hq::CoverOf(l, outputs), hq::LostSetCover::Whole);
+            }
+            hq::FileSetLock lock(folder);
+            hq::FileSet set(lock, "OUT");
+            for (const hq::FileSetLeftover& l : left) set.Supersede(l.journal);
+            ASSERT_TRUE(set.Add(folder / "OUT.HEX")->Write(std::string("new unit")));
+            ASSERT_TRUE(set.Add(folder / "OUT.INF")->Write(std::string("new info")));
+            set.Remove(folder / "OUT1.HEX");
+            set.Remove(folder / "OUT2.HEX");
+            ASSERT_TRUE(set.Commit());
+            lock.RemoveStaleTemporaries(outputs);
+        }
+        EXPECT_TRUE(Recover(folder).empty());
+        if (!copiedAgain) hq::RemoveStaleTemporaries(std::vector<fs::path>{folder / "OUT.HEX", folder / "OUT.INF"});
+        ExpectOneUnit(folder);
+    }
+}
+
+// A lost set is covered by a run's files when each of its files is one of
+// them: the same name in the same folder, or the file a symlink among the
+// run's names leads to (a set whose file lay in another folder).
+TEST(FileSet, ALostSetIsCoveredByTheFilesItsNamesAre) {
+    hq::test::TestFolder dir("hq_fileset_");
+    const fs::path d = fs::absolute(dir.Path());
+    for (const char* folder : {"real", "x"}) fs::create_directory(d / folder);
+    Put(d / "x" / "OUT.INF", "info");
+    fs::create_symlink("../x/OUT.INF", d / "real" / "LINK.INF");
+    hq::FileSetLeftover lost{hq::FileSetLeftover::Kind::Lost, d / "real" / "OUT.SET.tmp1_1", {}, {}, {}};
+    lost.file = lost.journal;
+    lost.names = {"OUT.HEX", "../x/OUT.INF"};
+    const fs::path real = d / "real";
+    const struct {
+        std::vector<fs::path> files;
+        hq::LostSetCover cover;
+    } cases[] = {
+        {{real / "OUT.HEX", real / "LINK.INF", real / "OUT.BIN"}, hq::LostSetCover::Whole},
+        {{real / "OUT.HEX", d / "x" / "OUT.INF"}, hq::LostSetCover::Whole},
+        {{real / "OUT.HEX", real / "OUT.INF"}, hq::LostSetCover::Part},
+        {{real / "NEW.HEX", real / "OUT.HEX.bak"}, hq::LostSetCover::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hq::CoverOf(lost, c.files), c.cover) << c.files.front() << " " << c.files.back();
 }
 
 // The journal takes the mode of the set's files (the old files' modes are

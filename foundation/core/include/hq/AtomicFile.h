@@ -14,7 +14,10 @@
 // file from its creation until it has replaced the target or is given up;
 // a temporary file of the target whose lock is free is no save's work in
 // progress (a save that was killed left it, or a set of files kept it for
-// its journal, Keep), and the next save of that target removes it.
+// its journal, Keep), and the next save of that target removes it.  The
+// temporary files of a name ending in ".SET" are never removed so: that is
+// how the journals of sets of files are named (FileSet), and only a set's
+// recovery removes a journal.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +37,16 @@ namespace hq {
 class AtomicFile {
 public:
     explicit AtomicFile(std::filesystem::path target);
-    ~AtomicFile();  // removes the temporary file unless committed
+    ~AtomicFile();  // removes the temporary file unless it replaced its target or was kept (Keep)
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
+    // What Open does with the temporary files that killed saves of the
+    // target left: removes those no writer holds, or (for a file of a set,
+    // whose folder may hold a journal naming them) leaves them.
+    enum class Leftovers { Remove, Keep };
     // Opens the temporary file; false when it cannot be created.
-    bool Open();
+    bool Open(Leftovers leftovers = Leftovers::Remove);
     std::ostream& Stream() { return out_; }
     bool Write(std::span<const std::uint8_t> data);
     bool Write(std::string_view text);
@@ -86,7 +93,7 @@ private:
     std::error_code error_;
     std::unique_ptr<Buffer> buffer_;  // writes the temporary file's descriptor
     std::ostream out_;
-    int fd_ = -1;  // the temporary file, kept open for fsync and the mode
+    int fd_ = -1;  // the temporary file, kept open for fsync, the mode and its lock
     bool committed_ = false;
 };
 
@@ -150,10 +157,13 @@ void SyncFolder(const std::filesystem::path& folder);
 
 // Removes the temporary files of target whose lock no writer holds (saves
 // killed part way left them, or a failed set kept them), whatever process
-// their name gives.  AtomicFile::Open does this for its own target.
+// their name gives; never a set's journal (see above).  AtomicFile::Open
+// does this for its own target.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
-// The same for several targets, each folder looked through once.
-void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& targets);
+// The same for several targets, each folder looked through once; the files
+// in keep (a journal names them for the recovery of its set) stay.
+void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& targets,
+                            const std::vector<std::filesystem::path>& keep = {});
 
 // Writes a whole file through an AtomicFile.
 bool WriteFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> data);

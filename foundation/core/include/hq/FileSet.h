@@ -20,18 +20,22 @@
 // the lock, every journal of the folder is that of a run that ended.  A
 // run killed before its journal was complete (even before the journal's
 // first line was whole) leaves the old files as they were; its journal and
-// temporary files are removed by the next run (FileSetLock::Recover,
-// RemoveStaleTemporaries).
+// the temporary files it names are removed by the next run's recovery
+// (FileSetLock::Recover), and the temporary files of a run killed before
+// its journal by the next run that commits
+// (FileSetLock::RemoveStaleTemporaries).
 //
 // The journal names the files relative to its own folder and records what
 // each file is (its length and time of change), so that a folder renamed,
 // or mounted elsewhere, is still recovered, and recovery never renames or
-// removes a file that is not the one the journal's run left: a file a
-// later run wrote under one of its names stays.  A journal whose
-// files can no longer be found as its run left them keeps its set
-// unfinished until a later recovery finds them, or a set that replaces
-// every one of its names supersedes it.  The journal takes the mode of the
-// set's files, so that whoever may read the files may read the journal.
+// removes a file that is not the one the journal's run left: it looks at
+// every file the journal names before it touches any, and a journal one of
+// whose files can no longer be found as its run left them (a file a later
+// run wrote under one of its names, a copy) is carried out not at all.  It
+// keeps its set unfinished until a later recovery finds them, or a set that
+// replaces every one of its names supersedes it.  The journal takes the
+// mode of the set's files, so that whoever may read the files may read the
+// journal.
 //
 // A set may also name files that the commit removes (files of the earlier
 // set that the new one does not write, such as a binary image that is not
@@ -45,6 +49,13 @@
 // Folders and files are matched by what they are (device and inode), not
 // by how a path spells them: a set written into a folder reached through a
 // symlink is the same set when its folder is named by another path.
+//
+// The journal is written as a temporary file, whose lock its run holds for
+// as long as the journal stands while the run goes on; no save takes it for
+// a leftover (AtomicFile), and only its own run or a recovery under the
+// folder's lock removes it.  The temporary files that journals name stay
+// until their sets are recovered or superseded: a set clears away the
+// leftovers of its names only once it has committed.
 //
 // Until a killed run is recovered, readers of one of its files can ask
 // whether the file belongs to such an unfinished set (UnfinishedSetOf).
@@ -73,7 +84,7 @@ enum class FileSetStep {
 // What recovery left of a killed run's set, and why.
 struct FileSetLeftover {
     enum class Kind {
-        Refused,     // the system refused to rename or remove `file` (or another run holds its folder), for `error`
+        Refused,     // the system refused to rename or remove `file`, or the lock of its folder (another run's), for `error`
         Lost,        // its files are no longer as the run left them (copied, changed, out of reach)
         Unreadable,  // the journal cannot be read, for `error`
         Unlisted,    // the folder `file` cannot be listed (or its lock is not held), for `error`: its journals cannot be found
@@ -112,11 +123,17 @@ public:
     // whatever the names of their sets, and clears away the journals of
     // runs killed before their journal was complete, with the temporary
     // files they name.  A journal goes only when all of its work is done;
-    // one the system refused in part, one whose files are lost and one that
-    // cannot be read stay, each returned as what it left (nothing left: an
-    // empty result); a folder that cannot be listed is returned as
-    // Unlisted.  Only while the lock is held.
+    // one the system refused in part, one leading into a folder whose lock
+    // cannot be taken too, one whose files are lost (carried out not at
+    // all) and one that cannot be read stay, each returned as what it left
+    // (nothing left: an empty result); a folder that cannot be listed is
+    // returned as Unlisted.  Only while the lock is held.
     std::vector<FileSetLeftover> Recover();
+    // Removes the temporary files of targets that no writer holds, as
+    // hq::RemoveStaleTemporaries does, but those that a journal in their
+    // folder names: they stay for the recovery of its set.  Only while the
+    // lock (and that of each folder concerned) is held.
+    void RemoveStaleTemporaries(const std::vector<std::filesystem::path>& targets);
 
 private:
     std::filesystem::path folder_;
@@ -124,6 +141,13 @@ private:
     std::error_code error_;
     std::vector<std::unique_ptr<FileSetLock>> others_;  // AlsoHold's
 };
+
+// How the files of a lost set (FileSetLeftover::Kind::Lost) stand to the
+// files of a run: none of them, some, or every one is one of the run's
+// files (the same name in the same folder, or the file a symlink among the
+// run's names leads to).
+enum class LostSetCover { None, Part, Whole };
+LostSetCover CoverOf(const FileSetLeftover& lost, const std::vector<std::filesystem::path>& files);
 
 class FileSet {
 public:
@@ -193,7 +217,9 @@ public:
 
 private:
     bool WriteJournal();
-    void RemoveJournal();
+    // Removes the journal (flushing the folder's entries to disk when sync)
+    // and gives its lock up.
+    void RemoveJournal(bool sync = true);
     bool Failed(const std::filesystem::path& target, std::error_code error);
     // Stops a commit whose renames have begun: the journal and the
     // temporary files from file `from` on stay for the next recovery.
@@ -202,6 +228,7 @@ private:
     FileSetLock& lock_;
     std::filesystem::path journal_;
     std::filesystem::path journalFile_;
+    int journalFd_ = -1;  // the journal, held open for its lock while it stands
     std::vector<std::unique_ptr<AtomicFile>> files_;
     std::vector<std::filesystem::path> removals_;
     std::vector<std::string> removalIds_;  // what each file to remove is, as the journal records it

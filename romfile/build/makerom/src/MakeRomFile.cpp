@@ -71,6 +71,10 @@ constexpr std::string_view kUnfinishedEarlierSet =
 constexpr std::string_view kUnreadableEarlierSet =
     "It is the journal of an earlier Create ROM File into this folder, and it cannot be read: whether that run "
     "left its files unfinished cannot be told.";
+constexpr std::string_view kPartlyLostEarlierSet =
+    "It is the journal of an earlier Create ROM File into this folder that was stopped while it replaced its "
+    "files, which are no longer as it left them; some of them are files of this ROM and some are not, so this "
+    "ROM's files would stay unfinished while that journal stands.";
 constexpr std::string_view kUnlistedFolder =
     "The folder cannot be read: whether an earlier Create ROM File into it left its files unfinished cannot be "
     "told.";
@@ -127,13 +131,6 @@ private:
     MakeRomUi& ui_;
     std::optional<FileSetLock>& lock_;
 };
-
-// Every file of a set is one of names.
-bool Covers(const std::vector<std::string>& names, const std::vector<std::string>& set) {
-    return std::all_of(set.begin(), set.end(), [&](const std::string& name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    });
-}
 
 // The detail of an unpadded copy that cannot be read back: the file, what
 // it is, and why it cannot be read.
@@ -226,21 +223,27 @@ bool MakeRomFile::ChooseOutputs() {
         }
     }
     // Every run into this folder that was killed while it replaced its
-    // files, whatever name it wrote, is finished (or cleared away) first, and
-    // the temporary files of killed runs go, before the names are looked at.
-    // A set the system does not let recovery finish keeps its journal and
-    // its temporary files for a later run: the command stops here, before
-    // the clean-up would take them, and says which file is in the way; so
+    // files, whatever name it wrote, is finished (or cleared away) first,
+    // before the names are looked at.  A set the system does not let
+    // recovery finish keeps its journal and its temporary files for a later
+    // run: the command stops here and says which file is in the way; so
     // does a journal that cannot be read.  A set whose files are lost stays
-    // unfinished to its readers, unless this run replaces every file of it.
+    // unfinished to its readers, unless this run replaces every file of it;
+    // one that names some of this run's files and others besides would keep
+    // this run's files unfinished too: the command stops and names its
+    // journal.
     superseded_.clear();
-    std::vector<std::string> outputNames;
-    for (const std::string& name : outputs) outputNames.push_back(std::filesystem::path(name).filename().string());
+    const std::vector<std::filesystem::path> outputFiles(outputs.begin(), outputs.end());
     for (const FileSetLeftover& left : lock_->Recover()) {
         switch (left.kind) {
         case FileSetLeftover::Kind::Lost:
-            if (Covers(outputNames, left.names)) superseded_.push_back(left.journal);
-            continue;
+            switch (CoverOf(left, outputFiles)) {
+            case LostSetCover::Whole: superseded_.push_back(left.journal); continue;
+            case LostSetCover::None: continue;
+            case LostSetCover::Part: break;
+            }
+            prompt_.Error(WithDetail(kMsgFileWriteError, PathAndProblem(left.journal, kPartlyLostEarlierSet)));
+            return false;
         case FileSetLeftover::Kind::Refused:
             prompt_.Error(WithDetail(kMsgFileWriteError, PathAndProblem(left.file, WithDetail(kUnfinishedEarlierSet,
                                                                            MemberProblem(left.file, left.error)))));
@@ -257,9 +260,6 @@ bool MakeRomFile::ChooseOutputs() {
             return false;
         }
     }
-    std::vector<std::filesystem::path> temporaries = OutputsWithTemporaries(folder);
-    for (const std::string& name : outputs) temporaries.push_back(name);
-    RemoveStaleTemporaries(temporaries);
     if (OutputNameTaken(doc_.OutputPath) &&
         !prompt_.AskYesNo(doc_.OutputPath + "\nThis file is existing.\nOver-write?"))
         return false;
@@ -457,8 +457,13 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
     // control table) go with the set they belonged to.
     for (const std::string& name : PossibleOutputs(base_))
         if (std::find(written.begin(), written.end(), name) == written.end()) set.Remove(name);
-    if (set.Commit()) return true;
-    return writeFailed(set.FailedTarget(), set.Error());
+    if (!set.Commit()) return writeFailed(set.FailedTarget(), set.Error());
+    // The temporary files of killed runs go now that the set is in place,
+    // but those a journal still names for the recovery of its set.
+    std::vector<std::filesystem::path> temporaries = OutputsWithTemporaries(lock_->Folder());
+    for (const std::string& name : PossibleOutputs(base_)) temporaries.push_back(name);
+    lock_->RemoveStaleTemporaries(temporaries);
+    return true;
 }
 
 }  // namespace hq

@@ -107,6 +107,40 @@ bool RunKilledAt(TestFolder& folder, FileSetStep step, std::size_t index, int32_
     });
 }
 
+// The files of the folder after the recovery of a run killed part way: with
+// its renames begun, every file (recovery renamed its temporary files);
+// killed before its journal was complete, the files but the run's
+// temporary files, which only a run that commits clears away.
+Files FilesOfTheSet(const fs::path& folder, bool renamesBegun) {
+    Files files = FolderFiles(folder);
+    if (!renamesBegun) std::erase_if(files, [](const auto& file) { return TemporaryOwner(file.first) != 0; });
+    return files;
+}
+
+// A copy of folder `from` at `to` with the times of its files kept, as
+// "cp -a" copies (the journal's record of each file holds).
+void CopyKeepingTimes(const fs::path& from, const fs::path& to) {
+    fs::copy(from, to, fs::copy_options::recursive);
+    for (const auto& e : fs::recursive_directory_iterator(from))
+        if (e.is_regular_file()) fs::last_write_time(to / fs::relative(e.path(), from), e.last_write_time());
+}
+
+// Whether every HEX file of the folder loads: no journal says its set is
+// unfinished.
+bool EveryUnitLoads(const fs::path& folder) {
+    bool all = true;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".HEX") all = all && FileSet::UnfinishedSetOf(e.path()).Whole();
+    return all;
+}
+
+std::size_t Journals(const fs::path& folder) {
+    std::size_t journals = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        journals += e.path().filename().string().find(".SET.tmp") != std::string::npos;
+    return journals;
+}
+
 // The first lines of the over-write question for the earlier set (answered
 // Yes), then of the failure, and no "End of creating ROM files.".
 std::vector<std::string> WriteErrorAfterTheQuestion(const TestFolder& folder) {
@@ -186,10 +220,14 @@ TEST(MakeRomOutputSet, ARunKilledAtAnyStepLeavesOneWholeSetAndTheNextRunClearsUp
             for (const auto& [name, bytes] : sets.first) EXPECT_EQ(left.at(name), bytes) << where << " " << name;
         }
 
-        // The next run, cancelled at the ROM size, has already cleared up.
+        // The next run, cancelled at the ROM size, has finished the killed
+        // run's set, or left the old one whole; the temporary files of a run
+        // killed before its journal go with the next run that commits.
         SetRun next(folder);
         EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);
-        EXPECT_EQ(FolderFiles(folder.Path()), c.renamesBegun ? sets.second : sets.first) << where;
+        EXPECT_EQ(FilesOfTheSet(folder.Path(), c.renamesBegun), c.renamesBegun ? sets.second : sets.first) << where;
+        ASSERT_EQ(next.Go(1), MakeRomOutcome::Done) << next.prompt.Last();
+        EXPECT_EQ(FolderFiles(folder.Path()), sets.first) << where;
     }
 }
 
@@ -332,7 +370,7 @@ TEST(MakeRomOutputSet, ARunOfAnotherSizeKilledAtAnyStepIsRecoveredByARunUnderAny
             SetRun next(folder);
             next.chosen = "new.hex";
             EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
-            EXPECT_EQ(FolderFiles(folder.Path()), step.renamesBegun ? after : before);
+            EXPECT_EQ(FilesOfTheSet(folder.Path(), step.renamesBegun), step.renamesBegun ? after : before);
             EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / "OUT.INF").Whole());
         }
     }
@@ -400,7 +438,7 @@ TEST(MakeRomOutputSet, ARunKilledInALinkedFolderIsRecoveredThroughItsOtherName) 
             SetRun next(folder);
             next.chosen = std::string(names.next) + "/new.hex";
             EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
-            EXPECT_EQ(FolderFiles(real), step.renamesBegun ? after : before);
+            EXPECT_EQ(FilesOfTheSet(real, step.renamesBegun), step.renamesBegun ? after : before);
             for (const char* reader : {"real/OUT.INF", "link/OUT.INF"})
                 EXPECT_TRUE(FileSet::UnfinishedSetOf(folder / reader).Whole()) << reader;
         }
@@ -597,7 +635,7 @@ TEST(MakeRomOutputSet, ARunKilledInAFolderThatIsThenMovedIsRecoveredWhereItIsNow
         SetRun next(folder);
         next.chosen = "moved/new.hex";
         EXPECT_EQ(next.Go(2, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
-        EXPECT_EQ(FolderFiles(moved), step.renamesBegun ? after : before);
+        EXPECT_EQ(FilesOfTheSet(moved, step.renamesBegun), step.renamesBegun ? after : before);
         EXPECT_TRUE(FileSet::UnfinishedSetOf(moved / "OUT.INF").Whole());
     }
 }
@@ -661,6 +699,142 @@ TEST(MakeRomOutputSet, ACopiedSetStaysUnfinishedUntilARunOfItsNameReplacesIt) {
     ASSERT_EQ(same.Go(2, 2), MakeRomOutcome::Done) << same.prompt.Last();
     EXPECT_EQ(FolderFiles(copy), MadeAlone(2, 2));
     EXPECT_TRUE(FileSet::UnfinishedSetOf(copy / "OUT.HEX").Whole());
+}
+
+// Runs killed part way one after another, each in a copy of the folder the
+// last was killed in (copied plainly, so that the copies are new files, or
+// with their times kept): whatever journals the killed runs left, and
+// whatever journals each of them superseded in its turn, the next run of
+// the set's name ends with "End of creating ROM files." over a set whose
+// every unit loads, and leaves no journal; so does the run after it.
+TEST(MakeRomOutputSet, ARunAfterAChainOfKilledRunsAndCopiedFoldersLeavesAWholeSet) {
+    const std::pair<FileSetStep, std::size_t> kills[] = {
+        {FileSetStep::Journaled, 0}, {FileSetStep::Renamed, 0}, {FileSetStep::Renamed, 3}};
+    for (const bool keepTimes : {false, true}) {
+        for (const auto& [step, index] : kills) {
+            for (int depth = 1; depth <= 3; ++depth) {
+                SCOPED_TRACE(std::string(keepTimes ? "copied with times" : "copied") + ", killed at step " +
+                             std::to_string(static_cast<int>(step)) + " " + std::to_string(index) + ", " +
+                             std::to_string(depth) + " deep");
+                TestFolder folder("hq_makerom_");
+                fs::create_directory(folder.Path() / "d0");
+                {
+                    SetRun run(folder);
+                    run.chosen = "d0/out.hex";
+                    ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
+                }
+                std::string last = "d0";
+                for (int i = 1; i <= depth; ++i) {
+                    ASSERT_TRUE(RunKilledAt(folder, step, index, 1, 0, last + "/out.hex"));
+                    const std::string next = "d" + std::to_string(i);
+                    if (keepTimes) {
+                        CopyKeepingTimes(folder.Path() / last, folder.Path() / next);
+                    } else {
+                        fs::copy(folder.Path() / last, folder.Path() / next, fs::copy_options::recursive);
+                    }
+                    last = next;
+                }
+                const fs::path copy = folder.Path() / last;
+                for (int generation : {1, 2}) {
+                    SetRun run(folder);
+                    run.chosen = last + "/out.hex";
+                    ASSERT_EQ(run.Go(generation, 0), MakeRomOutcome::Done) << run.prompt.Last();
+                    EXPECT_EQ(run.prompt.Texts().back(), "End of creating ROM files.");
+                    EXPECT_EQ(FolderFiles(copy), MadeAlone(generation, 0)) << generation;
+                    EXPECT_TRUE(EveryUnitLoads(copy)) << generation;
+                    EXPECT_EQ(Journals(copy), 0u) << generation;
+                }
+            }
+        }
+    }
+}
+
+// A folder copied with its files' times kept, after a run was killed once
+// its journal was complete: the copy's set can still be finished.  A run of
+// the set's name into the copy that finds a file of that set changed (a
+// busy mount point over it shows another file so) and then cannot replace
+// its first file fails before its first rename, and leaves the folder as
+// it found it, the killed run's temporary files with it: once the file is
+// back, the next run finishes the killed run's set whole.
+TEST(MakeRomOutputSet, ARunThatFailsAtItsFirstRenameLeavesTheFolderAsItFoundIt) {
+    TestFolder folder("hq_makerom_");
+    fs::create_directory(folder.Path() / "real");
+    {
+        SetRun run(folder);
+        run.chosen = "real/out.hex";
+        ASSERT_EQ(run.Go(1, 2), MakeRomOutcome::Done) << run.prompt.Last();
+    }
+    ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Journaled, 0, 1, 2, "real/out.hex"));
+    CopyKeepingTimes(folder.Path() / "real", folder.Path() / "copy");
+    const fs::path copy = folder.Path() / "copy";
+    fs::rename(copy / "OUT.HEX", folder.Path() / "aside");
+    std::ofstream(copy / "OUT.HEX", std::ios::binary) << "over it";
+    const Files before = FolderFiles(copy);
+
+    static fs::path inTheWay;
+    inTheWay = copy / "OUT.HEX";
+    FileSet::SetStepHook([](FileSetStep step, std::size_t) {
+        if (step == FileSetStep::Journaled) {
+            fs::remove(inTheWay);
+            fs::create_directories(inTheWay / "busy");
+        }
+        return true;
+    });
+    SetRun blocked(folder);
+    blocked.chosen = "copy/out.hex";
+    EXPECT_EQ(blocked.Go(1, 2), MakeRomOutcome::Stopped);
+    FileSet::SetStepHook(nullptr);
+    ASSERT_FALSE(blocked.prompt.Texts().empty());
+    EXPECT_TRUE(blocked.prompt.Texts().back().starts_with("File write error.\n" + inTheWay.string() + "\n"))
+        << blocked.prompt.Texts().back();
+    fs::remove_all(inTheWay);
+    std::ofstream(inTheWay, std::ios::binary) << "over it";
+    EXPECT_EQ(FolderFiles(copy), before);
+
+    fs::remove(inTheWay);
+    fs::rename(folder.Path() / "aside", inTheWay);
+    SetRun next(folder);
+    next.chosen = "copy/new.hex";
+    EXPECT_EQ(next.Go(1, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
+    EXPECT_EQ(FolderFiles(copy), MadeAlone(2, 2));
+    EXPECT_TRUE(EveryUnitLoads(copy));
+}
+
+// A lost set that names some of the run's files and another file besides
+// (a set some other writer made of such names): superseding it would leave
+// that other file unaccounted for, and keeping it would leave the run's
+// files unfinished to their readers.  The run stops before it writes
+// anything and names the journal.
+TEST(MakeRomOutputSet, ALostSetOfThisRunsFilesAndOthersStopsTheRun) {
+    TestFolder folder("hq_makerom_");
+    fs::create_directory(folder.Path() / "real");
+    const fs::path real = folder.Path() / "real";
+    std::ofstream(real / "OUT.HEX", std::ios::binary) << "old unit";
+    std::ofstream(real / "OTHER.TXT", std::ios::binary) << "old text";
+    ASSERT_TRUE(KilledAtStep(FileSetStep::Renamed, 0, [&] {
+        FileSetLock lock(real);
+        FileSet set(lock, "OUT");
+        set.Add(real / "OUT.HEX")->Write(std::string("new unit"));
+        set.Add(real / "OTHER.TXT")->Write(std::string("new text"));
+        set.Commit();
+    }));
+    fs::copy(real, folder.Path() / "copy");
+    const fs::path copy = folder.Path() / "copy";
+    const Files before = FolderFiles(copy);
+    fs::path journal;
+    for (const auto& e : fs::directory_iterator(copy))
+        if (e.path().filename().string().find(".SET.tmp") != std::string::npos) journal = e.path();
+
+    SetRun run(folder);
+    run.chosen = "copy/out.hex";
+    EXPECT_EQ(run.Go(1, 2), MakeRomOutcome::Stopped);
+    EXPECT_EQ(run.prompt.Texts(),
+              std::vector<std::string>{"File write error.\n" + journal.string() +
+                                       "\nIt is the journal of an earlier Create ROM File into this folder that was "
+                                       "stopped while it replaced its files, which are no longer as it left them; "
+                                       "some of them are files of this ROM and some are not, so this ROM's files "
+                                       "would stay unfinished while that journal stands."});
+    EXPECT_EQ(FolderFiles(copy), before);
 }
 
 // A name of the set that is a symlink into a folder where another run is
