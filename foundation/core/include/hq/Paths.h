@@ -25,13 +25,20 @@ std::vector<std::filesystem::path> ProgramFileFolders();
 std::filesystem::path UserFolder();
 
 // A folder private to this process under the user folder (undo spill files,
-// intermediate coded data), so two running copies never share files; it is
-// created on demand and named "<program>.<host>.<pid>" ("..._<n>" while a
-// copy in another container, with the same id, holds that name).  The
-// process holds a lock (flock) on it for its life, and removes it with
-// everything in it when it ends normally; the first call for a program
-// removes the folders of that program on this host whose lock nobody holds
-// (left by a copy that was killed), whatever their process ids.
+// temporary images), so two running copies never share files.  It is made on
+// demand and named "<program>.<host>.<pid>", or "..._<n>" while that name is
+// not to be taken (a copy in another container, with the same id, holds it,
+// or no free descriptor tells whether one does).  The process holds a lock
+// (flock) on it for its life, so that no other copy takes it for a leftover:
+// a call that finds it removed (or another folder under its name) makes it
+// again and locks it (under another name while a live copy holds that one),
+// and one made when no descriptor was free is locked by the first call that
+// finds one.  When the folder cannot be made, the path names it all the
+// same, not made, so that the caller's own making of it or writes into it
+// fail with the reason.  The process removes it with everything in it when
+// it ends normally; the first call for a program removes the folders of that
+// program on this host whose lock nobody holds (left by a copy that was
+// killed), whatever their process ids.
 std::filesystem::path ProcessFolder(std::string_view program);
 
 // Splits a path that may come from an older Windows file: both '\' and '/'
