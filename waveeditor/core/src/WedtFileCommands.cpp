@@ -183,20 +183,18 @@ bool WedtFileCommands::ReadIntoDocument(const std::string& path, OpenRoute route
     }
     const bool bothChannels = docStereo && !async;
 
-    // Read into buffers of the file's size, so that a failed read leaves
-    // the document as it was.
-    // The buffers grow to the file's size; when they cannot, the reader
-    // delivers what they hold.
-    std::int64_t n = f.count;
-    if (n > doc_.capacity && !doc_.GrowBuffers(n)) n = doc_.capacity;
-    std::vector<std::int16_t> left, right;
-    try {
-        left.resize(static_cast<std::size_t>(n));
-        if (bothChannels) right.resize(static_cast<std::size_t>(n));
-    } catch (const std::bad_alloc&) {
-        prompt.Error(kMemoryErrorText);
+    // The document's buffers grow to hold the whole file.  When they
+    // cannot, the file is refused: part of it under the file's own name
+    // would be written back over the file by the next Save.
+    const std::int64_t n = f.count;
+    if (!doc_.GrowBuffers(n)) {
+        prompt.Error(OutOfMemoryMessage(kMemoryErrorText, path));
         return false;
     }
+    // Read into buffers of the file's size, so that a failed read leaves
+    // the document as it was (no memory for them is told by OpenPath).
+    std::vector<std::int16_t> left(static_cast<std::size_t>(n));
+    std::vector<std::int16_t> right(bothChannels ? static_cast<std::size_t>(n) : 0);
     // The samples are read away from the window; its messages follow.
     std::int64_t got = -1;
     DeferredPrompt messages;

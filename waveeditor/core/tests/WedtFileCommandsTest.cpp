@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numeric>
 
@@ -220,6 +221,85 @@ TEST_F(FileCommands, LongFilesGrowTheBuffers) {
     EXPECT_EQ(doc_->capacity, 5000);
     EXPECT_EQ(doc_->playBuffer.size(), 10000u);
     EXPECT_EQ(L(), longer);
+}
+
+// A file that the buffers cannot grow to hold whole is refused with the
+// memory message and the file's name: part of it under its own name would
+// be written back over the file by the next Save.  The document keeps its
+// voice and name, a Save writes that, and the file stays as it was.
+TEST_F(FileCommands, AFileTheBuffersCannotHoldWholeIsRefused) {
+    const Samples longL = Ramp(40000, -20000, 1), longR = Ramp(40000, 20000, -1);
+    // The buffers' growth to the file's length, above the readers' 64 KiB
+    // buffer: only the growth fails.
+    const std::size_t growth = longL.size() * 2;
+    struct Case {
+        const char* name;
+        bool stereo;  // document and file
+        OpenRoute route;
+    } cases[] = {
+        {"mono.wav", false, OpenRoute::Framework},
+        {"mono.pcm", false, OpenRoute::Command},
+        {"stereo.wav", true, OpenRoute::Command},
+        {"stereo.pcm", true, OpenRoute::Framework},
+    };
+    const std::string mine = folder_ / "mine.wav";
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder_ / c.name;
+        const Samples right = c.stereo ? longR : Samples{};
+        if (HasExtension(path, ".wav"))
+            hq::test::WriteWav(path, longL, right, 16000);
+        else
+            hq::test::WritePcm(path, longL, right, 16000);
+        const std::string before = bytesOf(path);
+        // A new document, whose buffers hold 1024 samples a channel.
+        commands_.reset();
+        doc_ = std::make_unique<CHq7WedtDoc>(store_, shell_.prompt);
+        commands_ = std::make_unique<WedtFileCommands>(*doc_, shell_, view_);
+        doc_->stMo = c.stereo ? 1 : 0;
+        doc_->OnNewDocument();
+        Load(kB, c.stereo ? kA : Samples{});
+        doc_->fs = 8000;
+        doc_->pathName = mine;
+        doc_->title = "mine.wav";
+        doc_->untitled = false;
+        shell_.prompt.messages.clear();
+        shell_.nextPath = path;
+        {
+            const auto failing = hq::test::FailingAllocations::AtLeast(growth);
+            if (c.route == OpenRoute::Command)
+                commands_->Open();
+            else
+                EXPECT_FALSE(commands_->OpenPath(path, c.route));
+            EXPECT_GT(failing.Failed(), 0u);
+        }
+        EXPECT_EQ(shell_.prompt.Texts(),
+                  std::vector<std::string>{std::string(kMemoryErrorText) + "\n" + path +
+                                           "\nThe system is out of memory."});
+        if (!shell_.prompt.messages.empty()) {
+            EXPECT_EQ(shell_.prompt.messages[0].icon, hq::MsgIcon::Stop);
+        }
+        EXPECT_EQ(L(), kB);
+        EXPECT_EQ(R(), c.stereo ? kA : Samples{});
+        EXPECT_EQ(doc_->capacity, 1024);
+        EXPECT_EQ(doc_->fs, 8000);
+        EXPECT_EQ(doc_->pathName, mine);
+        EXPECT_EQ(doc_->title, "mine.wav");
+        EXPECT_EQ(doc_->undo.Count(), 0);
+        commands_->Save();
+        EXPECT_EQ(bytesOf(path), before);
+        EXPECT_TRUE(std::filesystem::exists(mine));
+
+        // With the memory it needs the file opens whole.
+        ASSERT_TRUE(commands_->OpenPath(path, OpenRoute::Framework));
+        EXPECT_EQ(L(), longL);
+        EXPECT_EQ(R(), right);
+        EXPECT_EQ(doc_->pathName, std::filesystem::absolute(path).string());
+    }
 }
 
 TEST_F(FileCommands, NothingOpensWhileAStreamRuns) {

@@ -12,6 +12,8 @@
 
 #include "EditBuffers.h"
 #include "hq/FileMessages.h"
+#include "hq/Format.h"
+#include "hq/MessageDetail.h"
 #include "hq/QuvoFile.h"
 #include "hq/WaveFile.h"
 #include "hq/wedt/Resampler.h"
@@ -26,12 +28,25 @@ constexpr double kQuarterTurn = 1.57079632675;
 
 std::int16_t ClampSample(double v) { return static_cast<std::int16_t>(std::trunc(std::clamp(v, -32768.0, 32767.0))); }
 
-// Room in `voice` for `count` samples a channel of a file to insert; false
-// after "Insufficient Memory Space Error." when the buffers could never
-// hold that many.
-bool SizeInsertVoice(ClipVoice& voice, std::int64_t count, UserPrompt& prompt) {
+// The message of buffers that cannot grow to `samples` a channel for a
+// voice read in: "Insufficient Memory Space Error.", the file the voice
+// comes from (none for the clipboard's), and why: a voice longer than the
+// buffers may ever hold (kMaxChannelSamples), else no memory.
+std::string NoRoomMessage(std::int64_t samples, const std::string& path) {
+    if (samples <= kMaxChannelSamples)
+        return path.empty() ? OutOfMemoryMessage(kMemorySpaceErrorText)
+                            : OutOfMemoryMessage(kMemorySpaceErrorText, path);
+    const std::string why = Format("The voice would be longer than the %lld samples a channel that the wave "
+                                   "editor holds.",
+                                   static_cast<long long>(kMaxChannelSamples));
+    return WithDetail(kMemorySpaceErrorText, path.empty() ? why : PathAndProblem(path, why));
+}
+
+// Room in `voice` for `count` samples a channel of the file at `path`;
+// false after NoRoomMessage when the buffers could never hold that many.
+bool SizeInsertVoice(ClipVoice& voice, std::int64_t count, const std::string& path, UserPrompt& prompt) {
     if (count > kMaxChannelSamples) {
-        prompt.Error(kMemorySpaceErrorText);
+        prompt.Error(NoRoomMessage(count, path));
         return false;
     }
     voice.left.resize(static_cast<std::size_t>(count));
@@ -288,9 +303,11 @@ bool CWaveEdits::ReadClip(ClipVoice& voice) {
         doc_.Prompt().Error(kMemoryErrorText);
         return false;
     }
+    // One sample more than the working buffers hold is asked for, so that
+    // a longer clip is seen and refused rather than cut to what they hold.
     bool ok = false;
     try {
-        ok = clipboard_.Get(voice, kClipWorkSamples);
+        ok = clipboard_.Get(voice, kClipWorkSamples + 1);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -298,10 +315,23 @@ bool CWaveEdits::ReadClip(ClipVoice& voice) {
         doc_.Prompt().Error(kGetClipboardErrorText);
         return false;
     }
-    voice.count = std::clamp<std::int64_t>(voice.count, 0, kClipWorkSamples);
+    if (voice.count > kClipWorkSamples) {
+        const std::string why = Format("The clipboard's voice is longer than the %lld samples a channel that "
+                                       "Paste and Mixing take.",
+                                       static_cast<long long>(kClipWorkSamples));
+        doc_.Prompt().Error(WithDetail(kMemoryErrorText, why));
+        return false;
+    }
+    voice.count = std::max<std::int64_t>(voice.count, 0);
     voice.count = std::min<std::int64_t>(voice.count, static_cast<std::int64_t>(voice.left.size()));
     if (voice.stereo && static_cast<std::int64_t>(voice.right.size()) < voice.count) voice.stereo = false;
     return true;
+}
+
+bool CWaveEdits::RoomForRead(std::int64_t samples, const std::string& path) {
+    if (EnsureCapacity(doc_, samples)) return true;
+    doc_.Prompt().Error(NoRoomMessage(samples, path));
+    return false;
 }
 
 EditResult CWaveEdits::Insert(int kind, std::int64_t position, const ClipVoice& voice, const char* growError) {
@@ -333,6 +363,7 @@ EditResult CWaveEdits::DoPaste(SampleRange range, int isRedo) {
     if (!ReadClip(voice)) return {};
     if (voice.count == 0) return {};
     const std::int64_t position = InsertPosition(range);
+    if (!RoomForRead(TargetCount(doc_) + voice.count, {})) return {};
     EditResult result = Insert(kKindPaste, position, voice, kMemorySpaceErrorText);
     if (result.changed) redo.Remember(kRedoPaste, range);
     return result;
@@ -345,10 +376,7 @@ EditResult CWaveEdits::DoMixing(SampleRange range) {
     const std::int64_t n = voice.count;
     if (n == 0) return result;
     const std::int64_t a = InsertPosition(range);
-    if (!EnsureCapacity(doc_, a + n)) {
-        doc_.Prompt().Error(kMemorySpaceErrorText);
-        return result;
-    }
+    if (!RoomForRead(a + n, {})) return result;
     if (!SaveWholeTargetsUndo(kKindMixing, a, n, false)) return result;
     const std::vector<int> targets = TargetChannels(doc_);
     for (std::size_t t = 0; t < targets.size(); ++t) {
@@ -471,7 +499,7 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserP
                 prompt.Error(WaveErrorMessage(WaveError::Read, WaveProgram::WaveEditor, path));
                 return false;
             }
-            if (!SizeInsertVoice(voice, frames, prompt)) return false;
+            if (!SizeInsertVoice(voice, frames, path, prompt)) return false;
             info.left = voice.left.data();
             info.right = voice.right.data();
             info.channelSelect = 2;
@@ -496,7 +524,7 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserP
             prompt.Error(VoiceFileStatusMessage(kVoiceShortRead, WaveProgram::WaveEditor, path));
             return false;
         }
-        if (!SizeInsertVoice(voice, count, prompt)) return false;
+        if (!SizeInsertVoice(voice, count, path, prompt)) return false;
         file.channelSelect = kChannelBoth;
         if (!file.Read(path, voice.left.data(), voice.right.data(), static_cast<std::uint32_t>(count))) {
             prompt.Error(VoiceFileStatusMessage(file.status, WaveProgram::WaveEditor, path));
@@ -507,7 +535,7 @@ bool CWaveEdits::ReadInsertFile(const std::string& path, ClipVoice& voice, UserP
         voice.fs = file.fs;
         return true;
     } catch (const std::bad_alloc&) {
-        prompt.Error(kMemorySpaceErrorText);
+        prompt.Error(OutOfMemoryMessage(kMemorySpaceErrorText, path));
         return false;
     }
 }
@@ -531,6 +559,7 @@ EditResult CWaveEdits::DoInsertFile(SampleRange range, int isRedo) {
     messages.Replay(doc_.Prompt());
     if (!read) return {};
     if (voice.count <= 0) return {};
+    if (!RoomForRead(TargetCount(doc_) + voice.count, path)) return {};
     EditResult result = Insert(kKindInsertFile, InsertPosition(range), voice, kMemorySpaceErrorText);
     if (result.changed) {
         redo.Remember(kRedoInsertFile, range);

@@ -2,6 +2,8 @@
 // synchronous stereo, asynchronous stereo with either channel active):
 // the result, then Undo giving the original samples back exactly, then
 // Redo repeating the result for the operations that remember themselves.
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -250,9 +252,95 @@ TEST_F(EditTest, OutOfMemoryWhileAFileToInsertIsReadIsToldAsSuch) {
             EXPECT_FALSE(edits_->DoInsertFile({1, 1}).changed);
             EXPECT_GT(failing.Failed(), 0u);
         }
-        EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{kMemorySpaceErrorText});
+        EXPECT_EQ(prompt_.Texts(),
+                  std::vector<std::string>{std::string(kMemorySpaceErrorText) + "\n" + path +
+                                           "\nThe system is out of memory."});
         EXPECT_EQ(L(), (Samples{1, 2}));
     }
+}
+
+// A voice read in (a file to insert, the clipboard's) that the buffers
+// cannot grow to hold whole, or that is longer than Paste's working
+// buffers, is refused whole with what is in the way, never cut to what
+// they hold.  The document stays as it was.
+TEST_F(EditTest, AVoiceReadInThatCannotBeHeldWholeIsRefused) {
+    // The document is longer than the clipboard's working buffers, so that
+    // the buffers' growth is the one request that fails (Mixing at the last
+    // sample grows them one sample less than an insert).
+    const Samples voice(5000000, 3);
+    const Samples piece(300000, -4);
+    const std::size_t growth = (voice.size() - 1 + piece.size()) * 2;
+    const std::string wav = hq::test::WriteWav(folder_ / "piece.wav", piece);
+    const std::string pcm = hq::test::WritePcm(folder_ / "piece.pcm", piece);
+    // An 8-bit WAV file of 300,000,000 samples (sparse), more than the
+    // buffers may ever hold.
+    const std::string endless = folder_ / "endless.wav";
+    {
+        const std::uint32_t data = 300000000;
+        std::string b = std::string("RIFF") + std::string(4, '\0') + "WAVEfmt " +
+                        std::string("\x10\0\0\0\x01\0\x01\0\x40\x1F\0\0\x40\x1F\0\0\x01\0\x08\0", 20) + "data";
+        for (int i = 0; i < 4; ++i) b += static_cast<char>((data >> (8 * i)) & 0xFF);
+        const std::uint32_t riff = data + 36;
+        for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<char>((riff >> (8 * i)) & 0xFF);
+        std::ofstream(endless, std::ios::binary) << b;
+        std::filesystem::resize_file(endless, b.size() + data);
+    }
+    const std::string noMemory = std::string(kMemorySpaceErrorText) + "\n";
+    const std::string tooLongClip = std::string(kMemoryErrorText) +
+                                    "\nThe clipboard's voice is longer than the 5242880 samples a channel that "
+                                    "Paste and Mixing take.";
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<EditResult()> run;
+        std::size_t failAtLeast;  // requests of this size fail; 0: none
+        std::string message;
+    } cases[] = {
+        {"insert wav", [&] { dialogs_.file = wav; }, [&] { return edits_->DoInsertFile({7, 7}); }, growth,
+         noMemory + wav + "\nThe system is out of memory."},
+        {"insert pcm", [&] { dialogs_.file = pcm; }, [&] { return edits_->DoInsertFile({7, 7}); }, growth,
+         noMemory + pcm + "\nThe system is out of memory."},
+        {"paste", [&] { clip_.Set(piece); }, [&] { return edits_->DoPaste({7, 7}); }, growth,
+         noMemory + "The system is out of memory."},
+        {"mixing past the end", [&] { clip_.Set(piece); },
+         [&] { return edits_->DoMixing({4999999, 4999999}); }, growth, noMemory + "The system is out of memory."},
+        {"insert a file longer than the buffers hold", [&] { dialogs_.file = endless; },
+         [&] { return edits_->DoInsertFile({7, 7}); }, 0,
+         noMemory + endless + "\nThe voice would be longer than the 268435456 samples a channel that the wave "
+                              "editor holds."},
+        {"paste a clip longer than the working buffers", [&] { clip_.Set(Samples(kClipWorkSamples + 1, 5)); },
+         [&] { return edits_->DoPaste({7, 7}); }, 0, tooLongClip},
+        {"mix a clip longer than the working buffers", [&] { clip_.Set(Samples(kClipWorkSamples + 1, 5)); },
+         [&] { return edits_->DoMixing({7, 7}); }, 0, tooLongClip},
+    };
+    Load(voice);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt_.messages.clear();
+        edits_->redo = RedoMemory{};
+        c.prepare();
+        const std::int32_t capacity = doc_->capacity;
+        {
+            const auto failing = hq::test::FailingAllocations::AtLeast(c.failAtLeast);
+            EXPECT_FALSE(c.run().changed);
+            EXPECT_EQ(failing.Failed() > 0, c.failAtLeast != 0);
+        }
+        EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(doc_->countL, static_cast<std::int32_t>(voice.size()));
+        EXPECT_TRUE(L() == voice);
+        EXPECT_EQ(doc_->capacity, capacity);
+        EXPECT_FALSE(doc_->modified);
+        EXPECT_EQ(doc_->undo.Count(), 0);
+        EXPECT_FALSE(edits_->redo.available);
+    }
+    // With the memory they need, the file and a clip as long as the working
+    // buffers go in whole.
+    dialogs_.file = wav;
+    ASSERT_TRUE(edits_->DoInsertFile({7, 7}).changed);
+    EXPECT_EQ(doc_->countL, static_cast<std::int32_t>(voice.size() + piece.size()));
+    clip_.Set(Samples(kClipWorkSamples, 5));
+    ASSERT_TRUE(edits_->DoPaste({0, 0}).changed);
+    EXPECT_EQ(doc_->countL, static_cast<std::int32_t>(voice.size() + piece.size() + kClipWorkSamples));
 }
 
 TEST_F(EditTest, FailuresChangeNothingAndSaySo) {

@@ -26,7 +26,8 @@ inline constexpr const char* kFailToUndoText = "Fail to undo error.";
 inline constexpr const char* kEditFileOpenErrorText = "File Open Error.";
 inline constexpr const char* kEditFileReadErrorText = "File Read Error.";
 
-// Working buffers of Paste and Mixing: 10,485,760 bytes a channel.
+// Working buffers of Paste and Mixing: 10,485,760 bytes a channel.  A
+// longer clip is refused, never cut to what they hold.
 inline constexpr std::int64_t kClipWorkSamples = 5242880;
 
 // Undo kinds of the wave editor.
@@ -195,6 +196,11 @@ private:
     EditResult InPlace(int kind, SampleRange range, int isRedo);
     EditResult Remove(int kind, SampleRange range);
     EditResult Insert(int kind, std::int64_t position, const ClipVoice& voice, const char* growError);
+    // Room in the buffers for `samples` a channel, for a voice read in from
+    // the file at `path` (empty: the clipboard); false after telling the
+    // user, with the file, why there is none.  The voice is then refused
+    // whole, never cut to what the buffers hold.
+    bool RoomForRead(std::int64_t samples, const std::string& path);
     // Reads a file to insert; its messages go to `prompt`.
     bool ReadInsertFile(const std::string& path, ClipVoice& voice, UserPrompt& prompt);
     bool ReadClip(ClipVoice& voice);
