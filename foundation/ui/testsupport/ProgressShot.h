@@ -14,12 +14,15 @@
 // pictures is held from half way (the worker waits in its step, the window
 // thread goes on) until they are taken, for at most kLongestHold: so the
 // check does not depend on the machine's speed.
+// Pictures of what the window does after an event the test makes (the
+// window asked to close) wait for it: From() names when they may be taken.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <map>
 #include <string>
@@ -50,9 +53,13 @@ public:
         timer_.Start(5);
         const auto until = std::chrono::steady_clock::now() + kLongestHold;
         SharedProgress::SetStepWatch([this, until](const SharedProgress::Shown& shown) {
-            if (shown.range <= 0 || shown.pos * 2 < shown.range) return;
-            while (!taken_.load() && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const auto holdUntil = [until](const std::atomic<bool>& done) {
+                while (!done.load() && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            };
+            if (shown.range <= 0) return;
+            if (gated_ && shown.pos * 4 >= shown.range) holdUntil(opened_);
+            if (shown.pos * 2 >= shown.range) holdUntil(taken_);
         });
     }
     ~ProgressShot() {
@@ -64,6 +71,16 @@ public:
     }
     ProgressShot(const ProgressShot&) = delete;
     ProgressShot& operator=(const ProgressShot&) = delete;
+
+    // Pictures only once `ready` holds (asked on the window thread, as the
+    // runner's rounds serve the watch): the work is held from a quarter of
+    // the way until then, and each picture waits until the bar has moved on
+    // from where it stood at that moment; Check() looks that it has in the
+    // picture too.  Called before the work starts.
+    void From(std::function<bool()> ready) {
+        from_ = std::move(ready);
+        gated_ = true;
+    }
 
     // The window's title as it was seen ("" when it never showed).
     const wxString& Title() const { return title_; }
@@ -121,6 +138,17 @@ public:
             if (s.shownFill > 0) {
                 EXPECT_GT(filled, 0) << "the bar shows no fill at " << s.shownFill << " pixels";
             }
+            // Moved on: along the middle of the bar, more fill than it had
+            // as the pictures were let be taken.
+            if (s.fromFill >= 0 && !bar.IsEmpty()) {
+                int columns = 0;
+                const int y = bar.y + bar.height / 2;
+                for (int x = bar.x; x < bar.GetRight(); ++x)
+                    if (picture.GetRed(x, y) == fill.Red() && picture.GetGreen(x, y) == fill.Green() &&
+                        picture.GetBlue(x, y) == fill.Blue())
+                        ++columns;
+                EXPECT_GT(columns, s.fromFill) << "the bar has not moved on";
+            }
         }
     }
 
@@ -130,6 +158,7 @@ private:
         wxRect bar;
         wxRect window, owner;  // on the screen, with their frames
         int shownFill = 0;  // pixels of fill the bar had to show
+        int fromFill = -1;  // its fill as the pictures were let be taken (From); -1: any
         std::future<wxImage> taker;  // the picture, taken on a thread of its own
     };
 
@@ -147,6 +176,11 @@ private:
             // Painted again, should it have painted before it was watched;
             // the paint comes as the program takes its window's events.
             window->bar->Refresh();
+        }
+        if (gated_ && !opened_.load()) {
+            if (!from_()) return;
+            fromFill_ = BarFill(window->bar);
+            opened_.store(true);
         }
         if (!IsOnScreenInPlace(window)) return;
         const auto now = std::chrono::steady_clock::now();
@@ -166,6 +200,7 @@ private:
         if (shots_.size() >= after_.size() || now - first_ < after_[shots_.size()]) return;
         const int shownFill = BarFill(window->bar);
         if (paintedFill_ != shownFill) return;  // not painted yet
+        if (gated_ && shownFill <= fromFill_) return;  // not moved on yet
         SyncWithDisplay();
         Shot& s = shots_.emplace_back();
         s.client = wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
@@ -173,6 +208,7 @@ private:
         s.window = window->GetScreenRect();
         s.owner = owner;
         s.shownFill = shownFill;
+        if (gated_) s.fromFill = fromFill_;
         const bool last = shots_.size() == after_.size();
         s.taker = std::async(std::launch::async, [this, last] {
             wxImage picture = ScreenPicture();
@@ -202,6 +238,10 @@ private:
     wxWeakRef<wxWindow> watchedBar_;
     int paintedFill_ = -1;  // the fill the watched bar last painted
     std::atomic<bool> taken_{false};  // the last picture is taken
+    std::function<bool()> from_;  // From()
+    bool gated_ = false;  // set before the work starts, read by its worker
+    std::atomic<bool> opened_{false};  // from_ has held
+    int fromFill_ = 0;  // the bar's fill when it did
 
     static constexpr std::chrono::seconds kLongestHold = kPatience;
 };

@@ -1,5 +1,8 @@
 #include "WxTestEnv.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/utils.h>
 
 #include <gtk/gtk.h>
@@ -51,6 +54,41 @@ void PressCloseBox(wxWindow* frame) {
     AskToClose(display, shown);
     // The request comes back to this connection, behind the answer.
     SyncWithDisplay();
+}
+
+void CloseThroughWindowManager(const wxWindow* window) {
+    Display* display = wxGetX11Display();
+    const Window shown = ShownWindowOf(window);
+    if (!display || !shown) return;
+    const Window root = DefaultRootWindow(display);
+    const Atom request = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    const std::vector<long> supported = Longs(display, root, "_NET_SUPPORTED", XA_ATOM);
+    if (std::ranges::find(supported, static_cast<long>(request)) == supported.end()) {
+        AskToClose(display, shown);
+    } else {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = shown;
+        event.xclient.message_type = request;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 2;  // from the user (a pager or a task bar)
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+    SyncWithDisplay();
+}
+
+bool HintsAllowClose(const wxWindow* window) {
+    Display* display = wxGetX11Display();
+    const Window shown = ShownWindowOf(window);
+    if (!display || !shown) return true;
+    // Flags, functions, decorations, input mode, status.
+    const std::vector<long> hints = Longs(display, shown, "_MOTIF_WM_HINTS", AnyPropertyType);
+    constexpr long kFunctionsGiven = 1, kAll = 1, kClose = 32;
+    if (hints.size() < 2 || !(hints[0] & kFunctionsGiven)) return true;
+    // With "all", the functions named are the ones taken away.
+    const bool named = (hints[1] & kClose) != 0;
+    return (hints[1] & kAll) ? !named : named;
 }
 
 wxRect FrameOnScreen(const wxWindow* window) {

@@ -109,6 +109,19 @@ void SyncWithDisplay();
 // queue on return.
 void PressCloseBox(wxWindow* frame);
 
+// Asks the window manager to close the top-level window of this program,
+// as the user does by its close box or its key (_NET_CLOSE_WINDOW); the
+// window manager passes the request on to the program.  On a display
+// without a window manager that takes the request, the window gets it
+// straight away (PressCloseBox).  The request is on its way on return.
+void CloseThroughWindowManager(const wxWindow* window);
+
+// The top-level window's hints to the window manager (the Motif hints,
+// which the toolkit sets from the window's style) let it close the window:
+// its close box and the close item of its window menu.  Without a word on
+// the functions they let it do everything.
+bool HintsAllowClose(const wxWindow* window);
+
 // Where the display has the top-level window's frame: its inside with the
 // decoration the window manager tells it has around it; empty when it is
 // not on the screen.

@@ -3,6 +3,7 @@
 // shows the wait cursor and a progress window, and takes no command, not
 // even from keys typed meanwhile; the result is the converter's, bit for
 // bit.  What the work has to say opens over the window once it has ended.
+// The progress window cannot be closed while the work runs.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -160,6 +161,72 @@ TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
     program.Frame()->Close(false);
     hq::ui::test::Flush();
     EXPECT_TRUE(program.Closed());
+}
+
+// The progress window of Change Fs (no Cancel) asks the window manager for
+// no close box.  Asked to close all the same (the close box openbox draws),
+// it stays on the screen and its bar moves on: hidden, it would leave the
+// main window disabled with nothing to say why.  The work is held a
+// quarter of the way until the request has been handled.
+TEST(LongWorkWindow, TheProgressWindowAskedToCloseStaysAndMovesOn) {
+    hq::ui::InitProfile("Hq7WedtLongWorkTest");
+    hq::test::TestFolder folder;
+    hq::RecordingPrompt prompt;
+    auto board = std::make_shared<CUnitBoard>(std::make_shared<hq::EmulatedUnit>());
+    const Samples voice = LongVoice(8000 * 10);
+    const std::string wav = hq::test::WriteWav(folder / "long.wav", voice, {}, 8000);
+    CWedtProgram program(board, &prompt);
+    program.SetFpgaPath(HQ_TEST_RECPLAY);
+    ASSERT_TRUE(program.Start({wav}));
+    hq::ui::test::Flush();
+
+    bool asked = false, closeAllowed = true, hidden = false;
+    int closeRequests = 0, roundsAfter = 0;
+    hq::ui::test::ProgressShot shot("wedt_change_fs_progress_asked_to_close");
+    // Pictures once the window has served a few rounds after the request.
+    shot.From([&] { return roundsAfter >= 3; });
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        hq::ui::CLongWorkDlg* window = hq::ui::LongWork::ShownWindow();
+        if (!program.LongWorkRunning() || !window) return;
+        if (!asked) {
+            if (!hq::ui::IsOnScreenInPlace(window)) return;
+            closeAllowed = hq::ui::test::HintsAllowClose(window);
+            window->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+                ++closeRequests;
+                event.Skip();  // to the window's own handling
+            });
+            asked = true;
+            hq::ui::test::CloseThroughWindowManager(window);
+            return;
+        }
+        hidden = hidden || !window->IsShown();
+        if (closeRequests > 0) ++roundsAfter;
+    });
+    timer.Start(20);
+    {
+        SamplingFsAnswer answer(44100);
+        program.Command(kCmdChangeFs);
+    }
+    timer.Stop();
+
+    EXPECT_FALSE(closeAllowed) << "the progress window asks for a close box";
+    EXPECT_GE(closeRequests, 1) << "the request did not reach the progress window";
+    EXPECT_FALSE(hidden) << "the progress window closed while the work ran";
+    shot.Check(2);
+    EXPECT_EQ(shot.Title(), "Hq7Wedt");
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
+    EXPECT_EQ(program.Doc().fs, 44100);
+    EXPECT_EQ(program.Doc().countL, static_cast<int>(ResampledCount(std::int64_t(voice.size()), 8000, 44100)));
+    // The request was the progress window's alone: the program goes on.
+    hq::ui::test::Flush();
+    EXPECT_EQ(hq::ui::LongWork::ShownWindow(), nullptr);
+    EXPECT_FALSE(program.Closed());
+    EXPECT_TRUE(program.Frame()->IsEnabled());
+
+    program.Doc().modified = false;
+    program.Frame()->Close(true);
+    hq::ui::test::Flush();
 }
 
 TEST(LongWorkWindow, KeysTypedWhileChangeFsRunsNeverReachTheDocument) {

@@ -26,8 +26,22 @@ CLongWorkDlg* gShown = nullptr;
 
 }  // namespace
 
+// A title and no close box: the window manager is asked for no way to
+// close the window, as the work it shows has no Cancel.
 CLongWorkDlg::CLongWorkDlg(wxWindow* parent, const ProgressLook& look)
     : wxDialog(parent, look.id, look.title, wxDefaultPosition, wxDefaultSize, wxCAPTION) {
+    // A window manager that draws a close box all the same (openbox), or
+    // closes the window by its own key: the request is refused (a close
+    // the program forces goes on as the dialog's own).  Hidden, the window
+    // would leave the program's windows disabled with nothing to say why;
+    // it stays and shows the progress until the runner takes it down as
+    // the work ends.
+    Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
+        if (event.CanVeto())
+            event.Veto();
+        else
+            event.Skip();
+    });
     auto* column = new wxBoxSizer(wxVERTICAL);
     const wxSize line(look.width, -1);
     firstLine = new wxStaticText(this, look.firstLineId, look.firstLine, wxDefaultPosition, line,

@@ -37,7 +37,9 @@ struct ProgressLook {
     std::chrono::milliseconds delay{0};
 };
 
-// The progress window: its first line, the bar and the second line.
+// The progress window: its first line, the bar and the second line.  The
+// user cannot close it (the work has no Cancel): the runner takes it down
+// as the work ends.
 class CLongWorkDlg : public wxDialog {
 public:
     CLongWorkDlg(wxWindow* parent, const ProgressLook& look);
