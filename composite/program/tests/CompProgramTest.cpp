@@ -1,7 +1,9 @@
 // The composite playback program itself under the window manager, run as
 // its user runs it on a worksheet (under xvfb, on the emulated unit):
 // closed maximized it opens maximized and un-maximizes to where the user
-// had it, also when the window manager answers late; after a playback and a save it saves the rectangle it opens at;
+// had it, also when the window manager answers late; closed minimized from
+// maximized it opens minimized and comes back maximized; after a playback
+// and a save it saves the rectangle it opens at;
 // sized every way, it gives the toolkit nothing to complain of.  And its
 // File menu as the user sees it.
 #include <gtest/gtest.h>
@@ -56,6 +58,12 @@ TEST(CompProgram, ClosedMaximizedUnMaximizesToItsNormalRectangle) {
     hq::test::TestFolder folder;
     hq::ui::test::ExpectProgramMaximizedRoundTrip(HQ7COMP_PROGRAM, {Worksheet(folder)}, folder.Path(),
                                                   wxRect(200, 150, 702, 525), "comp-program-maximized");
+}
+
+TEST(CompProgram, ClosedMinimizedFromMaximizedOpensMinimizedAndComesBackMaximized) {
+    hq::test::TestFolder folder;
+    hq::ui::test::ExpectProgramMinimizedFromMaximizedRoundTrip(HQ7COMP_PROGRAM, {Worksheet(folder)}, folder.Path(),
+                                                               wxRect(200, 150, 702, 525), "comp-program-minimized");
 }
 
 // The window manager slow to answer the start (a busy machine): the window

@@ -86,23 +86,29 @@ void ExpectProgramSizedQuietly(const std::filesystem::path& program, const std::
 namespace {
 
 // The program started with `args` (its settings in `folder`), its frame
-// put at `normal` and maximized through the window manager while the
-// program gets no turn (it takes both at once, as a busy program does),
-// and closed by its close box: it saves `normal` and the maximized state.
+// put at `normal` and maximized through the window manager, and then
+// minimized when `minimize` is set, while the program gets no turn (it
+// takes all at once, as a busy program does), and closed by its close
+// box: it saves `normal`, the maximized state and whether it was
+// minimized.
 void CloseProgramMaximized(const std::filesystem::path& program, const std::vector<std::string>& args,
-                           const std::filesystem::path& folder, const wxRect& normal) {
+                           const std::filesystem::path& folder, const wxRect& normal, bool minimize = false) {
     ProgramOnScreen first(program, args, folder);
     ASSERT_TRUE(first.WaitForWindow(OpenedTitle(args))) << first.Windows() << "\n" << first.ErrorOutput();
     ASSERT_TRUE(first.WaitUntilAnswering());
     first.Pause();
     ASSERT_TRUE(first.MoveFrameTo(normal)) << "the window manager did not put the window where it was asked";
     ASSERT_TRUE(first.Maximize(true)) << "the window manager did not maximize the window";
+    if (minimize) {
+        ASSERT_TRUE(first.Minimize(true)) << "the window manager did not minimize the window";
+    }
     first.Resume();
     ASSERT_TRUE(first.WaitUntilAnswering());
     first.PressCloseBox();
     ASSERT_EQ(first.WaitForExit(), 0) << first.ErrorOutput();
     EXPECT_EQ(first.Setting(kWindowSizeSection, kRectKey), SavedRect(normal)) << "closed maximized";
     EXPECT_EQ(first.Setting(kWindowSizeSection, kMaxKey), "1");
+    EXPECT_EQ(first.Setting(kWindowSizeSection, kIconKey), minimize ? "1" : "0");
 }
 
 // `again`, started after CloseProgramMaximized (its title holding `titled`
@@ -124,6 +130,7 @@ void ExpectReopenedMaximized(ProgramOnScreen& again, const std::string& titled, 
     ASSERT_EQ(again.WaitForExit(), 0) << again.ErrorOutput();
     EXPECT_EQ(again.Setting(kWindowSizeSection, kRectKey), SavedRect(normal)) << "closed after un-maximizing";
     EXPECT_EQ(again.Setting(kWindowSizeSection, kMaxKey), "0");
+    EXPECT_EQ(again.Setting(kWindowSizeSection, kIconKey), "0");
 }
 
 }  // namespace
@@ -146,6 +153,20 @@ void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const
     EXPECT_EQ(last.FrameRect(), normal) << "opened after closing normal";
     last.PressCloseBox();
     EXPECT_EQ(last.WaitForExit(), 0) << last.ErrorOutput();
+}
+
+void ExpectProgramMinimizedFromMaximizedRoundTrip(const std::filesystem::path& program,
+                                                  const std::vector<std::string>& args,
+                                                  const std::filesystem::path& folder, const wxRect& normal,
+                                                  const std::string& pictureName) {
+    CloseProgramMaximized(program, args, folder, normal, true);
+    if (testing::Test::HasFatalFailure()) return;
+    ProgramOnScreen again(program, args, folder);
+    ASSERT_TRUE(again.WaitForMinimizedWindow(OpenedTitle(args)))
+        << "opened again; on the screen: " << again.Windows() << "\n" << again.ErrorOutput();
+    KeepPicture(ScreenPicture(), pictureName + "-opened-minimized");
+    ASSERT_TRUE(again.Minimize(false)) << "the window manager did not bring the window back";
+    ExpectReopenedMaximized(again, OpenedTitle(args), normal, pictureName);
 }
 
 void ExpectProgramReopenedMaximizedWithALateWindowManager(const std::filesystem::path& program,

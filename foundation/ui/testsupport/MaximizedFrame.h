@@ -39,6 +39,17 @@ void ExpectProgramMaximizedRoundTrip(const std::filesystem::path& program, const
                                      const std::filesystem::path& folder, const wxRect& normal,
                                      const std::string& pictureName);
 
+// The same with the window minimized after it was maximized, before it
+// is closed: it saves the minimized and the maximized state, opens
+// minimized (nothing of it on the screen), comes back maximized when the
+// user brings it back, un-maximizes to `normal` and saves it.  The screen
+// while it is minimized, and the window brought back and then
+// un-maximized, are kept as pictures `pictureName`-... (HQ_TEST_PICTURES).
+void ExpectProgramMinimizedFromMaximizedRoundTrip(const std::filesystem::path& program,
+                                                  const std::vector<std::string>& args,
+                                                  const std::filesystem::path& folder, const wxRect& normal,
+                                                  const std::string& pictureName);
+
 // The program closed maximized as in the round trip above, then started
 // again while the window manager answers late (LateWindowManager): it
 // still opens maximized, un-maximizes to `normal` and saves it.

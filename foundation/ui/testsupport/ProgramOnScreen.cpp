@@ -111,6 +111,25 @@ bool ProgramOnScreen::WaitForWindow(const std::string& titled) {
     return placed && ShownWindowsOf(display_, pid_).size() == 1;
 }
 
+bool ProgramOnScreen::WaitForMinimizedWindow(const std::string& titled) {
+    if (!display_ || pid_ <= 0) return false;
+    IgnoringXErrors ignoring(display_);
+    Window last = 0;
+    int unchanged = 0;
+    const bool minimized = LookUntil([&] {
+        const std::vector<Window> listed = ListedWindowsOf(display_, pid_);
+        const bool seen = listed.size() == 1 && IsIconic(display_, listed[0]) &&
+                          WindowTitle(display_, listed[0]).find(titled) != std::string::npos &&
+                          ShownWindowsOf(display_, pid_).empty();
+        unchanged = seen && listed[0] == last ? unchanged + 1 : 0;
+        last = seen ? listed[0] : 0;
+        return unchanged >= 5;
+    });
+    if (!minimized) return false;
+    window_ = last;
+    return WaitUntilAnswering() && IsMinimized();
+}
+
 std::string ProgramOnScreen::Windows() {
     std::string list;
     if (!display_) return "no display";
@@ -272,6 +291,12 @@ bool ProgramOnScreen::WaitUntilStill(const std::function<bool()>& done) {
     });
 }
 
+bool ProgramOnScreen::IsMinimized() {
+    if (!window_) return false;
+    IgnoringXErrors ignoring(display_);
+    return IsIconic(display_, window_);
+}
+
 void ProgramOnScreen::AskFrameAt(const wxRect& frame) {
     if (!window_) return;
     IgnoringXErrors ignoring(display_);
@@ -298,6 +323,20 @@ bool ProgramOnScreen::Maximize(bool maximize) {
                           long(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
     }
     return WaitUntilStill([&] { return IsMaximized() == maximize; }) && (paused_ || WaitUntilAnswering());
+}
+
+bool ProgramOnScreen::Minimize(bool minimize) {
+    if (!window_) return false;
+    {
+        IgnoringXErrors ignoring(display_);
+        if (minimize) {
+            AskWindowManager(display_, window_, "WM_CHANGE_STATE", {IconicState});
+        } else {
+            constexpr long kFromPager = 2;
+            AskWindowManager(display_, window_, "_NET_ACTIVE_WINDOW", {kFromPager, CurrentTime, 0});
+        }
+    }
+    return WaitUntilStill([&] { return IsMinimized() == minimize; }) && (paused_ || WaitUntilAnswering());
 }
 
 void ProgramOnScreen::Pause() {

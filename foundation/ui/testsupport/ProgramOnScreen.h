@@ -42,6 +42,13 @@ public:
     // within the window tests' patience from when it showed, or when it
     // shows more than one window then (a box at start).
     bool WaitForWindow(const std::string& titled = {});
+    // Waits until the program has its one window minimized by the window
+    // manager (listed by it as minimized, with a title that holds `titled`
+    // when that is given, and none of the program's windows on the screen)
+    // over five looks, and the program has taken what the display sent it
+    // so far (WaitUntilAnswering).  False when it did not within the
+    // patience.
+    bool WaitForMinimizedWindow(const std::string& titled = {});
     // The program's windows on the screen, bottom to top, for messages.
     std::string Windows();
 
@@ -81,6 +88,8 @@ public:
     wxRect FrameRect();
     wxRect ClientRect();
     bool IsMaximized();
+    // The window manager keeps the window minimized, off the screen.
+    bool IsMinimized();
     // Asks the window manager, as its own controls do, to put the frame at
     // `frame` (position and size; it may keep the window larger than the
     // program allows), without waiting.
@@ -92,6 +101,10 @@ public:
     // patience.
     bool MoveFrameTo(const wxRect& frame);
     bool Maximize(bool maximize);
+    // Asks the window manager to minimize the window, as its own control
+    // does, or to bring it back from minimized, as a task bar does, and
+    // waits likewise.
+    bool Minimize(bool minimize);
     // Waits until `done` holds and the window has stood still over five
     // looks; false when that did not come within the patience.
     bool WaitUntilStill(const std::function<bool()>& done);

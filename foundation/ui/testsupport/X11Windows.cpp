@@ -79,6 +79,21 @@ std::vector<Window> ShownWindowsOf(Display* display, pid_t pid) {
     return shown;
 }
 
+std::vector<Window> ListedWindowsOf(Display* display, pid_t pid) {
+    XSync(display, False);
+    std::vector<Window> listed;
+    for (long w : Longs(display, DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW)) {
+        const std::vector<long> owner = Longs(display, Window(w), "_NET_WM_PID", XA_CARDINAL);
+        if (!owner.empty() && owner[0] == pid) listed.push_back(Window(w));
+    }
+    return listed;
+}
+
+bool IsIconic(Display* display, Window window) {
+    const std::vector<long> state = Longs(display, window, "WM_STATE", XInternAtom(display, "WM_STATE", False));
+    return !state.empty() && state[0] == IconicState;
+}
+
 bool AwaitFirstWindow(Display* display, pid_t pid) {
     for (;;) {
         if (!ShownWindowsOf(display, pid).empty()) return true;

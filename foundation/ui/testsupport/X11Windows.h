@@ -46,6 +46,14 @@ std::vector<Window> BottomToTop(Display* display);
 // The windows of the process `pid` that are shown, bottom to top.
 std::vector<Window> ShownWindowsOf(Display* display, pid_t pid);
 
+// The windows of the process `pid` that the window manager has in its
+// list, shown or minimized, bottom to top.
+std::vector<Window> ListedWindowsOf(Display* display, pid_t pid);
+
+// The window manager keeps `window` minimized, off the screen (its
+// WM_STATE is IconicState).
+bool IsIconic(Display* display, Window window);
+
 // Waits, for as long as the program `pid` (a child of this process) runs,
 // until it shows a window: its start-up takes what the machine gives it.
 // False when it ended first (it is not reaped).

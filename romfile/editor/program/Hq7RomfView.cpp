@@ -13,6 +13,7 @@
 #include "RomfMenus.h"
 #include "WxLineClipboard.h"
 #include "WxLineDialogs.h"
+#include "hq/ui/DialogPlacement.h"
 #include "hq/ui/DisplayText.h"
 #include "hq/ui/StartProgram.h"
 #include "hq/romf/StatusPanes.h"
@@ -145,7 +146,9 @@ void CHq7RomfView::InitialUpdate() {
     SetVirtualSize(1, hq::kScrollExtent);
     Scroll(0, 0);
     topLine_ = 0;
-    SetFocus();  // the keys (the menu key, Shift+F10, the arrows) reach the table
+    // The keys (the menu key, Shift+F10, the arrows) reach the table; a
+    // window restored minimized stays so.
+    hq::ui::FocusWithoutRestoring(this);
     if (!frame_) {
         frame_ = wxGetTopLevelParent(this);
         frame_->Bind(wxEVT_MENU_OPEN, &CHq7RomfView::OnFrameMenuOpen, this);

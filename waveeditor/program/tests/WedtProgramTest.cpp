@@ -1,8 +1,9 @@
 // The wave editor program itself under the window manager, run as its user
 // runs it on a voice file (under xvfb, on the emulated unit; wxWidgets is
 // started by WedtWindowTest.cpp of this test program): closed maximized it
-// opens maximized and un-maximizes to where the user had it; sized every
-// way, it gives the toolkit nothing to complain of.
+// opens maximized and un-maximizes to where the user had it; closed
+// minimized from maximized it opens minimized and comes back maximized;
+// sized every way, it gives the toolkit nothing to complain of.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,12 @@ TEST(WedtProgram, ClosedMaximizedUnMaximizesToItsNormalRectangle) {
     hq::test::TestFolder folder;
     hq::ui::test::ExpectProgramMaximizedRoundTrip(HQ7WEDT_PROGRAM, {Voice(folder)}, folder.Path(),
                                                   wxRect(200, 150, 702, 525), "wedt-program-maximized");
+}
+
+TEST(WedtProgram, ClosedMinimizedFromMaximizedOpensMinimizedAndComesBackMaximized) {
+    hq::test::TestFolder folder;
+    hq::ui::test::ExpectProgramMinimizedFromMaximizedRoundTrip(HQ7WEDT_PROGRAM, {Voice(folder)}, folder.Path(),
+                                                               wxRect(200, 150, 702, 525), "wedt-program-minimized");
 }
 
 TEST(WedtProgram, SizedEveryWayWithoutToolkitComplaints) {

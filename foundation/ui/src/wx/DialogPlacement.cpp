@@ -92,10 +92,23 @@ void FocusKeeper::Restore() {
     }
     if (wasActive_ && !top->IsActive()) top->Raise();
     // Asked again even when the window layer still names it: the display's
-    // own focus went with the disabling.
-    window->SetFocus();
+    // own focus went with the disabling.  A window that opened minimized
+    // (work at start-up) stays so.
+    FocusWithoutRestoring(window);
     // The window layer notes the focus only once the window is active
     // again; until then this is where it is.
+    if (tracker) tracker->Note(window);
+}
+
+void FocusWithoutRestoring(wxWindow* window) {
+    const wxWindow* top = wxGetTopLevelParent(window);
+    const auto* frame = dynamic_cast<const wxTopLevelWindow*>(top);
+    if (!frame || (!frame->IsIconized() && !ShownMinimized(frame))) {
+        window->SetFocus();
+        return;
+    }
+    FocusWithoutActivating(window);
+    // The window layer hears of the focus only once the window is active.
     if (tracker) tracker->Note(window);
 }
 

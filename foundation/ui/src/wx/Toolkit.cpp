@@ -321,6 +321,23 @@ bool MappedOnScreen(const wxWindow* window) {
     return shown && !(gdk_window_get_state(shown) & GDK_WINDOW_STATE_WITHDRAWN);
 }
 
+bool ShownMinimized(const wxWindow* window) {
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
+    return shown && (gdk_window_get_state(shown) & GDK_WINDOW_STATE_ICONIFIED);
+}
+
+void FocusWithoutActivating(wxWindow* window) {
+    // The widget wxWidgets gives the focus to: the inside of a window that
+    // draws itself, else the control's own.
+    GtkWidget* widget = window->m_wxwindow ? window->m_wxwindow : window->m_focusWidget;
+    if (!widget) return;
+    if (GTK_IS_CONTAINER(widget) && !gtk_widget_get_can_focus(widget))
+        gtk_widget_child_focus(widget, GTK_DIR_TAB_FORWARD);
+    else
+        gtk_widget_grab_focus(widget);
+}
+
 void SizeBeforeFirstShow(wxWindow* window) {
     GtkWidget* widget = window->GetHandle();
     if (!widget || !GTK_IS_WINDOW(widget) || gtk_widget_get_realized(widget)) return;

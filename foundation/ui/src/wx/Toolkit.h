@@ -35,6 +35,17 @@ bool MappedOnScreen(const wxWindow* window);
 // a window mapped maximized un-maximizes to that strip.
 void SizeBeforeFirstShow(wxWindow* window);
 
+// The top-level window is minimized by the toolkit's word: a window shown
+// minimized is so from its show on, before wxWidgets hears of it
+// (IsIconized()).
+bool ShownMinimized(const wxWindow* window);
+
+// Makes `window` the one its top-level window gives the keyboard to while
+// it is active, as wxWindow::SetFocus() does, and leaves the top-level
+// window as it is: wxWidgets also activates a top-level window that is not
+// active, which brings a minimized one back.
+void FocusWithoutActivating(wxWindow* window);
+
 // Right after a top-level window's first show, waits until the window
 // manager has told the size of the frame it puts around the window, for up
 // to ten seconds.  wxWidgets holds back the first show of a program's

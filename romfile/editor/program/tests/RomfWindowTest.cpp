@@ -136,12 +136,19 @@ TEST_F(RomfWindow, StartUpBoxOfAnUnreadableWorksheetIsAboveTheWindow) {
 }
 
 // The program itself under the window manager: closed maximized it opens
-// maximized and un-maximizes to where the user had it; sized every way, it
-// gives the toolkit nothing to complain of.
+// maximized and un-maximizes to where the user had it; closed minimized
+// from maximized it opens minimized and comes back maximized; sized every
+// way, it gives the toolkit nothing to complain of.
 TEST(RomfProgram, ClosedMaximizedUnMaximizesToItsNormalRectangle) {
     hq::test::TestFolder folder;
     hq::ui::test::ExpectProgramMaximizedRoundTrip(HQ7ROMF_PROGRAM, {}, folder.Path(), wxRect(200, 150, 702, 525),
                                                   "romf-program-maximized");
+}
+
+TEST(RomfProgram, ClosedMinimizedFromMaximizedOpensMinimizedAndComesBackMaximized) {
+    hq::test::TestFolder folder;
+    hq::ui::test::ExpectProgramMinimizedFromMaximizedRoundTrip(HQ7ROMF_PROGRAM, {}, folder.Path(),
+                                                               wxRect(200, 150, 702, 525), "romf-program-minimized");
 }
 
 TEST(RomfProgram, SizedEveryWayWithoutToolkitComplaints) {

@@ -66,6 +66,13 @@ wxWindow* FirstFocus(wxDialog* dialog);
 // no window is shown.
 wxWindow* DialogOwner(wxWindow* preferred = nullptr);
 
+// Gives `window` the keyboard, as wxWindow::SetFocus() does, without
+// bringing its top-level window back when that is minimized (wxWidgets
+// activates the top-level window, and a minimized one comes back): a main
+// window restored minimized stays so, and `window` has the keyboard once
+// the user brings it back.
+void FocusWithoutRestoring(wxWindow* window);
+
 // Disabling the windows for a while (work that takes no input, a progress
 // window over them, a command that disables a dialog's controls while it
 // runs) takes the keyboard focus from them, and a window left without a
