@@ -102,7 +102,12 @@ public:
     // command line, recent files and dropped files).  The worksheet is read
     // and its voice files looked at beside the document, which takes it
     // whole only once that is complete: a file refused, or memory that
-    // runs out, leaves the document as it was.
+    // runs out meanwhile, leaves the document as it was (false after "File
+    // Read Error." with the file and the system's reason).  Memory that
+    // runs out after, while the window is brought up to date (view, title,
+    // recent files, repaint), leaves the worksheet open: true after
+    // "Insufficient Memory Error." with the file, that it is open, and the
+    // system's reason.
     bool OpenDocument(const std::string& path);
     // Saves under the document's path; an untitled document goes through
     // Save As.
