@@ -110,6 +110,7 @@ void CHq7CompDoc::ResetBufferMap() {
 }
 
 bool CHq7CompDoc::ResizeBuffers(std::int32_t newCapacity) {
+    chosenCapacity_ = newCapacity;
     if (newCapacity == capacity && static_cast<std::int64_t>(sampleStore.size()) == newCapacity) return true;
     try {
         std::vector<std::int16_t> play(static_cast<std::size_t>(newCapacity) * 2);
@@ -118,19 +119,21 @@ bool CHq7CompDoc::ResizeBuffers(std::int32_t newCapacity) {
         sampleStore.swap(store);
         capacity = newCapacity;
     } catch (const std::bad_alloc&) {
-        // Nothing can be loaded until a later Setup succeeds.
+        // Nothing can be loaded until the buffers are made (MakeBuffers).
         playBuffer.clear();
         playBuffer.shrink_to_fit();
         sampleStore.clear();
         sampleStore.shrink_to_fit();
         capacity = 0;
         ResetBufferMap();
-        prompt_.Error(kInsufficientMemory);
+        prompt_.Error(OutOfMemoryMessage(kInsufficientMemory));
         return false;
     }
     ResetBufferMap();
     return true;
 }
+
+bool CHq7CompDoc::MakeBuffers() { return ResizeBuffers(chosenCapacity_); }
 
 void CHq7CompDoc::LoadSettings() {
     CompProfileValues v;

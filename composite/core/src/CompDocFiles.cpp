@@ -21,6 +21,10 @@ using namespace comp;
 
 namespace {
 
+// An open whose window could not be brought up to date for lack of memory.
+constexpr const char* kOpenButNotShown =
+    "The worksheet is open, but the window could not be brought up to date with it.";
+
 std::string Format(const char* format, const std::string& text) {
     std::string out(std::snprintf(nullptr, 0, format, text.c_str()) + 1, '\0');
     std::snprintf(out.data(), out.size(), format, text.c_str());
@@ -95,15 +99,24 @@ bool CHq7CompDoc::OpenDocument(const std::string& path) {
         prompt_.Error(OutOfMemoryMessage(kFileReadError, path));
         return false;
     }
-    // The worksheet is the document's now; out of memory while it is shown
-    // leaves it open, and says so.
-    try {
-        events_->ViewReset();
-        events_->TitleChanged(Title());
-        events_->AddRecentFile(path);
-        NotifyRepaint();
-    } catch (const std::bad_alloc&) {
-        prompt_.Error(OutOfMemoryMessage(kFileReadError, path));
+    // The worksheet is the document's now.  Memory that runs out while the
+    // window is brought up to date leaves it open: the other steps are
+    // still tried, and the message says that the worksheet is open.
+    bool shown = true;
+    const auto show = [&](auto step) {
+        try {
+            step();
+        } catch (const std::bad_alloc&) {
+            shown = false;
+        }
+    };
+    show([&] { events_->ViewReset(); });
+    show([&] { events_->TitleChanged(Title()); });
+    show([&] { events_->AddRecentFile(path); });
+    show([&] { NotifyRepaint(); });
+    if (!shown) {
+        const std::string reason = SystemProblem(std::make_error_code(std::errc::not_enough_memory), FileAccess::Read);
+        prompt_.Error(WithDetail(kInsufficientMemory, PathAndProblem(path, WithDetail(kOpenButNotShown, reason))));
     }
     return true;
 }

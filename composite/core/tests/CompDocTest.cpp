@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "CompTestSupport.h"
 #include "hq/Allocations.h"
@@ -367,6 +370,49 @@ TEST_F(CompDocTest, OutOfMemoryWhileAWorksheetOpensLeavesTheOpenOneAsItWas) {
         EXPECT_EQ(doc->undo.Count(), undoCount);
     }
     EXPECT_GT(failures, tried / 2);
+}
+
+// Out of memory once the worksheet is the document's, while its window is
+// brought up to date: the worksheet stays open, the other steps are still
+// taken, and the message says so, with the file and the system's reason
+// (not a read error: the file was read whole).
+TEST_F(CompDocTest, OutOfMemoryWhileAnOpenedWorksheetIsShownLeavesItOpen) {
+    struct Events : CompDocEvents {
+        std::string failing;  // the step that runs out of memory
+        std::vector<std::string> steps;
+        void Step(const std::string& step) {
+            if (step == failing) throw std::bad_alloc();
+            steps.push_back(step);
+        }
+        void ViewReset() override { Step("view"); }
+        void TitleChanged(const std::string& title) override { Step("title " + title); }
+        void AddRecentFile(const std::string& path) override { Step("recent " + path); }
+        void Repaint() override { Step("repaint"); }
+    };
+    const std::string good = OpenGoodWorksheet();
+    const CompWorksheet opened = *doc;
+    const std::vector<std::string> all = {"view", "title good.cmb", "recent " + good, "repaint"};
+    for (const std::string& failing : all) {
+        SCOPED_TRACE(failing);
+        Events events;
+        doc->SetEvents(&events);
+        ASSERT_TRUE(doc->OnFileNew());
+        events.failing = failing;
+        events.steps.clear();
+        prompt.messages.clear();
+        EXPECT_TRUE(doc->OpenDocument(good));
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Insufficient Memory Error.\n" + good +
+                                                           "\nThe worksheet is open, but the window could not be "
+                                                           "brought up to date with it.\nThe system is out of memory."});
+        EXPECT_EQ(prompt.messages.back().icon, MsgIcon::Stop);
+        std::vector<std::string> others = all;
+        std::erase(others, failing);
+        EXPECT_EQ(events.steps, others);
+        EXPECT_TRUE(static_cast<const CompWorksheet&>(*doc) == opened);
+        EXPECT_EQ(doc->Title(), "good.cmb");
+        EXPECT_FALSE(doc->IsModified());
+        doc->SetEvents(nullptr);
+    }
 }
 
 // Out of memory while Undo puts a snapshot back, wherever one request

@@ -182,6 +182,9 @@ int CCompPlayEngine::LoadSelectedCells() {
 }
 
 int CCompPlayEngine::PrepareForPlay() {
+    // Buffers that could not be made at start or in Setup are tried again:
+    // without them nothing fits, whatever the selection.
+    if (!doc_.MakeBuffers()) return 0;
     doc_.ComputeSelectionTotals();
     if (doc_.selectedSamples > doc_.capacity) {
         doc_.Prompt().Error(kVoiceExceedsMemory);

@@ -498,6 +498,55 @@ TEST_F(PlayEngineTest, OutOfMemoryWhileAVoiceLoadsEndsThePlayback) {
     EXPECT_EQ(PlayStarts(), 0);
 }
 
+// Buffers that could not be made (at start, or for a new size in Setup):
+// "Insufficient Memory Error." with the system's reason then, and a
+// playback tries again to make them: while memory is still short it says
+// so, with the reason, instead of finding the selection too large for an
+// empty store; with memory back, the cells load into buffers of the size
+// chosen.
+TEST_F(PlayEngineTest, BuffersThatCouldNotBeMadeAreMadeForThePlayback) {
+    const std::string noMemory = "Insufficient Memory Error.\nThe system is out of memory.";
+    // The settings ask for 1 MB (a 2 MB play buffer); Setup below for 2 MB.
+    constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+    for (const bool inSetup : {false, true}) {
+        SCOPED_TRACE(inSetup ? "in Setup" : "at start");
+        doc.reset();
+        prompt.messages.clear();
+        std::int32_t chosen = 524288;
+        if (inSetup) {
+            doc = std::make_unique<CHq7CompDoc>(prompt, &settings);
+            CompSetupValues values = doc->SetupValues();
+            values.bufferMB = 2;
+            chosen = 1048576;
+            const auto failing = test::FailingAllocations::AtLeast(kBufferBytes);
+            EXPECT_FALSE(doc->ApplySetup(values));
+        } else {
+            const auto failing = test::FailingAllocations::AtLeast(kBufferBytes);
+            doc = std::make_unique<CHq7CompDoc>(prompt, &settings);
+        }
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{noMemory});
+        EXPECT_EQ(doc->capacity, 0);
+        Put(0, "a.wav", Ramp(1500, 1), 8000);
+        ENGINE;
+        prompt.messages.clear();
+        {
+            const auto failing = test::FailingAllocations::AtLeast(kBufferBytes);
+            engine.Play(PLAY_VERTICAL);
+            EXPECT_GT(failing.Failed(), 0u);
+        }
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{noMemory});
+        EXPECT_EQ(doc->playing, 0);
+        EXPECT_EQ(PlayStarts(), 0);
+        prompt.messages.clear();
+        EXPECT_EQ(engine.PrepareForPlay(), 1);
+        EXPECT_TRUE(prompt.messages.empty()) << prompt.Last();
+        EXPECT_EQ(doc->capacity, chosen);
+        EXPECT_EQ(doc->sampleStore.size(), static_cast<std::size_t>(chosen));
+        EXPECT_EQ(doc->playBuffer.size(), 2 * static_cast<std::size_t>(chosen));
+        EXPECT_EQ(doc->Cell(0, 0, 0).bufferOffset, 0);
+    }
+}
+
 TEST_F(PlayEngineTest, LoadFailuresAreReported) {
     // More than the store holds (1 MB: 524,288 samples).
     Put(0, "big.wav", std::vector<std::int16_t>(530000, 1), 8000);

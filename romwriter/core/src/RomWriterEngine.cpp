@@ -32,16 +32,23 @@ unsigned Hex(std::size_t v) { return static_cast<unsigned>(v); }
 CRomWriterEngine::CRomWriterEngine(CRomWriterBoard& board, UserPrompt& prompt, Progress& progress,
                                    RomWriterControls& controls)
     : board_(board), prompt_(prompt), progress_(progress), controls_(controls) {
-    try {
-        data_.assign(kBufferCapacity, 0xFF);
-    } catch (const std::bad_alloc&) {
-        data_.clear();
-        prompt_.Error(romw::kNoMemory);
-    }
+    MakeBuffer();
     board_.onWait = [this](const CRomWriterBoard::WaitStep& step) { OnUnitWait(step); };
 }
 
 CRomWriterEngine::~CRomWriterEngine() { board_.onWait = nullptr; }
+
+bool CRomWriterEngine::MakeBuffer() {
+    if (data_.size() == kBufferCapacity) return true;
+    try {
+        data_.assign(kBufferCapacity, 0xFF);
+        return true;
+    } catch (const std::bad_alloc&) {
+        data_.clear();
+        prompt_.Error(OutOfMemoryMessage(romw::kNoMemory));
+        return false;
+    }
+}
 
 void CRomWriterEngine::SetStatus(const std::string& text) {
     status_ = text;
@@ -137,7 +144,7 @@ bool CRomWriterEngine::LookUpAndLoadRomType() {
             prompt_.Error(FormatMessage(romw::kInvalidRomType, romName.c_str()));
             return false;
     }
-    if (info_.size == 0 || info_.size > data_.size()) {
+    if (info_.size == 0 || info_.size > kBufferCapacity) {
         prompt_.Error(FormatMessage(romw::kInvalidRomSize, Hex(info_.size)));
         return false;
     }
@@ -156,6 +163,7 @@ bool CRomWriterEngine::LookUpAndLoadRomType() {
 }
 
 bool CRomWriterEngine::LoadHexFile() {
+    if (!MakeBuffer()) return false;
     SetStatus(romw::kReadingHex);
     const auto refuse = [&](const std::string& message) {
         SetStatus("");
@@ -236,6 +244,9 @@ void CRomWriterEngine::RunChecked(Command command) {
         prompt_.Error(romw::kUndefinedHexFile);
         return;
     }
+    // The data buffer holds the HEX file or what is read from the ROM:
+    // without it, nothing is asked of the user or the unit.
+    if (command != Command::EraseCheck && !MakeBuffer()) return;
     if (command == Command::Read) {
         // A HEX file that cannot be written is refused before the question
         // and before the ROM is read for nothing.
@@ -525,6 +536,7 @@ bool CRomWriterEngine::WriteHexOutput(std::error_code& error) {
 }
 
 bool CRomWriterEngine::ReadRom() {
+    if (!MakeBuffer()) return false;
     SetStatus(romw::kRomReading);
     bool read = info_.kind == ROM_KIND_P13 ? ReadCompare() : ReadPlain();
     if (!read) return false;

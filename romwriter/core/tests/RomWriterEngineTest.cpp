@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <numeric>
 #include <random>
 #include <sstream>
 
@@ -880,6 +882,77 @@ TEST(RomWriterCommands, OutOfMemoryWhileARomTypeIsAppliedIsReported) {
     EXPECT_TRUE(b.unit->FpgaImages().empty());
     EXPECT_EQ(b.unit->OpenDeviceCount(), 0);
     EXPECT_TRUE(b.engine.ApplyRomType());
+}
+
+// The data buffer that could not be made at start: "Insufficient Memory"
+// with the system's reason then.  Every command that needs the buffer
+// tries again to make it: while memory is still short it says so, with the
+// reason, before it loads the ROM type or asks for the ROM, and ends (the
+// controls come back, the engine takes the next command); Erase Check,
+// which needs no buffer, runs.  With memory back, the commands run on the
+// buffer they make then.
+TEST(RomWriterCommands, ADataBufferThatCouldNotBeMadeIsMadeByTheCommandsThatNeedIt) {
+    const std::string noMemory = "Insufficient Memory\nThe system is out of memory.";
+    constexpr std::size_t kBuffer = hq::CRomWriterEngine::kBufferCapacity;
+    std::unique_ptr<EngineBench> bench;
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(kBuffer);
+        bench = std::make_unique<EngineBench>();
+        EXPECT_EQ(failing.Failed(), 1u);
+    }
+    EngineBench& b = *bench;
+    EXPECT_EQ(b.prompt.Texts(), Strings{noMemory});
+    EXPECT_TRUE(b.engine.Data().empty());
+    // The stored type is applied at start without the buffer.
+    EXPECT_TRUE(b.engine.ApplyRomType());
+    const auto image = RandomImage(0x2000);
+    b.WriteHex(image);
+
+    for (const auto& [name, command] : std::vector<std::pair<std::string, std::function<void(EngineBench&)>>>{
+             {"Write", [](EngineBench& e) { e.engine.OnWrite(); }},
+             {"Verify", [](EngineBench& e) { e.engine.OnVerify(); }},
+             {"Read from ROM", [](EngineBench& e) {
+                  e.engine.hexFile = e.folder / "read.hex";
+                  e.engine.OnReadRom();
+                  e.engine.hexFile = e.folder / "image.hex";
+              }},
+             {"Get Check Sum", [](EngineBench& e) { e.engine.OnCheckSum(); }}}) {
+        SCOPED_TRACE(name);
+        b.prompt.messages.clear();
+        b.controls.calls.clear();
+        const std::size_t images = b.unit->FpgaImages().size();
+        {
+            const auto failing = hq::test::FailingAllocations::AtLeast(kBuffer);
+            command(b);
+            EXPECT_EQ(failing.Failed(), 1u);
+        }
+        EXPECT_EQ(b.prompt.Texts(), Strings{noMemory});
+        EXPECT_EQ(b.unit->FpgaImages().size(), images);
+        EXPECT_FALSE(b.SocketTouched());
+        EXPECT_FALSE(std::filesystem::exists(b.folder / "read.hex"));
+        b.ExpectFinished();
+        EXPECT_EQ(std::count(b.controls.calls.begin(), b.controls.calls.end(), "enable"),
+                  std::count(b.controls.calls.begin(), b.controls.calls.end(), "disable"));
+        EXPECT_TRUE(b.engine.Data().empty());
+    }
+
+    b.prompt.messages.clear();
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(kBuffer);
+        b.engine.OnEraseCheck();
+        EXPECT_EQ(failing.Failed(), 0u);
+    }
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk}));
+
+    b.prompt.messages.clear();
+    b.engine.OnWrite();
+    b.engine.OnVerify();
+    b.engine.OnCheckSum();
+    const unsigned sum = std::accumulate(image.begin(), image.end(), 0u) & 0xFFFF;
+    EXPECT_EQ(b.prompt.Texts(), (Strings{kSet, kOk, kSet, kOk, hq::FormatMessage(hq::romw::kCheckSum, sum)}));
+    EXPECT_EQ(b.socket->Contents(), image);
+    EXPECT_EQ(b.engine.Data().size(), kBuffer);
+    b.ExpectFinished();
 }
 
 // Without a free file descriptor, the load says so: whether the file is

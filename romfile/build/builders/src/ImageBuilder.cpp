@@ -237,7 +237,7 @@ bool RunBuilder(ImageBuild& build, const FamilyBuilderEntry& entry) {
         return entry.build(build);
     } catch (const std::bad_alloc&) {
         build.image.bytes = {};
-        build.prompt.Error(kMsgInsufficientMemory);
+        build.prompt.Error(OutOfMemoryMessage(kMsgInsufficientMemory));
         return false;
     }
 }

@@ -49,7 +49,7 @@ bool GrowWorkBuffers(WorksheetDocument& document, int64_t samples, UserPrompt& p
         if (document.WorkPcmB.size() < n) document.WorkPcmB = std::vector<int16_t>(n);
         if (document.WorkCodes.size() < n) document.WorkCodes = std::vector<int32_t>(n);
     } catch (const std::bad_alloc&) {
-        prompt.Error(kMsgInsufficientMemory);
+        prompt.Error(OutOfMemoryMessage(kMsgInsufficientMemory));
         return false;
     }
     document.WorkCapacity = std::max(document.WorkCapacity, static_cast<int32_t>(samples));

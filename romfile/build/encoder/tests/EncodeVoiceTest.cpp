@@ -429,9 +429,10 @@ TEST_F(EncodeVoiceTest, WorkBuffersGrowNeverShrink) {
     EXPECT_EQ(doc_.WorkPcmA.size(), 50u);
     EXPECT_TRUE(prompt_.messages.empty());
 
-    // Beyond any memory: refused with the message, the buffers kept.
+    // Beyond any memory: refused with the message and the system's reason,
+    // the buffers kept.
     EXPECT_FALSE(GrowWorkBuffers(doc_, std::int64_t(1) << 40, prompt_));
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Insufficient memory error."});
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Insufficient memory error.\nThe system is out of memory."});
     EXPECT_EQ(doc_.WorkCapacity, 50);
     EXPECT_EQ(doc_.WorkPcmB.size(), 50u);
 }

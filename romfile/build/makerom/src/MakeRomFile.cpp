@@ -392,7 +392,7 @@ MakeRomOutcome MakeRomFile::Run() {
         prompt_.Show(kMsgRomFilesDone, MsgIcon::None, MsgButtons::Ok);
         return MakeRomOutcome::Done;
     } catch (const std::bad_alloc&) {
-        prompt_.Error(kMsgInsufficientMemory);
+        prompt_.Error(OutOfMemoryMessage(kMsgInsufficientMemory));
         return MakeRomOutcome::Stopped;
     }
 }

@@ -105,7 +105,8 @@ public:
     static constexpr int kBlock = CRomWriterBoard::kBlockSize;
 
     // Allocates the data buffer; when that fails, shows "Insufficient
-    // Memory" and runs with capacity 0.
+    // Memory" with the system's reason, and every command that needs the
+    // buffer tries again to make it (MakeBuffer).
     CRomWriterEngine(CRomWriterBoard& board, UserPrompt& prompt, Progress& progress, RomWriterControls& controls);
     ~CRomWriterEngine();
     CRomWriterEngine(const CRomWriterEngine&) = delete;
@@ -155,6 +156,12 @@ public:
     std::vector<std::uint8_t>& Data() { return data_; }
 
 private:
+    // The data buffer, made when it is missing (its allocation at start
+    // failed): false after "Insufficient Memory" with the system's reason,
+    // the buffer still missing.  Write, Verify, Read from ROM and Get Check
+    // Sum make it before they load or read anything; Erase Check does
+    // without it.
+    bool MakeBuffer();
     // ApplyRomType's work: memory that runs out throws std::bad_alloc.
     bool LookUpAndLoadRomType();
 

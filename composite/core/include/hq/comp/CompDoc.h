@@ -102,7 +102,12 @@ public:
     // command line, recent files and dropped files).  The worksheet is read
     // and its voice files looked at beside the document, which takes it
     // whole only once that is complete: a file refused, or memory that
-    // runs out, leaves the document as it was.
+    // runs out meanwhile, leaves the document as it was (false after "File
+    // Read Error." with the file and the system's reason).  Memory that
+    // runs out after, while the window is brought up to date (view, title,
+    // recent files, repaint), leaves the worksheet open: true after
+    // "Insufficient Memory Error." with the file, that it is open, and the
+    // system's reason.
     bool OpenDocument(const std::string& path);
     // Saves under the document's path; an untitled document goes through
     // Save As.
@@ -134,8 +139,13 @@ public:
     // snapshot).  False when a buffer could not be allocated.
     bool ApplySetup(const CompSetupValues& values);
     // Makes the two buffers hold `newCapacity` samples; false after
-    // "Insufficient Memory Error.", with both emptied and capacity 0.
+    // "Insufficient Memory Error." with the system's reason, with both
+    // emptied and capacity 0.  `newCapacity` stays the chosen size.
     bool ResizeBuffers(std::int32_t newCapacity);
+    // Makes the buffers of the chosen size when their allocation failed
+    // (at start or in Setup); true at once when they are there.  False
+    // after ResizeBuffers' message.
+    bool MakeBuffers();
 
     // ---- undo snapshots of headers and cells (kinds 0..8) and of Setup (9)
     bool PushSnapshot(int kind, const std::string& label);
@@ -180,6 +190,9 @@ private:
 
     UserPrompt& prompt_;
     SettingsStore* settings_;
+    // The size of the buffers, in samples, as the settings or Setup last
+    // chose it: capacity, or what MakeBuffers tries again.
+    std::int32_t chosenCapacity_ = 0;
     CompFileChooser* chooser_ = nullptr;
     CompReplacementPicker* picker_ = nullptr;
     CompDocEvents* events_ = nullptr;

@@ -65,10 +65,12 @@ public:
 
     // Loads the current page's selected cells into the sample store, off
     // the window thread through the host's RunLongWork (with checkFileTimes,
-    // cells whose files changed on disk load again): 1, or 0 after "Voice
-    // data size exceeds memory size.", "File Read Error." naming the file
-    // and why, or "Insufficient Memory Error." when memory ran out (the
-    // store then holds nothing), or when the host refused the work.
+    // cells whose files changed on disk load again), once the document's
+    // buffers are there (MakeBuffers): 1, or 0 after "Voice data size
+    // exceeds memory size.", "File Read Error." naming the file and why, or
+    // "Insufficient Memory Error." with the system's reason when memory ran
+    // out (the store then holds nothing), or when the host refused the
+    // work.
     int PrepareForPlay();
     void CheckFileTimes();
 

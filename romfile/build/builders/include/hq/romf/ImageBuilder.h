@@ -166,7 +166,8 @@ bool CheckWorksheetForChip(const WorksheetDocument& doc, bool takesMelody, UserP
 
 // Builds the image of the document's chip in build.image: checks the
 // worksheet, then runs the family's builder from table on an empty image
-// ("Insufficient memory error." when the image does not fit in memory).
+// ("Insufficient memory error." with the system's reason when the image
+// does not fit in memory).
 // Create ROM File writes the HEX files and the binary image from it (for
 // RomFamily 13 and 19 the binary image from the copy before the fill).  1
 // when the whole image is built; 0 after a message, or with none for a

@@ -46,7 +46,8 @@ BlockEncodeFunction LinkedBlockEncoder();
 
 // Grows the document's three work buffers to `samples` samples each (they
 // never shrink) and records the new WorkCapacity.  False after "Insufficient
-// memory error."; the buffers then keep WorkCapacity samples.
+// memory error." with the system's reason; the buffers then keep
+// WorkCapacity samples.
 bool GrowWorkBuffers(WorksheetDocument& document, int64_t samples, UserPrompt& prompt);
 
 class VoiceEncoder {
