@@ -260,7 +260,7 @@ int CreateTemporary(const fs::path& beside, unsigned mode, fs::path& created) {
             continue;
         }
         if (LockTemporary(fd)) {
-            created = candidate;
+            created.swap(candidate);  // cannot fail once the file is made
             return fd;
         }
         ::close(fd);

@@ -478,6 +478,21 @@ FileSet::FileSet(FileSetLock& lock, std::string_view name)
     : lock_(lock), journal_(lock.Folder() / (std::string(name) + std::string(kJournalExtension))) {}
 
 FileSet::~FileSet() {
+    if (!journalFile_.empty()) {
+        const bool renamesBegun =
+            std::any_of(files_.begin(), files_.end(), [](const auto& file) { return file->Replaced(); });
+        if (renamesBegun) {
+            for (const auto& file : files_)
+                if (!file->Replaced()) file->Keep();
+        } else {
+            try {
+                RemoveJournal();
+            } catch (...) {
+                // Memory ran out for the name of the folder whose entries
+                // are flushed to disk: the journal is gone all the same.
+            }
+        }
+    }
     files_.clear();
     if (journalFd_ >= 0) ::close(journalFd_);
 }

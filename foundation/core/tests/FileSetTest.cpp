@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "hq/Allocations.h"
 #include "hq/KilledRun.h"
 #include "hq/NoFreeDescriptor.h"
 #include "hq/TestFolder.h"
@@ -426,8 +427,9 @@ void PutTwoUnits(const fs::path& folder) {
 
 // The set of WriteOneUnit is whole in folder: the new files, no old unit,
 // no journal or temporary file.
+const std::map<std::string, std::string> kOneUnit{{"OUT.HEX", "new unit"}, {"OUT.INF", "new info"}};
 void ExpectOneUnit(const fs::path& folder) {
-    EXPECT_EQ(Contents(folder), (std::map<std::string, std::string>{{"OUT.HEX", "new unit"}, {"OUT.INF", "new info"}}));
+    EXPECT_EQ(Contents(folder), kOneUnit);
     EXPECT_EQ(Entries(folder), 2u);
 }
 
@@ -819,6 +821,54 @@ TEST(FileSet, ALostSetIsCoveredByTheFilesItsNamesAre) {
         {{real / "NEW.HEX", real / "OUT.HEX.bak"}, hq::LostSetCover::None},
     };
     for (const auto& c : cases) EXPECT_EQ(hq::CoverOf(lost, c.files), c.cover) << c.files.front() << " " << c.files.back();
+}
+
+// Memory that runs out at any allocation of a commit ends it as a failed
+// one, never with files of two runs that readers take for one set: before
+// the first rename the old set stays whole, journal and temporary files
+// gone; after it, the journal and the files not yet renamed stay, readers
+// refuse the set, and the next recovery finishes the new one.
+TEST(FileSet, MemoryThatRunsOutInACommitLeavesTheOldSetOrAnUnfinishedNewOne) {
+    const std::map<std::string, std::string> old{
+        {"OUT1.HEX", "old unit 1"}, {"OUT2.HEX", "old unit 2"}, {"OUT.INF", "old info"}};
+    for (std::size_t n = 1;; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        PutTwoUnits(d);
+        bool committed = false, failed = false;
+        {
+            hq::FileSetLock lock(d);
+            hq::FileSet set(lock, "OUT");
+            ASSERT_TRUE(set.Add(d / "OUT.HEX")->Write(std::string("new unit")));
+            ASSERT_TRUE(set.Add(d / "OUT.INF")->Write(std::string("new info")));
+            set.Remove(d / "OUT1.HEX");
+            set.Remove(d / "OUT2.HEX");
+            hq::test::FailingAllocations fail = hq::test::FailingAllocations::Nth(n);
+            try {
+                committed = set.Commit();
+            } catch (const std::bad_alloc&) {
+            }
+            failed = fail.Failed() != 0;
+        }
+        if (!failed) {
+            EXPECT_TRUE(committed);
+            ExpectOneUnit(d);
+            break;
+        }
+        ASSERT_FALSE(committed);
+        // The files of the set, without the journal and temporary files.
+        auto files = Contents(d);
+        std::erase_if(files, [](const auto& file) { return hq::TemporaryOwner(file.first) != 0; });
+        const bool whole = files == old || files == kOneUnit;
+        for (const char* reader : {"OUT.HEX", "OUT.INF", "OUT1.HEX", "OUT2.HEX"}) {
+            if (fs::exists(d / reader)) {
+                EXPECT_EQ(hq::FileSet::UnfinishedSetOf(d / reader).Whole(), whole) << reader;
+            }
+        }
+        EXPECT_TRUE(Recover(d).empty());
+        EXPECT_EQ(Contents(d), files == old ? old : kOneUnit);
+    }
 }
 
 // The journal takes the mode of the set's files (the old files' modes are

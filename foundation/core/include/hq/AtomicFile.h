@@ -67,6 +67,8 @@ public:
     void Keep();
     // The target may still be replaced (after Finish, just before Replace).
     bool TargetReplaceable() const;
+    // The temporary file has replaced its target.
+    bool Replaced() const { return committed_; }
 
     const std::filesystem::path& Target() const { return target_; }
     // The file a commit replaces: the target with symlinks followed (known

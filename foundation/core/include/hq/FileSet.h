@@ -154,7 +154,12 @@ public:
     // A set whose journal is "<name>.SET" in the folder of lock, which it
     // commits under.
     FileSet(FileSetLock& lock, std::string_view name);
-    ~FileSet();  // removes the temporary files of an uncommitted set
+    // Removes the temporary files of an uncommitted set.  A commit that
+    // an exception (memory that ran out) ended part way is given up as a
+    // failed one: before its first rename, its journal goes with them;
+    // after, the journal and the temporary files not yet renamed stay for
+    // the next recovery.
+    ~FileSet();
     FileSet(const FileSet&) = delete;
     FileSet& operator=(const FileSet&) = delete;
 

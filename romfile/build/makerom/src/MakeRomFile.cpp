@@ -459,10 +459,15 @@ bool MakeRomFile::WriteOutputs(const std::vector<uint8_t>& image, const std::vec
         if (std::find(written.begin(), written.end(), name) == written.end()) set.Remove(name);
     if (!set.Commit()) return writeFailed(set.FailedTarget(), set.Error());
     // The temporary files of killed runs go now that the set is in place,
-    // but those a journal still names for the recovery of its set.
-    std::vector<std::filesystem::path> temporaries = OutputsWithTemporaries(lock_->Folder());
-    for (const std::string& name : PossibleOutputs(base_)) temporaries.push_back(name);
-    lock_->RemoveStaleTemporaries(temporaries);
+    // but those a journal still names for the recovery of its set.  The set
+    // is written whatever becomes of this: memory that runs out leaves them
+    // for the next run.
+    try {
+        std::vector<std::filesystem::path> temporaries = OutputsWithTemporaries(lock_->Folder());
+        for (const std::string& name : PossibleOutputs(base_)) temporaries.push_back(name);
+        lock_->RemoveStaleTemporaries(temporaries);
+    } catch (const std::bad_alloc&) {
+    }
     return true;
 }
 
