@@ -16,6 +16,7 @@
 #include "CompIds.h"
 #include "CompSetupDlg.h"
 #include "PageMapDlg.h"
+#include "hq/DropExceptions.h"
 #include "hq/Paths.h"
 #include "hq/comp/CompMessages.h"
 #include "hq/comp/CompSelection.h"
@@ -204,13 +205,21 @@ CCompFrame::~CCompFrame() {
     // The view goes before the document it shows.
     delete view_;
     view_ = nullptr;
+    // The recent files were written as the window closed; a window that goes
+    // without closing writes them here, where a failure (memory that ran
+    // out) cannot be told and drops them.
+    hq::DropExceptions([this] {
+        SaveRecentFiles();
+        hq::ui::FlushProfile();
+    });
+}
+
+void CCompFrame::SaveRecentFiles() {
     wxConfigBase* config = wxConfigBase::Get();
-    if (config) {
-        config->SetPath("/Recent File List");
-        history_.Save(*config);
-        config->SetPath("/");
-        config->Flush();
-    }
+    if (!config) return;
+    config->SetPath("/Recent File List");
+    history_.Save(*config);
+    config->SetPath("/");
 }
 
 void CCompFrame::BuildMenus() {
@@ -495,6 +504,11 @@ void CCompFrame::OnClose(wxCloseEvent& event) {
         return;
     }
     player_.StopAndJoin();
+    // The settings and the recent files are written now, where memory that
+    // runs out is told and the window stays; the placement then writes the
+    // settings file.
+    doc_->SaveSettings();
+    SaveRecentFiles();
     SavePlacement();
     Destroy();
 }

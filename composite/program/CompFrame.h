@@ -75,6 +75,8 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);
+    // Puts the recent files into the settings ("Recent File List").
+    void SaveRecentFiles();
     void PlayMode(hq::PlayMode mode);
     void CallEditor();
     void Setup();

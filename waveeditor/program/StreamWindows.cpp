@@ -4,6 +4,7 @@
 #include "DialogHooks.h"
 
 #include "MonitoringDlg.h"
+#include "hq/DropExceptions.h"
 #include "hq/ui/LevelMeterDlg.h"
 #include "hq/ui/StreamPump.h"
 #include "hq/ui/UnitOutputLevel.h"
@@ -20,9 +21,12 @@ class StreamWindows : public StreamUi {
 public:
     StreamWindows(wxWindow* parent, CHq7WedtDoc& doc, CUnitBoard& board, StreamWindowHooks hooks)
         : parent_(parent), doc_(doc), board_(board), output_(board), hooks_(std::move(hooks)) {}
+    // A window that memory runs out for as it is put among the windows to go
+    // stays until the toolkit's own clean-up at the end; nothing may leave a
+    // destructor.
     ~StreamWindows() override {
-        CloseMeter();
-        CloseDialog();
+        hq::DropExceptions([this] { CloseMeter(); });
+        hq::DropExceptions([this] { CloseDialog(); });
     }
 
     void Pump() override {

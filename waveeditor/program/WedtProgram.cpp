@@ -9,6 +9,7 @@
 #include <wx/toolbar.h>
 
 #include "SelectChannelDlg.h"
+#include "hq/DropExceptions.h"
 #include "hq/FpgaLoad.h"
 #include "hq/Paths.h"
 #include "hq/RecPlayFile.h"
@@ -193,17 +194,24 @@ CWedtProgram::~CWedtProgram() {
         view_ = nullptr;
         // The window goes at the next idle time, after the document and the
         // model below: hidden now, it gets no more mouse or paint events.
-        frame_->Hide();
-        frame_->Destroy();
+        // When memory runs out as it is put among the windows to go, the
+        // toolkit's own clean-up at the end takes it.
+        hq::DropExceptions([frame = frame_] {
+            frame->Hide();
+            frame->Destroy();
+        });
         frame_ = nullptr;
     }
-    // The document writes the settings as it goes.
+    // The document writes the settings again as it goes (a window that goes
+    // without closing has not written them), and the settings file is
+    // written where a failure (memory that ran out) cannot be told and is
+    // dropped.
     streams_.reset();
     editing_.reset();
     files_.reset();
     model_.reset();
     doc_.reset();
-    ui::FlushProfile();
+    hq::DropExceptions(ui::FlushProfile);
 }
 
 void CWedtProgram::BuildMenus() {
@@ -588,6 +596,10 @@ void CWedtProgram::OnClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    // The settings and the recent files are written now, where memory that
+    // runs out is told and the window stays; the placement then writes the
+    // settings file.
+    doc_->SaveSettings();
     history_.Save(*wxConfigBase::Get());
     frame_ = nullptr;
     view_ = nullptr;

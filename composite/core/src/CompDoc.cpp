@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <new>
 
+#include "hq/DropExceptions.h"
 #include "hq/MessageDetail.h"
 #include "hq/comp/CmbFile.h"
 #include "hq/comp/CompMessages.h"
@@ -34,10 +34,7 @@ CHq7CompDoc::CHq7CompDoc(UserPrompt& prompt, SettingsStore* settings)
 CHq7CompDoc::~CHq7CompDoc() {
     // Nothing may leave a destructor: settings that cannot be written now
     // (memory ran out) are dropped, and the program ends as usual.
-    try {
-        SaveSettings();
-    } catch (const std::exception&) {
-    }
+    hq::DropExceptions([this] { SaveSettings(); });
 }
 
 void CHq7CompDoc::SetEvents(CompDocEvents* events) {

@@ -7,6 +7,7 @@
 #include <new>
 #include <system_error>
 
+#include "hq/DropExceptions.h"
 #include "hq/InputFile.h"
 #include "hq/Paths.h"
 
@@ -21,7 +22,10 @@ constexpr int kFileNumbers = 100000;  // spill files are numbered 00000..99999
 CUndo::CUndo(UndoConfig config) : config_(std::move(config)) { BeginEntry(); }
 
 CUndo::~CUndo() {
-    for (Stored& s : entries_) DropStored(s);
+    // Nothing may leave a destructor: a spill file that memory runs out for
+    // (its path) stays in the folder; the programs keep their undo folders
+    // in their process folders, which go as the programs end.
+    for (Stored& s : entries_) DropExceptions([&] { DropStored(s); });
     entries_.clear();
     if (!directory_.empty()) {
         std::error_code ec;

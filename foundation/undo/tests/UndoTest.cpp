@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 
 #include "hq/Allocations.h"
@@ -264,6 +265,25 @@ TEST_F(UndoTest, StoreWithoutFolderKeepsEverythingInMemory) {
     ASSERT_EQ(undo.RestoreEntry(), 1);
     EXPECT_EQ(got, "xyz");
     EXPECT_TRUE(undo.pending.file.empty());
+}
+
+// Memory that runs out as the store goes leaves the spill file it was for in
+// the folder; the other files go all the same, and nothing leaves the
+// destructor.
+TEST_F(UndoTest, SpillFileThatMemoryRunsOutForAsTheStoreGoesStays) {
+    auto undo = std::make_unique<CUndo>();
+    Attach(*undo);
+    std::vector<std::string> a{"left"}, b{"right"};
+    ASSERT_EQ(Save(*undo, 3, "Undo [Cut]\tCtrl+Z", a), 1);
+    ASSERT_EQ(Save(*undo, 4, "Undo [Paste]\tCtrl+Z", b), 1);
+    ASSERT_EQ(Files(), 2u);
+    {
+        const auto failing = hq::test::FailingAllocations::Nth(1);
+        undo.reset();
+        EXPECT_EQ(failing.Failed(), 1u);
+    }
+    EXPECT_TRUE(fs::exists(folder / "H7w00000.UDF"));
+    EXPECT_FALSE(fs::exists(folder / "H7w00001.UDF"));
 }
 
 TEST_F(UndoTest, UndoFolderIsPrivateToTheProcess) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "EmulatedModel.h"
+#include "hq/DropExceptions.h"
 
 namespace hq {
 
@@ -20,8 +21,16 @@ public:
         ++U().openPipes;
     }
     ~EmulatedPipe() override {
-        Wait(std::chrono::milliseconds(-1));
+        // Nothing may leave a destructor: a wait that memory runs out in (the
+        // transfer log) ends there, and the pipe's transfer goes with the pipe
+        // instead of moving bytes of a buffer that may be gone.
+        bool waited = false;
+        DropExceptions([&] {
+            Wait(std::chrono::milliseconds(-1));
+            waited = true;
+        });
         std::lock_guard lock(U().m);
+        if (!waited && ours_) U().async[n_] = AsyncTransfer{};
         --U().openPipes;
     }
 

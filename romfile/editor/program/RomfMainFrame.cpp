@@ -15,6 +15,7 @@
 #include "WxLineClipboard.h"
 #include "WxLineDialogs.h"
 #include "WxRomfDialogs.h"
+#include "hq/DropExceptions.h"
 #include "hq/RecPlayFile.h"
 #include "hq/Paths.h"
 #include "hq/Undo.h"
@@ -103,12 +104,14 @@ CRomfMainFrame::CRomfMainFrame(CUnitBoard& board, hq::SettingsStore& settings, h
 
 CRomfMainFrame::~CRomfMainFrame() {
     // The view and the dialogs refer to the document: they go first; the
-    // document then writes the settings.
+    // document then writes the settings again (a window that goes without
+    // closing has not written them), and the settings file is written where
+    // a failure (memory that ran out) cannot be told and is dropped.
     DestroyChildren();
     view_ = nullptr;
     doc_->RemoveObserver(this);
     doc_.reset();
-    hq::ui::FlushProfile();
+    hq::DropExceptions(hq::ui::FlushProfile);
 }
 
 void CRomfMainFrame::BindCommands() {
@@ -179,6 +182,10 @@ void CRomfMainFrame::OnClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    // The settings and the recent files are written now, where memory that
+    // runs out is told and the window stays; the placement then writes the
+    // settings file.
+    doc_->SaveSettings();
     event.Skip();
 }
 

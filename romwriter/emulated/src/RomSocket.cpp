@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hq/AtomicFile.h"
+#include "hq/DropExceptions.h"
 
 namespace hq {
 
@@ -25,7 +26,9 @@ RomSocket::RomSocket(std::size_t size, std::filesystem::path imageFile)
 
 RomSocket::~RomSocket() {
     std::lock_guard lock(lock_);
-    SaveIfChanged();
+    // Nothing may leave a destructor: contents that memory runs out for as
+    // they are written are dropped, the image file as it was.
+    DropExceptions([this] { SaveIfChanged(); });
 }
 
 std::uint8_t RomSocket::ByteAt(std::size_t address) const {

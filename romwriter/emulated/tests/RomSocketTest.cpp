@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RomBench.h"
+#include "hq/Allocations.h"
 #include "hq/AtomicFile.h"
 
 namespace {
@@ -73,6 +74,26 @@ TEST(RomSocket, ContentsPersistInTheImageFile) {
     EXPECT_EQ(again.Contents()[512], 0xFF);
 
     EXPECT_FALSE(hq::AttachRomSocket(nullptr, image));
+}
+
+// Contents that memory runs out for as the socket goes are dropped: the
+// image file stays as it was saved last, and nothing leaves the destructor.
+TEST(RomSocket, ContentsThatMemoryRunsOutForAtTheEndLeaveTheImageFileAsItWas) {
+    TestFolder folder;
+    const auto image = folder / "socket.bin";
+    auto socket = std::make_unique<hq::RomSocket>(0x1000, image);
+    socket->SetContents(std::vector<std::uint8_t>{0x42});
+    ASSERT_TRUE(socket->Save());
+    socket->SetContents(std::vector<std::uint8_t>{0x17});
+    {
+        const auto failing = hq::test::FailingAllocations::AtLeast(1);
+        socket.reset();
+        EXPECT_GT(failing.Failed(), 0u);
+    }
+    std::vector<std::uint8_t> saved;
+    ASSERT_TRUE(hq::ReadWholeFile(image, saved));
+    ASSERT_EQ(saved.size(), 0x1000u);
+    EXPECT_EQ(saved[0], 0x42);
 }
 
 TEST(RomSocket, UnpluggedUnitFailsEverythingAfterwards) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <new>
 #include <system_error>
 
+#include "hq/DropExceptions.h"
 #include "hq/Format.h"
 #include "hq/ui/OutputGainFile.h"
 
@@ -68,10 +68,7 @@ CHq7WedtDoc::CHq7WedtDoc(hq::SettingsStore& store, hq::UserPrompt& prompt)
 CHq7WedtDoc::~CHq7WedtDoc() {
     // Nothing may leave a destructor: settings that cannot be written now
     // (memory ran out) are dropped, and the program ends as usual.
-    try {
-        SaveSettings();
-    } catch (const std::exception&) {
-    }
+    hq::DropExceptions([this] { SaveSettings(); });
 }
 
 void CHq7WedtDoc::UpdateDurations() {

@@ -19,6 +19,7 @@
 #include <wx/utils.h>
 
 #include "Toolkit.h"
+#include "hq/DropExceptions.h"
 #include "hq/ui/KeyRouting.h"
 #include "hq/ui/Screens.h"
 
@@ -75,6 +76,8 @@ FocusKeeper::FocusKeeper(wxWindow* owner) : window_(wxWindow::FindFocus()) {
     top_ = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window_.get()));
     wasActive_ = top_ && top_->IsActive();
 }
+
+FocusKeeper::~FocusKeeper() { hq::DropExceptions([this] { Restore(); }); }
 
 void FocusKeeper::Restore() {
     wxWindow* window = window_.get();

@@ -14,6 +14,7 @@
 #include "hq/ui/DisplayText.h"
 #include "hq/ui/ProgressBar.h"
 #include "Toolkit.h"
+#include "hq/DropExceptions.h"
 
 namespace hq::ui {
 
@@ -175,12 +176,17 @@ bool LongWork::Run(const std::function<void()>& work) {
         struct Closer {
             wxWeakRef<CLongWorkDlg>& window;
             ~Closer() {
-                if (gShown == window.get()) gShown = nullptr;
-                if (CLongWorkDlg* w = window.get()) {
-                    w->Hide();
-                    w->Destroy();
-                }
+                CLongWorkDlg* w = window.get();
+                if (gShown == w) gShown = nullptr;
                 window = nullptr;
+                // When memory runs out as the window is put among the windows
+                // to go, it stays hidden until the toolkit's own clean-up at
+                // the end; nothing may leave a destructor.
+                if (w)
+                    hq::DropExceptions([w] {
+                        w->Hide();
+                        w->Destroy();
+                    });
             }
         } closer{window_};
         const auto start = std::chrono::steady_clock::now();

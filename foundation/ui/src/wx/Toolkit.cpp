@@ -18,6 +18,8 @@
 #include <gdk/gdkx.h>
 #include <X11/Xatom.h>
 
+#include "hq/DropExceptions.h"
+
 namespace hq::ui {
 
 namespace {
@@ -272,8 +274,11 @@ KeepCloseRequests::~KeepCloseRequests() {
     if (!Kept().held.empty()) return;
     g_signal_remove_emission_hook(g_signal_lookup("delete-event", GTK_TYPE_WIDGET), Kept().hook);
     Kept().hook = 0;
+    // Nothing may leave a destructor: a request that memory runs out for as
+    // it is put off to the next turn is dropped, and the window stays open.
     for (const wxWeakRef<wxTopLevelWindow>& asked : std::exchange(Kept().asked, {}))
-        if (wxTopLevelWindow* window = asked.get()) window->CallAfter([asked] { CloseAsked(asked); });
+        if (wxTopLevelWindow* window = asked.get())
+            hq::DropExceptions([&] { window->CallAfter([asked] { CloseAsked(asked); }); });
 }
 
 void FollowNormalFrame(wxWindow* window, std::function<void(const wxRect&)> normalFrame) {

@@ -52,8 +52,8 @@ struct UndoEntry {
 class CUndo {
 public:
     explicit CUndo(UndoConfig config = UndoConfig::Editor());
-    // Frees the snapshots, deletes their files and removes the undo folder
-    // (when empty).
+    // Frees the snapshots, deletes their files (one that memory runs out for
+    // stays) and removes the undo folder (when empty).
     ~CUndo();
     CUndo(const CUndo&) = delete;
     CUndo& operator=(const CUndo&) = delete;

@@ -2,10 +2,10 @@
 #include "hq/romf/Hq7RomfDoc.h"
 
 #include <algorithm>
-#include <exception>
 #include <fstream>
 #include <new>
 
+#include "hq/DropExceptions.h"
 #include "hq/romf/Catalogue.h"
 #include "hq/romf/Layout.h"
 #include "hq/Paths.h"
@@ -31,10 +31,7 @@ CHq7RomfDoc::CHq7RomfDoc(SettingsStore& settings, UserPrompt& prompt, RomfDialog
 CHq7RomfDoc::~CHq7RomfDoc() {
     // Nothing may leave a destructor: settings that cannot be written now
     // (memory ran out) are dropped, and the program ends as usual.
-    try {
-        SaveSettings();
-    } catch (const std::exception&) {
-    }
+    hq::DropExceptions([this] { SaveSettings(); });
 }
 
 void CHq7RomfDoc::SetModifiedFlag(bool modified) {

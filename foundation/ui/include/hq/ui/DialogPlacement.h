@@ -92,7 +92,9 @@ public:
     // `owner`: the window whose focus to keep when no window has the focus
     // now (default: the active top-level window, else the program's).
     explicit FocusKeeper(wxWindow* owner = nullptr);
-    ~FocusKeeper() { Restore(); }
+    // Restore(); a focus that cannot be given back (memory ran out) stays
+    // where it is.
+    ~FocusKeeper();
     FocusKeeper(const FocusKeeper&) = delete;
     FocusKeeper& operator=(const FocusKeeper&) = delete;
     // Gives the focus back (once; the windows must take input again).

@@ -182,7 +182,8 @@ public:
     // view's selection and redo state are the caller's.
     bool OnNewDocument();
 
-    // Settings: read once at construction, written at destruction.
+    // Settings: read once at construction; written by the program as its
+    // window closes, and again at destruction.
     void LoadSettings();
     void SaveSettings();
     // Chooses this run's undo folder ("Last Num" + 1, 000..999 in turn) and
