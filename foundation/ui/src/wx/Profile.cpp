@@ -59,6 +59,17 @@ bool WriteProfileInt(const std::string& section, const std::string& key, int val
     return Store()->Write(Path(section, key), static_cast<long>(value));
 }
 
-void FlushProfile() { Store()->Flush(); }
+void FlushProfile() {
+    try {
+        Store()->Flush();
+    } catch (...) {
+        // The settings object writes what is unsaved once more when the
+        // toolkit deletes it at the program's end, in a destructor that
+        // nothing may leave: a flush that memory ended is not tried again
+        // there.
+        if (auto* file = dynamic_cast<wxFileConfig*>(Store())) file->DisableAutoSave();
+        throw;
+    }
+}
 
 }  // namespace hq::ui

@@ -22,7 +22,9 @@ int GetProfileInt(const std::string& section, const std::string& key, int defaul
 bool WriteProfileString(const std::string& section, const std::string& key,
                         const std::string& value);
 bool WriteProfileInt(const std::string& section, const std::string& key, int value);
-// Writes pending changes to the settings file.
+// Writes pending changes to the settings file.  When memory runs out for
+// it, the exception goes on to the caller and the changes are not written
+// at the program's end either.
 void FlushProfile();
 
 // The profile functions as the settings store the programs' documents use.
