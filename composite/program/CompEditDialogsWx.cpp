@@ -7,6 +7,7 @@
 #include "CompBatchDlgs.h"
 #include "MultiFileDialog.h"
 #include "ProcessingDlg.h"
+#include "hq/ui/WxChooser.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ constexpr long long kClipboardAnswerMs = 500;
 std::optional<std::vector<std::string>> WxCompEditDialogs::ChooseVoiceFiles(const std::string& title,
                                                                             const std::string& folder) {
     CMultiFileDialog dialog(parent_, title, folder, true);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    if (hq::ui::ShowFileChooser(dialog) != wxID_OK) return std::nullopt;
     return dialog.Paths();
 }
 
 std::optional<std::string> WxCompEditDialogs::ChooseVoiceFile(const std::string& title, const std::string& folder) {
     CMultiFileDialog dialog(parent_, title, folder, false);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    if (hq::ui::ShowFileChooser(dialog) != wxID_OK) return std::nullopt;
     return dialog.Paths().front();
 }
 

@@ -22,6 +22,6 @@ std::optional<std::string> WxCompFileChooser::ChooseSaveFile(const std::string& 
                                                              const std::string& fileName) {
     wxFileDialog dlg(parent_, wxString::FromUTF8(title), wxString::FromUTF8(folder), wxString::FromUTF8(fileName),
                      hq::ui::WxChooserWildcard(kWorksheetFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() != wxID_OK) return std::nullopt;
+    if (hq::ui::ShowFileChooser(dlg) != wxID_OK) return std::nullopt;
     return hq::ui::SaveChooserPath(dlg, kWorksheetFilter);
 }

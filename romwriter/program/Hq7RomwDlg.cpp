@@ -189,7 +189,7 @@ void CHq7RomwDlg::OnSelectHexFile(wxCommandEvent&) {
     constexpr const char* kHexFilter = "HEX Files (*.hex)|*.hex||";
     wxFileDialog dialog(this, "Select HEX File", Wx(lastFolder_), wxEmptyString,
                         hq::ui::WxChooserWildcard(kHexFilter), wxFD_OPEN);
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (hq::ui::ShowFileChooser(dialog) != wxID_OK) return;
     // A typed name gets the default extension as in a save chooser.
     const std::string path = hq::ui::SaveChooserPath(dialog, kHexFilter);
     hexFile_->ChangeValue(Wx(path));

@@ -518,7 +518,7 @@ bool CWedtProgram::ChooseFile(FileDialogSpec& spec, std::string& path) {
     wxFileDialog dialog(frame_, wxString::FromUTF8(spec.title), wxString::FromUTF8(spec.initialFolder), wxEmptyString,
                         ui::WxChooserWildcard(spec.filter), style);
     dialog.SetFilterIndex(spec.filterIndex);
-    if (dialog.ShowModal() != wxID_OK) return false;
+    if (ui::ShowFileChooser(dialog) != wxID_OK) return false;
     spec.filterIndex = dialog.GetFilterIndex();
     path = spec.save ? ui::SaveChooserPath(dialog, spec.filter) : ui::FirstChosenPath(dialog);
     return true;

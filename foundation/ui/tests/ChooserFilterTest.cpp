@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(ChooserFilter, EveryChooserFindsItsFilesInAnyCase) {
 TEST(ChooserFilter, EverySaveChooserKeepsTheNameTyped) {
     // The save choosers' filters as the programs write them, and what the
     // chooser hands back.  The chooser opens with an initial name
-    // ("Untitled.CMB", "*.hex", or "Untitled" given ".rmf") and replaces
+    // ("Untitled.CMB", or "Untitled" given ".rmf") or none, and replaces
     // only the part before its extension with what is typed.
     const std::string composite = "Worksheet Files (*.cmb)|*.cmb||";
     const std::string worksheet = "Hq7 ROM worksheet file (*.rmf)|*.rmf||";
@@ -125,6 +126,67 @@ TEST(ChooserFilter, EverySaveChooserKeepsTheNameTyped) {
             << c.filter << " #" << c.choice << " " << c.returned;
     // A filter without a fixed extension adds none.
     EXPECT_EQ(hq::ui::SaveChooserName("/w/x", "All (*)|*", 0), "/w/x");
+}
+
+// A name with wildcard characters is never taken as a file: each OK the
+// user gives one chooser in turn, what the chooser then shows, and whether
+// it closes.
+TEST(ChooserFilter, APatternNamedIsShownAsAFilterAndNeverChosen) {
+    const std::string makeRom = hq::ui::ChooserWildcard("HEX file (*.hex) | *.hex ||");
+    const std::string voice =
+        hq::ui::ChooserWildcard("Hq7 Files (*.pcm)|*.pcm|WAVE Files (*.wav)|*.wav|MIRANU Files (*.pcm)|*.pcm||");
+    struct Ok {
+        std::vector<std::string> paths;
+        std::size_t shown;  // the choice the chooser shows at the OK
+        bool close;
+        std::string wildcard;  // what it shows then ("" as it was)
+        std::size_t choice;
+    };
+    struct Session {
+        const char* what;
+        std::string wildcard;
+        std::vector<Ok> oks;
+    };
+    const Session sessions[] = {
+        {"Make ROM File: Enter on the pattern, then a name",
+         makeRom,
+         {{{"/w/*.hex"}, 0, false, makeRom + "|*.hex|*.hex;*.[hH][eE][xX]", 1},
+          {{"/w/*.hex"}, 1, false, makeRom + "|*.hex|*.hex;*.[hH][eE][xX]", 1},
+          {{"/w/out"}, 1, true, makeRom, 0}}},
+        {"a file's name at once", makeRom, {{{"/w/out.hex"}, 0, true, "", 0}}},
+        {"wildcards in a folder's name only", makeRom, {{{"/w*/out?/out.hex"}, 0, true, "", 0}}},
+        {"a second pattern takes the first one's place; the choice before comes back",
+         voice,
+         {{{"/w/demo?.wav"}, 1, false, voice + "|demo?.wav|demo?.wav;[dD][eE][mM][oO]?.[wW][aA][vV]", 3},
+          {{"/w/*"}, 3, false, voice + "|*|*", 3},
+          {{"/w/v"}, 3, true, voice, 1}}},
+        {"a written choice picked after the pattern stays",
+         voice,
+         {{{"/w/*.pcm;*.wav"}, 0, false, voice + "|*.pcm;*.wav|*.pcm;*.[pP][cC][mM];*.wav;*.[wW][aA][vV]", 3},
+          {{"/w/v"}, 2, true, "", 0}}},
+        {"one pattern among the names chosen",
+         voice,
+         {{{"/w/a.pcm", "/w/*.pcm"}, 0, false, voice + "|*.pcm|*.pcm;*.[pP][cC][mM]", 3}}},
+        {"a pattern that cannot be a filter", voice, {{{"/w/a|*.pcm"}, 0, false, "", 0}}},
+        {"a chooser without a filter", "", {{{"/w/*.bin"}, 0, false, "*.bin|*.bin;*.[bB][iI][nN]", 0}}},
+        {"no name", makeRom, {{{}, 0, true, "", 0}}},
+    };
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.what);
+        hq::ui::TypedPatterns patterns(session.wildcard);
+        for (const Ok& ok : session.oks) {
+            const hq::ui::TypedPatterns::Step step = patterns.Ok(ok.paths, ok.shown);
+            EXPECT_EQ(step.close, ok.close) << ok.paths.size();
+            EXPECT_EQ(step.show.has_value(), !ok.wildcard.empty());
+            if (step.show && !ok.wildcard.empty()) {
+                EXPECT_EQ(step.show->wildcard, ok.wildcard);
+                EXPECT_EQ(step.show->choice, ok.choice);
+            }
+        }
+    }
+    for (const char* path : {"/w/*.hex", "/w/A?.HEX", "*", "?"}) EXPECT_TRUE(hq::ui::NamesPattern(path)) << path;
+    for (const char* path : {"/w/out.hex", "/w*/out.hex", "/w/[ab].hex", ""})
+        EXPECT_FALSE(hq::ui::NamesPattern(path)) << path;
 }
 
 TEST(ChooserFilter, WrittenPatternStaysFirstForTheAddedExtension) {

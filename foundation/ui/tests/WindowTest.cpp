@@ -7,6 +7,8 @@
 
 #include <wx/config.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/timer.h>
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -26,6 +28,7 @@
 #include "hq/ui/Profile.h"
 #include "hq/ui/StartProgram.h"
 #include "hq/ui/StreamPump.h"
+#include "hq/ui/WxChooser.h"
 #include "hq/ui/WxPrompt.h"
 
 namespace {
@@ -447,6 +450,51 @@ TEST(Prompt, MessagesShowTheirDetailLinesAndNamesFromOlderFiles) {
     EXPECT_EQ(catcher.texts[0], wxString::FromUTF8(" \xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.pcm isn't found !\n"
                                                    "The file does not exist."));
     EXPECT_EQ(catcher.texts[1], wxString::FromUTF8("File Read Error.\n/v/\xC3\xA9t\xC3\xA9.wav\nIt is cut short."));
+}
+
+// A save chooser given OK as the toolkit gives it (its button, Enter or a
+// double click come to the dialog as this event), first with a pattern for
+// its name, then with a name.
+TEST(FileChooser, APatternIsShownAsAFilterAndTheNameAfterItIsChosen) {
+    const std::string filter = "Hq7 Files (*.pcm)|*.pcm|WAVE Files (*.wav)|*.wav||";
+    const std::string folder = hq::ui::test::WxEnvironment::Folder().string();
+    wxFileDialog dialog(nullptr, "Save As", wxString::FromUTF8(folder), wxEmptyString, WxChooserWildcard(filter),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog.SetFilterIndex(1);
+    const wxString written = dialog.GetWildcard();
+    struct Seen {
+        bool open;
+        int choice;
+        wxString wildcard;
+    };
+    std::vector<Seen> seen;
+    const auto ok = [&](const char* name) {
+        dialog.SetFilename(name);
+        ASSERT_EQ(dialog.GetPath(), wxString::FromUTF8(folder + "/" + name));
+        wxCommandEvent event(wxEVT_BUTTON, wxID_OK);
+        event.SetEventObject(&dialog);
+        dialog.HandleWindowEvent(event);
+        seen.push_back({dialog.IsModal(), dialog.GetFilterIndex(), dialog.GetWildcard()});
+    };
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        // The toolkit's chooser gives a path once it has taken its folder.
+        dialog.SetFilename("*.RMF");
+        if (!dialog.IsModal() || dialog.GetPath().empty()) return;
+        user.Stop();
+        ok("*.RMF");
+        ok("v");
+    });
+    user.Start(20);
+    ASSERT_EQ(ShowFileChooser(dialog), wxID_OK);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].open);
+    EXPECT_EQ(seen[0].choice, 2);
+    EXPECT_EQ(seen[0].wildcard, written + "|*.RMF|*.RMF;*.[rR][mM][fF]");
+    EXPECT_FALSE(seen[1].open);
+    EXPECT_EQ(dialog.GetWildcard(), written);
+    EXPECT_EQ(dialog.GetFilterIndex(), 1);
+    EXPECT_EQ(SaveChooserPath(dialog, filter), folder + "/v.wav");
 }
 
 TEST(StreamPump, PumpingServesTheWindowsUntilTheProgramCloses) {

@@ -264,6 +264,13 @@ wxRect ProgramOnScreen::ClientRect() {
     return Inside(display_, window_, inside) ? inside : wxRect();
 }
 
+wxRect ProgramOnScreen::BoxRect() {
+    wxRect inside;
+    if (!box_) return inside;
+    IgnoringXErrors ignoring(display_);
+    return Inside(display_, box_, inside) ? inside : wxRect();
+}
+
 wxRect ProgramOnScreen::FrameRect() {
     if (!window_) return wxRect();
     IgnoringXErrors ignoring(display_);
@@ -356,8 +363,8 @@ bool Alike(const wxImage& a, const wxImage& b) {
 
 }  // namespace
 
-wxImage ProgramOnScreen::Picture(const wxRect& area) {
-    const wxRect inside = ClientRect();
+wxImage ProgramOnScreen::Picture(const wxRect& area, bool ofBox) {
+    const wxRect inside = ofBox ? BoxRect() : ClientRect();
     return inside.IsEmpty() ? wxImage() : ScreenPicture(wxRect(inside.GetPosition() + area.GetPosition(), area.GetSize()));
 }
 
@@ -365,11 +372,18 @@ wxImage ProgramOnScreen::SteadyPicture(const wxRect& area) {
     return SteadyPictureWhere(area, [](const wxImage&) { return true; });
 }
 
-wxImage ProgramOnScreen::SteadyPictureWhere(const wxRect& area, const std::function<bool(const wxImage&)>& wanted) {
+wxImage ProgramOnScreen::SteadyBoxPicture(const wxRect& area, const wxImage& unlike) {
+    if (!box_) return wxImage();
+    return SteadyPictureWhere(
+        area, [&](const wxImage& now) { return now.IsOk() && !Alike(now, unlike); }, true);
+}
+
+wxImage ProgramOnScreen::SteadyPictureWhere(const wxRect& area, const std::function<bool(const wxImage&)>& wanted,
+                                            bool ofBox) {
     wxImage last;
     int unchanged = 0;
     const bool steady = LookUntil([&] {
-        const wxImage now = Picture(area);
+        const wxImage now = Picture(area, ofBox);
         unchanged = wanted(now) && Alike(now, last) ? unchanged + 1 : 0;
         last = now;
         return unchanged >= 5;

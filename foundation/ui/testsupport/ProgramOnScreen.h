@@ -82,6 +82,14 @@ public:
     bool WaitForBox();
     // Waits until the box found by WaitForBox has gone from the screen.
     bool WaitUntilBoxCloses();
+    // The inside of the box found by WaitForBox on the screen; empty when
+    // it is not on the screen.
+    wxRect BoxRect();
+    // A picture of the part `area` of the box's inside once it has stood
+    // still over five looks and, when `unlike` is given, shows otherwise
+    // than it (a chooser that shows other files); an image that is not Ok()
+    // when it never did (the box went).
+    wxImage SteadyBoxPicture(const wxRect& area, const wxImage& unlike = wxImage());
 
     // The window's frame (with the window manager's decoration) and its
     // inside on the screen; empty when it is not on the screen.
@@ -140,10 +148,12 @@ public:
     int WaitForExit();
 
 private:
-    // The part `area` of the window's inside as it shows now.
-    wxImage Picture(const wxRect& area);
+    // The part `area` of the window's inside (of the box's, `ofBox`) as it
+    // shows now.
+    wxImage Picture(const wxRect& area, bool ofBox = false);
     // SteadyPicture of a picture that is `wanted`.
-    wxImage SteadyPictureWhere(const wxRect& area, const std::function<bool(const wxImage&)>& wanted);
+    wxImage SteadyPictureWhere(const wxRect& area, const std::function<bool(const wxImage&)>& wanted,
+                               bool ofBox = false);
 
     std::filesystem::path settingsFile_;
     std::filesystem::path errorFile_;

@@ -37,7 +37,7 @@ std::optional<std::string> WxRomfDialogs::ChooseSaveFile(const hq::FileChoice& c
     wxFileDialog dialog(owner_, wxString::FromUTF8(choice.title), wxString::FromUTF8(choice.initialFolder),
                         wxString::FromUTF8(choice.initialName), hq::ui::WxChooserWildcard(choice.filter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    if (hq::ui::ShowFileChooser(dialog) != wxID_OK) return std::nullopt;
     return hq::ui::SaveChooserPath(dialog, choice.filter);
 }
 
@@ -100,9 +100,11 @@ bool WxRomfDialogs::AskVoiceNoiseReduction(const std::string& voiceName, int32_t
 
 bool WxRomfDialogs::ChooseHexFile(const std::string& initialFolder, std::string& chosenPath) {
     constexpr const char* kHexFilter = "HEX file (*.hex) | *.hex ||";
-    wxFileDialog dialog(owner_, "Make ROM File", wxString::FromUTF8(initialFolder), "*.hex",
+    // No initial name: the filter shows the HEX files, and a name that is a
+    // pattern ("*.hex") is never a file to create.
+    wxFileDialog dialog(owner_, "Make ROM File", wxString::FromUTF8(initialFolder), wxEmptyString,
                         hq::ui::WxChooserWildcard(kHexFilter), wxFD_SAVE);
-    if (dialog.ShowModal() != wxID_OK) return false;
+    if (hq::ui::ShowFileChooser(dialog) != wxID_OK) return false;
     chosenPath = hq::ui::SaveChooserPath(dialog, kHexFilter);
     return true;
 }

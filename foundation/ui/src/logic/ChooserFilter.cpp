@@ -1,6 +1,7 @@
 #include "hq/ui/ChooserFilter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "hq/Paths.h"
 
@@ -122,6 +123,30 @@ std::string SaveChooserName(std::string_view path, std::string_view filter, std:
     if (SameLetters(last, extension) && SameLetters(ExtensionOfName(stem), extension))
         result.resize(nameAt + stem.size());
     return result;
+}
+
+bool NamesPattern(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+TypedPatterns::TypedPatterns(std::string wildcard)
+    : wildcard_(std::move(wildcard)), written_(ChooserChoices(wildcard_).size()) {}
+
+TypedPatterns::Step TypedPatterns::Ok(const std::vector<std::string>& paths, std::size_t shown) {
+    const auto pattern = std::find_if(paths.begin(), paths.end(), [](const std::string& p) { return NamesPattern(p); });
+    if (pattern == paths.end()) {
+        // A file: the written choices come back before the chooser closes.
+        if (shown < written_) return {true, std::nullopt};
+        return {true, Shown{wildcard_, before_}};
+    }
+    const std::size_t slash = pattern->rfind('/');
+    const std::string name = slash == std::string::npos ? *pattern : pattern->substr(slash + 1);
+    if (name.find('|') != std::string::npos) return {false, std::nullopt};
+    if (shown < written_) before_ = shown;
+    const std::string typed = ChooserWildcard(name + '|' + name);
+    return {false, Shown{wildcard_.empty() ? typed : wildcard_ + '|' + typed, written_}};
 }
 
 }  // namespace hq::ui

@@ -19,8 +19,33 @@ std::string FirstChosenPath(const wxDialog& chooser) {
     return paths.empty() ? std::string() : std::move(paths.front());
 }
 
+int ShowFileChooser(wxFileDialog& dialog) {
+    TypedPatterns patterns(dialog.GetWildcard().utf8_string());
+    // The toolkit's chooser hands its OK (its button, Enter, a double click)
+    // to the dialog as this event, which ends the dialog unless it is taken
+    // here first.
+    const auto onOk = [&](wxCommandEvent& event) {
+        wxArrayString given;
+        dialog.GetPaths(given);
+        std::vector<std::string> paths;
+        for (const wxString& path : given) paths.push_back(path.utf8_string());
+        const int shown = dialog.GetFilterIndex();
+        const TypedPatterns::Step step = patterns.Ok(paths, shown > 0 ? static_cast<std::size_t>(shown) : 0);
+        if (step.show) {
+            dialog.SetWildcard(wxString::FromUTF8(step.show->wildcard));
+            dialog.SetFilterIndex(static_cast<int>(step.show->choice));
+        }
+        if (step.close) event.Skip();
+    };
+    dialog.Bind(wxEVT_BUTTON, onOk, wxID_OK);
+    const int result = dialog.ShowModal();
+    dialog.Unbind(wxEVT_BUTTON, onOk, wxID_OK);
+    return result;
+}
+
 std::optional<std::string> RunChooser(wxDialog& chooser) {
-    if (chooser.ShowModal() != wxID_OK) return std::nullopt;
+    auto* files = dynamic_cast<wxFileDialog*>(&chooser);
+    if ((files ? ShowFileChooser(*files) : chooser.ShowModal()) != wxID_OK) return std::nullopt;
     std::string path = FirstChosenPath(chooser);
     if (path.empty()) return std::nullopt;
     return path;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "Hq7RomfView.h"
@@ -32,6 +34,8 @@
 #include "LineNumberDlgs.h"
 #include "MaximizedFrame.h"
 #include "NoiseReductionDlg.h"
+#include "Pictures.h"
+#include "ProgramOnScreen.h"
 #include "RegisterDlg.h"
 #include "RomSizeDlg.h"
 #include <wx/modalhook.h>
@@ -197,6 +201,71 @@ TEST_F(RomfWindow, ProgramOpensAWorksheetSavesItAndEnds) {
                              [](const fs::directory_entry& e) {
                                  return e.path().filename().string().rfind("Hq7Romf.", 0) == 0;
                              }));
+}
+
+// Create > ROM File in the program itself, its user at the keyboard: the
+// chooser of the HEX file opens in the worksheet's folder, and Enter at
+// once leaves it open; a pattern typed ("*.RMF") and Enter show the files
+// that match it, whatever their case, and leave it open; no file is made.
+TEST_F(RomfWindow, MakeRomFileChooserTakesNoPatternForAFile) {
+    namespace ui = hq::ui::test;
+    const fs::path folder = folder_.Path() / "rom";
+    fs::create_directories(folder);
+    const std::string sheet = folder / "rom.rmf";
+    WriteWorksheetFile(sheet, folder_ / "alpha.pcm");
+    ui::ProgramOnScreen program(HQ7ROMF_PROGRAM, {sheet}, folder_.Path());
+    ASSERT_TRUE(program.WaitForWindow("rom")) << program.Windows() << "\n" << program.ErrorOutput();
+    ASSERT_TRUE(program.TakeKeyboard());
+    const auto showing = [&](const std::string& title) {
+        return program.Windows().find("\"" + title + "\"") != std::string::npos;
+    };
+    ui::TypeOnly({0, WXK_F8});
+    // The noise reduction dialog: OK.
+    ASSERT_TRUE(program.WaitForBox()) << program.Windows();
+    ASSERT_TRUE(showing("Granular Noise Reduction")) << program.Windows();
+    ui::TypeOnly({0, WXK_RETURN});
+    ASSERT_TRUE(program.WaitUntilBoxCloses()) << program.Windows();
+
+    ASSERT_TRUE(program.WaitForBox()) << program.Windows();
+    ASSERT_TRUE(showing("Make ROM File")) << program.Windows();
+    ui::TypeOnly({0, WXK_RETURN});
+    ASSERT_TRUE(program.WaitUntilAnswering());
+    EXPECT_TRUE(showing("Make ROM File")) << program.Windows();
+
+    // Its list of files, between the name above and the filter below.
+    const wxSize box = program.BoxRect().GetSize();
+    const wxRect files(0, box.y / 8, box.x, box.y * 3 / 4);
+    wxUIActionSimulator().Text("*.RMF");
+    const wxImage hexFiles = program.SteadyBoxPicture(files);
+    ASSERT_TRUE(hexFiles.IsOk()) << program.Windows();
+    ui::KeepPicture(hexFiles, "romf-make-rom-file-hex-files");
+    // The toolkit's name field takes Enter only a moment after the last
+    // key: Enter again, waiting twice as long each time, until the list
+    // shows other files or the chooser has gone.
+    const auto listChanged = [&] {
+        const wxRect inside = program.BoxRect();
+        const wxImage now = ui::ScreenPicture(wxRect(inside.GetPosition() + files.GetPosition(), files.GetSize()));
+        return !now.IsOk() || now.GetSize() != hexFiles.GetSize() ||
+               !std::equal(now.GetData(), now.GetData() + 3 * now.GetWidth() * now.GetHeight(), hexFiles.GetData());
+    };
+    bool changed = false;
+    for (auto wait = std::chrono::milliseconds(250); !changed && wait < ui::kPatience; wait *= 2) {
+        ui::TypeOnly({0, WXK_RETURN});
+        changed = ui::LookUntil(listChanged, std::chrono::milliseconds(20), wait);
+    }
+    ASSERT_TRUE(changed);
+    const wxImage worksheets = program.SteadyBoxPicture(files, hexFiles);
+    ASSERT_TRUE(worksheets.IsOk()) << program.Windows();
+    ui::KeepPicture(worksheets, "romf-make-rom-file-pattern");
+    EXPECT_TRUE(showing("Make ROM File")) << program.Windows();
+    EXPECT_FALSE(showing("ROM Size")) << program.Windows();
+
+    ui::TypeOnly({0, WXK_ESCAPE});
+    ASSERT_TRUE(program.WaitUntilBoxCloses()) << program.Windows();
+    EXPECT_TRUE(program.WaitForKeyboard()) << program.Windows();
+    std::vector<std::string> inFolder;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) inFolder.push_back(entry.path().filename());
+    EXPECT_EQ(inFolder, std::vector<std::string>{"rom.rmf"});
 }
 
 TEST_F(RomfWindow, MainFrameMenusAndDocumentCommands) {

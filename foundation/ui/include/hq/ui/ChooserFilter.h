@@ -6,6 +6,7 @@
 // match either case.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +45,40 @@ std::string ChooserExtension(std::string_view filter, std::size_t choice);
 // behind a name that already ends in it (in either case) goes.  A name
 // without an extension gets the chosen filter's; any other name is kept.
 std::string SaveChooserName(std::string_view path, std::string_view filter, std::size_t choice);
+
+// A path whose file name holds a wildcard character ('*' or '?') names no
+// file but the files to show ("/w/*.hex").
+bool NamesPattern(std::string_view path);
+
+// What one chooser does on OK while its user names patterns, as the
+// original platform's choosers did: a name with wildcard characters is
+// never taken as a file; the chooser stays open and shows the files that
+// the pattern matches (in either case), as one more choice after the
+// written ones.  A file's name closes the chooser, with its written choices
+// back and the one that showed before the first pattern was named.
+class TypedPatterns {
+public:
+    // `wildcard`: the chooser's filter as it takes it (ChooserWildcard).
+    explicit TypedPatterns(std::string wildcard);
+
+    // The filter list a chooser shows, as it takes it, and its choice.
+    struct Shown {
+        std::string wildcard;
+        std::size_t choice = 0;
+    };
+    struct Step {
+        bool close = false;         // the chooser closes with the paths given
+        std::optional<Shown> show;  // what it shows from now on; nullopt: as it is
+    };
+    // OK with `paths` (the names the chooser gives) while the chooser shows
+    // choice `shown` of its list.  A pattern that holds the list's own
+    // separator ('|') keeps the chooser open as it is.
+    Step Ok(const std::vector<std::string>& paths, std::size_t shown);
+
+private:
+    std::string wildcard_;
+    std::size_t written_;
+    std::size_t before_ = 0;
+};
 
 }  // namespace hq::ui

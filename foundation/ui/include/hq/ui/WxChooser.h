@@ -1,6 +1,7 @@
 // The programs' file choosers on wxWidgets: every chooser takes its filter
 // as the programs write it ("HEX Files (*.hex)|*.hex||") through
-// WxChooserWildcard, every chooser gives its paths through ChosenPaths
+// WxChooserWildcard, every file chooser shows through ShowFileChooser (or
+// RunChooser), every chooser gives its paths through ChosenPaths
 // (hq/ui/DialogPlacement.h, where tests answer them) and every save chooser
 // through SaveChooserPath.
 #pragma once
@@ -22,8 +23,13 @@ wxString WxChooserWildcard(std::string_view filter);
 // The first path the closed chooser gave ("" when it gave none).
 std::string FirstChosenPath(const wxDialog& chooser);
 
-// Runs an open chooser (a file or a folder): the path chosen, or nullopt
-// when the user cancelled or it gave none.
+// Shows a file chooser until the user cancels it or chooses: a name with
+// wildcard characters ("*.hex") is no file (TypedPatterns), so the chooser
+// shows the files it matches and stays open.  wxID_OK or wxID_CANCEL.
+int ShowFileChooser(wxFileDialog& dialog);
+
+// Runs an open chooser (a file, through ShowFileChooser, or a folder): the
+// path chosen, or nullopt when the user cancelled or it gave none.
 std::optional<std::string> RunChooser(wxDialog& chooser);
 
 // A folder chooser that opens in a folder, never on the desktop's recent

@@ -40,9 +40,10 @@ public:
     // Cancel; OK returns the four values.
     virtual bool AskNoiseReduction(int32_t& enabled, int32_t& global, int32_t& frequency, double& level) = 0;
 
-    // The save dialog "Make ROM File" (default extension "hex", initial name
-    // "*.hex", filter "HEX file (*.hex) | *.hex ||", read-only box hidden),
-    // starting in initialFolder.  False = Cancel.
+    // The save dialog "Make ROM File" (default extension "hex", no initial
+    // name, filter "HEX file (*.hex) | *.hex ||", read-only box hidden),
+    // starting in initialFolder; it never gives a name with wildcard
+    // characters.  False = Cancel.
     virtual bool ChooseHexFile(const std::string& initialFolder, std::string& chosenPath) = 0;
 
     // The "ROM Size" dialog: sizes whose flag is false are disabled;
