@@ -226,23 +226,46 @@ bool LockTemporary(int fd) {
 
 // Removes `file`, a temporary file, when its writer no longer holds its
 // lock: a killed save's leftover, whatever became of its process id (ids
-// are reused, and repeat across containers that share a folder).  The
-// lock is held while the name is removed, and the name must still be the
-// file locked, so that a writer that has just made it and not yet locked
-// it finds the file gone (LockTemporary) and makes another.
-void RemoveIfUnlocked(const fs::path& file) {
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(file.c_str(), O_RDONLY | kFlags);
-    if (fd < 0 && errno == EACCES) fd = ::open(file.c_str(), O_WRONLY | kFlags);  // a file of mode 0200
-    if (fd < 0) return;
-    struct stat held {}, named {};
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(file.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-        ::unlink(file.c_str());
-    ::close(fd);
+// are reused, and repeat across containers that share a folder).  A file
+// that may be a set's journal (mayBeJournal: a temporary name of
+// "<name>.SET") stays when it reads as one.
+void RemoveIfUnlocked(const fs::path& file, bool mayBeJournal) {
+    const LeftoverLock lock(file);
+    if (lock.Held() && !(mayBeJournal && FileSet::MayBeJournal(lock.Descriptor()))) ::unlink(file.c_str());
 }
 
 }  // namespace
+
+// The lock is held while the file is read and its name removed, and the
+// name must still be the file locked, so that a writer that has just made
+// it and not yet locked it finds the file gone (LockTemporary) and makes
+// another.
+LeftoverLock::LeftoverLock(const fs::path& file) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(file.c_str(), O_RDONLY | kFlags);
+    if (fd < 0 && errno == EACCES) fd = ::open(file.c_str(), O_WRONLY | kFlags);  // a file of mode 0200
+    if (fd < 0) {
+        error_.assign(errno, std::generic_category());
+        return;
+    }
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+        error_ = std::make_error_code(std::errc::no_such_file_or_directory);
+    } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error_ = errno == EWOULDBLOCK ? std::make_error_code(std::errc::resource_unavailable_try_again)
+                                      : std::error_code(errno, std::generic_category());
+    } else if (::lstat(file.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        error_ = std::make_error_code(std::errc::no_such_file_or_directory);
+    } else {
+        fd_ = fd;
+        return;
+    }
+    ::close(fd);
+}
+
+LeftoverLock::~LeftoverLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 int CreateTemporary(const fs::path& beside, unsigned mode, fs::path& created) {
     if (const int refused = Refusal(beside); refused != 0) {
@@ -406,28 +429,29 @@ void RemoveStaleTemporaries(const std::vector<fs::path>& targets, const std::vec
         struct stat st {};
         if (::lstat(file.c_str(), &st) == 0) kept.emplace(st.st_dev, st.st_ino);
     }
-    // One pass over each folder, however many names it is asked about.  A
-    // journal's temporary names are left out whole (see the header).
+    // One pass over each folder, however many names it is asked about.
     std::map<fs::path, std::vector<std::string>> byFolder;
     for (const fs::path& target : targets) {
         std::error_code loop;
         const fs::path resolved = ResolveLinks(target, loop);
-        const std::string stem = loop ? std::string() : TemporaryStem(resolved);
-        if (!loop && !std::string_view(stem).ends_with(FileSet::kJournalExtension))
-            byFolder[FolderOf(resolved)].push_back(stem);
+        if (!loop) byFolder[FolderOf(resolved)].push_back(TemporaryStem(resolved));
     }
     for (const auto& [folder, stems] : byFolder) {
         // The names first, then the removals: the folder is not changed
         // while it is listed.
-        std::vector<fs::path> temporaries;
+        // A journal's temporary names are those of "<name>.SET".
+        std::vector<std::pair<fs::path, bool>> temporaries;
         std::error_code ec;
         for (const fs::path& entry : FolderEntries(folder, ec))
-            if (std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) { return TemporaryOf(entry, stem); }))
-                temporaries.push_back(entry);
-        for (const fs::path& file : temporaries) {
+            for (const std::string& stem : stems)
+                if (TemporaryOf(entry, stem)) {
+                    temporaries.emplace_back(entry, std::string_view(stem).ends_with(FileSet::kJournalExtension));
+                    break;
+                }
+        for (const auto& [file, mayBeJournal] : temporaries) {
             struct stat st {};
             if (::lstat(file.c_str(), &st) == 0 && kept.count({st.st_dev, st.st_ino}) != 0) continue;
-            RemoveIfUnlocked(file);
+            RemoveIfUnlocked(file, mayBeJournal);
         }
     }
 }

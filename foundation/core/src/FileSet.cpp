@@ -344,6 +344,17 @@ std::optional<FileSetLeftover> RecoverJournal(const fs::path& file, int pid, Fil
         if (!lock.AlsoHold(FolderOf(entry.target), held))
             return FileSetLeftover{FileSetLeftover::Kind::Refused, file, entry.target, held, {}};
     }
+    // Under the folder's lock no run writes a journal here, but a save of a
+    // file named "<name>.SET" may be writing its temporary file under such
+    // a name: a file whose lock its writer holds is left to it.  The lock
+    // is held from here until the journal is gone.
+    const LeftoverLock leftover(file);
+    if (!leftover.Held()) {
+        if (leftover.Error() == std::errc::resource_unavailable_try_again ||
+            leftover.Error() == std::errc::no_such_file_or_directory)
+            return std::nullopt;
+        return FileSetLeftover{FileSetLeftover::Kind::Unreadable, file, file, leftover.Error(), {}};
+    }
     // A journal cut off before its end mark may end in part of an entry;
     // with its end mark, an entry that cannot be read leaves the set lost.
     if (journal.complete &&
@@ -498,6 +509,14 @@ FileSet::~FileSet() {
 }
 
 void FileSet::SetStepHook(StepHook hook) { g_hook = hook; }
+
+bool FileSet::MayBeJournal(int fd) {
+    char head[kJournalHeadV2.size()];
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    if (n < 0) return true;
+    const std::string_view text(head, static_cast<std::size_t>(n));
+    return text == kJournalHeadV1 || text == kJournalHeadV2;
+}
 
 AtomicFile* FileSet::Add(const fs::path& target) {
     // The folder the file is replaced in is held before anything there is

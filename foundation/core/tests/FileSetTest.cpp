@@ -666,7 +666,11 @@ TEST(FileSet, ASaveOfTheSetsNameLeavesItsJournal) {
         } else {
             ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d); }));
         }
+        // What a save of that name killed part way left: no journal.
+        const fs::path killedSave = d / ("OUT.SET.tmp" + std::to_string(hq::test::EndedProcessId()) + "_7");
+        Put(killedSave, "a killed save's");
         ASSERT_TRUE(hq::WriteFileAtomic(d / "OUT.SET", std::string("a file of that name")));
+        EXPECT_FALSE(fs::exists(killedSave));
         std::vector<fs::path> journals;
         for (const auto& e : fs::directory_iterator(d))
             if (e.path().filename().string().starts_with("OUT.SET.tmp")) journals.push_back(e.path());
@@ -683,6 +687,28 @@ TEST(FileSet, ASaveOfTheSetsNameLeavesItsJournal) {
         EXPECT_TRUE(Recover(d).empty());
         fs::remove(d / "OUT.SET");
         ExpectOneUnit(d);
+    }
+}
+
+// A save of a file named as a set's journal is named ("<name>.SET"), whose
+// temporary file stands while the next run into the folder recovers what
+// killed runs left (here still empty, as a journal cut off in its header
+// would be): recovery leaves a file whose writer holds its lock, and the
+// save goes through.
+TEST(FileSet, RecoveryLeavesASavesTemporaryFileOfASetsName) {
+    for (const char* name : {"MY.SET", "OUT.SET"}) {
+        SCOPED_TRACE(name);
+        hq::test::TestFolder dir("hq_fileset_");
+        const fs::path d = fs::absolute(dir.Path());
+        Put(d / name, "old");
+        hq::AtomicFile save(d / name);
+        ASSERT_TRUE(save.Open());
+        EXPECT_TRUE(Recover(d).empty());
+        EXPECT_TRUE(fs::exists(save.TempPath()));
+        ASSERT_TRUE(save.Write(std::string("new")));
+        EXPECT_TRUE(save.Commit());
+        EXPECT_EQ(Read(d / name), "new");
+        EXPECT_EQ(Entries(d), 1u);
     }
 }
 

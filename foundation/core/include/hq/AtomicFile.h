@@ -15,9 +15,9 @@
 // a temporary file of the target whose lock is free is no save's work in
 // progress (a save that was killed left it, or a set of files kept it for
 // its journal, Keep), and the next save of that target removes it.  The
-// temporary files of a name ending in ".SET" are never removed so: that is
-// how the journals of sets of files are named (FileSet), and only a set's
-// recovery removes a journal.
+// temporary files of a name ending in ".SET" that read as journals are
+// never removed so: that is how the journals of sets of files are named
+// (FileSet), and only a set's recovery removes a journal.
 #pragma once
 
 #include <cstdint>
@@ -157,10 +157,34 @@ bool RemoveFile(const std::filesystem::path& file, std::error_code& error);
 // Flushes a folder's entries (new names, renames) to disk.
 void SyncFolder(const std::filesystem::path& folder);
 
+// The lock of a temporary file that no writer holds any more (a leftover),
+// taken without waiting and held while the object lives, so that the file
+// can be read and removed as a leftover while no writer takes it back.
+class LeftoverLock {
+public:
+    explicit LeftoverLock(const std::filesystem::path& file);
+    ~LeftoverLock();
+    LeftoverLock(const LeftoverLock&) = delete;
+    LeftoverLock& operator=(const LeftoverLock&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+    // Why it is not held: resource_unavailable_try_again (its writer holds
+    // it), no_such_file_or_directory (the file is gone, or another file
+    // took its name meanwhile), or the system's reason.
+    std::error_code Error() const { return error_; }
+    // The file, open for reading where its mode allows, else for writing.
+    int Descriptor() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    std::error_code error_;
+};
+
 // Removes the temporary files of target whose lock no writer holds (saves
 // killed part way left them, or a failed set kept them), whatever process
-// their name gives; never a set's journal (see above).  AtomicFile::Open
-// does this for its own target.
+// their name gives; never a set's journal (see above: of a target named
+// "<name>.SET", a file that begins as a journal, or cannot be read, stays).
+// AtomicFile::Open does this for its own target.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
 // The same for several targets, each folder looked through once; the files
 // in keep (a journal names them for the recovery of its set) stay.

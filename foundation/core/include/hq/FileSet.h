@@ -215,6 +215,11 @@ public:
     };
     static Membership UnfinishedSetOf(const std::filesystem::path& file);
 
+    // Whether the file open as fd may be a journal of a set: it begins
+    // with a journal's whole header, or cannot be read to tell.  (A journal
+    // cut off before its header was whole named no file.)
+    static bool MayBeJournal(int fd);
+
     // Tests: called at every step; a false result fails the commit there
     // as a failing write would.  Null in the programs.
     using StepHook = bool (*)(FileSetStep step, std::size_t index);
