@@ -46,10 +46,12 @@ std::vector<hq::FileSetLeftover> Recover(const fs::path& folder) {
 }
 
 // One unit written over OUT1.HEX and OUT2.HEX in folder: OUT.HEX and
-// OUT.INF written, the two old units removed.
-bool WriteOneUnit(const fs::path& folder) {
+// OUT.INF written, the two old units removed, and with them the journals
+// of the lost sets it supersedes.
+bool WriteOneUnit(const fs::path& folder, const std::vector<hq::FileSetLeftover>& superseding = {}) {
     hq::FileSetLock lock(folder);
     hq::FileSet set(lock, "OUT");
+    for (const hq::FileSetLeftover& lost : superseding) set.Supersede(lost.journal);
     hq::AtomicFile* hex = set.Add(folder / "OUT.HEX");
     hq::AtomicFile* info = set.Add(folder / "OUT.INF");
     if (!hex || !info || !hex->Write(std::string("new unit")) || !info->Write(std::string("new info"))) return false;
@@ -425,6 +427,14 @@ void PutTwoUnits(const fs::path& folder) {
     Put(folder / "OUT.INF", "old info");
 }
 
+// The folder `real`, made with the old set of two units in it, and what
+// WriteOneUnit left there when it was killed after its first rename.
+void KilledAfterItsFirstRename(const fs::path& real) {
+    fs::create_directory(real);
+    PutTwoUnits(real);
+    ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(real); }));
+}
+
 // The set of WriteOneUnit is whole in folder: the new files, no old unit,
 // no journal or temporary file.
 const std::map<std::string, std::string> kOneUnit{{"OUT.HEX", "new unit"}, {"OUT.INF", "new info"}};
@@ -560,9 +570,7 @@ TEST(FileSet, ASetIsRecoveredWhereverItsFolderIsNow) {
 TEST(FileSet, ACopiedSetIsLostUntilASetOfAllItsNamesSupersedesIt) {
     hq::test::TestFolder dir("hq_fileset_");
     const fs::path d = fs::absolute(dir.Path());
-    fs::create_directory(d / "real");
-    PutTwoUnits(d / "real");
-    ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d / "real"); }));
+    KilledAfterItsFirstRename(d / "real");
     fs::copy(d / "real", d / "copy");
     const fs::path copy = d / "copy";
     const auto copied = Contents(copy);
@@ -574,16 +582,7 @@ TEST(FileSet, ACopiedSetIsLostUntilASetOfAllItsNamesSupersedesIt) {
     EXPECT_FALSE(hq::FileSet::UnfinishedSetOf(copy / "OUT2.HEX").Whole());
     EXPECT_EQ(Recover(copy).size(), 1u);  // still lost at the next look
 
-    {
-        hq::FileSetLock lock(copy);
-        hq::FileSet set(lock, "OUT");
-        set.Supersede(left[0].journal);
-        ASSERT_TRUE(set.Add(copy / "OUT.HEX")->Write(std::string("new unit")));
-        ASSERT_TRUE(set.Add(copy / "OUT.INF")->Write(std::string("new info")));
-        set.Remove(copy / "OUT1.HEX");
-        set.Remove(copy / "OUT2.HEX");
-        ASSERT_TRUE(set.Commit());
-    }
+    ASSERT_TRUE(WriteOneUnit(copy, left));
     hq::RemoveStaleTemporaries(std::vector<fs::path>{copy / "OUT.HEX", copy / "OUT.INF"});
     ExpectOneUnit(copy);
     EXPECT_TRUE(hq::FileSet::UnfinishedSetOf(copy / "OUT.HEX").Whole());
@@ -602,9 +601,7 @@ TEST(FileSet, ASupersedingSetThatCannotReplaceItsFirstFileLeavesTheLostSet) {
         SCOPED_TRACE(copied ? "copied" : "written over");
         hq::test::TestFolder dir("hq_fileset_");
         const fs::path d = fs::absolute(dir.Path());
-        fs::create_directory(d / "real");
-        PutTwoUnits(d / "real");
-        ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d / "real"); }));
+        KilledAfterItsFirstRename(d / "real");
         fs::path lost = d / "real";
         if (copied) {
             fs::copy(d / "real", d / "copy");
@@ -778,23 +775,13 @@ TEST(FileSet, ASupersedingRunKilledPartWayTakesTheLostJournalWithIt) {
         SCOPED_TRACE(copiedAgain ? "copied again" : "recovered where it was killed");
         hq::test::TestFolder dir("hq_fileset_");
         const fs::path d = fs::absolute(dir.Path());
-        fs::create_directory(d / "real");
-        PutTwoUnits(d / "real");
-        ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d / "real"); }));
+        KilledAfterItsFirstRename(d / "real");
         fs::copy(d / "real", d / "copy");
         const std::vector<hq::FileSetLeftover> lost = Recover(d / "copy");
         ASSERT_EQ(lost.size(), 1u);
         ASSERT_EQ(lost[0].kind, hq::FileSetLeftover::Kind::Lost);
-        ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] {
-            hq::FileSetLock lock(d / "copy");
-            hq::FileSet set(lock, "OUT");
-            set.Supersede(lost[0].journal);
-            set.Add(d / "copy" / "OUT.HEX")->Write(std::string("new unit"));
-            set.Add(d / "copy" / "OUT.INF")->Write(std::string("new info"));
-            set.Remove(d / "copy" / "OUT1.HEX");
-            set.Remove(d / "copy" / "OUT2.HEX");
-            set.Commit();
-        }));
+        ASSERT_TRUE(
+            hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d / "copy", lost); }));
         fs::path folder = d / "copy";
         if (copiedAgain) {
             fs::copy(d / "copy", d / "again");
@@ -808,18 +795,12 @@ TEST(FileSet, ASupersedingRunKilledPartWayTakesTheLostJournalWithIt) {
                 EXPECT_EQ(l.names, (std::vector<std::string>{"OUT.HEX", "OUT.INF", "OUT1.HEX", "OUT2.HEX"}));
                 EXPECT_EQ(hq::CoverOf(l, outputs), hq::LostSetCover::Whole);
             }
-            hq::FileSetLock lock(folder);
-            hq::FileSet set(lock, "OUT");
-            for (const hq::FileSetLeftover& l : left) set.Supersede(l.journal);
-            ASSERT_TRUE(set.Add(folder / "OUT.HEX")->Write(std::string("new unit")));
-            ASSERT_TRUE(set.Add(folder / "OUT.INF")->Write(std::string("new info")));
-            set.Remove(folder / "OUT1.HEX");
-            set.Remove(folder / "OUT2.HEX");
-            ASSERT_TRUE(set.Commit());
-            lock.RemoveStaleTemporaries(outputs);
+            ASSERT_TRUE(WriteOneUnit(folder, left));
         }
         EXPECT_TRUE(Recover(folder).empty());
-        if (!copiedAgain) hq::RemoveStaleTemporaries(std::vector<fs::path>{folder / "OUT.HEX", folder / "OUT.INF"});
+        // The temporary files of the lost sets, which no journal names now.
+        hq::FileSetLock lock(folder);
+        lock.RemoveStaleTemporaries(std::vector<fs::path>{folder / "OUT.HEX", folder / "OUT.INF"});
         ExpectOneUnit(folder);
     }
 }

@@ -71,24 +71,35 @@ bool ProgressWindowShown() {
     return window && window->IsShown();
 }
 
+// The wave editor on the emulated unit, started on a 10 s voice at
+// 8000 Hz, its messages recorded.
+struct OnALongVoice {
+    struct Settings {
+        Settings() { hq::ui::InitProfile("Hq7WedtLongWorkTest"); }
+    } settings;
+    hq::test::TestFolder folder;
+    hq::RecordingPrompt prompt;
+    std::shared_ptr<CUnitBoard> board = std::make_shared<CUnitBoard>(std::make_shared<hq::EmulatedUnit>());
+    Samples voice = LongVoice(8000 * 10);
+    std::string wav = hq::test::WriteWav(folder / "long.wav", voice, {}, 8000);
+    CWedtProgram program{board, &prompt};
+
+    bool Start() {
+        program.SetFpgaPath(HQ_TEST_RECPLAY);
+        return program.Start({wav});
+    }
+};
+
 TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
     hq::ui::InitProfile("Hq7WedtLongWorkTest");
     wxConfigBase::Get()->DeleteAll();
-    hq::ui::InitProfile("Hq7WedtLongWorkTest");
-    hq::test::TestFolder folder;
-    hq::RecordingPrompt prompt;
-    auto unit = std::make_shared<hq::EmulatedUnit>();
-    auto board = std::make_shared<CUnitBoard>(unit);
-
-    const Samples voice = LongVoice(8000 * 10);
-    const std::string wav = hq::test::WriteWav(folder / "long.wav", voice, {}, 8000);
+    OnALongVoice on;
+    auto& [settings, folder, prompt, board, voice, wav, program] = on;
     Samples expected = voice;
     expected.resize(static_cast<std::size_t>(ResampledCount(std::int64_t(voice.size()), 8000, 44100)));
     ResampleRange(expected.data(), 0, std::int64_t(voice.size()) - 1, 8000, 44100, false);
 
-    CWedtProgram program(board, &prompt);
-    program.SetFpgaPath(HQ_TEST_RECPLAY);
-    ASSERT_TRUE(program.Start({wav}));
+    ASSERT_TRUE(on.Start());
     hq::ui::test::Flush();
     ASSERT_EQ(program.Doc().countL, static_cast<int>(voice.size())) << prompt.Last();
     const std::size_t undoBefore = program.Doc().undo.Count();
@@ -169,15 +180,9 @@ TEST(LongWorkWindow, ChangeFsOnALongVoiceKeepsTheWindowAlive) {
 // main window disabled with nothing to say why.  The work is held a
 // quarter of the way until the request has been handled.
 TEST(LongWorkWindow, TheProgressWindowAskedToCloseStaysAndMovesOn) {
-    hq::ui::InitProfile("Hq7WedtLongWorkTest");
-    hq::test::TestFolder folder;
-    hq::RecordingPrompt prompt;
-    auto board = std::make_shared<CUnitBoard>(std::make_shared<hq::EmulatedUnit>());
-    const Samples voice = LongVoice(8000 * 10);
-    const std::string wav = hq::test::WriteWav(folder / "long.wav", voice, {}, 8000);
-    CWedtProgram program(board, &prompt);
-    program.SetFpgaPath(HQ_TEST_RECPLAY);
-    ASSERT_TRUE(program.Start({wav}));
+    OnALongVoice on;
+    auto& [settings, folder, prompt, board, voice, wav, program] = on;
+    ASSERT_TRUE(on.Start());
     hq::ui::test::Flush();
 
     bool asked = false, closeAllowed = true, hidden = false;
@@ -231,16 +236,9 @@ TEST(LongWorkWindow, TheProgressWindowAskedToCloseStaysAndMovesOn) {
 
 TEST(LongWorkWindow, KeysTypedWhileChangeFsRunsNeverReachTheDocument) {
     using namespace hq::ui::test::modifiers;
-    hq::ui::InitProfile("Hq7WedtLongWorkTest");
-    hq::test::TestFolder folder;
-    hq::RecordingPrompt prompt;
-    auto board = std::make_shared<CUnitBoard>(std::make_shared<hq::EmulatedUnit>());
-    const Samples voice = LongVoice(8000 * 10);
-    const std::string wav = hq::test::WriteWav(folder / "long.wav", voice, {}, 8000);
-
-    CWedtProgram program(board, &prompt);
-    program.SetFpgaPath(HQ_TEST_RECPLAY);
-    ASSERT_TRUE(program.Start({wav}));
+    OnALongVoice on;
+    auto& [settings, folder, prompt, board, voice, wav, program] = on;
+    ASSERT_TRUE(on.Start());
     ASSERT_TRUE(hq::ui::test::Focus(program.Frame(), program.View()));
     const int timeScale = program.Model().timeScale;
     const std::size_t undoBefore = program.Doc().undo.Count();

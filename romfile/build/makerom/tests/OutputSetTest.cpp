@@ -640,6 +640,33 @@ TEST(MakeRomOutputSet, ARunKilledInAFolderThatIsThenMovedIsRecoveredWhereItIsNow
     }
 }
 
+// Runs generation `generation` into "<sub>/out.hex" with its first rename
+// refused, as a busy mount point or a file marked immutable refuses it (its
+// first file, OUT.HEX, is made a folder once the run's journal is written):
+// the run stops and names that file.  Then the folder goes, and `restored`
+// is written under the name again.
+void RunRefusedAtItsFirstRename(TestFolder& folder, const std::string& sub, int generation,
+                                const std::string& restored) {
+    static fs::path inTheWay;
+    inTheWay = folder.Path() / sub / "OUT.HEX";
+    FileSet::SetStepHook([](FileSetStep step, std::size_t) {
+        if (step == FileSetStep::Journaled) {
+            fs::remove(inTheWay);
+            fs::create_directories(inTheWay / "busy");
+        }
+        return true;
+    });
+    SetRun blocked(folder);
+    blocked.chosen = sub + "/out.hex";
+    EXPECT_EQ(blocked.Go(generation, 2), MakeRomOutcome::Stopped);
+    FileSet::SetStepHook(nullptr);
+    ASSERT_FALSE(blocked.prompt.Texts().empty());
+    EXPECT_TRUE(blocked.prompt.Texts().back().starts_with("File write error.\n" + inTheWay.string() + "\n"))
+        << blocked.prompt.Texts().back();
+    fs::remove_all(inTheWay);
+    std::ofstream(inTheWay, std::ios::binary) << restored;
+}
+
 // A folder copied after its run was killed part way: the copies are not
 // the files the journal records, so their set cannot be finished with
 // certainty.  A run under another name leaves it unfinished to readers,
@@ -673,25 +700,7 @@ TEST(MakeRomOutputSet, ACopiedSetStaysUnfinishedUntilARunOfItsNameReplacesIt) {
     EXPECT_EQ(other.prompt.Texts().size(), 0u);
     unfinished();
 
-    static fs::path inTheWay;
-    inTheWay = copy / "OUT.HEX";
-    const std::string earlier = FolderFiles(copy).at("OUT.HEX");
-    FileSet::SetStepHook([](FileSetStep step, std::size_t) {
-        if (step == FileSetStep::Journaled) {
-            fs::remove(inTheWay);
-            fs::create_directories(inTheWay / "busy");
-        }
-        return true;
-    });
-    SetRun blocked(folder);
-    blocked.chosen = "copy/out.hex";
-    EXPECT_EQ(blocked.Go(2, 2), MakeRomOutcome::Stopped);
-    FileSet::SetStepHook(nullptr);
-    ASSERT_FALSE(blocked.prompt.Texts().empty());
-    EXPECT_TRUE(blocked.prompt.Texts().back().starts_with("File write error.\n" + inTheWay.string() + "\n"))
-        << blocked.prompt.Texts().back();
-    fs::remove_all(inTheWay);
-    std::ofstream(inTheWay, std::ios::binary) << earlier;
+    RunRefusedAtItsFirstRename(folder, "copy", 2, FolderFiles(copy).at("OUT.HEX"));
     unfinished();
 
     SetRun same(folder);
@@ -771,28 +780,11 @@ TEST(MakeRomOutputSet, ARunThatFailsAtItsFirstRenameLeavesTheFolderAsItFoundIt) 
     std::ofstream(copy / "OUT.HEX", std::ios::binary) << "over it";
     const Files before = FolderFiles(copy);
 
-    static fs::path inTheWay;
-    inTheWay = copy / "OUT.HEX";
-    FileSet::SetStepHook([](FileSetStep step, std::size_t) {
-        if (step == FileSetStep::Journaled) {
-            fs::remove(inTheWay);
-            fs::create_directories(inTheWay / "busy");
-        }
-        return true;
-    });
-    SetRun blocked(folder);
-    blocked.chosen = "copy/out.hex";
-    EXPECT_EQ(blocked.Go(1, 2), MakeRomOutcome::Stopped);
-    FileSet::SetStepHook(nullptr);
-    ASSERT_FALSE(blocked.prompt.Texts().empty());
-    EXPECT_TRUE(blocked.prompt.Texts().back().starts_with("File write error.\n" + inTheWay.string() + "\n"))
-        << blocked.prompt.Texts().back();
-    fs::remove_all(inTheWay);
-    std::ofstream(inTheWay, std::ios::binary) << "over it";
+    RunRefusedAtItsFirstRename(folder, "copy", 1, "over it");
     EXPECT_EQ(FolderFiles(copy), before);
 
-    fs::remove(inTheWay);
-    fs::rename(folder.Path() / "aside", inTheWay);
+    fs::remove(copy / "OUT.HEX");
+    fs::rename(folder.Path() / "aside", copy / "OUT.HEX");
     SetRun next(folder);
     next.chosen = "copy/new.hex";
     EXPECT_EQ(next.Go(1, -2), MakeRomOutcome::Stopped);  // cancelled at the ROM size
