@@ -515,7 +515,7 @@ bool FileSet::MayBeJournal(int fd) {
     const ssize_t n = ::pread(fd, head, sizeof head, 0);
     if (n < 0) return true;
     const std::string_view text(head, static_cast<std::size_t>(n));
-    return text == kJournalHeadV1 || text == kJournalHeadV2;
+    return kJournalHeadV1.starts_with(text) || kJournalHeadV2.starts_with(text);
 }
 
 AtomicFile* FileSet::Add(const fs::path& target) {

@@ -663,15 +663,21 @@ TEST(FileSet, ASaveOfTheSetsNameLeavesItsJournal) {
         } else {
             ASSERT_TRUE(hq::test::KilledAtStep(hq::FileSetStep::Renamed, 0, [&] { WriteOneUnit(d); }));
         }
-        // What a save of that name killed part way left: no journal.
-        const fs::path killedSave = d / ("OUT.SET.tmp" + std::to_string(hq::test::EndedProcessId()) + "_7");
+        // What a save of that name killed part way left: no journal; and
+        // a journal a run killed as it began to write it left, empty.
+        const std::string ended = std::to_string(hq::test::EndedProcessId());
+        const fs::path killedSave = d / ("OUT.SET.tmp" + ended + "_7");
+        const fs::path cutShort = d / ("OUT.SET.tmp" + ended + "_8");
         Put(killedSave, "a killed save's");
+        Put(cutShort, "");
         ASSERT_TRUE(hq::WriteFileAtomic(d / "OUT.SET", std::string("a file of that name")));
         EXPECT_FALSE(fs::exists(killedSave));
+        EXPECT_TRUE(fs::exists(cutShort));
         std::vector<fs::path> journals;
         for (const auto& e : fs::directory_iterator(d))
             if (e.path().filename().string().starts_with("OUT.SET.tmp")) journals.push_back(e.path());
-        ASSERT_EQ(journals.size(), 1u);
+        ASSERT_EQ(journals.size(), 2u);
+        std::erase(journals, cutShort);
         // Held by its run while the run goes on, as a writer holds its
         // temporary file.
         const int fd = ::open(journals[0].c_str(), O_RDONLY | O_CLOEXEC);

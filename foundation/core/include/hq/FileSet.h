@@ -216,8 +216,8 @@ public:
     static Membership UnfinishedSetOf(const std::filesystem::path& file);
 
     // Whether the file open as fd may be a journal of a set: it begins
-    // with a journal's whole header, or cannot be read to tell.  (A journal
-    // cut off before its header was whole named no file.)
+    // with a journal's header, or is a journal cut off in its header (empty
+    // too), or cannot be read to tell.
     static bool MayBeJournal(int fd);
 
     // Tests: called at every step; a false result fails the commit there
