@@ -95,6 +95,16 @@ std::size_t g_index = 0;
 
 bool StopAt(FileSetStep step, std::size_t index) { return step != g_step || index != g_index; }
 
+// Makes generation 1's set under `chosen`: the set that the killed, held
+// and refused runs of these tests are to replace.
+::testing::AssertionResult FirstSetMade(TestFolder& folder, int32_t romSize = 0,
+                                        const std::string& chosen = "out.hex") {
+    SetRun run(folder);
+    run.chosen = chosen;
+    if (run.Go(1, romSize) == MakeRomOutcome::Done) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the first set was not made: " << run.prompt.Last();
+}
+
 // Runs generation 2 in a child process killed at `step` and `index`; true
 // when it ended there.
 bool RunKilledAt(TestFolder& folder, FileSetStep step, std::size_t index, int32_t binaryMake = 1,
@@ -208,10 +218,7 @@ TEST(MakeRomOutputSet, ARunKilledAtAnyStepLeavesOneWholeSetAndTheNextRunClearsUp
     for (const StepCase& c : EveryStep()) {
         const std::string where = "step " + std::to_string(static_cast<int>(c.step)) + " " + std::to_string(c.index);
         TestFolder folder("hq_makerom_");
-        {
-            SetRun run(folder);
-            ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
-        }
+        ASSERT_TRUE(FirstSetMade(folder));
         ASSERT_TRUE(RunKilledAt(folder, c.step, c.index)) << where;
 
         const Files left = FolderFiles(folder.Path());
@@ -245,10 +252,7 @@ TEST(MakeRomOutputSet, BinaryMakeOffLeavesNoBinaryImageOfAnotherRun) {
         EXPECT_EQ(FolderFiles(folder.Path()), expected);
     }
     TestFolder folder("hq_makerom_");
-    {
-        SetRun run(folder);
-        ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
-    }
+    ASSERT_TRUE(FirstSetMade(folder));
     // Killed after the last of OUT1.HEX, OUT2.HEX, OUT3.HEX and OUT.INF was renamed.
     ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Renamed, 3, 0));
     EXPECT_EQ(FolderFiles(folder.Path()).at("OUT.BIN"), TheSets().first.at("OUT.BIN"));
@@ -357,10 +361,7 @@ TEST(MakeRomOutputSet, ARunOfAnotherSizeKilledAtAnyStepIsRecoveredByARunUnderAny
                          std::to_string(static_cast<int>(step.step)) + " " + std::to_string(step.index));
             TestFolder folder("hq_makerom_");
             PutFiles(folder, kBystanders);
-            {
-                SetRun run(folder);
-                ASSERT_EQ(run.Go(1, c.first), MakeRomOutcome::Done);
-            }
+            ASSERT_TRUE(FirstSetMade(folder, c.first));
             ASSERT_TRUE(RunKilledAt(folder, step.step, step.index, 1, c.second));
             if (!step.renamesBegun) {
                 for (const auto& [name, bytes] : before) EXPECT_EQ(FolderFiles(folder.Path()).at(name), bytes) << name;
@@ -382,9 +383,7 @@ TEST(MakeRomOutputSet, ARunOfAnotherSizeKilledAtAnyStepIsRecoveredByARunUnderAny
 TEST(MakeRomOutputSet, ARunFinishesEveryUnfinishedSetOfItsFolder) {
     TestFolder folder("hq_makerom_");
     for (const char* name : {"out.hex", "other.hex"}) {
-        SetRun run(folder);
-        run.chosen = name;
-        ASSERT_EQ(run.Go(1), MakeRomOutcome::Done) << run.prompt.Last();
+        ASSERT_TRUE(FirstSetMade(folder, 0, name));
     }
     ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Renamed, 0, 1, 2, "out.hex"));
     ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Finished, 2, 1, 0, "other.hex"));
@@ -424,11 +423,7 @@ TEST(MakeRomOutputSet, ARunKilledInALinkedFolderIsRecoveredThroughItsOtherName) 
             const fs::path real = folder.Path() / "real";
             for (const auto& [name, bytes] : kBystanders) std::ofstream(real / name, std::ios::binary) << bytes;
             const std::string killed = std::string(names.killed) + "/out.hex";
-            {
-                SetRun run(folder);
-                run.chosen = killed;
-                ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
-            }
+            ASSERT_TRUE(FirstSetMade(folder, 0, killed));
             ASSERT_TRUE(RunKilledAt(folder, step.step, step.index, 1, 2, killed));
             for (const char* reader : {"real/OUT3.HEX", "link/OUT3.HEX", "link/OUT.INF"}) {
                 if (!fs::exists(folder / reader)) continue;
@@ -453,10 +448,7 @@ TEST(MakeRomOutputSet, AJournalCutOffInItsHeaderIsClearedByTheNextRun) {
     for (const char* chosen : {"out.hex", "new.hex"}) {
         SCOPED_TRACE(chosen);
         TestFolder folder("hq_makerom_");
-        {
-            SetRun run(folder);
-            ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
-        }
+        ASSERT_TRUE(FirstSetMade(folder));
         const std::string empty = std::to_string(test::EndedProcessId());
         const std::string cut = std::to_string(test::EndedProcessId());
         folder.WriteText("OUT.SET.tmp" + empty + "_731204", "");
@@ -498,8 +490,7 @@ TEST(MakeRomOutputSet, ASymlinkOfTheSetsNamesIsNeverRemoved) {
             fs::create_directory(folder.Path() / "elsewhere");
             folder.WriteText("elsewhere/kept.hex", "kept");
             if (c.earlierOneUnit) {
-                SetRun run(folder);
-                ASSERT_EQ(run.Go(1, 2), MakeRomOutcome::Done);
+                ASSERT_TRUE(FirstSetMade(folder, 2));
             }
             fs::create_symlink(c.to, folder.Path() / c.link);
             if (killed) {
@@ -528,10 +519,7 @@ TEST(MakeRomOutputSet, ASymlinkOfTheSetsNamesIsNeverRemoved) {
 // and once it is out of the way the run after makes the set whole.
 TEST(MakeRomOutputSet, ARecoveryTheSystemRefusesStopsTheRunAndKeepsTheJournal) {
     TestFolder folder("hq_makerom_");
-    {
-        SetRun run(folder);
-        ASSERT_EQ(run.Go(1), MakeRomOutcome::Done);
-    }
+    ASSERT_TRUE(FirstSetMade(folder));
     ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Journaled, 0));
     fs::remove(folder.Path() / "OUT2.HEX");
     fs::create_directory(folder.Path() / "OUT2.HEX");
@@ -574,10 +562,7 @@ namespace {
 // set, and no file of the second is lost.
 TEST(MakeRomOutputSet, ASecondRunIntoTheFolderIsRefusedWhileOneReplacesItsFiles) {
     TestFolder folder("hq_makerom_");
-    {
-        SetRun run(folder);
-        ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done);
-    }
+    ASSERT_TRUE(FirstSetMade(folder));
     test::HeldRun first(FileSetStep::Renamed, 0, [&] {
         SetRun run(folder);
         run.Go(2, 2);
@@ -620,11 +605,7 @@ TEST(MakeRomOutputSet, ARunKilledInAFolderThatIsThenMovedIsRecoveredWhereItIsNow
         SCOPED_TRACE("step " + std::to_string(static_cast<int>(step.step)) + " " + std::to_string(step.index));
         TestFolder folder("hq_makerom_");
         fs::create_directory(folder.Path() / "real");
-        {
-            SetRun run(folder);
-            run.chosen = "real/out.hex";
-            ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
-        }
+        ASSERT_TRUE(FirstSetMade(folder, 0, "real/out.hex"));
         ASSERT_TRUE(RunKilledAt(folder, step.step, step.index, 1, 2, "real/out.hex"));
         fs::rename(folder.Path() / "real", folder.Path() / "moved");
         const fs::path moved = folder.Path() / "moved";
@@ -678,11 +659,7 @@ void RunRefusedAtItsFirstRename(TestFolder& folder, const std::string& sub, int 
 TEST(MakeRomOutputSet, ACopiedSetStaysUnfinishedUntilARunOfItsNameReplacesIt) {
     TestFolder folder("hq_makerom_");
     fs::create_directory(folder.Path() / "real");
-    {
-        SetRun run(folder);
-        run.chosen = "real/out.hex";
-        ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
-    }
+    ASSERT_TRUE(FirstSetMade(folder, 0, "real/out.hex"));
     ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Removed, 1, 1, 2, "real/out.hex"));
     fs::copy(folder.Path() / "real", folder.Path() / "copy");
     const fs::path copy = folder.Path() / "copy";
@@ -727,11 +704,7 @@ TEST(MakeRomOutputSet, ARunAfterAChainOfKilledRunsAndCopiedFoldersLeavesAWholeSe
                              std::to_string(depth) + " deep");
                 TestFolder folder("hq_makerom_");
                 fs::create_directory(folder.Path() / "d0");
-                {
-                    SetRun run(folder);
-                    run.chosen = "d0/out.hex";
-                    ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
-                }
+                ASSERT_TRUE(FirstSetMade(folder, 0, "d0/out.hex"));
                 std::string last = "d0";
                 for (int i = 1; i <= depth; ++i) {
                     ASSERT_TRUE(RunKilledAt(folder, step, index, 1, 0, last + "/out.hex"));
@@ -768,11 +741,7 @@ TEST(MakeRomOutputSet, ARunAfterAChainOfKilledRunsAndCopiedFoldersLeavesAWholeSe
 TEST(MakeRomOutputSet, ARunThatFailsAtItsFirstRenameLeavesTheFolderAsItFoundIt) {
     TestFolder folder("hq_makerom_");
     fs::create_directory(folder.Path() / "real");
-    {
-        SetRun run(folder);
-        run.chosen = "real/out.hex";
-        ASSERT_EQ(run.Go(1, 2), MakeRomOutcome::Done) << run.prompt.Last();
-    }
+    ASSERT_TRUE(FirstSetMade(folder, 2, "real/out.hex"));
     ASSERT_TRUE(RunKilledAt(folder, FileSetStep::Journaled, 0, 1, 2, "real/out.hex"));
     CopyKeepingTimes(folder.Path() / "real", folder.Path() / "copy");
     const fs::path copy = folder.Path() / "copy";
@@ -837,11 +806,7 @@ TEST(MakeRomOutputSet, ANameLeadingIntoAFolderAnotherRunHoldsIsRefused) {
     TestFolder folder("hq_makerom_");
     fs::create_directory(folder.Path() / "x");
     fs::create_directory(folder.Path() / "y");
-    {
-        SetRun run(folder);
-        run.chosen = "y/out.hex";
-        ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done) << run.prompt.Last();
-    }
+    ASSERT_TRUE(FirstSetMade(folder, 0, "y/out.hex"));
     fs::create_symlink("../y/OUT.INF", folder.Path() / "x" / "OUT.INF");
     test::HeldRun other(FileSetStep::Renamed, 0, [&] {
         SetRun run(folder);
@@ -896,10 +861,7 @@ TEST(MakeRomOutputSet, AFolderThatCannotBeListedStopsTheRunForWhatItIs) {
 // it go, and then the set is whole.
 TEST(MakeRomOutputSet, ARefusedRemovalKeepsTheSetUnfinished) {
     TestFolder folder("hq_makerom_");
-    {
-        SetRun run(folder);
-        ASSERT_EQ(run.Go(1, 0), MakeRomOutcome::Done);
-    }
+    ASSERT_TRUE(FirstSetMade(folder));
     static std::string immutable;
     immutable = folder / "OUT3.HEX";
     SetRefusalHook([](const fs::path& file) { return file == immutable ? EPERM : 0; });
